@@ -1,0 +1,6 @@
+# ql_add_bench(NAME name SOURCES a.cpp LIBS lib1)
+function(ql_add_bench)
+  cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+  add_executable(${B_NAME} ${B_SOURCES})
+  target_link_libraries(${B_NAME} PRIVATE ${B_LIBS} benchmark::benchmark)
+endfunction()

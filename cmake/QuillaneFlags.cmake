@@ -1,0 +1,12 @@
+# Compiler flags shared by every target of the project.
+add_compile_options(-Wall -Wextra)
+if(QL_WERROR)
+  add_compile_options(-Werror)
+endif()
+if(QL_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+endif()
+if(NOT CMAKE_BUILD_TYPE AND NOT CMAKE_CONFIGURATION_TYPES)
+  set(CMAKE_BUILD_TYPE RelWithDebInfo CACHE STRING "Build type" FORCE)
+endif()

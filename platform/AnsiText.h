@@ -1,0 +1,39 @@
+#pragma once
+// Windows-1251 text: the base model, base files, the script host and scripts keep
+// text as 8-bit Windows-1251 bytes; Qt widgets work in QString. Every crossing between
+// the two goes through fromAnsi()/toAnsi().
+//
+// The one rule of the crossing: a character that Windows-1251 cannot hold becomes '?'.
+// Byte 0x98, unassigned in the code page, maps to U+0098 and back, so that any byte
+// string survives a round trip unchanged.
+#include <QString>
+#include <QStringView>
+#include <string>
+#include <string_view>
+
+namespace ql {
+
+// Text in Windows-1251 bytes.
+using AnsiString = std::string;
+
+QString fromAnsi(std::string_view bytes);
+AnsiString toAnsi(QStringView text);
+inline AnsiString toAnsi(const QString& text) { return toAnsi(QStringView(text)); }
+inline AnsiString toAnsi(const char16_t* text) { return toAnsi(QStringView(text)); }
+
+// One character each way; '?' for a character outside the code page.
+char16_t ansiToUnicode(unsigned char c);
+char unicodeToAnsi(char16_t c);
+
+// Case mapping of Windows-1251 letters: Latin, Cyrillic (Ё/ё included) and the
+// other Cyrillic letters the code page holds.
+char ansiUpperChar(char c);
+char ansiLowerChar(char c);
+AnsiString ansiUpperCase(std::string_view text);
+AnsiString ansiLowerCase(std::string_view text);
+
+// Comparison without regard to case: <0, 0 or >0, ordered by the lower-case bytes.
+int ansiCompareText(std::string_view a, std::string_view b);
+bool ansiSameText(std::string_view a, std::string_view b);
+
+} // namespace ql

@@ -1,0 +1,70 @@
+#include "platform/Folders.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryFile>
+
+namespace ql {
+namespace {
+
+QString& overrideFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+QString xdgFolder(const char* envName, const char* fallbackUnderHome)
+{
+    QString base = qEnvironmentVariable(envName);
+    if (base.isEmpty() || !QDir::isAbsolutePath(base))
+        base = QDir::homePath() + QLatin1Char('/') + QLatin1String(fallbackUnderHome);
+    const QString folder = base + QStringLiteral("/Quillane");
+    QDir().mkpath(folder);
+    return folder;
+}
+
+QString writableOr(const char* envName, const char* fallbackUnderHome)
+{
+    const QString program = programFolder();
+    if (isFolderWritable(program))
+        return program;
+    return xdgFolder(envName, fallbackUnderHome);
+}
+
+} // namespace
+
+QString programFolder()
+{
+    if (!overrideFolder().isEmpty())
+        return overrideFolder();
+    if (QCoreApplication::instance())
+        return QCoreApplication::applicationDirPath();
+    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+}
+
+bool isFolderWritable(const QString& folder)
+{
+    if (folder.isEmpty() || !QFileInfo(folder).isDir())
+        return false;
+    // Permission bits say little for root or on read-only mounts: try it.
+    QTemporaryFile probe(folder + QStringLiteral("/.writable-XXXXXX"));
+    return probe.open();
+}
+
+QString userConfigFolder()
+{
+    return writableOr("XDG_CONFIG_HOME", ".config");
+}
+
+QString userDataFolder()
+{
+    return writableOr("XDG_DATA_HOME", ".local/share");
+}
+
+void setProgramFolderOverride(const QString& folder)
+{
+    overrideFolder() = folder;
+}
+
+} // namespace ql

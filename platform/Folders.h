@@ -1,0 +1,24 @@
+#pragma once
+// Where the programs find and keep their files.
+//
+// programFolder(): the folder of the executable; read-only files that ship beside the
+// program (language packs, dictionaries, help, plug-ins) are looked up here.
+// userConfigFolder() / userDataFolder(): where the programs write what they keep beside
+// themselves (ini files; "tmp.mb", the edited function library). That is the program
+// folder itself when it is writable (a portable install), otherwise the per-user XDG
+// folders "Quillane" ($XDG_CONFIG_HOME or ~/.config, $XDG_DATA_HOME or ~/.local/share).
+#include <QString>
+
+namespace ql {
+
+QString programFolder();
+QString userConfigFolder();
+QString userDataFolder();
+
+// True when a file can be created in the folder (checked by creating one).
+bool isFolderWritable(const QString& folder);
+
+// Tests and tools point the program folder elsewhere; an empty path restores the default.
+void setProgramFolderOverride(const QString& folder);
+
+} // namespace ql
