@@ -1,0 +1,28 @@
+#pragma once
+// Key settings that every program reading or writing bases must share. They live in one
+// settings file, "Quillane.ini" in the user configuration folder, section "Security":
+//
+//   SystemKeyPhrase  the phrase that enciphers bases under the edit lock; every opener
+//                    tries it first (default: the built-in phrase below)
+//   CipherKeyBits    RC4 key length for newly enciphered bases: 128 (default) or 40;
+//                    readers accept both whatever this says
+//
+// Tests set the values directly with the overrides, leaving the file alone.
+#include "platform/AnsiText.h"
+
+#include <QString>
+#include <optional>
+
+namespace ql {
+
+// Path of the shared settings file.
+QString sharedSettingsFile();
+
+AnsiString systemKeyPhrase();
+int cipherKeyBits();
+
+// Values to use instead of the settings file; std::nullopt returns to the file.
+void setSystemKeyPhraseOverride(std::optional<AnsiString> phrase);
+void setCipherKeyBitsOverride(std::optional<int> bits);
+
+} // namespace ql
