@@ -1,0 +1,3 @@
+ql_add_test(NAME links_tests
+  SOURCES ${CMAKE_CURRENT_SOURCE_DIR}/CellRefTest.cpp
+  LIBS qllinks)
