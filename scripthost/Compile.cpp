@@ -1,0 +1,266 @@
+#include "scripthost/Compile.h"
+
+#include "common/TableFunc.h"
+#include "platform/AnsiText.h"
+#include "platform/Folders.h"
+#include "scripthost/ScriptClasses.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QThread>
+
+#include <dlfcn.h>
+
+namespace ql {
+
+TFormCompileAndRun* FormCompileAndRun = nullptr;
+
+namespace {
+
+// Loads the engine module once per process: the engine cannot be unloaded and loaded again.
+ScriptEngine* loadEngine(const QString& override, std::string& error)
+{
+    static ScriptEngine* loaded = nullptr;
+    if (loaded)
+        return loaded;
+    QStringList candidates;
+    if (!override.isEmpty()) {
+        candidates << override;
+    } else {
+        candidates << QDir(programFolder()).filePath(kEngineModuleName);
+#ifdef QL_ENGINE_BUILD_DIR
+        candidates << QDir(QStringLiteral(QL_ENGINE_BUILD_DIR)).filePath(kEngineModuleName);
+#endif
+        candidates << QString::fromLatin1(kEngineModuleName); // the loader's own search path
+    }
+    std::string reasons;
+    for (const QString& path : candidates) {
+        if (path.contains('/') && !QFileInfo::exists(path))
+            continue;
+        // Global symbols: the engine's own shared extensions link against the engine.
+        void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL);
+        if (!handle) {
+            const char* why = dlerror();
+            reasons = why ? why : "unknown reason";
+            continue;
+        }
+        auto create = reinterpret_cast<CreateScriptEngineFn>(dlsym(handle, createScriptEngineSymbol));
+        if (!create) {
+            reasons = "the module has no engine entry point";
+            continue;
+        }
+        loaded = create();
+        return loaded;
+    }
+    error = std::string("The script engine ") + kEngineModuleName + " cannot be loaded";
+    if (!reasons.empty())
+        error += ": " + reasons;
+    return nullptr;
+}
+
+std::string errorText(const std::string& message)
+{
+    return "Fatal error:  " + message + " in - on line 0";
+}
+
+void showErrorBox(const std::string& text)
+{
+    QMessageBox::critical(nullptr, QStringLiteral("PHP"), fromAnsi(text));
+}
+
+} // namespace
+
+TFormCompileAndRun::TFormCompileAndRun(HostOptions options, QWidget* parent)
+    : QWidget(parent)
+    , m_library(std::move(options.extraFunctions))
+    , m_moduleTable(std::make_unique<TArrayList>())
+    , m_engineModule(std::move(options.engineModule))
+    , m_reportError(showErrorBox)
+{
+    setObjectName(QStringLiteral("FormCompileAndRun"));
+    setAttribute(Qt::WA_DontShowOnScreen);
+    FormCompileAndRun = this;
+    FormCreate2();
+}
+
+TFormCompileAndRun::~TFormCompileAndRun()
+{
+    FormClose2();
+    if (FormCompileAndRun == this)
+        FormCompileAndRun = nullptr;
+}
+
+void TFormCompileAndRun::FormCreate2()
+{
+    auto& registry = ScriptClassRegistry::instance();
+    for (const auto& name : hostScriptClassNames())
+        registry.registerClass(name);
+    EventBindings.clear();
+
+    // The host's own functions first, then those handed in.
+    std::vector<ScriptFunction> library;
+    declareHostScriptFunctions(*this, library);
+    for (auto& f : m_library)
+        library.push_back(std::move(f));
+    m_library = std::move(library);
+    m_engine = loadEngine(m_engineModule, m_engineError);
+    if (m_engine) {
+        std::string why;
+        if (!m_engine->start(&m_library, why)) {
+            m_engine = nullptr;
+            m_engineError = why;
+        }
+    }
+}
+
+void TFormCompileAndRun::FormClose2()
+{
+    // Runs are on this thread, so none is active while the form goes.
+    if (m_engine && !m_runActive)
+        m_engine->stop();
+    m_engine = nullptr;
+    EventBindings.clear();
+}
+
+void TFormCompileAndRun::FormResize2()
+{
+    hide();
+}
+
+void TFormCompileAndRun::setVisible(bool)
+{
+    // The host is never shown, whatever tries to show it.
+    QWidget::setVisible(false);
+}
+
+void TFormCompileAndRun::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    FormResize2();
+}
+
+void TFormCompileAndRun::setErrorReporter(std::function<void(const std::string&)> reporter)
+{
+    m_reportError = reporter ? std::move(reporter) : std::function<void(const std::string&)>(showErrorBox);
+}
+
+void TFormCompileAndRun::PHPCompileAndRunBeforeExecute()
+{
+    EventBindings.clear();
+    BaseSlotsTable.ResetAll();
+}
+
+std::string TFormCompileAndRun::RunScript(const std::string& Script, bool ReportErrors, bool Console)
+{
+    // The engine is not thread-safe: scripts run on the thread the host lives on, nowhere else.
+    if (QThread::currentThread() != thread())
+        return errorText("Scripts run only on the main thread; this one was not started");
+    // The engine runs one script at a time: a run started from inside another (an event of the
+    // running script's windows) would wreck the running one's state.
+    if (m_runActive) {
+        std::string refused = errorText("A script is already running; this one was not started");
+        if (ReportErrors)
+            m_reportError(refused);
+        return refused;
+    }
+    m_handleErrors = ReportErrors;
+
+    std::vector<std::string> names;
+    std::vector<std::string> values;
+    std::string body = Script;
+    ParseVarHeader(body, names, values);
+    std::vector<std::pair<std::string, std::string>> globals;
+    globals.reserve(names.size());
+    for (size_t i = 0; i < names.size(); ++i)
+        globals.emplace_back(std::move(names[i]), std::move(values[i]));
+
+    // The process's standard streams are its console here; there is none to open or release.
+    (void)Console;
+
+    ScriptRunResult result;
+    if (!m_engine) {
+        result.error = errorText(m_engineError);
+    } else {
+        if (body.find("<?") == std::string::npos)
+            body = "<? " + body + " ?>";
+        m_runActive = true;
+        try {
+            m_engine->run(
+                body, globals, [this] { PHPCompileAndRunBeforeExecute(); }, result);
+        } catch (...) {
+            result.output.clear();
+        }
+        m_runActive = false;
+    }
+
+    if (!result.error.empty()) {
+        // Shown only now, once the engine has finished with the script.
+        if (m_handleErrors)
+            m_reportError(result.error);
+        emit runFinished();
+        return result.error;
+    }
+    emit runFinished();
+    return result.output;
+}
+
+bool TFormCompileAndRun::EvalInRun(const std::string& code, const char* label)
+{
+    if (!m_engine || !m_runActive)
+        return false;
+    return m_engine->evalString(code, label);
+}
+
+void ParseVarHeader(std::string& Script, std::vector<std::string>& Names, std::vector<std::string>& Values)
+{
+    const size_t var = Script.find("var");
+    if (var == std::string::npos || Script.find("end var", var + 3) == std::string::npos)
+        return;
+    const std::string rest = Script.substr(var + 3);
+    size_t start = 2; // the line break after "var"
+    for (size_t i = 0; i < rest.size(); ++i) {
+        if (rest.compare(i, 7, "end var") == 0) {
+            Script = rest.substr(i + 7);
+            return;
+        }
+        if (rest[i] == ';') {
+            auto [name, value] = SplitNameValue(i > start ? rest.substr(start, i - start) : std::string());
+            Names.push_back(std::move(name));
+            Values.push_back(std::move(value));
+            start = i + 1;
+        }
+    }
+}
+
+std::pair<std::string, std::string> SplitNameValue(const std::string& Item)
+{
+    const size_t eq = Item.find('=');
+    std::string name;
+    for (size_t i = 0; i < std::min(eq, Item.size()); ++i)
+        if (Item[i] != '\r' && Item[i] != '\n')
+            name += Item[i];
+    std::string value;
+    if (eq != std::string::npos)
+        for (size_t i = eq + 1; i < Item.size(); ++i)
+            if (Item[i] != '=')
+                value += Item[i];
+    return { std::move(name), std::move(value) };
+}
+
+int RegisteredClassCount()
+{
+    return ScriptClassRegistry::instance().count();
+}
+
+std::string ClassNameAt(int Index)
+{
+    static std::string remembered;
+    const auto& registry = ScriptClassRegistry::instance();
+    if (Index >= 0 && Index < registry.count())
+        remembered = registry.at(Index).name;
+    return remembered;
+}
+
+} // namespace ql

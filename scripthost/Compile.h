@@ -1,0 +1,126 @@
+#pragma once
+// The script host: one hidden form per process that owns the engine binding, the functions that
+// scripts may call and the state those functions share between calls. Scripts run one at a time,
+// on the main thread, through RunScript.
+#include "scripthost/BaseSlots.h"
+#include "scripthost/ScriptEngine.h"
+#include "scripthost/ScriptValue.h"
+
+#include <QPointer>
+#include <QString>
+#include <QWidget>
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ql {
+
+struct TArrayList;
+
+// Source label of code that the host evaluates inside a running script.
+inline constexpr const char* kHostCodeLabel = "PHP quillane machine";
+// File name of the engine binding module.
+inline constexpr const char* kEngineModuleName = "nerit.so";
+
+// Values kept by setvar between runs: lowercase names and values of their kind.
+struct HostVariableStore {
+    std::vector<std::string> Names;
+    std::vector<ScriptValue> Values;
+};
+
+// Components that scripts find by name before any other.
+struct ExposedComponentTable {
+    uint8_t Count = 0;
+    std::array<QPointer<QObject>, 10> Items;
+};
+
+struct HostOptions {
+    // Path of the engine module; empty looks in the usual places. Tests point it at a missing file
+    // to run with an inactive engine.
+    QString engineModule;
+    // Functions added to the host's library before the engine starts.
+    std::vector<ScriptFunction> extraFunctions;
+};
+
+class TFormCompileAndRun : public QWidget {
+    Q_OBJECT
+public:
+    explicit TFormCompileAndRun(HostOptions options = {}, QWidget* parent = nullptr);
+    ~TFormCompileAndRun() override;
+
+    // Runs the script (an optional variable header, then the body) and returns what it echoed, or
+    // the error text that ended it. Never throws.
+    std::string RunScript(const std::string& Script, bool ReportErrors, bool Console);
+
+    // Evaluates plain code inside the running script (includefile, event calls); false when no run
+    // is active or the code failed (the run's error text then says why).
+    bool EvalInRun(const std::string& code, const char* label = kHostCodeLabel);
+
+    bool engineActive() const { return m_engine != nullptr; }
+    // Why the engine is inactive; empty while it is active.
+    const std::string& engineError() const { return m_engineError; }
+    bool runActive() const { return m_runActive; }
+
+    // Raised at the start of every run, once the run counts as active and before the script starts.
+    void PHPCompileAndRunBeforeExecute();
+
+    // Shows an error text after the run; the default is a message box without an owner window.
+    void setErrorReporter(std::function<void(const std::string&)> reporter);
+
+    // Host state shared by the script functions.
+    std::vector<std::string> EventBindings;
+    BaseSlots BaseSlotsTable;
+    HostVariableStore HostVariables;
+    std::string IncludeDir;
+    ExposedComponentTable ExposedComponents;
+    TArrayList& ModuleTable() { return *m_moduleTable; }
+    // The function library, registered with the engine when it starts; fixed afterwards.
+    const std::vector<ScriptFunction>& PHPLibraryCompileAndRun() const { return m_library; }
+
+    void setVisible(bool visible) override;
+
+signals:
+    // A script run has ended (its error, if any, already reported).
+    void runFinished();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void FormCreate2();
+    void FormClose2();
+    void FormResize2();
+
+    std::vector<ScriptFunction> m_library;
+    std::unique_ptr<TArrayList> m_moduleTable;
+    ScriptEngine* m_engine = nullptr;
+    std::string m_engineError;
+    QString m_engineModule;
+    bool m_runActive = false;
+    bool m_handleErrors = false;
+    std::function<void(const std::string&)> m_reportError;
+};
+
+// The host of the process, or nullptr before it is created.
+extern TFormCompileAndRun* FormCompileAndRun;
+
+// Splits a variable header ("var", items "name=value;", "end var") off the text: on return Script
+// holds the body (unchanged without a header) and the lists the items in order.
+void ParseVarHeader(std::string& Script, std::vector<std::string>& Names, std::vector<std::string>& Values);
+// Name: everything before the first "=" without CR and LF; value: everything after it without "=".
+std::pair<std::string, std::string> SplitNameValue(const std::string& Item);
+
+// The registered classes, in registration order; ClassNameAt keeps the last name it found and gives
+// it again for an index out of range.
+int RegisteredClassCount();
+std::string ClassNameAt(int Index);
+
+// The functions of the host's library (declared in ScriptLibrary.cpp).
+void declareHostScriptFunctions(TFormCompileAndRun& host, std::vector<ScriptFunction>& library);
+
+} // namespace ql

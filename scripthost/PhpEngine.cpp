@@ -1,0 +1,660 @@
+// The engine binding module: the only code that includes PHP headers. The host loads it with
+// dlopen; it links the PHP embed library.
+//
+// Rule for every function here: a longjmp of the engine (zend_bailout) must never pass a C++ frame
+// that owns objects with destructors, nor the host's frames. Every entry from the host is guarded
+// with zend_try, and the function dispatcher re-raises a bailout only after its own locals are gone.
+#include "scripthost/ScriptEngine.h"
+
+#include <sapi/embed/php_embed.h>
+
+#include <main/php_output.h>
+#include <zend_exceptions.h>
+
+#include <dlfcn.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <unordered_map>
+
+namespace {
+
+using ql::ScriptFunction;
+using ql::ScriptParamKind;
+using ql::ScriptValue;
+
+constexpr int fatalKinds = E_ERROR | E_CORE_ERROR | E_COMPILE_ERROR | E_USER_ERROR | E_PARSE | E_RECOVERABLE_ERROR;
+
+// The one engine of the process; the engine itself keeps process-wide state too.
+struct EngineState {
+    bool started = false;
+    bool inRun = false;
+    bool ending = false; // an error has ended the script; nothing more runs in this request
+    bool bailPending = false; // a guarded call caught a bailout that the dispatcher must pass on
+    std::string* output = nullptr;
+    std::string* error = nullptr;
+
+    std::unordered_map<std::string, const ScriptFunction*> byName; // lowercase names
+    std::vector<zend_function_entry> entries;
+    std::vector<std::vector<zend_internal_arg_info>> argInfos;
+    std::string startupLog;
+
+    void (*originalErrorCb)(int, zend_string*, const uint32_t, zend_string*) = nullptr;
+    int (*originalRegisterExtensions)() = nullptr;
+} g;
+
+std::string lowerAscii(const char* s, size_t n)
+{
+    std::string r(s, n);
+    for (auto& c : r)
+        if (c >= 'A' && c <= 'Z')
+            c = char(c - 'A' + 'a');
+    return r;
+}
+
+const char* kindName(int kind)
+{
+    switch (kind) {
+    case E_ERROR:
+    case E_CORE_ERROR:
+    case E_COMPILE_ERROR:
+    case E_USER_ERROR:
+        return "Fatal error";
+    case E_WARNING:
+    case E_CORE_WARNING:
+    case E_COMPILE_WARNING:
+    case E_USER_WARNING:
+        return "Warning";
+    case E_PARSE:
+        return "Parse error";
+    case E_NOTICE:
+    case E_USER_NOTICE:
+    case E_STRICT:
+        return "Notice";
+    case E_RECOVERABLE_ERROR:
+        return "Recoverable error";
+    default:
+        return "Unknown error";
+    }
+}
+
+void storeError(const char* kind, const char* message, size_t messageLen, const char* file, uint32_t line)
+{
+    // The error that ended the script is the one reported; later ones (while unwinding) are not.
+    if (!g.error || g.ending)
+        return;
+    std::string& t = *g.error;
+    t.assign(kind);
+    t += ":  ";
+    t.append(message, messageLen);
+    t += " in ";
+    t += file ? file : "";
+    t += " on line ";
+    t += std::to_string(line);
+}
+
+// Ends the running script without a longjmp: the engine's exit unwinds the stack like an exception
+// that no script code can catch.
+void throwStop()
+{
+    if (!EG(current_execute_data) || zend_is_compiling())
+        return; // the caller checks g.ending before it executes anything
+    if (EG(exception)) {
+        if (zend_is_unwind_exit(EG(exception)))
+            return;
+        zend_clear_exception();
+    }
+    zend_throw_unwind_exit();
+}
+
+void hostErrorCb(int type, zend_string* file, const uint32_t line, zend_string* message)
+{
+    if (!g.inRun) {
+        g.originalErrorCb(type, file, line, message);
+        return;
+    }
+    const int kind = type & E_ALL;
+    const bool fatal = (kind & fatalKinds) && !(type & E_DONT_BAIL);
+    if (kind & (E_DEPRECATED | E_USER_DEPRECATED))
+        return;
+    if (!fatal && !(EG(error_reporting) & kind))
+        return; // silenced with @ or error_reporting()
+    storeError(kindName(kind), ZSTR_VAL(message), ZSTR_LEN(message), file ? ZSTR_VAL(file) : "", line);
+    g.ending = true;
+    if (fatal) {
+        // The engine cannot go on after these; destructors must not run on a broken state.
+        zend_objects_store_mark_destructed(&EG(objects_store));
+        zend_bailout();
+    }
+    throwStop();
+}
+
+size_t hostWrite(const char* s, size_t n)
+{
+    if (g.output)
+        g.output->append(s, n);
+    return n;
+}
+
+void hostFlush(void*)
+{
+}
+
+void hostLog(const char* message, int)
+{
+    g.startupLog += message;
+    g.startupLog += '\n';
+}
+
+// Turns an exception that reached the top of the script into the run's error text.
+void reportException()
+{
+    zend_object* ex = EG(exception);
+    if (!ex)
+        return;
+    if (zend_is_unwind_exit(ex) || zend_is_graceful_exit(ex)) {
+        zend_clear_exception();
+        return;
+    }
+    if (!g.ending) {
+        EG(exception) = nullptr;
+        zend_class_entry* base = zend_get_exception_base(ex);
+        zval rv1, rv2, rv3;
+        zval* msg = zend_read_property_ex(base, ex, ZSTR_KNOWN(ZEND_STR_MESSAGE), 1, &rv1);
+        zval* file = zend_read_property_ex(base, ex, ZSTR_KNOWN(ZEND_STR_FILE), 1, &rv2);
+        zval* line = zend_read_property_ex(base, ex, ZSTR_KNOWN(ZEND_STR_LINE), 1, &rv3);
+        zend_string* m = zval_get_string(msg);
+        zend_string* f = zval_get_string(file);
+        const zend_long l = zval_get_long(line);
+        if (ex->ce == zend_ce_parse_error) {
+            storeError("Parse error", ZSTR_VAL(m), ZSTR_LEN(m), ZSTR_VAL(f), uint32_t(l));
+        } else if (ex->ce == zend_ce_compile_error) {
+            storeError("Fatal error", ZSTR_VAL(m), ZSTR_LEN(m), ZSTR_VAL(f), uint32_t(l));
+        } else {
+            std::string text = "Uncaught ";
+            text.append(ZSTR_VAL(ex->ce->name), ZSTR_LEN(ex->ce->name));
+            text += ": ";
+            text.append(ZSTR_VAL(m), ZSTR_LEN(m));
+            storeError("Fatal error", text.data(), text.size(), ZSTR_VAL(f), uint32_t(l));
+        }
+        zend_string_release(m);
+        zend_string_release(f);
+        g.ending = true;
+        EG(exception) = ex;
+    }
+    zend_clear_exception();
+}
+
+// ---- values between the engine and the host ----
+
+ScriptValue fromZval(zval* z)
+{
+    ZVAL_DEREF(z);
+    switch (Z_TYPE_P(z)) {
+    case IS_FALSE:
+        return ScriptValue::boolean(false);
+    case IS_TRUE:
+        return ScriptValue::boolean(true);
+    case IS_LONG:
+        return ScriptValue::integer(Z_LVAL_P(z));
+    case IS_DOUBLE:
+        return ScriptValue::floating(Z_DVAL_P(z));
+    case IS_STRING:
+        return ScriptValue::text(std::string(Z_STRVAL_P(z), Z_STRLEN_P(z)));
+    case IS_ARRAY: {
+        ScriptValue a = ScriptValue::array();
+        zend_ulong index;
+        zend_string* key;
+        zval* item;
+        ZEND_HASH_FOREACH_KEY_VAL(Z_ARRVAL_P(z), index, key, item)
+        {
+            if (key)
+                a.insert(std::string(ZSTR_VAL(key), ZSTR_LEN(key)), fromZval(item));
+            else
+                a.insert(int64_t(index), fromZval(item));
+        }
+        ZEND_HASH_FOREACH_END();
+        return a;
+    }
+    case IS_RESOURCE:
+        return ScriptValue::resource(Z_RES_HANDLE_P(z));
+    case IS_OBJECT:
+        return ScriptValue::object();
+    default:
+        return ScriptValue();
+    }
+}
+
+// Plain C-style recursion: no destructors in these frames, so a memory-limit bailout is harmless.
+void toZval(const ScriptValue& v, zval* z)
+{
+    switch (v.kind()) {
+    case ScriptValue::Kind::Boolean:
+        ZVAL_BOOL(z, v.boolValue());
+        break;
+    case ScriptValue::Kind::Integer:
+    case ScriptValue::Kind::Resource:
+        ZVAL_LONG(z, zend_long(v.intValue()));
+        break;
+    case ScriptValue::Kind::Float:
+        ZVAL_DOUBLE(z, v.floatValue());
+        break;
+    case ScriptValue::Kind::Text:
+        ZVAL_STRINGL(z, v.textValue().data(), v.textValue().size());
+        break;
+    case ScriptValue::Kind::Array: {
+        array_init_size(z, uint32_t(v.count()));
+        for (const auto& item : v.items()) {
+            zval e;
+            toZval(item.value, &e);
+            if (item.hasName)
+                zend_symtable_str_update(Z_ARRVAL_P(z), item.name.data(), item.name.size(), &e);
+            else
+                zend_hash_index_update(Z_ARRVAL_P(z), zend_ulong(item.index), &e);
+        }
+        break;
+    }
+    default:
+        ZVAL_NULL(z);
+    }
+}
+
+bool kindAccepts(ScriptParamKind kind, zval* z)
+{
+    ZVAL_DEREF(z);
+    const int t = Z_TYPE_P(z);
+    if (t == IS_NULL || kind == ScriptParamKind::Any)
+        return true;
+    switch (kind) {
+    case ScriptParamKind::String:
+        return t == IS_STRING;
+    case ScriptParamKind::Integer:
+        return t == IS_LONG || t == IS_FALSE || t == IS_TRUE || t == IS_RESOURCE;
+    case ScriptParamKind::Boolean:
+        return t == IS_FALSE || t == IS_TRUE;
+    case ScriptParamKind::Array:
+        return t == IS_ARRAY;
+    default:
+        return true;
+    }
+}
+
+bool setResult(const ScriptValue& v, zval* rv)
+{
+    volatile bool ok = true;
+    zend_try
+    {
+        toZval(v, rv);
+    }
+    zend_catch
+    {
+        ok = false;
+    }
+    zend_end_try();
+    return ok;
+}
+
+// Everything with destructors lives here; returns false when a bailout must be passed on.
+bool callHostFunction(zend_execute_data* execute_data, zval* return_value)
+{
+    zend_string* fname = execute_data->func->common.function_name;
+    auto found = g.byName.find(lowerAscii(ZSTR_VAL(fname), ZSTR_LEN(fname)));
+    if (found == g.byName.end())
+        return true;
+    const ScriptFunction& fn = *found->second;
+    const uint32_t argc = ZEND_NUM_ARGS();
+    if (argc != fn.params.size()) {
+        zend_error(E_WARNING, "Wrong parameter count for %s()", fn.name.c_str());
+        return true;
+    }
+    std::vector<ScriptValue> args;
+    args.reserve(argc);
+    for (uint32_t i = 0; i < argc; ++i) {
+        zval* a = ZEND_CALL_ARG(execute_data, i + 1);
+        if (!kindAccepts(fn.params[i].kind, a)) {
+            zend_error(E_WARNING, "Wrong parameter type for %s()", fn.name.c_str());
+            return true;
+        }
+        args.push_back(fromZval(a));
+    }
+    ScriptValue result;
+    try {
+        ql::ScriptCall call(fn.params, std::move(args));
+        if (fn.handler)
+            result = fn.handler(call);
+    } catch (...) {
+        // A failing handler gives the script null and the script goes on.
+        result = ScriptValue();
+    }
+    if (g.bailPending)
+        return false;
+    if (!EG(exception) && !setResult(result, return_value))
+        return false;
+    return true;
+}
+
+ZEND_FUNCTION(ql_host_dispatch)
+{
+    if (!callHostFunction(execute_data, return_value)) {
+        g.bailPending = false;
+        zend_bailout();
+    }
+}
+
+// Compiles and runs plain code inside the running script, like eval() at the current call.
+bool evalInScript(const std::string& code, const char* label)
+{
+    zend_string* src = zend_string_init(code.data(), code.size(), 0);
+    zend_op_array* op = zend_compile_string(src, label, ZEND_COMPILE_POSITION_AFTER_OPEN_TAG);
+    zend_string_release(src);
+    if (!op) {
+        // A parse error ends the script; it is not an exception that the script may catch.
+        if (EG(exception) && !zend_is_unwind_exit(EG(exception))) {
+            reportException();
+            zend_throw_unwind_exit();
+        }
+        return false;
+    }
+    bool ok = false;
+    if (!g.ending && !EG(exception)) {
+        zval rv;
+        ZVAL_UNDEF(&rv);
+        op->scope = zend_get_executed_scope();
+        zend_try
+        {
+            zend_execute(op, &rv);
+        }
+        zend_catch
+        {
+            destroy_op_array(op);
+            efree_size(op, sizeof(zend_op_array));
+            zend_bailout();
+        }
+        zend_end_try();
+        zval_ptr_dtor(&rv);
+        ok = !EG(exception) && !g.ending;
+    } else {
+        throwStop();
+    }
+    destroy_op_array(op);
+    efree_size(op, sizeof(zend_op_array));
+    return ok;
+}
+
+int registerExtensions()
+{
+    if (g.originalRegisterExtensions() == FAILURE)
+        return FAILURE;
+    // Loaded by hand: the engine's own loader asks for RTLD_DEEPBIND, which sanitizers refuse.
+    for (const char* name : { "ctype", "iconv", "mbstring" }) {
+        std::string path = std::string(PHP_EXTENSION_DIR) + "/" + name + ".so";
+        if (zend_hash_str_exists(&module_registry, name, strlen(name)))
+            continue;
+        void* handle = dlopen(path.c_str(), RTLD_LAZY | RTLD_GLOBAL);
+        if (!handle) {
+            const char* why = dlerror();
+            g.startupLog += std::string("Cannot load extension ") + path + ": " + (why ? why : "") + "\n";
+            continue;
+        }
+        auto getModule = reinterpret_cast<zend_module_entry* (*)()>(dlsym(handle, "get_module"));
+        zend_module_entry* m = getModule ? getModule() : nullptr;
+        if (!m || m->zend_api != ZEND_MODULE_API_NO || strcmp(m->build_id, ZEND_MODULE_BUILD_ID) != 0) {
+            g.startupLog += std::string("Extension ") + path + " does not fit this engine\n";
+            dlclose(handle);
+            continue;
+        }
+        m->type = MODULE_PERSISTENT;
+        m->module_number = zend_next_free_module();
+        m->handle = handle;
+        if (!zend_register_module_ex(m))
+            dlclose(handle);
+    }
+    return SUCCESS;
+}
+
+zend_module_entry hostModule = {
+    STANDARD_MODULE_HEADER,
+    "quillane",
+    nullptr, // functions, filled before start
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    nullptr,
+    "1.0",
+    STANDARD_MODULE_PROPERTIES,
+};
+
+int hostStartup(sapi_module_struct* m)
+{
+    // Our settings only: the system php.ini is not read, so they win on every machine.
+    static const char ourIni[] = "html_errors=0\n"
+                                 "implicit_flush=1\n"
+                                 "output_buffering=0\n"
+                                 "max_execution_time=0\n"
+                                 "max_input_time=-1\n"
+                                 "register_argc_argv=0\n"
+                                 "display_errors=0\n"
+                                 "display_startup_errors=0\n"
+                                 "log_errors=0\n"
+                                 "error_reporting=E_ALL\n"
+                                 "short_open_tag=1\n"
+                                 "default_charset=Windows-1251\n";
+    free(m->ini_entries);
+    m->ini_entries = strdup(ourIni);
+    return php_module_startup(m, &hostModule);
+}
+
+void buildFunctionTable(const std::vector<ScriptFunction>& functions)
+{
+    g.entries.clear();
+    g.argInfos.clear();
+    g.byName.clear();
+    g.argInfos.reserve(functions.size());
+    for (const auto& fn : functions) {
+        std::vector<zend_internal_arg_info> info;
+        // Element 0 holds the required count; 0 so that our own count check gives the warning.
+        info.push_back({ reinterpret_cast<const char*>(uintptr_t(0)), ZEND_TYPE_INIT_NONE(0), nullptr });
+        for (const auto& p : fn.params)
+            info.push_back({ p.name.c_str(), ZEND_TYPE_INIT_NONE(0), nullptr });
+        g.argInfos.push_back(std::move(info));
+        g.entries.push_back(
+            { fn.name.c_str(), ZEND_FN(ql_host_dispatch), g.argInfos.back().data(), uint32_t(fn.params.size()), 0 });
+        g.byName[lowerAscii(fn.name.data(), fn.name.size())] = &fn;
+    }
+    g.entries.push_back({ nullptr, nullptr, nullptr, 0, 0 });
+    hostModule.functions = g.entries.data();
+}
+
+// Each guarded step is its own function with one zend_try and nothing to destroy.
+zend_op_array* compileAndRun(const std::string& body)
+{
+    zend_op_array* volatile op = nullptr;
+    zend_try
+    {
+        zend_string* src = zend_string_init(body.data(), body.size(), 0);
+        op = zend_compile_string(src, "-", ZEND_COMPILE_POSITION_AT_OPEN_TAG);
+        zend_string_release(src);
+        if (op && !g.ending && !EG(exception)) {
+            zval rv;
+            ZVAL_UNDEF(&rv);
+            zend_execute(op, &rv);
+            zval_ptr_dtor(&rv);
+        }
+        reportException();
+    }
+    zend_end_try();
+    return op;
+}
+
+void destroyOpArray(zend_op_array* op)
+{
+    zend_try
+    {
+        destroy_op_array(op);
+        efree_size(op, sizeof(zend_op_array));
+    }
+    zend_end_try();
+}
+
+void endOutput()
+{
+    zend_try
+    {
+        php_output_end_all();
+    }
+    zend_end_try();
+}
+
+void startRequest()
+{
+    zend_try
+    {
+        php_request_startup();
+        SG(headers_sent) = 1;
+        SG(request_info).no_headers = 1;
+    }
+    zend_end_try();
+}
+
+class PhpEngine final : public ql::ScriptEngine {
+public:
+    bool start(const std::vector<ScriptFunction>* functions, std::string& error) override
+    {
+        if (g.started) {
+            error = "the script engine is already started";
+            return false;
+        }
+        buildFunctionTable(*functions);
+        g.startupLog.clear();
+
+        php_embed_module.ub_write = hostWrite;
+        php_embed_module.flush = hostFlush;
+        php_embed_module.log_message = hostLog;
+        php_embed_module.startup = hostStartup;
+        php_embed_module.php_ini_ignore = 1;
+        php_embed_module.php_ini_ignore_cwd = 1;
+        g.originalRegisterExtensions = php_register_internal_extensions_func;
+        php_register_internal_extensions_func = registerExtensions;
+
+        static char arg0[] = "quillane";
+        static char* argv[] = { arg0, nullptr };
+        if (php_embed_init(1, argv) == FAILURE) {
+            error = "the script engine did not start";
+            if (!g.startupLog.empty())
+                error += ": " + g.startupLog;
+            return false;
+        }
+        g.originalErrorCb = zend_error_cb;
+        zend_error_cb = hostErrorCb;
+        g.started = true;
+        // The engine's start opened the request that the first run uses.
+        SG(headers_sent) = 1;
+        SG(request_info).no_headers = 1;
+        return true;
+    }
+
+    void stop() override
+    {
+        if (!g.started || g.inRun)
+            return;
+        zend_error_cb = g.originalErrorCb;
+        php_embed_shutdown();
+        php_register_internal_extensions_func = g.originalRegisterExtensions;
+        g.started = false;
+    }
+
+    void run(const std::string& body, const std::vector<std::pair<std::string, std::string>>& globals,
+        const std::function<void()>& beforeExecute, ql::ScriptRunResult& result) override
+    {
+        if (!g.started || g.inRun)
+            return;
+        g.inRun = true;
+        g.ending = false;
+        g.bailPending = false;
+        g.output = &result.output;
+        g.error = &result.error;
+
+        // Warnings name the function that raised them only once the request counts as started.
+        PG(during_request_startup) = 0;
+        setGlobals(globals);
+        bool ready = true;
+        try {
+            if (beforeExecute)
+                beforeExecute();
+        } catch (...) {
+            ready = false; // the host could not prepare the run: nothing runs, the output is empty
+        }
+        if (ready)
+            execute(body);
+        // Ends the script's request here: its destructors and shutdown functions belong to this run.
+        php_request_shutdown(nullptr);
+
+        g.inRun = false;
+        g.output = nullptr;
+        g.error = nullptr;
+        prepareRequest();
+        // An error replaces the output: what was written before it is discarded.
+        if (!result.error.empty())
+            result.output.clear();
+    }
+
+    bool running() const override { return g.inRun; }
+
+    bool evalString(const std::string& code, const std::string& label) override
+    {
+        if (!g.inRun || g.ending || g.bailPending || EG(exception) || !EG(current_execute_data))
+            return false;
+        zend_execute_data* volatile saved = EG(current_execute_data);
+        volatile bool ok = false;
+        zend_try
+        {
+            ok = evalInScript(code, label.c_str());
+        }
+        zend_catch
+        {
+            // Passed on by the dispatcher once the host's frames are left.
+            g.bailPending = true;
+            g.ending = true;
+            EG(current_execute_data) = saved;
+        }
+        zend_end_try();
+        return ok;
+    }
+
+private:
+    void setGlobals(const std::vector<std::pair<std::string, std::string>>& globals)
+    {
+        for (const auto& [name, value] : globals) {
+            zval z;
+            ZVAL_STRINGL(&z, value.data(), value.size());
+            zend_hash_str_update(&EG(symbol_table), name.data(), name.size(), &z);
+        }
+    }
+
+    void execute(const std::string& body)
+    {
+        zend_op_array* op = compileAndRun(body);
+        if (op)
+            destroyOpArray(op);
+        // Flush what ob_start() still holds; it belongs to the output of this run.
+        endOutput();
+    }
+
+    // Opens the request that the next run uses, so a run pays for one start and one end.
+    void prepareRequest()
+    {
+        std::string discard;
+        g.output = &discard;
+        startRequest();
+        g.output = nullptr;
+    }
+};
+
+} // namespace
+
+extern "C" __attribute__((visibility("default"))) ql::ScriptEngine* qlCreateScriptEngine()
+{
+    static PhpEngine engine;
+    return &engine;
+}

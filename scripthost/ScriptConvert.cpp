@@ -1,0 +1,91 @@
+// How script functions read their arguments: the platform's conversions, so that numbers come
+// out with the decimal separator of the settings in force, as everywhere else in the suite.
+// Kept out of ScriptValue.cpp because the engine module has no platform layer.
+#include "scripthost/ScriptValue.h"
+
+#include "platform/AnsiText.h"
+#include "platform/NumberFormat.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace ql {
+
+std::string floatToText(double v)
+{
+    return toAnsi(floatToStr(v));
+}
+
+std::string ScriptValue::toText() const
+{
+    switch (m_kind) {
+    case Kind::Text:
+        return m_text;
+    case Kind::Integer:
+    case Kind::Resource:
+        return std::to_string(m_int);
+    case Kind::Float:
+        return floatToText(m_float);
+    case Kind::Boolean:
+        return toAnsi(boolToStr(m_int != 0));
+    default:
+        return {};
+    }
+}
+
+// Decimal digits only, with an optional sign after leading blanks; anything else reads as 0.
+static int64_t textToInteger(const std::string& s)
+{
+    size_t i = 0;
+    while (i < s.size() && s[i] == ' ')
+        ++i;
+    bool neg = false;
+    if (i < s.size() && (s[i] == '+' || s[i] == '-'))
+        neg = s[i++] == '-';
+    if (i >= s.size())
+        return 0;
+    uint64_t v = 0;
+    for (; i < s.size(); ++i) {
+        if (s[i] < '0' || s[i] > '9')
+            return 0;
+        v = v * 10 + uint64_t(s[i] - '0');
+        if (v > uint64_t(INT64_MAX) + (neg ? 1 : 0))
+            return 0;
+    }
+    return neg ? int64_t(0 - v) : int64_t(v);
+}
+
+int64_t ScriptValue::toInteger() const
+{
+    switch (m_kind) {
+    case Kind::Integer:
+    case Kind::Boolean:
+    case Kind::Resource:
+        return m_int;
+    case Kind::Float:
+        // Round half to even, as the rest of the system rounds.
+        if (!std::isfinite(m_float) || std::fabs(m_float) >= 9.2e18)
+            return 0;
+        return int64_t(std::nearbyint(m_float));
+    case Kind::Text:
+        return textToInteger(m_text);
+    default:
+        return 0;
+    }
+}
+
+bool ScriptValue::toBoolean() const
+{
+    switch (m_kind) {
+    case Kind::Integer:
+    case Kind::Boolean:
+    case Kind::Resource:
+        return m_int == 1;
+    case Kind::Text:
+        return ansiSameText(m_text, "True");
+    default:
+        return false;
+    }
+}
+
+} // namespace ql

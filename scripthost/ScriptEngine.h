@@ -1,0 +1,56 @@
+#pragma once
+// The contract between the script host and the engine binding module, which is loaded at run
+// time so that a machine without the PHP engine still starts the programs. Only the module
+// includes engine headers; both sides are built by the same compiler into the same process.
+#include "scripthost/ScriptValue.h"
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace ql {
+
+using ScriptHandler = std::function<ScriptValue(ScriptCall&)>;
+
+// One function offered to scripts: its name, its parameters in order and the host code behind it.
+struct ScriptFunction {
+    std::string name;
+    std::vector<ScriptParam> params;
+    ScriptHandler handler;
+};
+
+struct ScriptRunResult {
+    std::string output;
+    std::string error; // the error text in the host's form; empty when the script ran through
+};
+
+class ScriptEngine {
+public:
+    virtual ~ScriptEngine() = default;
+
+    // Starts the engine with our settings, the three extensions and the functions as one internal
+    // module. The table must outlive the engine. False with a reason when the engine cannot start.
+    virtual bool start(const std::vector<ScriptFunction>* functions, std::string& error) = 0;
+    // Shuts the engine down; never while a run is active.
+    virtual void stop() = 0;
+
+    // Runs one body as its own request: each pair becomes one global text variable, then the body
+    // runs as a template (text outside the code blocks is output). beforeExecute runs once the
+    // request is ready and before the script starts.
+    virtual void run(const std::string& body, const std::vector<std::pair<std::string, std::string>>& globals,
+        const std::function<void()>& beforeExecute, ScriptRunResult& result)
+        = 0;
+    virtual bool running() const = 0;
+
+    // Evaluates plain code (no opening tag) inside the running script, as if it stood at the place
+    // of the current call; errors report `label` as their source. False when nothing runs, when the
+    // code failed or when the run is ending; the run's error text says why.
+    virtual bool evalString(const std::string& code, const std::string& label) = 0;
+};
+
+// The one symbol the host looks up in the module.
+using CreateScriptEngineFn = ScriptEngine* (*)();
+inline constexpr const char* createScriptEngineSymbol = "qlCreateScriptEngine";
+
+} // namespace ql

@@ -1,0 +1,101 @@
+// The functions that scripts may call besides the engine's own, in their order of declaration.
+// The engine registers them as one internal module when it starts: the list is complete before
+// the host starts the engine and is not changed afterwards.
+#include "scripthost/Compile.h"
+#include "scripthost/GeneralFunctions.h"
+
+namespace ql {
+
+namespace {
+
+constexpr auto S = ScriptParamKind::String;
+constexpr auto I = ScriptParamKind::Integer;
+constexpr auto B = ScriptParamKind::Boolean;
+constexpr auto A = ScriptParamKind::Array;
+constexpr auto U = ScriptParamKind::Any;
+
+using HostHandler = ScriptValue (*)(TFormCompileAndRun&, ScriptCall&);
+
+// Functions whose work belongs to the object bridge, events, native calls, bases or indexed
+// paths: declared with their parameters so that scripts see the whole interface and its checks,
+// answering null until that work is in place.
+ScriptValue notYetAvailable(TFormCompileAndRun&, ScriptCall&)
+{
+    return {};
+}
+
+struct Declaration {
+    const char* name;
+    std::vector<ScriptParam> params;
+    HostHandler handler;
+};
+
+const std::vector<Declaration>& declarations()
+{
+    static const std::vector<Declaration> table = {
+        { "createobj", { { "tcomp", S }, { "comp", S }, { "parent", S } }, notYetAvailable },
+        { "setprop", { { "Comp", S }, { "Property", S }, { "import", U } }, notYetAvailable },
+        { "getprop", { { "comp", S }, { "property", S } }, notYetAvailable },
+        { "getprop2", { { "comp", S }, { "prop", A }, { "prop2", S } }, notYetAvailable },
+        { "setevent", { { "comp", S }, { "event", S }, { "func", S } }, notYetAvailable },
+        { "setpropasprop", { { "comp1", S }, { "property1", S }, { "comp2", S }, { "property2", S } },
+            notYetAvailable },
+        { "setprop2", { { "comp", S }, { "property", A }, { "underprop", S }, { "import", U } }, notYetAvailable },
+        { "callfunc", { { "comp", S }, { "func", S }, { "Param", A } }, notYetAvailable },
+        { "callfunc2", { { "comp", S }, { "prop", A }, { "func", S }, { "Param", A } }, notYetAvailable },
+        { "delobj", { { "comp", S } }, notYetAvailable },
+        { "sendmessage", { { "comp", S }, { "number", I }, { "lparam", I }, { "rparam", I } }, sendmessageFunction },
+        { "processmessages", {}, processmessagesFunction },
+        { "loadlib", { { "namedll", S } }, notYetAvailable },
+        { "calllib", { { "numberdll", I }, { "namefunc", S }, { "Param", A } }, notYetAvailable },
+        { "freelib", { { "numberdll", I } }, notYetAvailable },
+        { "message", { { "comp", S }, { "text", S }, { "caption", S }, { "type", I } }, messageFunction },
+        { "parameter", { { "num", I } }, parameterFunction },
+        { "openbase", { { "nomer", I }, { "fn", S }, { "pass", S } }, notYetAvailable },
+        { "savebase", { { "nomer", I }, { "fn", S }, { "Idx", B } }, notYetAvailable },
+        { "writebase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "str", S } }, notYetAvailable },
+        { "readbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I } }, notYetAvailable },
+        // The slot and table numbers of setbase are texts, unlike those of its twin getbase.
+        { "setbase", { { "nomer", S }, { "ntable", S }, { "X", I }, { "Y", I }, { "n", I }, { "Param", U } },
+            notYetAvailable },
+        { "getbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "n", I } }, notYetAvailable },
+        { "findbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "str", S } }, notYetAvailable },
+        { "setpassbase", { { "nomer", I }, { "pass", S } }, notYetAvailable },
+        { "tablebase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Param", I }, { "capt", U } },
+            notYetAvailable },
+        { "ispassbase", { { "fn", S }, { "nomer", I } }, notYetAvailable },
+        { "newbase", { { "nomer", I } }, notYetAvailable },
+        { "setordprop", { { "comp", S }, { "property", A }, { "underprop", S }, { "Param", S } }, notYetAvailable },
+        { "getordprop", { { "comp", S }, { "property", A }, { "underprop", S } }, notYetAvailable },
+        { "plus", { { "Param1", U }, { "Param2", U } }, plusFunction },
+        { "today", { { "StrDateTime", B } }, todayFunction },
+        { "retindex", { { "Param1", S }, { "Param2", I } }, notYetAvailable },
+        { "quickreaddb", { { "FN", S }, { "Table", S }, { "passwrd", S }, { "X", I }, { "Y", I } }, notYetAvailable },
+        { "quickwritedb", { { "FN", S }, { "Table", S }, { "Passwrd", S }, { "X", I }, { "Y", I }, { "Data", S } },
+            notYetAvailable },
+        { "echocon", { { "Param1", S } }, echoconFunction },
+        { "readcon", {}, readconFunction },
+        { "includefile", { { "Param1", S } }, includefileFunction },
+        { "setvar", { { "Name", S }, { "Param1", U } }, setvarFunction },
+        { "getvar", { { "Name", S } }, getvarFunction },
+        { "retprop", { { "Name", S }, { "Param1", I } }, notYetAvailable },
+        { "retobj", { { "Param1", I } }, notYetAvailable },
+        { "isvisual", { { "Name", S } }, notYetAvailable },
+        { "createstruc", { { "Param1", A } }, notYetAvailable },
+        { "retstruc", { { "Param1", I } }, notYetAvailable },
+    };
+    return table;
+}
+
+} // namespace
+
+void declareHostScriptFunctions(TFormCompileAndRun& host, std::vector<ScriptFunction>& library)
+{
+    for (const Declaration& d : declarations()) {
+        const HostHandler handler = d.handler;
+        library.push_back({ d.name, d.params, [&host, handler](ScriptCall& call) { return handler(host, call); } });
+    }
+    installQuitWatcher(host);
+}
+
+} // namespace ql
