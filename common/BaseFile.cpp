@@ -884,10 +884,14 @@ bool writeBase(const TArrayList& base, Out& o, Out* ix)
         if (base.Lists[size_t(slot)])
             ++written;
     if (ix) {
+        // Only the tables written: the index numbers tables as the base file does, and a
+        // slot without a list would otherwise shift every later table's blocks.
         ix->u8(base.StorageMode);
         ix->u8(base.WithFormatting);
-        ix->u8(uint8_t(slotCount));
+        ix->u8(uint8_t(written));
         for (int slot = 0; slot < slotCount; ++slot) {
+            if (!base.Lists[size_t(slot)])
+                continue;
             const TTableObj& t = base.Tables[size_t(slot)];
             ix->counted(t.Name);
             ix->i32(t.CellCount);

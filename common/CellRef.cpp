@@ -59,7 +59,10 @@ void ParseDigits(std::string_view text, int pos, int& nextPos, AnsiString& digit
     size_t i = pos > 0 ? size_t(pos - 1) : 0;
     const size_t start = std::min(i, text.size());
     i = start;
-    while (i < text.size() && ((text[i] >= '0' && text[i] <= '9') || text[i] == '-'))
+    // A sign only at the start: in "#C1R2-#C1R3" the '-' is the formula's, not the row's.
+    if (i < text.size() && text[i] == '-')
+        ++i;
+    while (i < text.size() && text[i] >= '0' && text[i] <= '9')
         ++i;
     digits.assign(text.substr(start, i - start));
     nextPos = int(i) + 1;
@@ -92,10 +95,13 @@ int ParseCellRef(std::string_view text, int from, AnsiString& base, AnsiString& 
     ParseDigits(text, afterLetter, next, digits);
     col = digitsValue(digits);
 
-    size_t r = text.find_first_of("Rr", std::min(text.size(), size_t(afterLetter - 1)));
+    const size_t r = text.find_first_of("Rr", std::min(text.size(), size_t(afterLetter - 1)));
     if (r == npos) {
-        // No row part: the reference ends with the column digits.
-        return next - 1;
+        // "#" without a row part is not a reference.
+        base.clear();
+        table.clear();
+        col = 0;
+        return from - 1;
     }
     ParseDigits(text, int(r) + 2, next, digits);
     row = digitsValue(digits);

@@ -20,11 +20,13 @@ namespace ql {
 AnsiString FormatCellRef(std::string_view base, std::string_view table, int col, int row);
 
 // Parses the reference that begins at position from (1-based) of text and returns the
-// position of its last character (the last character of the row number), or from - 1
-// when no "#" follows from.
+// position of its last character (the last character of the row number). A text with no
+// "#" and "R" after from is not a reference: the result is then from - 1, with empty
+// parts and zero numbers. Any text and any from are safe to pass.
 int ParseCellRef(std::string_view text, int from, AnsiString& base, AnsiString& table, int& col, int& row);
 
-// digits := the run of '0'..'9' and '-' starting at pos; nextPos := the position after it.
+// digits := the run of '0'..'9' starting at pos, with a '-' allowed only as its first
+// character; nextPos := the position after it.
 void ParseDigits(std::string_view text, int pos, int& nextPos, AnsiString& digits);
 
 // The scrambler of link passwords and its inverse; both keep the length.

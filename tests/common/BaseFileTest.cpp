@@ -521,14 +521,16 @@ TEST(BaseIndex, DescribesEveryRecordAndText)
     const std::string idx = qltest::readFileBytes(indexPath);
     const std::string mb = qltest::readFileBytes(path);
 
-    // 3 bytes, per used slot the name and 12, 20 in mode 2, 12 per cell of written tables.
+    // 3 bytes, per written table the name and 12, 20 in mode 2, 12 per cell. The slot
+    // without a list is not listed, so table numbers agree with the base file's.
     size_t expected = 3 + 20 + 12 * (6 + 3);
     for (int i = 0; i < base.TableCount; ++i)
-        expected += base.Tables[size_t(i)].Name.size() + 12;
+        if (base.Lists[size_t(i)])
+            expected += base.Tables[size_t(i)].Name.size() + 12;
     ASSERT_EQ(idx.size(), expected);
     EXPECT_EQ(idx[0], 2);
     EXPECT_EQ(idx[1], 1);
-    EXPECT_EQ(idx[2], 3);
+    EXPECT_EQ(idx[2], 2);
 
     auto i32At = [&idx](size_t at) {
         int32_t v;
@@ -537,7 +539,8 @@ TEST(BaseIndex, DescribesEveryRecordAndText)
     };
     size_t headerEnd = 3 + 20;
     for (int i = 0; i < base.TableCount; ++i)
-        headerEnd += base.Tables[size_t(i)].Name.size() + 12;
+        if (base.Lists[size_t(i)])
+            headerEnd += base.Tables[size_t(i)].Name.size() + 12;
     // Table 0, cell 4: its record parses to the cell, its text entry points at its text.
     const int32_t record = i32At(headerEnd + 4 * 4);
     TGridObj cell;

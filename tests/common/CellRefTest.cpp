@@ -33,7 +33,13 @@ TEST(CellRef, Parse)
         {cyrC + "4r5", 1, "", "", 4, 5, 5},
         {"||Sheet#C-3R-3", 1, "", "Sheet", -3, -3, 14},
         {"~~b.mb#C1R2", 1, "b.mb", "", 1, 2, 11},
-        {"#C1-2R3", 1, "", "", 0, 3, 7},       // '-' inside the run: no number
+        {"#C1-2R3", 1, "", "", 1, 3, 7},       // a '-' counts only at the start of a run
+        {"#C1R2-#C1R3", 1, "", "", 1, 2, 5},   // a formula subtracting two cells
+        {"#C5", 1, "", "", 0, 0, 0},           // no row part: not a reference
+        {"#", 1, "", "", 0, 0, 0},
+        {"~~||#", 1, "", "", 0, 0, 0},
+        {"#C1R1", 50, "", "", 0, 0, 49},       // from beyond the text
+        {"#C1R1", -3, "", "", 1, 1, 5},
         {"#CR4", 1, "", "", 0, 4, 4},          // empty column digits
         {"#C99999999999R1", 1, "", "", 0, 1, 15}, // too large for a number
         // A "||" of a later reference does not belong to this one.
@@ -51,6 +57,33 @@ TEST(CellRef, Parse)
         EXPECT_EQ(col, c.col);
         EXPECT_EQ(row, c.row);
         EXPECT_EQ(last, c.last);
+    }
+}
+
+TEST(CellRef, BuildThenParseGivesTheSameReference)
+{
+    struct Ref {
+        std::string base, table;
+        int col, row;
+    };
+    const Ref refs[] = {
+        {"", "", 0, 0},
+        {"", "", 3, 7},
+        {"C:\\Data\\Shop.mb", "", 12, 40000},
+        {"/home/u/b.mb", "2", 1, 1},
+        {"", toAnsi(u"Склад"), -5, -5}, // a tag lookup
+        {"b.mb", "T", 2147483647, -2147483647},
+    };
+    for (const Ref& r : refs) {
+        const AnsiString text = FormatCellRef(r.base, r.table, r.col, r.row);
+        SCOPED_TRACE(text);
+        AnsiString base, table;
+        int col = 0, row = 0;
+        EXPECT_EQ(ParseCellRef(text, 1, base, table, col, row), int(text.size()));
+        EXPECT_EQ(base, r.base);
+        EXPECT_EQ(table, r.table);
+        EXPECT_EQ(col, r.col);
+        EXPECT_EQ(row, r.row);
     }
 }
 
@@ -74,6 +107,9 @@ TEST(CellRef, ParseDigits)
     ParseDigits("ab-12x", 3, next, digits);
     EXPECT_EQ(digits, "-12");
     EXPECT_EQ(next, 6);
+    ParseDigits("2-3", 1, next, digits);
+    EXPECT_EQ(digits, "2");
+    EXPECT_EQ(next, 2);
     ParseDigits("R42", 2, next, digits);
     EXPECT_EQ(digits, "42");
     EXPECT_EQ(next, 4); // the run reaches the end: length + 1
@@ -95,6 +131,31 @@ TEST(CellRef, ScrambleRoundTrip)
     }
     const AnsiString pw = toAnsi(u"Пароль1");
     EXPECT_NE(ScrambleText(pw), pw);
+}
+
+TEST(CellRef, ScrambledFormsWithTheDefaultKeys)
+{
+    setLinkKeyStringsOverride(std::nullopt);
+    QTemporaryDir dir; // no settings file: the built-in keys
+    setProgramFolderOverride(dir.path());
+    struct Case {
+        std::string plain;
+        std::string scrambledHex;
+    };
+    const Case cases[] = {
+        {"a", "5a"},
+        {"secret", "6d607171716d"},
+        {toAnsi(u"Пароль"), "44687a737ff5"},
+        {std::string("\xff\x80\x00\x7f", 4), "14181b7d"},
+        {"abcdefghijkl", "585d636363626b62676a7265"}, // the key wraps after 11
+    };
+    for (const Case& c : cases) {
+        const QByteArray scrambled = QByteArray::fromHex(QByteArray::fromStdString(c.scrambledHex));
+        const std::string s(scrambled.constData(), size_t(scrambled.size()));
+        EXPECT_EQ(ScrambleText(c.plain), s) << c.scrambledHex;
+        EXPECT_EQ(UnscrambleText(s), c.plain) << c.scrambledHex;
+    }
+    setProgramFolderOverride({});
 }
 
 TEST(CellRef, ScrambleFollowsTheKeys)
