@@ -57,6 +57,21 @@ TXLLayout TXLLayout::Unpack(uint32_t packed)
 
 // ---- TXLPersistent ----
 
+class XLChangeScope {
+public:
+    explicit XLChangeScope(TXLPersistent* p)
+        : m_p(p)
+    {
+        m_p->BeginChanges();
+    }
+    ~XLChangeScope() { m_p->EndChanges(); }
+    XLChangeScope(const XLChangeScope&) = delete;
+    XLChangeScope& operator=(const XLChangeScope&) = delete;
+
+private:
+    TXLPersistent* m_p;
+};
+
 TXLPersistent::TXLPersistent(void* owner)
     : m_owner(owner)
 {
@@ -64,12 +79,38 @@ TXLPersistent::TXLPersistent(void* owner)
 
 TXLPersistent::~TXLPersistent() = default;
 
+TXLPersistent::Extra& TXLPersistent::Extras()
+{
+    if (!m_extra)
+        m_extra = std::make_unique<Extra>();
+    return *m_extra;
+}
+
+const ql::AnsiString& TXLPersistent::EmptyText()
+{
+    static const ql::AnsiString empty;
+    return empty;
+}
+
+void TXLPersistent::SetRelationShipD(int value)
+{
+    if (value != GetRelationShipD())
+        Extras().relationShipD = value;
+}
+
+void TXLPersistent::SetRelationShipDb(const ql::AnsiString& value)
+{
+    if (value != GetRelationShipDb())
+        Extras().relationShipDb = value;
+}
+
 void TXLPersistent::Assign(TXLPersistent* source)
 {
     if (!source)
         RaiseGridError("Cannot assign a nil to a property set");
     if (source == this)
         return;
+    XLChangeScope scope(this);
     m_props = TXLProps();
     for (int g = prBasedOn; g <= prHint; ++g)
         AssignGroup(source, TXLProp(g), 0);
@@ -132,8 +173,8 @@ void TXLPersistent::AssignGroup(TXLPersistent* source, TXLProp group, int mask)
     case prBasedOn:
         SetBasedOn(source->GetBasedOn());
         SetFormula(source->GetFormula());
-        m_relationShipDb = source->GetRelationShipDb();
-        m_relationShipD = source->GetRelationShipD();
+        SetRelationShipDb(source->GetRelationShipDb());
+        SetRelationShipD(source->GetRelationShipD());
         break;
     case prControl:
         if (mask == 0) {
@@ -223,22 +264,23 @@ void TXLPersistent::AssignGroup(TXLPersistent* source, TXLProp group, int mask)
 
 TFont* TXLPersistent::CreateFont(bool inherit)
 {
-    m_font = std::make_unique<TFont>();
-    m_font->SetName("Arial");
+    Extra& extra = Extras();
+    extra.font = std::make_unique<TFont>();
+    extra.font->SetName("Arial");
     if (inherit)
         InheritGroup(prFont, 0);
-    m_font->OnChange = [this] { Changed(prFont, 0); };
-    return m_font.get();
+    extra.font->OnChange = [this] { Changed(prFont, 0); };
+    return extra.font.get();
 }
 
 TFont* TXLPersistent::GetFont()
 {
-    return m_font ? m_font.get() : CreateFont(true);
+    return HasFont() ? m_extra->font.get() : CreateFont(true);
 }
 
 TFont* TXLPersistent::OwnFont()
 {
-    return m_font ? m_font.get() : CreateFont(false);
+    return HasFont() ? m_extra->font.get() : CreateFont(false);
 }
 
 void TXLPersistent::SetFont(TFont* font)
@@ -258,6 +300,7 @@ void TXLPersistent::SetFont(TFont* font)
 
 void TXLPersistent::SetLines(TXLSides sides, const TXLLine& line)
 {
+    XLChangeScope scope(this);
     const int32_t packed = int32_t(line.Pack());
     for (int s = sLeft; s <= sVInside; ++s) {
         if (sides.Contains(TXLSide(s)))
@@ -278,6 +321,7 @@ TXLSides TXLPersistent::GetSides()
 
 void TXLPersistent::SetSides(TXLSides value)
 {
+    XLChangeScope scope(this);
     const TXLSides shown = GetSides();
     const int32_t black = int32_t(XLLine(clBlack, 1).Pack());
     for (int s = sLeft; s <= sVInside; ++s) {
@@ -292,6 +336,7 @@ void TXLPersistent::SetSides(TXLSides value)
 
 void TXLPersistent::StoreLayout(const TXLLayout& layout, int mask)
 {
+    XLChangeScope scope(this);
     SetItem(itLayout, int32_t(layout.Pack()));
     Changed(prLayout, mask);
 }
@@ -340,11 +385,12 @@ void TXLPersistent::SetWrapMode(TWrapMode value)
 
 TXLControl TXLPersistent::GetControl()
 {
-    return TXLControl { GetCellClass(), m_editor, m_format };
+    return TXLControl { GetCellClass(), m_editor, GetFormat() };
 }
 
 void TXLPersistent::SetControl(const TXLControl& value)
 {
+    XLChangeScope scope(this);
     SetCellClass(value.CellClass);
     if (GetCellClass() == value.CellClass) {
         SetEditor(value.Editor);
@@ -381,8 +427,9 @@ void TXLPersistent::SetEditorClass(TXLEditorClass editor)
 
 void TXLPersistent::SetFormat(const ql::AnsiString& value)
 {
-    if (value != m_format || HasFlag(flWriteAlways)) {
-        m_format = value;
+    if (value != GetFormat() || HasFlag(flWriteAlways)) {
+        if (m_extra || !value.empty())
+            Extras().format = value;
         SetFlag(flTextStale);
         Changed(prControl, 4);
     }
@@ -390,13 +437,13 @@ void TXLPersistent::SetFormat(const ql::AnsiString& value)
 
 ql::AnsiString TXLPersistent::FormatMask() const
 {
-    return TextBeforeChar(m_format, '|');
+    return TextBeforeChar(GetFormat(), '|');
 }
 
 void TXLPersistent::SetFormula(const ql::AnsiString& value)
 {
-    if (value != m_formula)
-        m_formula = value;
+    if (value != GetFormula())
+        Extras().formula = value;
 }
 
 ql::AnsiString TXLPersistent::GetDisplayText()
@@ -406,7 +453,7 @@ ql::AnsiString TXLPersistent::GetDisplayText()
 
 QString TXLPersistent::FormatText() const
 {
-    return ql::fromAnsi(m_format);
+    return ql::fromAnsi(GetFormat());
 }
 
 void TXLPersistent::SetFormatText(const QString& value)
@@ -416,7 +463,7 @@ void TXLPersistent::SetFormatText(const QString& value)
 
 QString TXLPersistent::FormulaText() const
 {
-    return ql::fromAnsi(m_formula);
+    return ql::fromAnsi(GetFormula());
 }
 
 void TXLPersistent::SetFormulaText(const QString& value)
@@ -426,12 +473,12 @@ void TXLPersistent::SetFormulaText(const QString& value)
 
 QString TXLPersistent::RelationShipDbText() const
 {
-    return ql::fromAnsi(m_relationShipDb);
+    return ql::fromAnsi(GetRelationShipDb());
 }
 
 void TXLPersistent::SetRelationShipDbText(const QString& value)
 {
-    m_relationShipDb = ql::toAnsi(value);
+    SetRelationShipDb(ql::toAnsi(value));
 }
 
 // ---- Stream ----
@@ -486,7 +533,7 @@ void TXLPersistent::WriteData(QIODevice& stream)
         int index = -1;
         if (const TXLFormatList* formats = XLManager().GetFormats(cellClass)) {
             for (size_t i = 0; i < formats->size(); ++i) {
-                if ((*formats)[i] == m_format) {
+                if ((*formats)[i] == GetFormat()) {
                     index = int(i);
                     break;
                 }
@@ -494,7 +541,7 @@ void TXLPersistent::WriteData(QIODevice& stream)
         }
         WriteInteger(stream, index);
         if (index < 0)
-            WriteString(stream, m_format);
+            WriteString(stream, GetFormat());
     }
 }
 

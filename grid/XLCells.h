@@ -201,19 +201,19 @@ public:
     TXLEditorClass GetEditorClass();
     void SetEditorClass(TXLEditorClass editor);
 
-    const ql::AnsiString& GetFormat() const { return m_format; }
+    const ql::AnsiString& GetFormat() const { return m_extra ? m_extra->format : EmptyText(); }
     void SetFormat(const ql::AnsiString& value);
     // The format before the first "|".
     ql::AnsiString FormatMask() const;
 
-    const ql::AnsiString& GetFormula() const { return m_formula; }
+    const ql::AnsiString& GetFormula() const { return m_extra ? m_extra->formula : EmptyText(); }
     // Stored without notification; no group becomes own.
     void SetFormula(const ql::AnsiString& value);
 
-    int GetRelationShipD() const { return m_relationShipD; }
-    void SetRelationShipD(int value) { m_relationShipD = value; }
-    const ql::AnsiString& GetRelationShipDb() const { return m_relationShipDb; }
-    void SetRelationShipDb(const ql::AnsiString& value) { m_relationShipDb = value; }
+    int GetRelationShipD() const { return m_extra ? m_extra->relationShipD : 0; }
+    void SetRelationShipD(int value);
+    const ql::AnsiString& GetRelationShipDb() const { return m_extra ? m_extra->relationShipDb : EmptyText(); }
+    void SetRelationShipDb(const ql::AnsiString& value);
 
     // Property table accessors: texts as QString (Windows-1251 inside), sets as bits.
     QString FormatText() const;
@@ -231,25 +231,38 @@ public:
     void SetIndentValue(int value) { SetIndent(uint16_t(qBound(0, value, 65535))); }
 
 protected:
+    // Around a setter that changes several items or notifies more than once, so that owners can
+    // count it as one change.
+    virtual void BeginChanges() { }
+    virtual void EndChanges() { }
     // For subclasses: the editor index without notification.
     void SetEditorDirect(int value) { m_editor = value; }
     // The font created without inheriting, as the setters want it.
     TFont* OwnFont();
-    bool HasFont() const { return m_font != nullptr; }
+    bool HasFont() const { return m_extra && m_extra->font; }
 
 private:
+    friend class XLChangeScope;
     TFont* CreateFont(bool inherit);
     void StoreLayout(const TXLLayout& layout, int mask);
 
-    std::unique_ptr<TFont> m_font;
-    ql::AnsiString m_format;
-    ql::AnsiString m_formula;
-    int32_t m_relationShipD = 0;
-    ql::AnsiString m_relationShipDb;
+    // What most cells never have lives apart, so a plain cell pays one pointer for all of it.
+    struct Extra {
+        std::unique_ptr<TFont> font;
+        ql::AnsiString format;
+        ql::AnsiString formula;
+        ql::AnsiString relationShipDb;
+        int32_t relationShipD = 0;
+    };
+    Extra& Extras();
+    static const ql::AnsiString& EmptyText();
+
+    std::unique_ptr<Extra> m_extra;
     void* m_owner;
     int32_t m_editor = 0;
-    uint8_t m_flags = 0;
     TXLProps m_props;
+    // Last, so that a subclass may place a byte of its own in the padding after it.
+    uint8_t m_flags = 0;
 };
 
 // Reading and writing published properties by name through the object's own meta-object.
