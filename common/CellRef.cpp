@@ -27,7 +27,7 @@ struct Keys {
 Keys keys()
 {
     const auto [k1, k2] = linkKeyStrings();
-    return {k1, k2};
+    return { k1, k2 };
 }
 
 // Key bytes for 1-based position p.
@@ -115,8 +115,7 @@ AnsiString ScrambleText(std::string_view text)
     AnsiString out(n, '\0');
     for (size_t p = 1; p <= n; ++p) {
         const unsigned in = static_cast<unsigned char>(text[p - 1]);
-        const unsigned v = p < n ? in + static_cast<unsigned char>(text[p]) - keySum(k, p)
-                                 : in - keySum(k, p) + 100;
+        const unsigned v = p < n ? in + static_cast<unsigned char>(text[p]) - keySum(k, p) : in - keySum(k, p) + 100;
         out[p - 1] = char(v & 0xFF);
     }
     return out;

@@ -89,7 +89,7 @@ std::pair<AnsiString, AnsiString> linkKeyStrings()
             return *overrides().linkKeys;
     }
     const IniFile ini(sharedSettingsFile());
-    return {linkKeySetting(ini, kLinkKey1, kDefaultLinkKey1), linkKeySetting(ini, kLinkKey2, kDefaultLinkKey2)};
+    return { linkKeySetting(ini, kLinkKey1, kDefaultLinkKey1), linkKeySetting(ini, kLinkKey2, kDefaultLinkKey2) };
 }
 
 void setSystemKeyPhraseOverride(std::optional<AnsiString> phrase)

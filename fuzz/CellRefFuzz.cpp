@@ -2,9 +2,9 @@
 // out of bounds; a parsed reference, built again, must parse to the same parts.
 #include "common/CellRef.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 

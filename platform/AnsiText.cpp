@@ -27,8 +27,8 @@ constexpr std::array<char16_t, 128> kHigh = {
 };
 
 struct Tables {
-    std::array<char, 256> upper{};
-    std::array<char, 256> lower{};
+    std::array<char, 256> upper {};
+    std::array<char, 256> lower {};
     Tables()
     {
         for (int b = 0; b < 256; ++b) {

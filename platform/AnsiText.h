@@ -18,8 +18,14 @@ using AnsiString = std::string;
 
 QString fromAnsi(std::string_view bytes);
 AnsiString toAnsi(QStringView text);
-inline AnsiString toAnsi(const QString& text) { return toAnsi(QStringView(text)); }
-inline AnsiString toAnsi(const char16_t* text) { return toAnsi(QStringView(text)); }
+inline AnsiString toAnsi(const QString& text)
+{
+    return toAnsi(QStringView(text));
+}
+inline AnsiString toAnsi(const char16_t* text)
+{
+    return toAnsi(QStringView(text));
+}
 
 // One character each way; '?' for a character outside the code page.
 char16_t ansiToUnicode(unsigned char c);

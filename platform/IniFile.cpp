@@ -41,7 +41,7 @@ std::optional<KeyLine> keyOf(std::string_view line)
     const size_t eq = t.find('=');
     if (eq == std::string_view::npos)
         return std::nullopt;
-    return KeyLine{trimmed(t.substr(0, eq)), trimmed(t.substr(eq + 1))};
+    return KeyLine { trimmed(t.substr(0, eq)), trimmed(t.substr(eq + 1)) };
 }
 
 // Range of lines [begin, end) that belongs to a section (its header excluded).
@@ -60,7 +60,7 @@ std::optional<SectionRange> findSection(const std::vector<std::string>& lines, s
         size_t end = i + 1;
         while (end < lines.size() && !sectionOf(lines[end]))
             ++end;
-        return SectionRange{i, i + 1, end};
+        return SectionRange { i, i + 1, end };
     }
     return std::nullopt;
 }
@@ -101,7 +101,10 @@ int parseIniInteger(const QString& text, int def)
     return int(v);
 }
 
-IniFile::IniFile(QString fileName) : m_fileName(std::move(fileName)) {}
+IniFile::IniFile(QString fileName)
+    : m_fileName(std::move(fileName))
+{
+}
 
 std::vector<std::string> IniFile::load() const
 {

@@ -27,25 +27,25 @@ TEST(CellRef, Parse)
     };
     const std::string cyrC = toAnsi(u"#\u0421"); // "#С" with the Cyrillic letter
     const Case cases[] = {
-        {"~~base.mb||T1#C2R10", 1, "base.mb", "T1", 2, 10, 19},
-        {"#C3R7", 1, "", "", 3, 7, 5},
-        {"x+#C3R7*2", 3, "", "", 3, 7, 7},
-        {cyrC + "4r5", 1, "", "", 4, 5, 5},
-        {"||Sheet#C-3R-3", 1, "", "Sheet", -3, -3, 14},
-        {"~~b.mb#C1R2", 1, "b.mb", "", 1, 2, 11},
-        {"#C1-2R3", 1, "", "", 1, 3, 7},       // a '-' counts only at the start of a run
-        {"#C1R2-#C1R3", 1, "", "", 1, 2, 5},   // a formula subtracting two cells
-        {"#C5", 1, "", "", 0, 0, 0},           // no row part: not a reference
-        {"#", 1, "", "", 0, 0, 0},
-        {"~~||#", 1, "", "", 0, 0, 0},
-        {"#C1R1", 50, "", "", 0, 0, 49},       // from beyond the text
-        {"#C1R1", -3, "", "", 1, 1, 5},
-        {"#CR4", 1, "", "", 0, 4, 4},          // empty column digits
-        {"#C99999999999R1", 1, "", "", 0, 1, 15}, // too large for a number
+        { "~~base.mb||T1#C2R10", 1, "base.mb", "T1", 2, 10, 19 },
+        { "#C3R7", 1, "", "", 3, 7, 5 },
+        { "x+#C3R7*2", 3, "", "", 3, 7, 7 },
+        { cyrC + "4r5", 1, "", "", 4, 5, 5 },
+        { "||Sheet#C-3R-3", 1, "", "Sheet", -3, -3, 14 },
+        { "~~b.mb#C1R2", 1, "b.mb", "", 1, 2, 11 },
+        { "#C1-2R3", 1, "", "", 1, 3, 7 }, // a '-' counts only at the start of a run
+        { "#C1R2-#C1R3", 1, "", "", 1, 2, 5 }, // a formula subtracting two cells
+        { "#C5", 1, "", "", 0, 0, 0 }, // no row part: not a reference
+        { "#", 1, "", "", 0, 0, 0 },
+        { "~~||#", 1, "", "", 0, 0, 0 },
+        { "#C1R1", 50, "", "", 0, 0, 49 }, // from beyond the text
+        { "#C1R1", -3, "", "", 1, 1, 5 },
+        { "#CR4", 1, "", "", 0, 4, 4 }, // empty column digits
+        { "#C99999999999R1", 1, "", "", 0, 1, 15 }, // too large for a number
         // A "||" of a later reference does not belong to this one.
-        {"#C1R1+||T#C2R2", 1, "", "", 1, 1, 5},
-        {"#C1R1+||T#C2R2", 7, "", "T", 2, 2, 14},
-        {"no reference", 1, "", "", 0, 0, 0},
+        { "#C1R1+||T#C2R2", 1, "", "", 1, 1, 5 },
+        { "#C1R1+||T#C2R2", 7, "", "T", 2, 2, 14 },
+        { "no reference", 1, "", "", 0, 0, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " from " + std::to_string(c.from));
@@ -67,12 +67,12 @@ TEST(CellRef, BuildThenParseGivesTheSameReference)
         int col, row;
     };
     const Ref refs[] = {
-        {"", "", 0, 0},
-        {"", "", 3, 7},
-        {"C:\\Data\\Shop.mb", "", 12, 40000},
-        {"/home/u/b.mb", "2", 1, 1},
-        {"", toAnsi(u"Склад"), -5, -5}, // a tag lookup
-        {"b.mb", "T", 2147483647, -2147483647},
+        { "", "", 0, 0 },
+        { "", "", 3, 7 },
+        { "C:\\Data\\Shop.mb", "", 12, 40000 },
+        { "/home/u/b.mb", "2", 1, 1 },
+        { "", toAnsi(u"Склад"), -5, -5 }, // a tag lookup
+        { "b.mb", "T", 2147483647, -2147483647 },
     };
     for (const Ref& r : refs) {
         const AnsiString text = FormatCellRef(r.base, r.table, r.col, r.row);
@@ -123,7 +123,7 @@ TEST(CellRef, ScrambleRoundTrip)
     std::string all;
     for (int b = 0; b < 256; ++b)
         all.push_back(char(b));
-    for (size_t len : {0u, 1u, 2u, 10u, 11u, 12u, 22u, 23u, 256u}) {
+    for (size_t len : { 0u, 1u, 2u, 10u, 11u, 12u, 22u, 23u, 256u }) {
         const std::string text = all.substr(0, len);
         const AnsiString s = ScrambleText(text);
         EXPECT_EQ(s.size(), text.size());
@@ -143,11 +143,9 @@ TEST(CellRef, ScrambledFormsWithTheDefaultKeys)
         std::string scrambledHex;
     };
     const Case cases[] = {
-        {"a", "5a"},
-        {"secret", "6d607171716d"},
-        {toAnsi(u"Пароль"), "44687a737ff5"},
-        {std::string("\xff\x80\x00\x7f", 4), "14181b7d"},
-        {"abcdefghijkl", "585d636363626b62676a7265"}, // the key wraps after 11
+        { "a", "5a" }, { "secret", "6d607171716d" }, { toAnsi(u"Пароль"), "44687a737ff5" },
+        { std::string("\xff\x80\x00\x7f", 4), "14181b7d" },
+        { "abcdefghijkl", "585d636363626b62676a7265" }, // the key wraps after 11
     };
     for (const Case& c : cases) {
         const QByteArray scrambled = QByteArray::fromHex(QByteArray::fromStdString(c.scrambledHex));
@@ -161,8 +159,8 @@ TEST(CellRef, ScrambledFormsWithTheDefaultKeys)
 TEST(CellRef, ScrambleFollowsTheKeys)
 {
     // Two keys of all '0' (code 48): out[p] = in[p] + in[p+1] - 96, last = in - 96 + 100.
-    setLinkKeyStringsOverride(std::pair<AnsiString, AnsiString>{"00000000000", "00000000000"});
-    EXPECT_EQ(ScrambleText("ab"), std::string({char('a' + 'b' - 96), char('b' + 4)}));
+    setLinkKeyStringsOverride(std::pair<AnsiString, AnsiString> { "00000000000", "00000000000" });
+    EXPECT_EQ(ScrambleText("ab"), std::string({ char('a' + 'b' - 96), char('b' + 4) }));
     setLinkKeyStringsOverride(std::nullopt);
 }
 

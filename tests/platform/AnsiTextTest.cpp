@@ -12,12 +12,10 @@ TEST(AnsiText, ConversionTable)
         const char* bytes;
     };
     const Case cases[] = {
-        {u"abc", "abc"},
-        {u"Привет, мир", "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0"},
-        {u"Ёж ёлка", "\xA8\xE6 \xB8\xEB\xEA\xE0"},
-        {u"№ «—» €", "\xB9 \xAB\x97\xBB \x88"},
-        {u"日本", "??"},        // outside the code page
-        {u"a\U0001F600b", "a?b"}, // a surrogate pair is one character
+        { u"abc", "abc" }, { u"Привет, мир", "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE8\xF0" },
+        { u"Ёж ёлка", "\xA8\xE6 \xB8\xEB\xEA\xE0" }, { u"№ «—» €", "\xB9 \xAB\x97\xBB \x88" },
+        { u"日本", "??" }, // outside the code page
+        { u"a\U0001F600b", "a?b" }, // a surrogate pair is one character
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.text).toStdString());
@@ -60,12 +58,12 @@ TEST(AnsiText, CompareWithoutCase)
         int sign;
     };
     const Case cases[] = {
-        {u"Setup", u"SETUP", 0},
-        {u"Ёлка", u"ёЛКА", 0},
-        {u"абв", u"АБГ", -1},
-        {u"abc", u"ab", 1},
-        {u"", u"", 0},
-        {u"Таблица", u"таблица1", -1},
+        { u"Setup", u"SETUP", 0 },
+        { u"Ёлка", u"ёЛКА", 0 },
+        { u"абв", u"АБГ", -1 },
+        { u"abc", u"ab", 1 },
+        { u"", u"", 0 },
+        { u"Таблица", u"таблица1", -1 },
     };
     for (const Case& c : cases) {
         const int r = ansiCompareText(toAnsi(QString::fromUtf16(c.a)), toAnsi(QString::fromUtf16(c.b)));

@@ -1,5 +1,5 @@
-#include "platform/AnsiText.h"
 #include "platform/IniFile.h"
+#include "platform/AnsiText.h"
 
 #include "TestSupport.h"
 
@@ -30,7 +30,7 @@ TEST_F(IniFileTest, SectionsAndKeysIgnoreCase)
     ASSERT_TRUE(ini.writeInteger("Setup", "Lang", 1));
     EXPECT_EQ(ini.readInteger("SETUP", "lang", 0), 1);
     ASSERT_TRUE(ini.writeInteger("setup", "LANG", 2)); // same key, not a second one
-    EXPECT_EQ(ini.readSection("Setup"), QStringList{"Lang"});
+    EXPECT_EQ(ini.readSection("Setup"), QStringList { "Lang" });
     EXPECT_EQ(ini.readInteger("Setup", "Lang", 0), 2);
     ASSERT_TRUE(ini.writeString(QStringLiteral(u"Раздел"), QStringLiteral(u"Ключ"), QStringLiteral(u"значение")));
     EXPECT_EQ(ini.readString(QStringLiteral(u"РАЗДЕЛ"), QStringLiteral(u"ключ")), QStringLiteral(u"значение"));
@@ -54,7 +54,8 @@ TEST_F(IniFileTest, IntegersAndBooleans)
         const char* text;
         int expected;
     };
-    const Case cases[] = {{"42", 42}, {"-3", -3}, {"$1F", 31}, {"0x10", 16}, {" 5 ", 5}, {"abc", -1}, {"", -1}, {"99999999999", -1}};
+    const Case cases[] = { { "42", 42 }, { "-3", -3 }, { "$1F", 31 }, { "0x10", 16 }, { " 5 ", 5 }, { "abc", -1 },
+        { "", -1 }, { "99999999999", -1 } };
     IniFile ini(path());
     for (const Case& c : cases) {
         ASSERT_TRUE(ini.writeString("N", "v", c.text));
@@ -86,7 +87,7 @@ TEST_F(IniFileTest, CommentsAndOtherSectionsSurviveWrites)
     ASSERT_TRUE(ini.writeString("A", "z", "3"));
     ASSERT_TRUE(ini.eraseSection("B"));
     EXPECT_EQ(qltest::readFileBytes(path()), "; settings\r\n[A]\r\nx=1\r\nz=3\r\n\r\n");
-    EXPECT_EQ(ini.readSections(), QStringList{"A"});
+    EXPECT_EQ(ini.readSections(), QStringList { "A" });
 }
 
 TEST_F(IniFileTest, UnwritableFileReportsFailure)
