@@ -62,7 +62,16 @@ private:
 struct TXLDrawInfo {
     QPainter* Canvas = nullptr;
     TXLLayout Layout;
+    // The font in force for the cell, already on the canvas and scaled.
+    QFont Font;
+    TColor ErrorColor = clRed;
     int Scale = 100;
+    bool ShowMarks = false;
+    TXLFrame Frame = frNone;
+    TXLCellStyles Styles;
+    // Section-local position.
+    int Col = 0;
+    int Row = 0;
 };
 
 // Base of the objects a value can hand out through AsObject (item lists, pictures).
@@ -149,6 +158,20 @@ public:
     QPoint GetOrigin();
     TXLCustomSheet* GetSheet() const;
     TXLSector GetSector() const;
+
+    // The rectangle operations below live with the ranges (XLRange.cpp).
+    // The rectangle in sheet coordinates.
+    TXLRect GetSheetRect();
+    // One cell, or exactly one merged range.
+    bool IsSingle();
+    // A merged range intersects the rectangle.
+    bool HasUnions();
+    // Removes every merged range that intersects the rectangle.
+    void Unmerge();
+    // "Cell [c, r]" or "Cells [l, t : r, b]" in sheet coordinates, for property paths.
+    ql::AnsiString NamePath();
+    // From a range: first its rectangle, then the property groups.
+    void Assign(TXLPersistent* source) override;
 };
 
 class TXLCell : public TXLProCell {

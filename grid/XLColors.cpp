@@ -69,6 +69,14 @@ TColor ColorToRGB(TColor color)
     return FromRgb(QGuiApplication::palette().color(e.group, e.role).rgb());
 }
 
+TColor ColorToFixedRGB(TColor color)
+{
+    if (!IsSystemColor(color))
+        return TColor(uint32_t(color) & 0x00FFFFFF);
+    const int index = SystemColorIndex(color);
+    return index < systemColorCount ? systemColors[index].fallback : clBlack;
+}
+
 QColor ToQColor(TColor color)
 {
     if (color == clNone)

@@ -100,5 +100,9 @@ TColor ColorToRGB(TColor color);
 
 // For painting: clNone is transparent.
 QColor ToQColor(TColor color);
+// The 0x00BBGGRR value with system colours taken from the fixed classic column of the table
+// (never the desktop palette): the grid paints with it, so its pictures are the same under any
+// theme.
+TColor ColorToFixedRGB(TColor color);
 // An opaque colour becomes its 0x00BBGGRR value; a fully transparent one clNone.
 TColor FromQColor(const QColor& color);

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+// In XLValues.cpp (its classes share their names with the descriptors used below).
+void XLBindValueClasses();
+
 namespace XLCellClasses {
 TXLCellClassInfo TXLCell { "TXLCell", nullptr };
 TXLCellClassInfo TXLCString { "TXLCString", &TXLCell };
@@ -180,6 +183,8 @@ TXLManager& XLManager()
     static TXLManager manager = [] {
         TXLManager m;
         RegisterGridClasses(m);
+        // The value classes make the cells of every sheet from now on.
+        XLBindValueClasses();
         return m;
     }();
     return manager;

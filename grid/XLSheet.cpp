@@ -262,9 +262,24 @@ TXLCell* TXLSection::SetCellClass(QPoint p, TXLCellClass cellClass)
         value = old->GetValue();
     } catch (...) {
     }
+    // Formula, link and hint (which holds the tag) are no part of the value, but losing them
+    // with the old object would lose data.
+    const ql::AnsiString formula = old->GetFormula();
+    const int relationShipD = old->GetRelationShipD();
+    const ql::AnsiString relationShipDb = old->GetRelationShipDb();
+    const ql::AnsiString hint = old->GetHint();
+    // A class that cannot make cells must not cost the old one: CreateCell raises for it here,
+    // before the old cell is freed.
+    if (!cellClass || !cellClass->Create)
+        CreateCell(cellClass, o);
     TXLCell::Free(old);
     TXLCell* cell = CreateCell(cellClass, o);
     cell->SetFilled(true);
+    cell->SetFormula(formula);
+    cell->SetRelationShipD(relationShipD);
+    cell->SetRelationShipDb(relationShipDb);
+    if (!hint.empty())
+        cell->SetHint(hint);
     try {
         cell->SetLayout(layout);
         if (ownFont)
@@ -1018,7 +1033,7 @@ void TXLCustomSheet::EndUpdate()
 
 void TXLCustomSheet::NotifyInvalidateCells(TXLSector sector, const TXLRect& rect, bool border)
 {
-    if (Updating())
+    if (Updating() || m_cellRepaintHold > 0)
         return;
     for (IXLSheetView* g : m_grids)
         g->InvalidateCells(sector, rect, border);

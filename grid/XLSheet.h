@@ -91,6 +91,8 @@ public:
     bool Cut(TXLAxis axis, int count);
     // Applies the stored rectangle again (after items were written over it).
     void Apply();
+    // Stores the rectangle without applying it: a stream reader fills the section afterwards.
+    void SetRectDirect(const TXLRect& rect) { m_rect = rect; }
 
 private:
     TXLSection* m_section;
@@ -104,6 +106,9 @@ public:
 
     TXLSection(TXLCustomSheet* sheet, TXLSector sector, TXLBaseStyle* baseStyle);
     ~TXLSection() override;
+
+    // Draws a block of this section (grid/XLPaint.cpp).
+    void Paint(struct TXLPaintInfo& info);
 
     TXLCustomSheet* Sheet() const { return m_sheet; }
     TXLSector Sector() const { return m_sector; }
@@ -185,6 +190,11 @@ public:
     void FreeCells(const TXLRect& r);
     void Clear() override;
     void Renumber(int first, int last) override;
+
+    // One section of the sheet's "XLData" stream (XLSheetStream.cpp). The reader expects an
+    // emptied section.
+    void WriteData(QIODevice& stream);
+    void ReadData(QIODevice& stream);
 
 protected:
     void ItemCreated(TSListBase* list, int index) override;
@@ -299,6 +309,10 @@ public:
     void EndUpdate();
     int UpdateCount() const { return m_updateCount; }
     bool Updating() const { return m_updateCount > 0; }
+    // While held, InvalidateCells is not sent: a range that repaints its whole rectangle itself
+    // writes through to its cells without one repaint request per cell.
+    void HoldCellRepaints() { ++m_cellRepaintHold; }
+    void ReleaseCellRepaints() { --m_cellRepaintHold; }
 
     bool Modified() const { return m_modified; }
     void SetModified(bool value) { m_modified = value; }
@@ -316,6 +330,12 @@ public:
 
     // Resolves the style numbers that cells read from a stream.
     void Loaded();
+
+    // The binary property "XLData" (XLSheetStream.cpp). Reading replaces cells, layers, merged
+    // ranges, hints, base styles and individual sizes; a stream that cannot be read raises
+    // EXLGridError and leaves the sheet with its properties as before and no cells.
+    void WriteData(QIODevice& stream);
+    void ReadData(QIODevice& stream);
 
     // Notifications to every grid; the repaints are held back while updating.
     void NotifyInvalidateCells(TXLSector sector, const TXLRect& rect, bool border);
@@ -377,6 +397,7 @@ private:
     // An image, not a pixmap: sheets also live in programs without a screen.
     QImage m_background;
     int m_updateCount = 0;
+    int m_cellRepaintHold = 0;
     int m_changeDepth = 0;
     int m_loading = 0;
     bool m_changed = false;
