@@ -85,7 +85,7 @@ QPixmap productPicture()
     return pm;
 }
 
-// Delphi-style rounding of a * b / c, as dialog units are scaled.
+// a * b / c rounded to the nearest whole number, as dialog units are scaled.
 int mulDiv(int a, int b, int c)
 {
     return (a * b + c / 2) / c;
