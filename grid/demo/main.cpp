@@ -1,25 +1,12 @@
-#include "grid/XLSheet.h"
-#include "grid/XLView.h"
+#include "grid/XLGrids.h"
 
 #include <QApplication>
 #include <QPixmap>
 #include <QStringList>
 #include <QWidget>
-#include <array>
 #include <cstdio>
-#include <memory>
 
 namespace {
-
-// The panes number title lines from the outer edge; the sheet counts them outwards from the
-// client area.
-void PaneList(const TXLSizeList& source, int count, bool reversed, TXLSizeList& target)
-{
-    target.SetDefault(source.Default());
-    target.SetCount(count);
-    for (int i = 0; i < count; ++i)
-        target.SetValue(i, source.GetValue(reversed ? count - 1 - i : i));
-}
 
 void Put(TXLSheet& sheet, int col, int row, TXLCellClass cellClass, const ql::Variant& value)
 {
@@ -91,48 +78,6 @@ void FillSample(TXLSheet& sheet)
             Put(sheet, c, r, &K::TXLCInteger, ql::Variant::fromInt(r * 100 + c));
 }
 
-class DemoGrid : public QWidget {
-public:
-    explicit DemoGrid(TXLSheet& sheet)
-    {
-        PaneList(sheet.SizeList(axCols, skTitle), sheet.TitleCols(), true, titleCols);
-        PaneList(sheet.SizeList(axRows, skTitle), sheet.TitleRows(), true, titleRows);
-        const TXLSizeList* cols[4]
-            = { &sheet.SizeList(axCols, skClient), &titleCols, &titleCols, &sheet.SizeList(axCols, skClient) };
-        const TXLSizeList* rows[4]
-            = { &titleRows, &sheet.SizeList(axRows, skClient), &titleRows, &sheet.SizeList(axRows, skClient) };
-        for (int s = 0; s < 4; ++s) {
-            panes[size_t(s)] = new TXLView(TXLSector(s), this);
-            panes[size_t(s)]->SetSection(sheet.Section(TXLSector(s)));
-            panes[size_t(s)]->SetSizeLists(cols[s], rows[s]);
-        }
-        for (TXLView* p : panes)
-            p->SetPanes(panes);
-        panes[sClient]->Active = true;
-        panes[sClient]->SetScrollPartners(panes[sCols], panes[sRows]);
-        titleWidth = titleCols.Offset(titleCols.Count());
-        titleHeight = titleRows.Offset(titleRows.Count());
-    }
-    std::array<TXLView*, 4> panes {};
-
-protected:
-    void resizeEvent(QResizeEvent*) override
-    {
-        panes[sTitle]->setGeometry(0, 0, titleWidth, titleHeight);
-        panes[sCols]->setGeometry(titleWidth, 0, width() - titleWidth, titleHeight);
-        panes[sRows]->setGeometry(0, titleHeight, titleWidth, height() - titleHeight);
-        panes[sClient]->setGeometry(titleWidth, titleHeight, width() - titleWidth, height() - titleHeight);
-        for (TXLView* p : panes)
-            p->UpdateExtent();
-    }
-
-private:
-    TXLSizeList titleCols;
-    TXLSizeList titleRows;
-    int titleWidth = 0;
-    int titleHeight = 0;
-};
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -146,11 +91,19 @@ int main(int argc, char** argv)
 
     TXLSheet sheet;
     FillSample(sheet);
-    DemoGrid grid(sheet);
+    TXLGrid grid;
     grid.resize(900, 600);
-    TXLView* client = grid.panes[sClient];
-    client->SetCurrentCell(QPoint(1, 14));
-    client->Select(TXLRect(1, 14, 4, 17), QPoint(1, 14), nullptr);
+    grid.SetSheet(&sheet);
+    grid.SetOptions(grid.Options() + TXLOptions { oColSizing, oRowSizing });
+    // A selection of three by three from the current cell, as Shift and the arrows make it.
+    grid.SetCurCell(QPoint(1, 14));
+    TXLView* client = grid.Pane(sClient);
+    client->Select(TXLRect(1, 14, 4, 17), client->CurrentCell(), client);
+    grid.OnCellClick = [](QObject*, int col, int row) { std::printf("click %d,%d\n", col, row); };
+    grid.OnCurChanged = [&grid](QObject*) {
+        const QPoint p = grid.GetCurCell();
+        grid.setWindowTitle(QStringLiteral("Grid - %1,%2").arg(p.x()).arg(p.y()));
+    };
 
     if (!grab.isEmpty()) {
         const bool saved = grid.grab().save(grab, "PNG");
@@ -160,5 +113,6 @@ int main(int argc, char** argv)
     }
     grid.setWindowTitle(QStringLiteral("Grid"));
     grid.show();
+    grid.Pane(sClient)->setFocus();
     return app.exec();
 }
