@@ -69,6 +69,12 @@ struct Call {
     std::string expected;
 };
 
+// Test names and listings show the case's name, not the bytes of the struct.
+[[maybe_unused]] void PrintTo(const Call& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class CallTable : public ::testing::TestWithParam<Call> { };
 
 TEST_P(CallTable, AcceptsOrRefuses)

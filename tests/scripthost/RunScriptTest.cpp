@@ -18,6 +18,12 @@ struct Case {
     std::string expected;
 };
 
+// Test names and listings show the case's name, not the bytes of the struct.
+[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class ScriptTable : public ::testing::TestWithParam<Case> { };
 
 TEST_P(ScriptTable, GivesOutputOrErrorText)
