@@ -1,5 +1,7 @@
 #include "common/About.h"
 
+#include "platform/MulDiv.h"
+
 #include <QApplication>
 #include <QDesktopServices>
 #include <QEvent>
@@ -83,12 +85,6 @@ QPixmap productPicture()
     p.setFont(pixelFont(QStringLiteral("Arial"), 22, true));
     p.drawText(QRect(0, 6, pm.width(), 32), Qt::AlignCenter, QStringLiteral("Quillane"));
     return pm;
-}
-
-// a * b / c rounded to the nearest whole number, as dialog units are scaled.
-int mulDiv(int a, int b, int c)
-{
-    return (a * b + c / 2) / c;
 }
 
 // Shows a chosen character for every character of a password edit.
@@ -260,9 +256,9 @@ bool InputQueryEx(const QString& caption, const QString& prompt, const QString& 
 
     auto* label = new QLabel(prompt, &form);
     label->setWordWrap(true);
-    const int maxWidth = mulDiv(164, u, 4);
+    const int maxWidth = MulDiv(164, u, 4);
     const int labelWidth = std::min(fm.horizontalAdvance(prompt) + 1, maxWidth);
-    label->setGeometry(mulDiv(8, u, 4), mulDiv(8, v, 8), labelWidth, label->heightForWidth(labelWidth));
+    label->setGeometry(MulDiv(8, u, 4), MulDiv(8, v, 8), labelWidth, label->heightForWidth(labelWidth));
 
     auto* edit = new QLineEdit(&form);
     // A longer value than the limit is shown whole, not cut short behind the caller's back.
@@ -277,17 +273,17 @@ bool InputQueryEx(const QString& caption, const QString& prompt, const QString& 
     edit->setGeometry(label->x(), label->y() + label->height() + 5, maxWidth, edit->sizeHint().height());
 
     const int buttonTop = edit->y() + edit->height() + 15;
-    const int buttonWidth = mulDiv(50, u, 4);
-    const int buttonHeight = mulDiv(14, v, 8);
+    const int buttonWidth = MulDiv(50, u, 4);
+    const int buttonHeight = MulDiv(14, v, 8);
     auto* ok = new QPushButton(okCaption, &form);
     ok->setDefault(true);
-    ok->setGeometry(mulDiv(38, u, 4), buttonTop, buttonWidth, buttonHeight);
+    ok->setGeometry(MulDiv(38, u, 4), buttonTop, buttonWidth, buttonHeight);
     QObject::connect(ok, &QPushButton::clicked, &form, &QDialog::accept);
     auto* cancel = new QPushButton(cancelCaption, &form);
-    cancel->setGeometry(mulDiv(92, u, 4), buttonTop, buttonWidth, buttonHeight);
+    cancel->setGeometry(MulDiv(92, u, 4), buttonTop, buttonWidth, buttonHeight);
     QObject::connect(cancel, &QPushButton::clicked, &form, &QDialog::reject);
 
-    form.setFixedSize(mulDiv(180, u, 4), buttonTop + buttonHeight + 13);
+    form.setFixedSize(MulDiv(180, u, 4), buttonTop + buttonHeight + 13);
     centreOnScreen(&form);
     edit->setFocus();
 

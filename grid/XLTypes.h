@@ -3,6 +3,7 @@
 // Qt's meta-object system so that scripts can read and write them by name), sets over them,
 // the cell rectangle, the grid's own exception and a few text and window helpers.
 #include "platform/AnsiText.h"
+#include "platform/MulDiv.h"
 
 #include <QObject>
 #include <cstdint>
@@ -170,6 +171,4 @@ ql::AnsiString TextAfterChar(std::string_view text, char ch);
 // True when first is second or one of second's parent windows.
 bool IsAncestorWindow(const QWidget* first, const QWidget* second);
 
-// number * numerator / denominator in 64 bits, rounded half away from zero; -1 for a zero
-// denominator (the classic rule that font sizes and print scaling rely on).
-int MulDiv(int number, int numerator, int denominator);
+using ql::MulDiv;
