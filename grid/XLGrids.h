@@ -111,6 +111,10 @@ public:
     int HitTest(const TXLView* pane, QPoint point, QPoint& cell) const;
     void CellClick(TXLView* pane, QPoint p);
     void CellDblClick(TXLView* pane, QPoint p);
+    // In-place editing: 0 no cell edited, 1 entering (cursor keys leave the cell), 2 editing.
+    int GetEditMode() const;
+    void SetEditMode(int mode);
+
     // Enter while editing; answers whether the current cell moved.
     bool MoveCursor(TXLDirection direction, bool reverse);
     // The cursor keys of a pane; answers whether the key was used.
