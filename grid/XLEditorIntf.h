@@ -3,7 +3,8 @@
 // private window messages. Their numbers stay as they were for anything that sends them by number.
 #include "grid/XLCells.h"
 
-class QWidget;
+#include <QWidget>
+
 class TXLCell;
 
 enum : int {
