@@ -1,8 +1,13 @@
 #include "grid/XLGrids.h"
 
+#include "grid/XLEdit.h"
+
 #include <QApplication>
+#include <QCursor>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QToolTip>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -68,6 +73,18 @@ TXLCustomGrid::TXLCustomGrid(QWidget* parent)
         m_panes[sClient]->ScrollTo(m_panes[sClient]->Offset().x(), p->Offset().y());
         m_titleScrolling = false;
     };
+    // In-place editing: the host lives in the client pane and follows the scrolling of its pane.
+    m_edit = new TXLEdit(this);
+    m_edit->SetPane(m_panes[sClient]);
+    for (TXLView* pane : m_panes) {
+        pane->setAttribute(Qt::WA_InputMethodEnabled);
+        pane->OnScrolled = [this, next = pane->OnScrolled](TXLView* p) {
+            if (next)
+                next(p);
+            if (m_edit->Pane() == p)
+                m_edit->UpdateBounds();
+        };
+    }
     RebindPanes();
     ApplyOptions();
 }
@@ -75,6 +92,7 @@ TXLCustomGrid::TXLCustomGrid(QWidget* parent)
 TXLCustomGrid::~TXLCustomGrid()
 {
     m_destroying = true;
+    EndEditing();
     SetHorzLink(nullptr);
     SetVertLink(nullptr);
     SetSheet(nullptr);
@@ -139,6 +157,7 @@ void TXLCustomGrid::SetSheet(TXLCustomSheet* sheet)
     if (sheet == m_sheet)
         return;
     if (m_sheet) {
+        EndEditing();
         m_sheet->RemoveGrid(this);
         m_sheet = nullptr;
     }
@@ -203,6 +222,9 @@ void TXLCustomGrid::SetScale(int value)
     try {
         SizesChanged(TXLAxes(), skClient);
         PrintLayoutChanged();
+        // The editor over its cell again, with its font at the new scale.
+        m_edit->UpdateBounds();
+        m_edit->UpdateLayout();
     } catch (...) {
         for (TXLView* pane : m_panes)
             pane->EndUpdate();
@@ -262,6 +284,12 @@ void TXLCustomGrid::ApplyOptions()
 
 void TXLCustomGrid::AlignPanes()
 {
+    // A press or drag under way keeps the panes where they are until it ends.
+    if (m_mouseState == 1 || m_mouseState == 2) {
+        m_alignPending = true;
+        return;
+    }
+    m_alignPending = false;
     const int w = ClampToInt(SizeSum(m_scaled[axCols * 2 + skTitle], m_scaled[axCols * 2 + skTitle].Count()));
     const int h = ClampToInt(SizeSum(m_scaled[axRows * 2 + skTitle], m_scaled[axRows * 2 + skTitle].Count()));
     const int l0 = 0;
@@ -294,7 +322,11 @@ void TXLCustomGrid::resizeEvent(QResizeEvent* event)
 void TXLCustomGrid::focusInEvent(QFocusEvent* event)
 {
     QWidget::focusInEvent(event);
-    ActivePane()->setFocus();
+    // An open editor keeps the keys.
+    if (m_edit->IsEditing() && m_edit->InputControl())
+        m_edit->InputControl()->setFocus();
+    else
+        ActivePane()->setFocus();
 }
 
 // ---- Sheet notifications ----
@@ -370,10 +402,14 @@ void TXLCustomGrid::SizesChanged(TXLAxes axes, TXLSizeKind)
     PrintLayoutChanged();
     AlignPanes();
     SelectionsChanged(false);
+    m_edit->UpdateBounds();
 }
 
 void TXLCustomGrid::LineSizeChanged(TXLAxis axis, TXLSizeKind kind, int index)
 {
+    // A size this grid stored from a mouse drag: it shows that size already.
+    if (m_ownLineSize)
+        return;
     TXLSizeList& list = m_scaled[axis * 2 + kind];
     const int local = kind == skTitle ? list.Count() - 1 - index : index;
     if (local < 0)
@@ -390,6 +426,7 @@ void TXLCustomGrid::LineSizeChanged(TXLAxis axis, TXLSizeKind kind, int index)
         for (TXLSector s : panes)
             m_panes[s]->LineSizeChanged(axis, start, newSize, oldSize);
         AlignPanes();
+        m_edit->UpdateBounds();
     }
     if (m_options.Contains(oPrintLayout))
         m_panes[sClient]->Invalidate();
@@ -398,13 +435,25 @@ void TXLCustomGrid::LineSizeChanged(TXLAxis axis, TXLSizeKind kind, int index)
 void TXLCustomGrid::SectorChanged(TXLSector sector, const std::optional<TXLRect>& rect)
 {
     // Without a rectangle the pane takes its section's base colour again (clNone reads it).
-    if (!rect)
+    if (!rect) {
         m_panes[sector]->Invalidate();
+        return;
+    }
+    // The edited cell's colour, font or alignment may have changed.
+    if (m_edit->IsEditing() && m_edit->Pane() == ActivePane() && sector == m_activeSector) {
+        const TXLRect r = m_edit->Cell()->GetRect();
+        if (rect->Contains(r.Left, r.Top))
+            m_edit->UpdateLayout();
+    }
 }
 
-void TXLCustomGrid::StopEditing(TXLCell*)
+void TXLCustomGrid::StopEditing(TXLCell* cell)
 {
-    // No in-place editor is open in this grid yet.
+    // The cell goes away or changes its editor: the edit cannot stay open.
+    if (!cell || m_edit->Cell() != cell)
+        return;
+    TXLEdit::AbandonScope abandon(m_edit);
+    m_edit->Attach(nullptr, nullptr);
 }
 
 void TXLCustomGrid::SelectionsChanged(bool flag)
@@ -447,10 +496,13 @@ TXLSelection* TXLCustomGrid::GetSelection() const
     return m_sheet ? ActivePane()->Selection() : nullptr;
 }
 
-void TXLCustomGrid::SetActive(TXLSector sector)
+bool TXLCustomGrid::SetActive(TXLSector sector)
 {
     if (sector == m_activeSector)
-        return;
+        return true;
+    // The edit ends first; one that cannot be stored keeps the old pane active.
+    if (!m_edit->SetEditing(false))
+        return false;
     for (TXLView* pane : m_panes) {
         pane->ClearSelection();
         pane->Active = pane->Sector() == sector;
@@ -462,6 +514,8 @@ void TXLCustomGrid::SetActive(TXLSector sector)
         pane->Select(CellRect(pane->CurrentCell()), pane->CurrentCell(), pane);
     if (hasFocus() || IsAncestorWindow(this, QApplication::focusWidget()))
         ActivePane()->setFocus();
+    m_edit->SetPane(ActivePane());
+    return true;
 }
 
 void TXLCustomGrid::SetCurCell(QPoint p)
@@ -473,14 +527,18 @@ void TXLCustomGrid::SetCurCell(QPoint p)
     // A position beyond the counts would leave a current cell that no key can leave cleanly.
     if (!section || !section->GetBounds().Contains(local.x(), local.y()))
         return;
-    SetActive(section->Sector());
+    if (!SetActive(section->Sector()))
+        return;
     SetCurrent(ActivePane(), local, true, true);
 }
 
-void TXLCustomGrid::SetCurrent(TXLView* pane, QPoint p, bool selectCell, bool scroll)
+bool TXLCustomGrid::SetCurrent(TXLView* pane, QPoint p, bool selectCell, bool scroll)
 {
     if (!pane->Section() || p == pane->CurrentCell())
-        return;
+        return true;
+    // The edit of the old cell is stored; one that cannot be stored keeps the current cell.
+    if (!m_edit->Attach(pane, nullptr))
+        return false;
     const QPoint old = pane->CurrentCell();
     pane->SetCurrentCell(p);
     if (pane->Sector() == sClient) {
@@ -490,10 +548,13 @@ void TXLCustomGrid::SetCurrent(TXLView* pane, QPoint p, bool selectCell, bool sc
     pane->SetCursor(p);
     const TXLRect r = !selectCell && m_options.Contains(oRangeSelect) ? pane->SelectionRect() : CellRect(p);
     pane->Select(r, old, pane);
+    if (pane == m_edit->Pane())
+        m_edit->SetEditing(m_options.Contains(oPermEdit));
     if (scroll)
         pane->ScrollIntoView(pane->Section()->ExpandToUnions(CellRect(p)));
     if (OnCurChanged)
         OnCurChanged(this);
+    return true;
 }
 
 bool TXLCustomGrid::IsSelectable(const TXLView* pane, QPoint p) const
@@ -634,9 +695,14 @@ bool TXLCustomGrid::MoveCursor(TXLDirection direction, bool reverse)
     const TXLUnion* u = pane->Section()->UnionAt(QPoint(sel.Left, sel.Top), true);
     const bool single = sel.IsEmpty() || (sel.Width() == 1 && sel.Height() == 1) || (u && u->Rect() == sel);
     QPoint p = pane->Cursor();
-    if (!NextCell(pane, p, direction, true))
+    if (!NextCell(pane, p, direction, true)) {
+        // Nowhere to go: the edit is stored as an explicit stop, unless the editor stays open.
+        if (!m_options.Contains(oPermEdit) && m_edit->IsEditing())
+            m_edit->Attach(nullptr, nullptr);
         return false;
-    SetCurrent(pane, p, single, true);
+    }
+    if (!SetCurrent(pane, p, single, true))
+        return false;
     pane->SetCursor(p);
     return true;
 }
@@ -648,9 +714,19 @@ bool TXLCustomGrid::PaneKeyDown(TXLView* pane, int key, Qt::KeyboardModifiers mo
     const bool navigation = key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home
         || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
         || key == Qt::Key_Down;
+    // Insert, and F2 without modifiers, start editing in mode 2.
+    const bool rangeShift = (modifiers & Qt::ShiftModifier) && m_options.Contains(oRangeSelect);
+    if (((key == Qt::Key_Insert && !rangeShift && !(modifiers & Qt::AltModifier))
+            || (key == Qt::Key_F2 && !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))))
+        && m_sheet && pane->Section()) {
+        SetEditMode(2);
+        return true;
+    }
     if (!navigation || !m_sheet || !pane->Section())
         return false;
-    if ((modifiers & Qt::ShiftModifier) && m_options.Contains(oRangeSelect)) {
+    if (rangeShift) {
+        if (!m_options.Contains(oPermEdit) && !m_edit->SetEditing(false))
+            return true;
         ExtendSelection(pane, key);
         return true;
     }
@@ -721,7 +797,8 @@ bool TXLCustomGrid::PaneKeyDown(TXLView* pane, int key, Qt::KeyboardModifiers mo
     if (arrow || !IsSelectable(pane, cursor))
         NextCell(pane, cursor, dir, false);
     pane->SetCursor(cursor);
-    SetCurrent(pane, cursor, true, true);
+    if (!SetCurrent(pane, cursor, true, true))
+        pane->SetCursor(pane->CurrentCell());
     return true;
 }
 
@@ -865,35 +942,31 @@ bool TXLCustomGrid::eventFilter(QObject* watched, QEvent* event)
     switch (event->type()) {
     case QEvent::KeyPress: {
         auto* ke = static_cast<QKeyEvent*>(event);
-        if (PaneKeyDown(pane, ke->key(), ke->modifiers()) || PaneKeyPress(pane, ke)) {
+        // Escape first ends a mouse action under way.
+        if (ke->key() == Qt::Key_Escape && m_mouseState != 0)
+            MouseAction(m_dragPane ? m_dragPane : pane, 4, TXLShiftState(), QPoint(0, 0));
+        if (PaneKeyDown(pane, ke->key(), ke->modifiers()) || PaneChar(pane, ke)) {
             ke->accept();
             return true;
         }
         break;
     }
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        const bool handled = PanePress(pane, me);
-        RaiseMouse(OnMouseDown, pane, me);
-        if (event->type() == QEvent::MouseButtonDblClick && OnDblClick)
-            OnDblClick(pane);
-        m_pressPane = me->button() == Qt::LeftButton ? pane : nullptr;
-        if (handled)
+    case QEvent::InputMethod:
+        if (PaneInputMethod(pane, static_cast<QInputMethodEvent*>(event)))
             return true;
         break;
-    }
-    case QEvent::MouseButtonRelease: {
-        auto* me = static_cast<QMouseEvent*>(event);
-        RaiseMouse(OnMouseUp, pane, me);
-        if (me->button() == Qt::LeftButton && m_pressPane == pane && pane->rect().contains(me->position().toPoint())
-            && OnClick)
-            OnClick(pane);
-        m_pressPane = nullptr;
-        break;
-    }
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+    case QEvent::MouseButtonRelease:
     case QEvent::MouseMove:
-        RaiseMouse(OnMouseMove, pane, static_cast<QMouseEvent*>(event));
+    case QEvent::Wheel:
+    case QEvent::ContextMenu:
+    case QEvent::DragEnter:
+    case QEvent::DragMove:
+    case QEvent::DragLeave:
+    case QEvent::Drop:
+        if (PaneMouseEvent(pane, event))
+            return true;
         break;
     default:
         break;
@@ -907,48 +980,555 @@ void TXLCustomGrid::RaiseMouse(const TXLMouseEvent& handler, TXLView* pane, QMou
         handler(pane, me->button(), me->modifiers(), me->position().toPoint() + pane->pos());
 }
 
-bool TXLCustomGrid::PanePress(TXLView* pane, QMouseEvent* me)
+// ---- Mouse actions ----
+
+TXLShiftState XLShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool dbl)
 {
-    if (!m_sheet || !pane->Section())
-        return false;
-    QPoint cell;
-    const int hit = HitTest(pane, me->position().toPoint(), cell);
-    if (me->button() == Qt::RightButton) {
-        // Inside the selection the context menu acts on it; outside, on the cell clicked.
-        if (hit == 1 && !pane->SelectionRect().Contains(cell.x(), cell.y())) {
-            SetActive(pane->Sector());
-            SetCurrent(pane, cell, true, false);
+    TXLShiftState s;
+    if (modifiers & Qt::ShiftModifier)
+        s.Include(ssShift);
+    if (modifiers & Qt::AltModifier)
+        s.Include(ssAlt);
+    if (modifiers & Qt::ControlModifier)
+        s.Include(ssCtrl);
+    if (buttons & Qt::LeftButton)
+        s.Include(ssLeft);
+    if (buttons & Qt::RightButton)
+        s.Include(ssRight);
+    if (buttons & Qt::MiddleButton)
+        s.Include(ssMiddle);
+    if (dbl)
+        s.Include(ssDouble);
+    return s;
+}
+
+bool TXLCustomGrid::PaneMouseEvent(TXLView* pane, QEvent* event)
+{
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        PanePress(pane, me);
+        return me->button() == Qt::LeftButton || me->button() == Qt::RightButton;
+    }
+    case QEvent::MouseMove: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = me->position().toPoint();
+        m_hitPane = pane;
+        m_hitPoint = p;
+        if (m_mouseState == 1 || m_mouseState == 2) {
+            MouseAction(pane, 2, XLShiftState(me->modifiers(), me->buttons()), p);
+        } else {
+            ChooseMouseAction(pane, p);
+            PaneHint(pane, p);
         }
+        RaiseMouse(OnMouseMove, pane, me);
         return false;
     }
-    if (me->button() != Qt::LeftButton)
+    case QEvent::MouseButtonRelease: {
+        auto* me = static_cast<QMouseEvent*>(event);
+        const QPoint p = me->position().toPoint();
+        m_hitPane = pane;
+        m_hitPoint = p;
+        if (me->button() == Qt::LeftButton && (m_mouseState == 1 || m_mouseState == 2))
+            MouseAction(pane, 3, XLShiftState(me->modifiers(), me->buttons()), p);
+        RaiseMouse(OnMouseUp, pane, me);
+        if (me->button() == Qt::LeftButton && m_pressPane == pane && pane->rect().contains(p) && OnClick)
+            OnClick(pane);
+        m_pressPane = nullptr;
         return false;
-    if (!IsAncestorWindow(ActivePane(), QApplication::focusWidget()))
-        setFocus();
-    if (hit != 1)
-        return false;
-    if (me->type() == QEvent::MouseButtonDblClick) {
-        SetActive(pane->Sector());
-        SetCurrent(pane, cell, true, false);
-        CellDblClick(pane, cell);
+    }
+    case QEvent::Wheel: {
+        auto* we = static_cast<QWheelEvent*>(event);
+        if (!DoMouseWheel(XLShiftState(we->modifiers(), we->buttons()), we->angleDelta().y(),
+                we->position().toPoint() + pane->pos()))
+            return false;
+        we->accept();
         return true;
     }
-    if ((me->modifiers() & Qt::ShiftModifier) && m_options.Contains(oRangeSelect) && pane->Active) {
-        pane->Select(pane->Section()->ExpandToUnions(CellRect(pane->CurrentCell()).United(CellRect(cell))),
-            pane->CurrentCell(), pane);
-    } else {
-        SetActive(pane->Sector());
-        SetCurrent(pane, cell, true, false);
+    case QEvent::ContextMenu: {
+        // The menu belongs to the cells: outside the content there is none.
+        auto* ce = static_cast<QContextMenuEvent*>(event);
+        bool inside = false;
+        pane->PointToCell(ce->pos(), &inside);
+        if (ce->reason() != QContextMenuEvent::Mouse || (inside && pane->Section()))
+            return false;
+        ce->accept();
+        return true;
     }
-    CellClick(pane, cell);
+    case QEvent::DragEnter:
+    case QEvent::DragMove: {
+        auto* de = static_cast<QDragMoveEvent*>(event);
+        bool accept = bool(OnDragOver);
+        if (OnDragOver)
+            OnDragOver(this, de->source(), de->mimeData(), de->position().toPoint() + pane->pos(),
+                event->type() == QEvent::DragEnter ? dsDragEnter : dsDragMove, accept);
+        if (accept)
+            de->acceptProposedAction();
+        else
+            de->ignore();
+        return true;
+    }
+    case QEvent::DragLeave:
+        if (OnDragOver) {
+            bool accept = false;
+            OnDragOver(this, nullptr, nullptr, pane->mapFromGlobal(QCursor::pos()) + pane->pos(), dsDragLeave, accept);
+        }
+        return true;
+    case QEvent::Drop: {
+        auto* de = static_cast<QDropEvent*>(event);
+        if (!OnDragDrop) {
+            de->ignore();
+            return true;
+        }
+        OnDragDrop(this, de->source(), de->mimeData(), de->position().toPoint() + pane->pos());
+        de->acceptProposedAction();
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void TXLCustomGrid::PanePress(TXLView* pane, QMouseEvent* me)
+{
+    const QPoint p = me->position().toPoint();
+    const bool dbl = me->type() == QEvent::MouseButtonDblClick;
+    m_hitPane = pane;
+    m_hitPoint = p;
+    // The grid takes the focus, unless the active pane or its editor has it already.
+    if (!IsAncestorWindow(ActivePane(), QApplication::focusWidget()) && focusPolicy() != Qt::NoFocus && isEnabled())
+        setFocus(Qt::MouseFocusReason);
+    if (me->button() == Qt::LeftButton) {
+        // A press while an action is still under way: its release went elsewhere (a popup took
+        // the mouse). It ends as cancelled, so the new press is not lost.
+        if (m_mouseState != 0)
+            MouseAction(m_dragPane ? m_dragPane : pane, 4, TXLShiftState(), QPoint(0, 0));
+        // The cursor is asked for before every press, so the action is chosen for this point.
+        ChooseMouseAction(pane, p);
+        MouseAction(pane, 1, XLShiftState(me->modifiers(), me->buttons(), dbl), p);
+    } else if (me->button() == Qt::RightButton && m_sheet && pane->Section()) {
+        // Inside the selection the context menu acts on it; outside, on the cell clicked.
+        bool inside = false;
+        const QPoint cell = pane->PointToCell(p, &inside);
+        if (inside && !pane->SelectionRect().Contains(cell.x(), cell.y()))
+            SetCurrent(pane, cell, true, false);
+    }
+    RaiseMouse(OnMouseDown, pane, me);
+    if (dbl && OnDblClick)
+        OnDblClick(pane);
+    m_pressPane = me->button() == Qt::LeftButton ? pane : nullptr;
+}
+
+void TXLCustomGrid::ChooseMouseAction(TXLView* pane, QPoint point)
+{
+    switch (PrepareMouseAction(pane, point)) {
+    case -14:
+        pane->setCursor(Qt::SplitHCursor);
+        break;
+    case -15:
+        pane->setCursor(Qt::SplitVCursor);
+        break;
+    default:
+        pane->unsetCursor();
+        break;
+    }
+}
+
+void TXLCustomGrid::PaneHint(TXLView* pane, QPoint point)
+{
+    if (!pane->ShowHint())
+        return;
+    QString hint;
+    bool inside = false;
+    const QPoint cell = pane->PointToCell(point, &inside);
+    if (inside && pane->Section())
+        hint = ql::fromAnsi(pane->Section()->GetCellHint(cell));
+    if (hint == pane->toolTip())
+        return;
+    // A tooltip still showing the old cell's text goes.
+    if (QToolTip::isVisible())
+        QToolTip::hideText();
+    pane->setToolTip(hint);
+}
+
+int TXLCustomGrid::PrepareMouseAction(TXLView* pane, QPoint point)
+{
+    m_dragAction = daNone;
+    if (!m_sheet || m_sheet->ReadOnly || !pane->Section())
+        return 0;
+    QPoint cell;
+    switch (HitTest(pane, point, cell)) {
+    case 1:
+        if (IsSelectable(pane, pane->PointToCell(point))
+            && (m_options.Contains(oRangeSelect) || pane->Sector() == sClient))
+            m_dragAction = daSelect;
+        return 0;
+    case 2:
+        if (!m_options.Contains(oColSizing))
+            return 0;
+        m_dragAction = daSize;
+        m_drag.Axis = axCols;
+        m_drag.LineIndex = cell.x();
+        m_drag.ClientLine = pane->Sector() == sCols || pane->Sector() == sClient;
+        return -14;
+    case 3:
+        if (!m_options.Contains(oRowSizing))
+            return 0;
+        m_dragAction = daSize;
+        m_drag.Axis = axRows;
+        m_drag.LineIndex = cell.y();
+        m_drag.ClientLine = pane->Sector() == sRows || pane->Sector() == sClient;
+        return -15;
+    default:
+        return 0;
+    }
+}
+
+void TXLCustomGrid::MouseAction(TXLView* pane, int phase, TXLShiftState shift, QPoint point)
+{
+    if (m_dragAction == daNone || phase < 1 || phase > 4)
+        return;
+    m_drag.Moved = m_mouseState == 2;
+    m_drag.Cancelled = phase == 4;
+    if (phase >= 3) {
+        SetAutoScroll(nullptr);
+        if (phase == 3 && !m_drag.Moved)
+            phase = 4;
+    }
+    if (phase == 1)
+        m_dragPane = pane;
+    m_mouseState = phase;
+    try {
+        if (m_dragAction == daSelect)
+            SelectDrag(pane, point, shift);
+        else
+            SizeDrag(pane, point, shift);
+    } catch (...) {
+        // A failing handler (OnSizing, a cell's click) must not leave the grid dragging.
+        if (m_dragAction == daSize)
+            RestoreSizing();
+        SetAutoScroll(nullptr);
+        m_mouseState = 0;
+        m_dragPane = nullptr;
+        throw;
+    }
+    if (m_mouseState == 3 || m_mouseState == 4) {
+        m_mouseState = 0;
+        m_dragPane = nullptr;
+        if (m_alignPending)
+            AlignPanes();
+    } else if (m_mouseState == 2) {
+        SetAutoScroll(pane);
+    }
+}
+
+void TXLCustomGrid::SelectDrag(TXLView* pane, QPoint point, TXLShiftState shift)
+{
+    TXLSection* section = pane->Section();
+    // Esc only ends the drag: the selection stays as dragged so far, and nothing is clicked.
+    if (!section || m_drag.Cancelled)
+        return;
+    int& state = m_mouseState;
+    const bool dbl = shift.Contains(ssDouble);
+    QPoint cell = pane->PointToCell(point);
+    if (state == 1 && !shift.Contains(ssShift)) {
+        // An edit that cannot be stored keeps the current cell; the press ends there.
+        if (!SetCurrent(pane, cell, true, false)) {
+            state = 4;
+            return;
+        }
+        if (dbl && pane == ActivePane())
+            SetEditMode(section->FindCell(pane->CurrentCell()) ? 2 : 1);
+    }
+    if (!m_options.Contains(oRangeSelect)) {
+        if (IsSelectable(pane, cell)) {
+            if (!SetCurrent(pane, cell, true, false)) {
+                state = 4;
+                return;
+            }
+        } else {
+            cell = pane->CurrentCell();
+        }
+    }
+    const QPoint current = pane->CurrentCell();
+    pane->Select(CellRect(current).United(CellRect(cell)), current, pane);
+    if (state == 3)
+        pane->ScrollIntoView(section->ExpandToUnions(CellRect(cell)));
+    if (state == 1 && dbl)
+        CellDblClick(pane, cell);
+    else if (state == 3 || state == 4)
+        CellClick(pane, cell);
+}
+
+int TXLCustomGrid::CheckedSize(int sheetIndex, int size) const
+{
+    if (m_sheet->OnSizing)
+        m_sheet->OnSizing(m_sheet, m_drag.Axis, sheetIndex, size);
+    const int cap = m_sheet->GetMaxSize(m_drag.Axis);
+    if (cap > 0 && size > cap)
+        size = cap;
+    return size;
+}
+
+void TXLCustomGrid::SizeDrag(TXLView* pane, QPoint point, TXLShiftState shift)
+{
+    TXLDragRecord& d = m_drag;
+    int& state = m_mouseState;
+    if (!m_sheet) {
+        // The sheet went away under the drag: nothing is left to size.
+        m_panes[sClient]->EndSizeFeedback();
+        state = 4;
+        return;
+    }
+    const bool cols = d.Axis == axCols;
+    const TXLSizeKind kind = d.ClientLine ? skClient : skTitle;
+    TXLSizeList& list = m_scaled[d.Axis * 2 + kind];
+    const int titles = m_sheet ? (cols ? m_sheet->TitleCols() : m_sheet->TitleRows()) : 0;
+    const int sheetIndex = d.ClientLine ? d.LineIndex : d.LineIndex - titles;
+    // The two panes that show the line.
+    TXLView* strip = m_panes[d.ClientLine ? (cols ? sCols : sRows) : (cols ? sRows : sCols)];
+    TXLView* other = m_panes[d.ClientLine ? sClient : sTitle];
+
+    if (state == 1) {
+        // A press on a line boundary ends editing, the edit stored.
+        SetEditMode(0);
+        d.LineStart = list.Offset(d.LineIndex);
+        d.InitialSize = d.LastSize = d.NewSize = list.GetValue(d.LineIndex);
+        d.DeadZone = pane->Sector() == sClient;
+        if (shift.Contains(ssDouble)) {
+            state = 4;
+            if (cols) {
+                if (OnColDblClick)
+                    OnColDblClick(this, sheetIndex, 0);
+            } else if (OnRowDblClick) {
+                OnRowDblClick(this, 0, sheetIndex);
+            }
+            return;
+        }
+    }
+    if (state == 2) {
+        // Within the grid along the axis (both ends included) the line follows the mouse;
+        // outside it the line goes back to where it started.
+        const int pos = cols ? point.x() : point.y();
+        const int low = cols ? -pane->x() : -pane->y();
+        const int high = low + (cols ? width() : height());
+        if (pos >= low && pos <= high) {
+            const int offset = cols ? pane->Offset().x() : pane->Offset().y();
+            int size = std::max(5, UnscaleValue(offset + pos - d.LineStart));
+            if (m_sheet)
+                size = CheckedSize(sheetIndex, size);
+            d.NewSize = ScaleValue(size);
+        } else {
+            d.NewSize = d.InitialSize;
+        }
+        // From the client pane the line moves only once the mouse took it 5 pixels away; from
+        // then on the drag is an ordinary one and its release stores the size.
+        if (d.DeadZone) {
+            if (std::abs(d.NewSize - d.LastSize) < 5)
+                return;
+            d.DeadZone = false;
+        } else if (d.NewSize == d.LastSize) {
+            return;
+        }
+    }
+    // A release that never left the dead zone sizes nothing.
+    if (state == 3 && d.DeadZone)
+        state = 4;
+
+    if (d.ClientLine && (state == 3 || state == 4)) {
+        m_panes[sClient]->EndSizeFeedback();
+        if (state == 3)
+            m_panes[sClient]->LineSizeChanged(d.Axis, d.LineStart, d.LastSize, d.InitialSize);
+    }
+    if (state == 3 && m_sheet) {
+        TXLSizeList& stored = m_sheet->SizeList(d.Axis, kind);
+        const int item = d.ClientLine ? d.LineIndex : stored.Count() - 1 - d.LineIndex;
+        if (item >= 0 && item < stored.Count()) {
+            // Checked while dragging: stored as it is, without a second OnSizing.
+            stored.SetValue(item, UnscaleValue(d.NewSize));
+            m_ownLineSize = true;
+            try {
+                m_sheet->NotifyLineSizeChanged(d.Axis, kind, item);
+            } catch (...) {
+                m_ownLineSize = false;
+                throw;
+            }
+            m_ownLineSize = false;
+        }
+        AlignPanes();
+        PrintLayoutChanged();
+    }
+    if (state == 4)
+        d.NewSize = d.InitialSize;
+    list.SetValue(d.LineIndex, d.NewSize);
+    if (state == 1 || state == 2 || state == 4) {
+        strip->SizeFeedback(d.Axis, d.LineIndex, d.LineStart, d.LastSize, d.NewSize);
+        if (!(state == 4 && d.ClientLine))
+            other->SizeFeedback(d.Axis, d.LineIndex, d.LineStart, d.LastSize, d.NewSize);
+    }
+    // Alt at the release sizes every line of the pane's selection alike.
+    if (state == 3 && m_sheet && shift.Contains(ssAlt) && pane != ActivePane() && pane->Section()) {
+        const TXLRect sel = pane->Section()->ClipToBounds(pane->SelectionRect());
+        if (!sel.IsEmpty()) {
+            const int value = UnscaleValue(d.NewSize);
+            for (TXLView* p : m_panes)
+                p->BeginUpdate();
+            try {
+                for (int i = cols ? sel.Left : sel.Top; i < (cols ? sel.Right : sel.Bottom); ++i)
+                    m_sheet->SetSize(d.ClientLine ? i : i - titles, d.Axis, value);
+            } catch (...) {
+                for (TXLView* p : m_panes)
+                    p->EndUpdate();
+                throw;
+            }
+            for (TXLView* p : m_panes)
+                p->EndUpdate();
+        }
+    }
+    if ((state == 3 || state == 4) && m_options.Contains(oPermEdit))
+        SetEditMode(1);
+    d.LastSize = d.NewSize;
+}
+
+void TXLCustomGrid::RestoreSizing()
+{
+    TXLDragRecord& d = m_drag;
+    TXLSizeList& list = m_scaled[d.Axis * 2 + (d.ClientLine ? skClient : skTitle)];
+    const bool cols = d.Axis == axCols;
+    if (d.ClientLine)
+        m_panes[sClient]->EndSizeFeedback();
+    list.SetValue(d.LineIndex, d.InitialSize);
+    if (d.LastSize != d.InitialSize) {
+        m_panes[d.ClientLine ? (cols ? sCols : sRows) : (cols ? sRows : sCols)]->SizeFeedback(
+            d.Axis, d.LineIndex, d.LineStart, d.LastSize, d.InitialSize);
+        if (!d.ClientLine)
+            m_panes[sTitle]->SizeFeedback(d.Axis, d.LineIndex, d.LineStart, d.LastSize, d.InitialSize);
+    }
+    d.NewSize = d.LastSize = d.InitialSize;
+}
+
+void TXLCustomGrid::SetAutoScroll(TXLView* pane)
+{
+    m_autoScrollPane = pane;
+    if (pane)
+        m_autoScrollTimer.start(40, this);
+    else
+        m_autoScrollTimer.stop();
+}
+
+void TXLCustomGrid::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() == m_autoScrollTimer.timerId())
+        AutoScrollTick();
+    else
+        QWidget::timerEvent(event);
+}
+
+void TXLCustomGrid::AutoScrollTick()
+{
+    TXLView* pane = m_autoScrollPane;
+    if (!pane || m_mouseState != 2 || m_dragAction == daSize)
+        return;
+    const QPoint p
+        = !m_hitPane || m_hitPane == pane ? m_hitPoint : pane->mapFrom(this, m_hitPane->mapTo(this, m_hitPoint));
+    TXLView* client = m_panes[sClient];
+    const QSize s = pane->ClientSize();
+    if (pane->Sector() == sClient || pane->Sector() == sCols) {
+        if (p.x() < 0)
+            client->ScrollRequest(Qt::Horizontal, srLineBack);
+        else if (p.x() > s.width())
+            client->ScrollRequest(Qt::Horizontal, srLineForward);
+    }
+    if (pane->Sector() == sClient || pane->Sector() == sRows) {
+        if (p.y() < 0)
+            client->ScrollRequest(Qt::Vertical, srLineBack);
+        else if (p.y() > s.height())
+            client->ScrollRequest(Qt::Vertical, srLineForward);
+    }
+    // The selection follows the mouse without waiting for the paint queue.
+    for (TXLView* v : m_panes)
+        v->repaint();
+    QMouseEvent move(
+        QEvent::MouseMove, QPointF(p), QPointF(pane->mapToGlobal(p)), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(pane, &move);
+}
+
+bool TXLCustomGrid::DoMouseWheel(TXLShiftState shift, int delta, QPoint)
+{
+    if (!m_sheet)
+        return false;
+    // Over a line boundary, or while a line is sized, the wheel does nothing at all.
+    if (m_dragAction == daSize)
+        return true;
+    // No notch at all (a touchpad's start or end of a gesture): nothing to scroll or zoom by.
+    if (delta == 0)
+        return false;
+    if (shift == TXLShiftState { ssCtrl }) {
+        int scale = m_scale;
+        if (delta > 0)
+            scale += scale >= 100 ? 25 : 15;
+        else
+            scale -= scale > 100 ? 25 : 15;
+        SetScale(std::clamp(scale, 25, 200));
+        return true;
+    }
+    // Lines per notch from the sheet's row height; a height of 0 gives nothing to divide by.
+    const int rowHeight = m_sheet->RowDefHeight();
+    if (rowHeight <= 0)
+        return true;
+    const int n = (delta / 2) / rowHeight;
+    const int lines = (delta > 0 ? n : -n) + 1;
+    TXLView* client = m_panes[sClient];
+    for (int i = 0; i < lines; ++i) {
+        const QPoint before = client->Offset();
+        client->ScrollRequest(Qt::Vertical, delta > 0 ? srLineBack : srLineForward);
+        if (client->Offset() == before)
+            break;
+    }
     return true;
+}
+
+// ---- Selection, hints and look ----
+
+void TXLCustomGrid::SetSelection(TXLProRange* range)
+{
+    if (TXLSelection* selection = GetSelection(); selection && range)
+        selection->Assign(range);
+}
+
+void TXLCustomGrid::SetShowHint(bool value)
+{
+    m_showHint = value;
+    for (TXLView* pane : m_panes)
+        pane->SetShowHint(value);
+}
+
+void TXLCustomGrid::SetCtl3D(bool value)
+{
+    m_ctl3D = value;
+    for (TXLView* pane : m_panes)
+        pane->SetLook3D(value);
 }
 
 bool TXLCustomGrid::PaneKeyPress(TXLView* pane, QKeyEvent* ke)
 {
-    // No cell is edited in place yet: Enter and Escape have nothing to store or cancel.
-    if (ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter || ke->key() == Qt::Key_Escape)
+    // Enter stores the edit and moves on; without an edit it is the pane's only on an editable
+    // cell, so that elsewhere a dialog's default button takes it. Escape abandons the edit.
+    // Ctrl+Enter is a line break for a multi-line editor, not the end of the edit.
+    if ((ke->key() == Qt::Key_Return || ke->key() == Qt::Key_Enter) && !(ke->modifiers() & Qt::ControlModifier)) {
+        if (m_edit->IsEditing())
+            MoveCursor(dAuto, ke->modifiers() & Qt::ShiftModifier);
+        else if (IsEditable(pane, pane->CurrentCell()))
+            m_edit->Cancel();
+        else
+            return false;
         return true;
+    }
+    if (ke->key() == Qt::Key_Escape) {
+        m_edit->Cancel();
+        return true;
+    }
     const QString text = ke->text();
     if (text.isEmpty() || !m_sheet || !pane->Section())
         return false;

@@ -23,6 +23,9 @@ TXLView::TXLView(TXLSector sector, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAutoFillBackground(false);
     setFocusPolicy(sector == sClient ? Qt::StrongFocus : Qt::NoFocus);
+    // Moves without a button choose the cursor and the hint; drops go to the grid.
+    setMouseTracking(true);
+    setAcceptDrops(true);
     m_selectionProxy = std::make_unique<TXLSelection>(this);
     if (sector == sClient) {
         m_hbar = new QScrollBar(Qt::Horizontal, this);
@@ -523,6 +526,17 @@ void TXLView::LineSizeChanged(TXLAxis axis, int lineStart, int newSize, int oldS
         }
     }
     UpdateScrollBars();
+    // A title strip is as wide (high) as its lines, so that a title line sized with the mouse
+    // shows at once, before the grid lays its panes out again.
+    if (!ClientRect().IsEmpty()) {
+        QSize size = this->size();
+        if (m_sector == sRows || m_sector == sTitle)
+            size.setWidth(m_extent.width());
+        if (m_sector == sCols || m_sector == sTitle)
+            size.setHeight(m_extent.height());
+        if (size != this->size())
+            resize(size);
+    }
 }
 
 // ---- Selection ----
@@ -738,6 +752,7 @@ void TXLView::PaintPane(QPainter& p, const QRect& updateRect)
     const TXLRect blockRect = CellsToDevice(block, 0, &visible);
     if (!m_section || block.IsEmpty() || !visible) {
         PaintBackground(p, update);
+        XLDrawFocusRect(p, SizeTrackRect());
         p.restore();
         return;
     }
@@ -789,6 +804,7 @@ void TXLView::PaintPane(QPainter& p, const QRect& updateRect)
             }
     }
     XLInvertRegion(p, SelectionRegion(m_selection, m_current));
+    XLDrawFocusRect(p, SizeTrackRect());
     p.restore();
 }
 
@@ -803,4 +819,85 @@ void TXLView::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     UpdateScrollBars();
+}
+
+// ---- Mouse sizing feedback, hints, 3-D look ----
+
+void TXLView::SizeFeedback(TXLAxis axis, int index, int lineStart, int oldSize, int newSize)
+{
+    if (m_sector != sClient) {
+        LineSizeChanged(axis, lineStart, newSize, oldSize);
+        return;
+    }
+    const TXLSizeList*& sizes = axis == axCols ? m_colSizes : m_rowSizes;
+    if (!m_shownSizes && sizes) {
+        // The grid's list changes with every move; the cells stay where they were until the
+        // line is dropped, so the pane paints from a copy of the sizes as they were.
+        auto shown = std::make_unique<TXLSizeList>();
+        shown->SetDefault(sizes->Default());
+        const int count = sizes->Count();
+        shown->SetCount(count);
+        for (int i = 0; i < count; ++i)
+            if (const int v = sizes->GetValue(i); v != shown->Default())
+                shown->SetValue(i, v);
+        if (index >= 0 && index < count)
+            shown->SetValue(index, oldSize);
+        m_liveSizes = sizes;
+        sizes = shown.get();
+        m_shownSizes = std::move(shown);
+    }
+    const TXLRect before = SizeTrackRect();
+    m_sizeTrack = TXLSizeTrack { axis, lineStart, newSize };
+    const TXLRect after = SizeTrackRect();
+    if (before == after || m_updateCount > 0 || XLPaintDepth() > 0)
+        return;
+    // Only the outlines change: the rectangle is painted over the cells.
+    for (const TXLRect& r : { before, after })
+        if (!r.IsEmpty())
+            update(XLRegion(r) - XLRegion(Grown(r, -1)));
+}
+
+void TXLView::EndSizeFeedback()
+{
+    const TXLRect before = SizeTrackRect();
+    if (m_shownSizes) {
+        (m_sizeTrack && m_sizeTrack->Axis == axRows ? m_rowSizes : m_colSizes) = m_liveSizes;
+        m_shownSizes.reset();
+        m_liveSizes = nullptr;
+    }
+    m_sizeTrack.reset();
+    if (!before.IsEmpty() && m_updateCount == 0 && XLPaintDepth() == 0)
+        update(XLRegion(before) - XLRegion(Grown(before, -1)));
+}
+
+TXLRect TXLView::SizeTrackRect() const
+{
+    if (!m_sizeTrack)
+        return TXLRect();
+    const TXLRect client = ClientRect();
+    // From just before the line's start to its new end, across the client area.
+    if (m_sizeTrack->Axis == axCols) {
+        const int x = m_sizeTrack->LineStart - m_offset.x();
+        return TXLRect(x - 1, client.Top, x + m_sizeTrack->Size, client.Bottom);
+    }
+    const int y = m_sizeTrack->LineStart - m_offset.y();
+    return TXLRect(client.Left, y - 1, client.Right, y + m_sizeTrack->Size);
+}
+
+void TXLView::SetShowHint(bool value)
+{
+    if (value == m_showHint)
+        return;
+    m_showHint = value;
+    if (!value)
+        setToolTip(QString());
+    Invalidate();
+}
+
+void TXLView::SetLook3D(bool value)
+{
+    if (value == Look3D)
+        return;
+    Look3D = value;
+    Invalidate();
 }

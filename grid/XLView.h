@@ -11,6 +11,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class QScrollBar;
@@ -126,6 +127,20 @@ public:
     // Paints the part of the pane within update onto p (what the paint event does).
     void PaintPane(QPainter& p, const QRect& update);
 
+    // ---- Mouse sizing feedback, hints, 3-D look ----
+    // A line of this pane is being sized with the mouse from oldSize to newSize pixels. Title
+    // panes shift their contents at once; the client pane keeps showing the sizes from before
+    // the drag and marks the line's new end with a tracking rectangle.
+    void SizeFeedback(TXLAxis axis, int index, int lineStart, int oldSize, int newSize);
+    // The client pane drops its tracking rectangle and shows the grid's sizes again.
+    void EndSizeFeedback();
+    // The tracking rectangle in pane pixels; empty when none is shown.
+    TXLRect SizeTrackRect() const;
+    // Tooltips with the hints of the cells under the mouse.
+    bool ShowHint() const { return m_showHint; }
+    void SetShowHint(bool value);
+    void SetLook3D(bool value);
+
     // What the selection proxy asks of its pane.
     TXLSection* PaneSection() const override { return m_section; }
     TXLRect PaneSelection() const override { return m_selection; }
@@ -174,4 +189,16 @@ private:
     QScrollBar* m_vbar = nullptr;
     bool m_barsUpdating = false;
     std::unique_ptr<TXLSelection> m_selectionProxy;
+
+    // ---- Mouse sizing feedback ----
+    struct TXLSizeTrack {
+        TXLAxis Axis;
+        int LineStart;
+        int Size;
+    };
+    std::optional<TXLSizeTrack> m_sizeTrack;
+    // The sizes shown while a client line is dragged, and the grid's list they stand in for.
+    std::unique_ptr<TXLSizeList> m_shownSizes;
+    const TXLSizeList* m_liveSizes = nullptr;
+    bool m_showHint = false;
 };

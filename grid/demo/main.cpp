@@ -1,7 +1,12 @@
+#include "grid/XLEdit.h"
 #include "grid/XLGrids.h"
 
 #include <QApplication>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMainWindow>
 #include <QPixmap>
+#include <QStatusBar>
 #include <QStringList>
 #include <QWidget>
 #include <cstdio>
@@ -78,41 +83,105 @@ void FillSample(TXLSheet& sheet)
             Put(sheet, c, r, &K::TXLCInteger, ql::Variant::fromInt(r * 100 + c));
 }
 
+// Types text into the cell at (col, row) as a user would: the first character on the pane opens the
+// editor, the others go to the editor's input control. The editor is left open.
+bool TypeIntoCell(TXLGrid& grid, QPoint cell, const QString& text)
+{
+    grid.SetCurCell(cell);
+    if (grid.GetCurCell() != cell)
+        return false;
+    for (QChar ch : text) {
+        const int key = ch.unicode() < 0x100 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        QWidget* target = grid.GetEditMode() ? grid.EditHost()->InputControl() : grid.ActivePane();
+        QCoreApplication::sendEvent(target, &press);
+    }
+    return grid.GetEditMode() != 0;
+}
+
+const char* ModeName(int mode)
+{
+    return mode == 0 ? "" : mode == 1 ? "Enter" : "Edit";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
     QString grab;
+    QString edit;
     const QStringList args = app.arguments();
-    for (int i = 1; i + 1 < args.size(); ++i)
+    for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--grab"))
             grab = args[i + 1];
+        else if (args[i] == QLatin1String("--edit"))
+            edit = args[i + 1];
+    }
 
     TXLSheet sheet;
     FillSample(sheet);
-    TXLGrid grid;
-    grid.resize(900, 600);
+    QMainWindow window;
+    auto* gridWidget = new TXLGrid(&window);
+    TXLGrid& grid = *gridWidget;
+    window.setCentralWidget(gridWidget);
+    window.resize(900, 620);
+    // The status bar: the current cell, the edit mode, and why a typed value was not taken.
+    auto* place = new QLabel(&window);
+    auto* mode = new QLabel(&window);
+    window.statusBar()->addPermanentWidget(mode);
+    window.statusBar()->addPermanentWidget(place);
     grid.SetSheet(&sheet);
+    // Laid out before the current cell is set, so that scrolling it into view knows the pane's size.
+    window.show();
     grid.SetOptions(grid.Options() + TXLOptions { oColSizing, oRowSizing });
     // A selection of three by three from the current cell, as Shift and the arrows make it.
     grid.SetCurCell(QPoint(1, 14));
     TXLView* client = grid.Pane(sClient);
     client->Select(TXLRect(1, 14, 4, 17), client->CurrentCell(), client);
     grid.OnCellClick = [](QObject*, int col, int row) { std::printf("click %d,%d\n", col, row); };
-    grid.OnCurChanged = [&grid](QObject*) {
+    grid.OnCurChanged = [&grid, place](QObject*) {
         const QPoint p = grid.GetCurCell();
-        grid.setWindowTitle(QStringLiteral("Grid - %1,%2").arg(p.x()).arg(p.y()));
+        place->setText(QStringLiteral("%1,%2").arg(p.x()).arg(p.y()));
     };
+    grid.OnEditModeChanged = [&grid, &window, mode](QObject*) {
+        mode->setText(QString::fromLatin1(ModeName(grid.GetEditMode())));
+        window.statusBar()->clearMessage();
+    };
+    grid.OnEditError = [&window](QObject*, const QString& message) { window.statusBar()->showMessage(message); };
+    // The grid ends its edit when it goes, after the window's status bar: the handlers go first.
+    struct Unhook {
+        TXLGrid& grid;
+        ~Unhook()
+        {
+            grid.OnEditModeChanged = nullptr;
+            grid.OnEditError = nullptr;
+            grid.OnCurChanged = nullptr;
+        }
+    } unhook { grid };
+    grid.OnCurChanged(&grid);
 
+    window.setWindowTitle(QStringLiteral("Grid"));
+    grid.Pane(sClient)->setFocus();
+    if (!edit.isEmpty()) {
+        // COL,ROW,TEXT in sheet coordinates; the text may hold commas.
+        const QStringList parts = edit.split(QLatin1Char(','));
+        bool okCol = false;
+        bool okRow = false;
+        const QPoint cell(parts.value(0).toInt(&okCol), parts.value(1).toInt(&okRow));
+        if (parts.size() < 3 || !okCol || !okRow) {
+            std::fprintf(stderr, "--edit wants COL,ROW,TEXT\n");
+            return 2;
+        }
+        if (!TypeIntoCell(grid, cell, parts.mid(2).join(QLatin1Char(','))))
+            std::fprintf(stderr, "cell %d,%d is not edited in place\n", cell.x(), cell.y());
+    }
     if (!grab.isEmpty()) {
-        const bool saved = grid.grab().save(grab, "PNG");
+        QCoreApplication::processEvents();
+        const bool saved = window.grab().save(grab, "PNG");
         if (!saved)
             std::fprintf(stderr, "cannot write %s\n", qPrintable(grab));
         return saved ? 0 : 1;
     }
-    grid.setWindowTitle(QStringLiteral("Grid"));
-    grid.show();
-    grid.Pane(sClient)->setFocus();
     return app.exec();
 }

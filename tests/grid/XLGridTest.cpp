@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -274,16 +275,21 @@ TEST_F(GridTest, KeysInTitlePanesMoveWithinTheirSection)
     Key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(Client()->Offset().y(), 0);
     EXPECT_EQ(grid->Pane(sRows)->Offset().y(), 0);
-    // The client pane, narrowed by its scroll bar, may scroll further than the strip alone
-    // would; the strip follows it, also after a resize.
+    // The client pane, narrowed by its horizontal scroll bar, scrolls further than the strip
+    // alone could; the strip follows it, also after a resize.
+    sheet->SetColCount(30);
+    ASSERT_TRUE(Client()->ScrollBarInfo(Qt::Horizontal).Visible);
     grid->SetCurCell(QPoint(0, 0));
     Key(Qt::Key_End, Qt::ControlModifier);
     const int bottom = Client()->Extent().height() - Client()->ClientSize().height();
+    const TXLView* rows = grid->Pane(sRows);
+    EXPECT_GT(bottom, rows->Extent().height() - rows->height());
     EXPECT_EQ(Client()->Offset().y(), bottom);
-    EXPECT_EQ(grid->Pane(sRows)->Offset().y(), bottom);
+    EXPECT_EQ(rows->Offset().y(), bottom);
     grid->resize(420, 300);
     EXPECT_EQ(Client()->Offset().y(), bottom);
-    EXPECT_EQ(grid->Pane(sRows)->Offset().y(), bottom);
+    EXPECT_EQ(rows->Offset().y(), bottom);
+    sheet->SetColCount(6);
     grid->SetCurCell(QPoint(2, -1));
     EXPECT_EQ(grid->ActivePane(), grid->Pane(sCols));
     Key(Qt::Key_Right);
@@ -427,13 +433,21 @@ TEST_F(GridTest, ClicksReportSheetCoordinates)
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 30));
     QTest::mouseClick(grid->Pane(sCols), Qt::LeftButton, Qt::NoModifier, QPoint(120, 8));
     QTest::mouseClick(grid->Pane(sRows), Qt::LeftButton, Qt::NoModifier, QPoint(12, 65));
-    QTest::mouseDClick(grid->Pane(sTitle), Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
-    const std::vector<QPoint> expected { { 1, 1 }, { 2, -1 }, { -1, 3 } };
+    // A double click as the window system sends it: press, release, double click, release. The
+    // title panes follow the client's selection; the active pane stays the client.
+    TXLView* corner = grid->Pane(sTitle);
+    QTest::mousePress(corner, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
+    QTest::mouseRelease(corner, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
+    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(12, 8), QPointF(corner->mapToGlobal(QPoint(12, 8))),
+        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(corner, &second);
+    QTest::mouseRelease(corner, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
+    const std::vector<QPoint> expected { { 1, 1 }, { 2, -1 }, { -1, 3 }, { -1, -1 }, { -1, -1 } };
     EXPECT_EQ(gridClicks, expected);
     EXPECT_EQ(sheetClicks, expected);
-    ASSERT_FALSE(dbl.empty());
-    EXPECT_EQ(dbl.back(), QPoint(-1, -1));
-    EXPECT_EQ(grid->GetCurCell(), QPoint(-1, -1));
+    EXPECT_EQ(dbl, (std::vector<QPoint> { { -1, -1 } }));
+    EXPECT_EQ(grid->ActivePane(), Client());
+    EXPECT_EQ(grid->GetCurCell(), QPoint(2, 3));
 
     // Shift with a click extends the selection from the current cell.
     QTest::mouseClick(Client(), Qt::LeftButton, Qt::NoModifier, QPoint(75, 30));

@@ -493,6 +493,47 @@ TEST_F(ScrollTest, ExtentFollowsSizeChanges)
     EXPECT_FALSE(view->ScrollBarInfo(Qt::Horizontal).Visible);
 }
 
+TEST_F(ViewTest, SizingFeedbackKeepsTheClientAndMovesTitleStrips)
+{
+    TXLSizeList& cols = sheet->SizeList(axCols, skClient);
+    const int height = view->ClientSize().height();
+    view->SizeFeedback(axCols, 1, 50, 50, 50);
+    EXPECT_EQ(view->SizeTrackRect(), TXLRect(49, 0, 100, height));
+    // The line changes in the list the pane was given; the pane keeps the old layout.
+    cols.SetValue(1, 80);
+    view->SizeFeedback(axCols, 1, 50, 50, 80);
+    EXPECT_EQ(view->SizeTrackRect(), TXLRect(49, 0, 130, height));
+    EXPECT_EQ(view->ColSizes()->GetValue(1), 50);
+    EXPECT_EQ(view->PointToCell(QPoint(120, 5)), QPoint(2, 0));
+    EXPECT_EQ(view->Extent().width(), 250);
+    // Scrolled, the rectangle moves with the content.
+    view->resize(120, 120);
+    view->ScrollTo(20, 0);
+    EXPECT_EQ(view->SizeTrackRect().Left, 29);
+    view->EndSizeFeedback();
+    EXPECT_TRUE(view->SizeTrackRect().IsEmpty());
+    EXPECT_EQ(view->ColSizes(), &cols);
+    EXPECT_EQ(view->PointToCell(QPoint(100, 5)), QPoint(1, 0));
+
+    // A title strip shifts at once and takes its content's width as its own.
+    TXLView strip(sRows);
+    strip.SetSection(sheet->Section(sRows));
+    TXLSizeList& titleCols = sheet->SizeList(axCols, skTitle);
+    strip.SetSizeLists(&titleCols, &sheet->SizeList(axRows, skClient));
+    strip.resize(50, 80);
+    strip.UpdateExtent();
+    titleCols.SetValue(0, 70);
+    strip.SizeFeedback(axCols, 0, 0, 50, 70);
+    EXPECT_EQ(strip.Extent().width(), 70);
+    EXPECT_EQ(strip.size(), QSize(70, 80));
+    EXPECT_TRUE(strip.SizeTrackRect().IsEmpty());
+    // A strip switched off (no width) stays off.
+    strip.resize(0, 80);
+    titleCols.SetValue(0, 60);
+    strip.LineSizeChanged(axCols, 0, 60, 70);
+    EXPECT_EQ(strip.size(), QSize(0, 80));
+}
+
 TEST_F(ScrollTest, ScrollBarActionsScrollByLines)
 {
     QScrollBar* bar = nullptr;
