@@ -1293,6 +1293,11 @@ void TXLCustomGrid::SizeDrag(TXLView* pane, QPoint point, TXLShiftState shift)
     if (state == 1) {
         // A press on a line boundary ends editing, the edit stored.
         SetEditMode(0);
+        if (GetEditMode() != 0) {
+            // The cell refused the typed value and the editor stays open with it: no sizing.
+            state = 4;
+            return;
+        }
         d.LineStart = list.Offset(d.LineIndex);
         d.InitialSize = d.LastSize = d.NewSize = list.GetValue(d.LineIndex);
         d.DeadZone = pane->Sector() == sClient;

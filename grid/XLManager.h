@@ -28,7 +28,7 @@ using TXLCellClass = const TXLCellClassInfo*;
 
 struct TXLEditorClassInfo {
     const char* Name;
-    // Bound by the in-place editing host: creates the editor control inside the grid.
+    // Bound by the editor controls: creates the editor control inside the editing host.
     QWidget* (*Create)(QWidget* grid) = nullptr;
 };
 using TXLEditorClass = const TXLEditorClassInfo*;

@@ -1,5 +1,4 @@
-#include "SheetTestCells.h"
-#include "grid/XLGrids.h"
+#include "GridTestFixture.h"
 
 #include <QApplication>
 #include <QMetaEnum>
@@ -15,38 +14,13 @@ using namespace sheettest;
 
 namespace {
 
-class GridTest : public testing::Test {
+class GridTest : public GridFixture {
 protected:
-    void SetUp() override
-    {
-        sheet = std::make_unique<TXLSheet>();
-        UseTestClasses(*sheet);
-        sheet->SetColDefWidth(50);
-        sheet->SetRowDefHeight(20);
-        sheet->SetColCount(6);
-        sheet->SetRowCount(40);
-        sheet->SetTitleCols(1);
-        sheet->SetTitleRows(1);
-        sheet->SetSize(-1, axCols, 30);
-        sheet->SetSize(-1, axRows, 18);
-        grid = std::make_unique<TXLGrid>();
-        grid->resize(400, 300);
-        grid->SetSheet(sheet.get());
-    }
-    void TearDown() override
-    {
-        grid.reset();
-        sheet.reset();
-    }
-    TXLView* Client() const { return grid->Pane(sClient); }
     void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier)
     {
         QTest::keyClick(grid->ActivePane(), Qt::Key(key), mods);
     }
     void SetStyles(int col, int row, TXLCellStyles styles) { sheet->GetCell(col, row)->SetStyles(styles); }
-
-    std::unique_ptr<TXLSheet> sheet;
-    std::unique_ptr<TXLGrid> grid;
 };
 
 TEST_F(GridTest, AttachesToTheSheetAndDetachesOnEitherSide)

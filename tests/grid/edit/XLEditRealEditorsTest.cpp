@@ -1,4 +1,5 @@
 // The editing host with the grid's own editor controls over the grid's value classes.
+#include "EditFixture.h"
 #include "grid/XLDrawShim.h"
 #include "grid/XLEdit.h"
 #include "grid/XLEditors.h"
@@ -16,8 +17,9 @@
 namespace {
 
 namespace K = XLCellClasses;
+using edittest::EditFixture;
 
-class RealEditorsTest : public testing::Test {
+class RealEditorsTest : public EditFixture {
 protected:
     void SetUp() override
     {
@@ -26,40 +28,7 @@ protected:
         sheet->SetRowDefHeight(20);
         sheet->SetColCount(6);
         sheet->SetRowCount(10);
-        grid = std::make_unique<TXLGrid>();
-        grid->resize(500, 300);
-        grid->SetSheet(sheet.get());
-        TXLGrid* g = grid.get();
-        grid->OnEditModeChanged = [this, g](QObject* sender) {
-            if (!events.empty())
-                events += ' ';
-            events += sender == g ? 'G' : sender ? '?' : 'N';
-            events += char('0' + g->GetEditMode());
-        };
-        grid->OnEditError = [this](QObject*, const QString& message) { errors.push_back(message); };
-        grid->show();
-        QApplication::setActiveWindow(grid.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
-        grid->ActivePane()->setFocus();
-    }
-    void TearDown() override
-    {
-        grid.reset();
-        sheet.reset();
-    }
-
-    TXLEdit* Host() const { return grid->EditHost(); }
-    TXLView* Client() const { return grid->Pane(sClient); }
-    QWidget* Target() const
-    {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? focus : grid->ActivePane();
-    }
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(Target(), Qt::Key(key), mods); }
-    void Type(const char* text)
-    {
-        for (QChar ch : QString::fromUtf8(text))
-            QTest::keyClicks(Target(), QString(ch));
+        ShowGrid(500, 300);
     }
     TXLCell* Put(int col, int row, TXLCellClass cellClass, const ql::Variant& value, int editor = 0)
     {
@@ -74,17 +43,6 @@ protected:
     {
         return XLToQRect(Client()->CellsToDevice(TXLRect(col, row, col + 1, row + 1), 0)).center();
     }
-    std::string TakeEvents()
-    {
-        std::string e = events;
-        events.clear();
-        return e;
-    }
-
-    std::unique_ptr<TXLSheet> sheet;
-    std::unique_ptr<TXLGrid> grid;
-    std::string events;
-    QStringList errors;
 };
 
 TEST_F(RealEditorsTest, EachClassGetsTheEditorAtItsIndex)

@@ -1,3 +1,4 @@
+#include "EditFixture.h"
 #include "XLEditTestEditors.h"
 #include "grid/XLDrawShim.h"
 #include "grid/XLGrids.h"
@@ -21,7 +22,7 @@ using namespace sheettest;
 
 namespace {
 
-class EditTest : public testing::Test {
+class EditTest : public EditFixture {
 protected:
     void SetUp() override
     {
@@ -35,48 +36,10 @@ protected:
         sheet->SetRowCount(10);
         sheet->SetTitleCols(1);
         sheet->SetTitleRows(1);
-        grid = std::make_unique<TXLGrid>();
-        grid->resize(400, 300);
-        grid->SetSheet(sheet.get());
-        // The handlers also run while the grid is destroyed, when the unique pointer is empty.
-        TXLGrid* g = grid.get();
-        grid->OnEditModeChanged = [this, g](QObject* sender) {
-            if (!events.empty())
-                events += ' ';
-            events += sender == g ? 'G' : sender ? '?' : 'N';
-            events += char('0' + g->GetEditMode());
-        };
-        grid->OnEditError = [this, g](QObject* sender, const QString& message) {
-            EXPECT_EQ(sender, g);
-            errors.push_back(message);
-        };
-        grid->show();
-        QApplication::setActiveWindow(grid.get());
-        ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+        ShowGrid(400, 300);
         grid->SetCurCell(QPoint(1, 1));
         grid->ActivePane()->setFocus();
         events.clear();
-    }
-    void TearDown() override
-    {
-        grid.reset();
-        sheet.reset();
-    }
-
-    TXLEdit* Host() const { return grid->EditHost(); }
-    TXLView* Client() const { return grid->Pane(sClient); }
-    // Where the keyboard goes: the editor while one is open, else the active pane.
-    QWidget* Target() const
-    {
-        QWidget* focus = QApplication::focusWidget();
-        return focus ? focus : grid->ActivePane();
-    }
-    void Key(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) { QTest::keyClick(Target(), Qt::Key(key), mods); }
-    // One character at a time: the first may open the editor, which takes the others.
-    void Type(const char* text)
-    {
-        for (QChar ch : QString::fromUtf8(text))
-            QTest::keyClicks(Target(), QString(ch));
     }
     QLineEdit* Line() const { return qobject_cast<QLineEdit*>(Host()->InputControl()); }
     QString EditorText() const
@@ -95,18 +58,6 @@ protected:
         sheet->SetCellClass(col, row, &NumberClass);
         sheet->GetCell(col, row)->SetAsDouble(value);
     }
-    std::string TakeEvents()
-    {
-        std::string e = events;
-        events.clear();
-        return e;
-    }
-
-    std::unique_ptr<TXLSheet> sheet;
-    std::unique_ptr<TXLGrid> grid;
-    // Each OnEditModeChanged: G (the grid) or N (no sender), then the edit mode at that moment.
-    std::string events;
-    QStringList errors;
 };
 
 TEST(EditHostCreation, OnlyAGridCanOwnTheHost)
@@ -375,7 +326,22 @@ TEST_F(EditTest, ARefusedValueKeepsTheEditorOpenUntilEscape)
         { "title pane", [this] { grid->SetCurCell(QPoint(-1, 4)); }, "" },
         // The entering flag goes, and comes back with the edit still open.
         { "mode 0", [this] { grid->SetEditMode(0); }, "G2 G1" },
+        // A press on a column border would end the edit before sizing: no sizing either.
+        { "border drag",
+            [this] {
+                TXLView* cols = grid->Pane(sCols);
+                const auto send = [cols](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
+                    QMouseEvent e(type, QPointF(p), QPointF(cols->mapToGlobal(p)),
+                        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
+                    QApplication::sendEvent(cols, &e);
+                };
+                send(QEvent::MouseButtonPress, QPoint(48, 10), Qt::LeftButton);
+                send(QEvent::MouseMove, QPoint(90, 10), Qt::LeftButton);
+                send(QEvent::MouseButtonRelease, QPoint(90, 10), Qt::NoButton);
+            },
+            "G2 G1" },
     };
+    grid->SetOptions(grid->Options() + TXLOptions { oColSizing });
     int reported = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -390,6 +356,8 @@ TEST_F(EditTest, ARefusedValueKeepsTheEditorOpenUntilEscape)
         EXPECT_EQ(QApplication::focusWidget(), Host()->InputControl());
         ASSERT_EQ(errors.size(), ++reported);
         EXPECT_EQ(errors.back(), QStringLiteral("\"abc\" is no number"));
+        EXPECT_EQ(sheet->GetSize(0, axCols), 50);
+        EXPECT_EQ(grid->ScaledList(axCols, skClient).GetValue(0), 50);
     }
     // The user mends the text: stored.
     Line()->setText(QStringLiteral("12"));

@@ -1,5 +1,4 @@
-#include "../SheetTestCells.h"
-#include "grid/XLGrids.h"
+#include "../GridTestFixture.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -64,40 +63,18 @@ bool Wheel(QWidget* w, QPoint p, int delta, Qt::KeyboardModifiers mods = Qt::NoM
     return e.isAccepted();
 }
 
-// Columns of 50 pixels, rows of 20, one title column of 30 and one title row of 18: the client
-// pane starts at (30, 18) of the grid.
-class MouseTest : public testing::Test {
+// The shared small grid, with line sizing on.
+class MouseTest : public GridFixture {
 protected:
     void SetUp() override
     {
-        sheet = std::make_unique<TXLSheet>();
-        UseTestClasses(*sheet);
-        sheet->SetColDefWidth(50);
-        sheet->SetRowDefHeight(20);
-        sheet->SetColCount(6);
-        sheet->SetRowCount(40);
-        sheet->SetTitleCols(1);
-        sheet->SetTitleRows(1);
-        sheet->SetSize(-1, axCols, 30);
-        sheet->SetSize(-1, axRows, 18);
-        grid = std::make_unique<TXLGrid>();
-        grid->resize(400, 300);
-        grid->SetSheet(sheet.get());
+        GridFixture::SetUp();
         grid->SetOptions(grid->Options() + TXLOptions { oColSizing, oRowSizing });
     }
-    void TearDown() override
-    {
-        grid.reset();
-        sheet.reset();
-    }
-    TXLView* Client() const { return grid->Pane(sClient); }
     TXLView* Cols() const { return grid->Pane(sCols); }
     TXLView* Rows() const { return grid->Pane(sRows); }
     TXLView* Corner() const { return grid->Pane(sTitle); }
     int Scaled(TXLAxis axis, TXLSizeKind kind, int index) const { return grid->ScaledList(axis, kind).GetValue(index); }
-
-    std::unique_ptr<TXLSheet> sheet;
-    std::unique_ptr<TXLGrid> grid;
 };
 
 // ---- Choosing the action ----
