@@ -5,6 +5,7 @@
 #include "grid/XLGrids.h"
 #include "grid/XLPaint.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -175,12 +176,15 @@ bool TXLEdit::Attach(TXLView* pane, TXLCell* cell)
     // The formula is edited, not its result.
     const ql::AnsiString& formula = cell->GetFormula();
     if (!formula.empty() && formula[0] == '=') {
+        // Only a change that the new value itself causes is told here; the store of another
+        // cell's edit above is no end of editing.
+        const bool before = IsEditing();
         try {
             cell->SetAsString(ql::AnsiString(formula));
         } catch (...) {
             // A class that refuses the text keeps its value; the edit shows that.
         }
-        if (IsEditing() != was) {
+        if (IsEditing() != before) {
             RaiseModeChanged(m_grid);
             was = IsEditing();
         }
@@ -276,6 +280,24 @@ void TXLEdit::ControlDestroyed(QObject* control)
         hide();
 }
 
+void TXLEdit::ControlFreed(QObject* control)
+{
+    // The widget may be half gone already: the cell alone tells whether a cell was edited.
+    const bool was = m_cell != nullptr;
+    ControlDestroyed(control);
+    if (m_destroying || m_grid->m_destroying)
+        return;
+    // The edit has ended, unstored: the grid gets its menu back, the keys a place to go, and
+    // whoever follows the mode learns of the end.
+    RestoreMenu();
+    QWidget* focus = QApplication::focusWidget();
+    if ((!focus || focus == this || isAncestorOf(focus)) && m_grid->isVisible() && m_grid->isEnabled()
+        && m_grid->focusPolicy() != Qt::NoFocus)
+        m_grid->setFocus();
+    if (was)
+        RaiseModeChanged(m_grid);
+}
+
 void TXLEdit::SetEditorClass(TXLEditorClass editorClass)
 {
     if (m_control && m_editorClass == editorClass)
@@ -302,7 +324,7 @@ void TXLEdit::SetEditorClass(TXLEditorClass editorClass)
         m_control = control;
         m_editorClass = editorClass;
         m_input = control;
-        connect(control, &QObject::destroyed, this, &TXLEdit::ControlDestroyed);
+        connect(control, &QObject::destroyed, this, &TXLEdit::ControlFreed);
         QWidget* input = control;
         XLEditorMessage(control, XLM_ATTACH, &input);
         m_input = input ? input : control;

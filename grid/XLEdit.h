@@ -78,6 +78,8 @@ private:
     void ReportStoreError(const QString& message);
     void AlignEditor();
     void ControlDestroyed(QObject* control);
+    // The editor control freed from elsewhere.
+    void ControlFreed(QObject* control);
     void RestoreMenu();
     bool InputKey(QKeyEvent* ke);
 

@@ -7,6 +7,7 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QScrollBar>
 #include <QStyle>
@@ -453,7 +454,9 @@ void TXLMaskEdit::BlankMasked(bool backwards)
         const auto& positions = m_mask.positions();
         qsizetype p = -1;
         if (backwards) {
-            p = caret - 1;
+            // Text put in past the mask (a paste by menu, an input method) leaves the caret
+            // behind the last position.
+            p = std::min(caret, qsizetype(positions.size())) - 1;
             while (p >= 0 && positions[size_t(p)].charClass == ql::EditMask::CharClass::Literal)
                 --p;
             if (p >= 0)
@@ -502,6 +505,19 @@ void TXLMaskEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void TXLMaskEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    if (m_mask.isEmpty() || isReadOnly() || event->commitString().isEmpty()) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    // Committed text goes into the mask's positions as typed keys do; the edit itself would
+    // insert it and push the text past the mask.
+    TypeMasked(event->commitString());
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    QLineEdit::inputMethodEvent(&rest);
 }
 
 void TXLMaskEdit::focusInEvent(QFocusEvent* event)
@@ -625,10 +641,16 @@ double TXLNumEdit::ParseText()
     // Decimals stay even for integer-only formats: a pasted "2.5" must not read as 25.
     const QString allowed = AllowedChars(true, false, false);
     QString number;
+    bool dropped = false;
     for (const QChar c : text) {
         if (allowed.contains(c))
             number += c;
+        else if (!c.isSpace() && c != ql::formatSettings().thousandSeparator)
+            dropped = true;
     }
+    // Spaces and digit grouping go quietly; a pasted "12 kg" or "abc" is not read as 12 or 0.
+    if (dropped)
+        Refuse(text, u"a number");
     double value = 0;
     if (!number.isEmpty()) {
         const std::optional<double> read = ql::strToFloat(number);
@@ -679,11 +701,12 @@ void TXLNumEdit::SetFormat(const QString& text)
         if (allowed.contains(c))
             filtered += c;
     }
+    // A percent format shows the value unscaled: two more decimals keep its precision. Compared
+    // with them, so that "0.0%" after "0.0" is a change of format.
+    if (filtered.contains(u'.') && numberFormat.contains(u'%'))
+        filtered += QStringLiteral("##");
     if (filtered != m_format) {
         m_integerOnly = !filtered.contains(u'.');
-        // A percent format shows the value unscaled: two more decimals keep its precision.
-        if (!m_integerOnly && numberFormat.contains(u'%'))
-            filtered += QStringLiteral("##");
         m_format = filtered;
         ShowValue();
         m_increment = 1;
@@ -792,6 +815,18 @@ void TXLNumEdit::keyPressEvent(QKeyEvent* event)
     TXLMaskEdit::keyPressEvent(event);
 }
 
+void TXLNumEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    // Committed text is filtered as typed keys are.
+    const QString typed = event->commitString();
+    if (std::all_of(typed.begin(), typed.end(), [this](QChar c) { return IsValidChar(c); })) {
+        TXLMaskEdit::inputMethodEvent(event);
+        return;
+    }
+    QInputMethodEvent rest(event->preeditString(), event->attributes());
+    TXLMaskEdit::inputMethodEvent(&rest);
+}
+
 void TXLNumEdit::EditorLoad(TXLCell* cell)
 {
     SetFormat(ql::fromAnsi(cell->GetFormat()));
@@ -890,6 +925,7 @@ void TXLMemo::EditorLoad(TXLCell* cell)
         setPlainText(ItemsOf(*list).join(u'\n'));
     else
         setPlainText(ToControlBreaks(ValueText(cell)));
+    m_loadedText = document()->toRawText();
     UpdateMargins();
     FitHeight();
     QMetaObject::invokeMethod(
@@ -906,6 +942,9 @@ void TXLMemo::EditorStore(TXLCell* cell)
 {
     // The raw text keeps no-break spaces, which the plain text turns into blanks.
     QString text = document()->toRawText();
+    // Stored back unchanged, a text with bare line feeds would get CR LF breaks.
+    if (text == m_loadedText)
+        return;
     text.replace(QChar::ParagraphSeparator, u'\n');
     text.replace(QChar::LineSeparator, u'\n');
     text = ToCellBreaks(text);
@@ -1144,7 +1183,7 @@ void TXLComboBox::EditorStore(TXLCell* cell)
     const int index = ItemIndex();
     if (dynamic_cast<TXLStringList*>(cell->GetAsObject()))
         cell->SetAsInteger(index);
-    else
+    else if (Text() != m_loadedText) // nothing picked: the cell keeps its text
         XLStoreCellValue(cell, ql::Variant::fromInt(index), Text());
 }
 
@@ -1207,6 +1246,9 @@ void TXLDateTimePicker::LoadValue(TXLCell* cell)
 
 void TXLDateTimePicker::EditorStore(TXLCell* cell)
 {
+    // A value the picker could not show was loaded as now: untouched, it must not replace the cell's.
+    if (m_picker->dateTime() == m_shown)
+        return;
     XLStoreCellValue(cell, ql::Variant::fromDate(DateTime()), m_picker->text());
 }
 

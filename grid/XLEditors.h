@@ -69,6 +69,7 @@ protected:
 
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     void changeEvent(QEvent* event) override;
 
@@ -155,6 +156,7 @@ public:
 protected:
     void UpdateMargins() override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
@@ -201,6 +203,7 @@ private:
     int m_indent = 0;
     THorzAlign m_alignment = haLeft;
     bool m_fitting = false;
+    QString m_loadedText;
 };
 
 // Text with a list to pick from: the texts of the cell's column, or a list cell's items. Only

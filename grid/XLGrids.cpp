@@ -156,6 +156,15 @@ void TXLCustomGrid::SetSheet(TXLCustomSheet* sheet)
 {
     if (sheet == m_sheet)
         return;
+    // A drag under way belongs to the old sheet's lines: it ends here, a sized line back at its
+    // size, so that nothing of it reaches the new sheet or its panes.
+    if (m_mouseState != 0) {
+        if (m_dragAction == daSize)
+            RestoreSizing();
+        SetAutoScroll(nullptr);
+        m_mouseState = 0;
+        m_dragPane = nullptr;
+    }
     if (m_sheet) {
         EndEditing();
         m_sheet->RemoveGrid(this);
@@ -880,10 +889,12 @@ int TXLCustomGrid::HitTest(const TXLView* pane, QPoint point, QPoint& cell) cons
     const int row = pane->RowSizes()->IndexAt(py);
     int colBorder = border(pane->ColSizes(), x);
     int rowBorder = border(pane->RowSizes(), y);
-    const TXLCustomSheet* sheet = section->Sheet();
-    if (sheet->TitleCols() > 0 ? pane->Sector() == sClient : row != 0)
+    // Title columns decide for both axes: with them lines are sized in the title panes only;
+    // without them in the first row (column) of every pane, the client pane included.
+    const bool titles = section->Sheet()->TitleCols() > 0;
+    if (titles ? pane->Sector() == sClient : row != 0)
         colBorder = -2;
-    if (sheet->TitleRows() > 0 ? pane->Sector() == sClient : col != 0)
+    if (titles ? pane->Sector() == sClient : col != 0)
         rowBorder = -2;
     if (colBorder != -2)
         if (const TXLUnion* u = section->UnionAt(QPoint(colBorder + 1, row), false);
@@ -1323,6 +1334,9 @@ void TXLCustomGrid::SizeDrag(TXLView* pane, QPoint point, TXLShiftState shift)
             int size = std::max(5, UnscaleValue(offset + pos - d.LineStart));
             if (m_sheet)
                 size = CheckedSize(sheetIndex, size);
+            // OnSizing attached another sheet, which ended the drag: nothing is left to size.
+            if (state != 2)
+                return;
             d.NewSize = ScaleValue(size);
         } else {
             d.NewSize = d.InitialSize;
@@ -1415,6 +1429,10 @@ void TXLCustomGrid::RestoreSizing()
 
 void TXLCustomGrid::SetAutoScroll(TXLView* pane)
 {
+    // Every move of a drag hands the pane over again: restarting the timer each time would
+    // keep it from ever firing while the mouse moves outside the pane.
+    if (pane && pane == m_autoScrollPane && m_autoScrollTimer.isActive())
+        return;
     m_autoScrollPane = pane;
     if (pane)
         m_autoScrollTimer.start(40, this);
@@ -1540,7 +1558,13 @@ bool TXLCustomGrid::PaneKeyPress(TXLView* pane, QKeyEvent* ke)
     char16_t ch = text.at(0).unicode();
     if (ch != 8 && ch < 32)
         return false;
-    TXLCell* cell = pane->Section()->GetCell(pane->CurrentCell());
+    TXLCell* cell = nullptr;
+    try {
+        cell = pane->Section()->GetCell(pane->CurrentCell());
+    } catch (...) {
+        // A class that cannot make its cell: the key is the pane's, and must not leave the
+        // event handler as an exception.
+    }
     if (!cell)
         return false;
     cell->KeyPress(ch);

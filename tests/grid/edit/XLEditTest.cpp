@@ -452,6 +452,28 @@ TEST_F(EditTest, DetachingTheSheetAndDestroyingTheGridStoreTheEdit)
     EXPECT_EQ(grid->EditHost()->Cell(), nullptr);
 }
 
+TEST_F(EditTest, FreeingTheEditedCellStoresIntoItAndEndsAsAnExplicitStop)
+{
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
+    grid->SetEditMode(1);
+    Line()->setText(QStringLiteral("gone"));
+    TakeEvents();
+    sheet->Section(sClient)->FreeCells(TXLRect(1, 1, 2, 2));
+    EXPECT_EQ(sheet->FindCell(1, 1), nullptr);
+    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(Host()->Cell(), nullptr);
+    EXPECT_TRUE(Host()->isHidden());
+    EXPECT_EQ(TakeEvents(), "G0 N0");
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(QApplication::focusWidget(), Client());
+    EXPECT_TRUE(errors.isEmpty());
+    // The next edit there makes a new cell and starts from nothing.
+    Key(Qt::Key_F2);
+    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(Host()->Cell(), sheet->FindCell(1, 1));
+    EXPECT_EQ(EditorText(), QString());
+}
+
 TEST_F(EditTest, TheFormulaIsEditedInsteadOfItsResult)
 {
     SetText(1, 1, "5");
@@ -552,14 +574,40 @@ TEST_F(EditTest, AnInnerInputControlTakesTheKeys)
 
 TEST_F(EditTest, AnEditorFreedElsewhereEndsTheEdit)
 {
+    grid->setContextMenuPolicy(Qt::CustomContextMenu);
     Key(Qt::Key_F2);
+    TakeEvents();
     delete Host()->EditorControl();
     EXPECT_EQ(grid->GetEditMode(), 0);
     EXPECT_EQ(Host()->Cell(), nullptr);
     EXPECT_FALSE(Cell(1, 1)->HasFlag(TXLPersistent::flEditing));
+    // Ended like any other edit: the menu is back, the keys reach the pane, the end is told.
+    EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
+    EXPECT_EQ(QApplication::focusWidget(), Client());
+    EXPECT_TRUE(Host()->isHidden());
+    EXPECT_EQ(TakeEvents(), "G0");
     Key(Qt::Key_F2);
     EXPECT_EQ(grid->GetEditMode(), 2);
     EXPECT_EQ(Log().created, 2);
+}
+
+// A class that cannot make its cell objects.
+TXLCellClassInfo UnmadeClass { "TXLTestUnmade", &XLCellClasses::TXLCell, nullptr };
+
+TEST_F(EditTest, AKeyOnAPositionWhoseCellCannotBeMadeStaysInThePane)
+{
+    sheet->BaseClientStyle()->SetCellClass(&UnmadeClass);
+    grid->SetCurCell(QPoint(4, 4));
+    ASSERT_EQ(sheet->FindCell(4, 4), nullptr);
+    // The cell is asked for the character: it cannot be made, and the pane keeps the key.
+    EXPECT_NO_THROW(Type("a"));
+    EXPECT_NO_THROW(Key(Qt::Key_Backspace));
+    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(sheet->FindCell(4, 4), nullptr);
+    EXPECT_EQ(QApplication::focusWidget(), Client());
+    // The pane goes on as before.
+    Key(Qt::Key_Down);
+    EXPECT_EQ(grid->GetCurCell(), QPoint(4, 5));
 }
 
 TEST_F(EditTest, TheHostLiesOverTheCellInsetByItsFrame)
@@ -685,6 +733,20 @@ TEST_F(EditTest, PermanentEditingReopensAtEveryCell)
     EXPECT_EQ(grid->GetCurCell(), QPoint(2, 5));
     EXPECT_NE(dynamic_cast<LineEditor*>(Host()->EditorControl()), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Switched to mode 2 in the editor: the next cell starts in mode 1 all the same.
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->GetEditMode(), 2);
+    TakeEvents();
+    Key(Qt::Key_Return);
+    EXPECT_EQ(grid->GetCurCell(), QPoint(2, 6));
+    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(TakeEvents(), "G0 G1");
+    // Shift and an arrow extend the selection; the editor stays open in mode 1.
+    Key(Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(Client()->SelectionRect(), TXLRect(2, 6, 3, 8));
+    EXPECT_EQ(grid->GetCurCell(), QPoint(2, 6));
+    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(TakeEvents(), "");
     // Nowhere to go: the editor stays open.
     grid->SetCurCell(QPoint(2, 9));
     TakeEvents();
@@ -763,11 +825,16 @@ TEST_F(EditTest, ASuppressedCellIsNeitherLaidOutNorLoaded)
     Key(Qt::Key_F2);
     Key(Qt::Key_Escape);
     const int loads = Log().loads;
+    const TXLLayout layout = Log().layout;
+    Cell(2, 1)->SetLayout(TXLLayout { haRight, vaBottom, 2, wmClip });
+    ASSERT_NE(Cell(2, 1)->GetLayout(), layout);
     grid->SetCurCell(QPoint(2, 1));
     Cell(2, 1)->SetFlag(TXLPersistent::flSuppress);
     Key(Qt::Key_F2);
     EXPECT_EQ(grid->GetEditMode(), 2);
     EXPECT_EQ(Log().loads, loads);
+    EXPECT_EQ(Log().layout, layout);
+    EXPECT_TRUE(Cell(2, 1)->HasFlag(TXLPersistent::flEditing));
     EXPECT_EQ(EditorText(), QStringLiteral("first"));
     Key(Qt::Key_Escape);
     Cell(2, 1)->ClearFlag(TXLPersistent::flSuppress);
@@ -782,6 +849,15 @@ TEST_F(EditTest, StartingAnotherCellStoresTheOpenEditFirst)
     EXPECT_EQ(Text(1, 1), QStringLiteral("one"));
     EXPECT_FALSE(Cell(1, 1)->HasFlag(TXLPersistent::flEditing));
     EXPECT_EQ(Host()->Cell(), Cell(3, 3));
+    EXPECT_EQ(TakeEvents(), "");
+    // Straight on to a formula cell: the store of the open edit is no end of editing either.
+    Line()->setText(QStringLiteral("three"));
+    SetText(5, 5, "5");
+    Cell(5, 5)->SetFormula("=A1");
+    grid->PrepareEditor(Client(), QPoint(5, 5));
+    EXPECT_EQ(Text(3, 3), QStringLiteral("three"));
+    EXPECT_EQ(Host()->Cell(), Cell(5, 5));
+    EXPECT_EQ(EditorText(), QStringLiteral("=A1"));
     EXPECT_EQ(TakeEvents(), "");
     // One that cannot be stored stays.
     MakeNumber(4, 4, 1);

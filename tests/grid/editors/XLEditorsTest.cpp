@@ -6,6 +6,7 @@
 #include "platform/FormatSettings.h"
 
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
@@ -171,6 +172,43 @@ TEST_F(Editors, MaskEditWithoutSavedLiteralsLoadsTheDisplayTextInPlace)
     EXPECT_EQ(cell->GetAsString(), "9234");
 }
 
+TEST_F(Editors, MaskEditBackspaceAfterTextPutInPastTheMask)
+{
+    TXLCell* cell = Text(0, 0, u"12");
+    cell->SetFormat("00");
+    TXLMaskEdit edit(&m_host);
+    edit.EditorLoad(cell);
+    // The edit's menu pastes without asking the mask.
+    edit.setCursorPosition(2);
+    edit.insert(QStringLiteral("345"));
+    ASSERT_EQ(edit.cursorPosition(), 5);
+    QTest::keyClick(&edit, Qt::Key_Backspace);
+    // The last position of the mask is blanked.
+    EXPECT_EQ(edit.text(), "1_345");
+    EXPECT_EQ(edit.cursorPosition(), 1);
+}
+
+TEST_F(Editors, MaskEditTypesInputMethodTextIntoTheMask)
+{
+    TXLCell* cell = Text(0, 0, u"ab12");
+    cell->SetFormat("LL-00");
+    TXLMaskEdit edit(&m_host);
+    edit.EditorLoad(cell);
+    auto commit = [&](const QString& text) {
+        QInputMethodEvent event;
+        event.setCommitString(text);
+        QApplication::sendEvent(&edit, &event);
+    };
+    edit.setCursorPosition(3);
+    commit(QStringLiteral("9"));
+    EXPECT_EQ(edit.text(), "ab-92");
+    // A letter has no place in a digit position.
+    commit(QStringLiteral("x"));
+    EXPECT_EQ(edit.text(), "ab-92");
+    edit.EditorStore(cell);
+    EXPECT_EQ(cell->GetAsString(), "ab-92");
+}
+
 TEST_F(Editors, MaskEditKeepsLeftAndRightInsideAMaskedText)
 {
     TXLCell* cell = Text(0, 0, u"ab12");
@@ -256,6 +294,27 @@ TEST_F(Editors, NumEditFormatsSetIntegerOnlyIncrementAndSpinner)
     }
 }
 
+TEST_F(Editors, NumEditReusedForAPercentCellAfterAPlainOne)
+{
+    TXLNumEdit edit(&m_host);
+    TXLCell* plain = Make(0, 0, &C::TXLCDouble);
+    plain->SetFormat("0.0");
+    plain->SetAsDouble(0.5);
+    TXLCell* percent = Make(1, 0, &C::TXLCDouble);
+    percent->SetFormat("0.0%");
+    percent->SetAsDouble(0.125);
+    edit.EditorLoad(plain);
+    EXPECT_EQ(edit.text(), "0.5");
+    // The same number part, but the percent format still gets its two more decimals.
+    edit.EditorLoad(percent);
+    EXPECT_EQ(edit.Format(), "0.0##");
+    EXPECT_NEAR(edit.Increment(), 0.001, 1e-12);
+    EXPECT_EQ(edit.text(), "0.125");
+    edit.EditorLoad(plain);
+    EXPECT_EQ(edit.Format(), "0.0");
+    EXPECT_NEAR(edit.Increment(), 0.1, 1e-12);
+}
+
 TEST_F(Editors, NumEditRoundsIntegersHalfToEvenAndStepsWithShiftArrows)
 {
     TXLNumEdit edit(&m_host);
@@ -312,6 +371,14 @@ TEST_F(Editors, NumEditFiltersTypedCharacters)
     edit.clear();
     QTest::keyClicks(&edit, QStringLiteral("2.5e"));
     EXPECT_EQ(edit.text(), "25");
+
+    // Text an input method commits is filtered the same way.
+    for (const char* committed : { "x", ".", "7" }) {
+        QInputMethodEvent event;
+        event.setCommitString(QString::fromLatin1(committed));
+        QApplication::sendEvent(&edit, &event);
+    }
+    EXPECT_EQ(edit.text(), "257");
 }
 
 TEST_F(Editors, NumEditRangeRefusesMinusClampsAndRaises)
@@ -332,6 +399,21 @@ TEST_F(Editors, NumEditRangeRefusesMinusClampsAndRaises)
     // Shift+Up on a text out of range leaves it for the user to mend.
     QTest::keyClick(&edit, Qt::Key_Up, Qt::ShiftModifier);
     EXPECT_EQ(edit.text(), "15");
+
+    // Steps go through the setter: clamped at either end.
+    edit.SetValue(10);
+    QTest::keyClick(&edit, Qt::Key_Up, Qt::ShiftModifier);
+    EXPECT_EQ(edit.text(), "10");
+
+    // A range reaching below 0 takes a minus sign.
+    edit.SetMinValue(-5);
+    edit.SetMaxValue(5);
+    edit.clear();
+    QTest::keyClicks(&edit, QStringLiteral("-3"));
+    EXPECT_EQ(edit.text(), "-3");
+    edit.SetValue(-5);
+    QTest::keyClick(&edit, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(edit.text(), "-5");
 }
 
 TEST_F(Editors, NumEditReadsTheLocaleDecimalSeparatorAndDropsTheRest)
@@ -343,6 +425,12 @@ TEST_F(Editors, NumEditReadsTheLocaleDecimalSeparatorAndDropsTheRest)
     EXPECT_DOUBLE_EQ(edit.Value(), 1234.5);
     edit.setText(QString());
     EXPECT_DOUBLE_EQ(edit.Value(), 0);
+    // Pasted text with anything but blanks and grouping beside the number is refused, not read as 0 or 12.
+    for (const char* pasted : { "abc", "12 kg", "12%" }) {
+        SCOPED_TRACE(pasted);
+        edit.setText(QString::fromUtf8(pasted));
+        EXPECT_THROW(edit.Value(), EXLGridError);
+    }
     // Typed: the comma is the separator here, the point is not.
     edit.clear();
     QTest::keyClicks(&edit, QStringLiteral("2.7,5"));
@@ -494,6 +582,21 @@ TEST_F(Editors, MemoLoadsAndStoresTextWithLineBreaks)
     EXPECT_EQ(cell->GetAsString(), A(u"a\r\nbc\r\nd\u00A0e"));
 }
 
+TEST_F(Editors, MemoLeftUnchangedKeepsTheCellsLineBreaks)
+{
+    TXLCell* cell = Text(0, 0, u"a\nb\rc");
+    TXLMemo memo(&m_host);
+    memo.EditorLoad(cell);
+    EXPECT_EQ(memo.toPlainText(), "a\nb\nc");
+    memo.EditorStore(cell);
+    EXPECT_EQ(cell->GetAsString(), "a\nb\rc");
+    // An edit writes the memo's breaks.
+    memo.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&memo, QStringLiteral("d"));
+    memo.EditorStore(cell);
+    EXPECT_EQ(cell->GetAsString(), "a\r\nb\r\ncd");
+}
+
 TEST_F(Editors, TextOutsideTheCellCodePageIsRefusedNotMangled)
 {
     TXLCell* cell = Text(0, 0, u"keep");
@@ -629,6 +732,36 @@ TEST_F(Editors, PickEditOnAListCellStoresTheIndex)
     EXPECT_EQ(cell->GetAsInteger(), 2);
 }
 
+TEST_F(Editors, PickEditOnAListCellWithoutAValidIndexShowsNoText)
+{
+    TXLCell* text = Text(1, 0, u"other");
+    auto* cell = static_cast<TXLCStrings*>(Make(0, 0, &C::TXLCStrings));
+    cell->SetAsString("one\r\ntwo");
+    TXLPickEdit pick(&m_host);
+    for (const int index : { -1, 2, 7 }) {
+        cell->SetAsInteger(index);
+        // The text of the cell edited before does not stay.
+        pick.EditorLoad(text);
+        pick.EditorLoad(cell);
+        EXPECT_EQ(pick.Text(), "") << index;
+        EXPECT_EQ(pick.ItemIndex(), -1) << index;
+        EXPECT_EQ(ErrorOf([&] { pick.EditorStore(cell); }), "no error") << index;
+        EXPECT_EQ(cell->GetAsInteger(), -1) << index;
+    }
+}
+
+TEST_F(Editors, PickListExactSearchStartsAtTheSecondItem)
+{
+    TPickList list(&m_host);
+    list.addItems({ "a", "A", "b" });
+    EXPECT_EQ(list.FindExact(QStringLiteral("a")), 1);
+    EXPECT_EQ(list.FindExact(QStringLiteral("B")), 2);
+    EXPECT_EQ(list.FindExact(QStringLiteral("c")), -1);
+    list.clear();
+    EXPECT_EQ(list.FindExact(QStringLiteral("a")), -1);
+    EXPECT_EQ(list.FindPrefix(QString()), -1);
+}
+
 TEST_F(Editors, PickListCompletesFromTheSecondItemAndWraps)
 {
     struct Case {
@@ -691,6 +824,21 @@ TEST_F(Editors, ComboBoxOffersExactlyTheListAndStoresTheChosenIndex)
     EXPECT_EQ(cell->Items().Count(), 3);
 }
 
+TEST_F(Editors, ComboBoxOnATextCellStoresOnlyAPick)
+{
+    TXLCell* cell = Text(0, 0, u"a\r\nb");
+    TXLComboBox combo(&m_host);
+    combo.EditorLoad(cell);
+    EXPECT_EQ(combo.Items(), (QStringList { "a", "b" }));
+    EXPECT_EQ(combo.ItemIndex(), -1);
+    // Nothing picked: the text stays.
+    combo.EditorStore(cell);
+    EXPECT_EQ(cell->GetAsString(), "a\r\nb");
+    combo.SetItemIndex(1);
+    combo.EditorStore(cell);
+    EXPECT_EQ(cell->GetAsString(), "1");
+}
+
 // ---- Date and time ----
 
 TEST_F(Editors, DateEditStepsTheDateAndKeepsTheTime)
@@ -733,6 +881,32 @@ TEST_F(Editors, TimeEditStepsTheTimeAndKeepsTheDate)
     TXLDateEdit date(&m_host);
     date.EditorLoad(cell);
     EXPECT_EQ(date.Picker()->text(), "15.03.2024");
+}
+
+TEST_F(Editors, PickersLeaveAValueTheyCannotShow)
+{
+    // Far beyond the last day the picker knows.
+    TXLCell* far = Make(0, 0, &C::TXLCDateTime);
+    far->SetAsDateTime(1e12);
+    TXLCell* text = Text(1, 0, u"abc");
+    TXLDateEdit date(&m_host);
+    TXLTimeEdit time(&m_host);
+    for (TXLDateTimePicker* picker : std::initializer_list<TXLDateTimePicker*> { &date, &time }) {
+        IXLEditor* editor = picker;
+        editor->EditorLoad(far);
+        editor->EditorStore(far);
+        EXPECT_EQ(far->GetAsDateTime(), 1e12);
+        editor->EditorLoad(text);
+        editor->EditorStore(text);
+        EXPECT_EQ(text->GetAsString(), "abc");
+    }
+    // Once the picker is stepped, what it shows is stored.
+    date.EditorLoad(far);
+    date.Picker()->setCurrentSection(QDateTimeEdit::YearSection);
+    QTest::keyClick(date.Picker(), Qt::Key_Down);
+    date.EditorStore(far);
+    EXPECT_NE(far->GetAsDateTime(), 1e12);
+    EXPECT_EQ(ql::decodeDate(far->GetAsDateTime())->year, QDate::currentDate().year() - 1);
 }
 
 TEST_F(Editors, QtDisplayFormatsOfTheSuiteLetters)

@@ -119,6 +119,33 @@ TEST_F(MouseTest, PrepareMouseActionChoosesSelectionOrSizing)
     }
 }
 
+TEST_F(MouseTest, TitleColumnsDecideWhereBordersOfBothAxesCount)
+{
+    // Title rows but no title column: rows are sized in the first column of every pane, the
+    // client pane included (the row-titles pane is empty then).
+    sheet->SetTitleCols(0);
+    ASSERT_EQ(Rows()->width(), 0);
+    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(5, 19)), -15);
+    EXPECT_EQ(grid->DragRecord().Axis, axRows);
+    EXPECT_EQ(grid->DragRecord().LineIndex, 0);
+    EXPECT_TRUE(grid->DragRecord().ClientLine);
+    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(49, 5)), -14);
+    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(55, 19)), 0);
+    Press(Client(), QPoint(5, 19));
+    Move(Client(), QPoint(5, 40));
+    Release(Client(), QPoint(5, 40));
+    EXPECT_EQ(sheet->GetSize(0, axRows), 40);
+
+    // A title column but no title row: no border in the client pane; rows are sized in the
+    // row titles.
+    sheet->SetTitleCols(1);
+    sheet->SetTitleRows(0);
+    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(5, 39)), 0);
+    EXPECT_EQ(grid->DragAction(), daSelect);
+    EXPECT_EQ(grid->PrepareMouseAction(Rows(), QPoint(10, 39)), -15);
+    EXPECT_TRUE(grid->DragRecord().ClientLine);
+}
+
 TEST_F(MouseTest, WhatMayBeChosenDependsOnOptionsCellsAndTheSheet)
 {
     // Borders only with their sizing option.
@@ -480,6 +507,20 @@ TEST_F(MouseTest, AltAtTheReleaseSizesEverySelectedColumn)
         EXPECT_EQ(Scaled(axCols, skClient, c), c >= 2 && c <= 4 ? 80 : 50) << c;
     EXPECT_EQ(Client()->Extent().width(), 390);
     EXPECT_EQ(Cols()->Extent().width(), 390);
+
+    // Sized in the active pane, Alt sizes only the dragged line.
+    sheet->SetTitleCols(0);
+    sheet->SetTitleRows(0);
+    Press(Client(), QPoint(25, 30));
+    Move(Client(), QPoint(125, 30));
+    Release(Client(), QPoint(125, 30));
+    ASSERT_EQ(Client()->SelectionRect(), TXLRect(0, 1, 3, 2));
+    Press(Client(), QPoint(49, 5));
+    Move(Client(), QPoint(70, 5));
+    Release(Client(), QPoint(70, 5), Qt::AltModifier);
+    EXPECT_EQ(sheet->GetSize(0, axCols), 70);
+    EXPECT_EQ(sheet->GetSize(1, axCols), 50);
+    EXPECT_EQ(sheet->GetSize(2, axCols), 80);
 }
 
 TEST_F(MouseTest, RowsAndTitleLinesSizeInTheirOwnPanes)
@@ -536,6 +577,116 @@ TEST_F(MouseTest, SizingFromTheClientPaneWaitsForFivePixels)
     EXPECT_TRUE(Client()->SizeTrackRect().IsEmpty());
 }
 
+TEST_F(MouseTest, ChangingTheSheetEndsTheDragUnderWay)
+{
+    TXLSheet other;
+    UseTestClasses(other);
+    other.SetColDefWidth(60);
+    other.SetColCount(2);
+    other.SetRowCount(2);
+    // A column of the old sheet being sized: none of it reaches the new sheet.
+    Press(Cols(), QPoint(199, 5));
+    Move(Cols(), QPoint(230, 5));
+    ASSERT_EQ(Scaled(axCols, skClient, 3), 80);
+    grid->SetSheet(&other);
+    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_TRUE(Client()->SizeTrackRect().IsEmpty());
+    EXPECT_EQ(Client()->ColSizes(), &grid->ScaledList(axCols, skClient));
+    Move(Cols(), QPoint(240, 5));
+    Release(Cols(), QPoint(240, 5));
+    EXPECT_EQ(other.GetSize(1, axCols), 60);
+    EXPECT_EQ(Client()->Extent().width(), 120);
+    EXPECT_EQ(Cols()->Extent().width(), 120);
+    EXPECT_EQ(grid->ScaledList(axCols, skClient).Count(), 2);
+    EXPECT_EQ(sheet->GetSize(3, axCols), 50);
+
+    // OnSizing attaching another sheet ends the drag there; the new sheet's lines stay as
+    // they are.
+    TXLSheet third;
+    UseTestClasses(third);
+    third.SetColDefWidth(60);
+    third.SetColCount(4);
+    third.SetRowCount(2);
+    third.SetTitleRows(1);
+    grid->SetSheet(sheet.get());
+    sheet->OnSizing = [&](QObject*, TXLAxis, int, int&) { grid->SetSheet(&third); };
+    Press(Cols(), QPoint(99, 5));
+    Move(Cols(), QPoint(130, 5));
+    EXPECT_EQ(grid->Sheet(), &third);
+    EXPECT_EQ(grid->MouseState(), 0);
+    Move(Cols(), QPoint(140, 5));
+    Release(Cols(), QPoint(140, 5));
+    EXPECT_EQ(Scaled(axCols, skClient, 1), 60);
+    EXPECT_EQ(Client()->Extent().width(), 240);
+    EXPECT_EQ(Cols()->Extent().width(), 240);
+    EXPECT_EQ(third.GetSize(1, axCols), 60);
+    EXPECT_EQ(sheet->GetSize(1, axCols), 50);
+    sheet->OnSizing = nullptr;
+    grid->SetSheet(&other);
+
+    // A range drag: the timer goes with it.
+    Press(Client(), QPoint(10, 10));
+    Move(Client(), QPoint(600, 10));
+    ASSERT_EQ(grid->AutoScrollPane(), Client());
+    grid->SetSheet(sheet.get());
+    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->AutoScrollPane(), nullptr);
+    EXPECT_EQ(Scaled(axCols, skClient, 3), 50);
+    EXPECT_EQ(Client()->Extent().width(), 300);
+    Release(Client(), QPoint(600, 10));
+    EXPECT_EQ(grid->MouseState(), 0);
+}
+
+TEST_F(MouseTest, TheSheetOrTheGridGoingAwayDuringADragIsSafe)
+{
+    Press(Cols(), QPoint(99, 5));
+    Move(Cols(), QPoint(130, 5));
+    grid->SetSheet(nullptr);
+    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_TRUE(Client()->SizeTrackRect().IsEmpty());
+    Move(Cols(), QPoint(140, 5));
+    Release(Cols(), QPoint(140, 5));
+    EXPECT_EQ(sheet->GetSize(1, axCols), 50);
+    EXPECT_EQ(grid->DoMouseWheel(TXLShiftState(), 120, QPoint()), false);
+
+    // A grid destroyed while one of its lines is sized leaves the sheet alone.
+    {
+        TXLGrid second;
+        second.resize(400, 300);
+        second.SetOptions(second.Options() + TXLOptions { oColSizing });
+        second.SetSheet(sheet.get());
+        Press(second.Pane(sCols), QPoint(99, 5));
+        Move(second.Pane(sCols), QPoint(130, 5));
+        ASSERT_EQ(second.MouseState(), 2);
+    }
+    EXPECT_EQ(sheet->GetSize(1, axCols), 50);
+
+    // The timer of a range drag dies with the grid.
+    grid->SetSheet(sheet.get());
+    sheet->SetColCount(30);
+    Press(Client(), QPoint(75, 30));
+    Move(Client(), QPoint(Client()->ClientSize().width() + 20, 30));
+    ASSERT_EQ(grid->AutoScrollPane(), Client());
+    grid.reset();
+    QTest::qWait(120);
+}
+
+TEST_F(MouseTest, SizingAColumnOfAScrolledGridCountsTheOffset)
+{
+    sheet->SetColCount(30);
+    Client()->ScrollTo(100, 0);
+    ASSERT_EQ(Cols()->Offset().x(), 100);
+    // Column 3 ends at content 200, pane pixel 100.
+    ASSERT_EQ(grid->PrepareMouseAction(Cols(), QPoint(99, 5)), -14);
+    EXPECT_EQ(grid->DragRecord().LineIndex, 3);
+    Press(Cols(), QPoint(99, 5));
+    EXPECT_EQ(grid->DragRecord().LineStart, 150);
+    Move(Cols(), QPoint(130, 5));
+    Release(Cols(), QPoint(130, 5));
+    EXPECT_EQ(sheet->GetSize(3, axCols), 80);
+    EXPECT_EQ(Client()->Offset().x(), 100);
+}
+
 // ---- Automatic scrolling ----
 
 TEST_F(MouseTest, DraggingOutOfThePaneScrollsOneLinePerTick)
@@ -578,6 +729,25 @@ TEST_F(MouseTest, DraggingOutOfThePaneScrollsOneLinePerTick)
     EXPECT_TRUE(QTest::qWaitFor([&] { return Client()->Offset().y() > 0; }, 10000));
     EXPECT_EQ(Rows()->Offset().y(), Client()->Offset().y());
     Release(Client(), QPoint(75, 30));
+    EXPECT_EQ(grid->AutoScrollPane(), nullptr);
+}
+
+TEST_F(MouseTest, MovesOutsideThePaneDoNotHoldTheScrollingBack)
+{
+    // The mouse held outside the pane but still moving a little: each move must not start the
+    // timer afresh, or it never fires.
+    sheet->SetColCount(30);
+    const int width = Client()->ClientSize().width();
+    Press(Client(), QPoint(75, 30));
+    int x = width + 20;
+    for (int i = 0; i < 400 && Client()->Offset().x() == 0; ++i) {
+        Move(Client(), QPoint(x, 30));
+        x = x == width + 20 ? width + 21 : width + 20;
+        QTest::qWait(5);
+    }
+    EXPECT_GT(Client()->Offset().x(), 0);
+    EXPECT_EQ(grid->AutoScrollPane(), Client());
+    Release(Client(), QPoint(x, 30));
     EXPECT_EQ(grid->AutoScrollPane(), nullptr);
 }
 
