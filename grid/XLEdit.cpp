@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QToolTip>
 #include <exception>
 
@@ -541,5 +542,28 @@ bool TXLEdit::eventFilter(QObject* watched, QEvent* event)
 void TXLEdit::keyPressEvent(QKeyEvent* event)
 {
     // What the editor leaves alone stops here: in the pane it would move the current cell.
+    event->accept();
+}
+
+// A press the editor ignores (a combo box's frame, the host's own border) would reach the pane
+// and start a mouse action there, while its release stays with the editor that took it: the
+// grid would be left dragging with no button down.
+void TXLEdit::mousePressEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TXLEdit::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TXLEdit::mouseMoveEvent(QMouseEvent* event)
+{
+    event->accept();
+}
+
+void TXLEdit::mouseReleaseEvent(QMouseEvent* event)
+{
     event->accept();
 }

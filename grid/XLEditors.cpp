@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QStyle>
 #include <QStyleOptionComboBox>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QToolButton>
 #include <algorithm>
@@ -917,6 +918,23 @@ void TXLMemo::resizeEvent(QResizeEvent* event)
     // Another width wraps the text into another number of lines.
     if (event->size().width() != event->oldSize().width())
         FitHeight();
+}
+
+void TXLMemo::keyPressEvent(QKeyEvent* event)
+{
+    // The memo shows all its lines, so a page is the whole text. Qt's own page step measures the
+    // viewport of a fitted, scroll-less edit and can leave the cursor beyond the document's end.
+    const int key = event->key();
+    if ((key == Qt::Key_PageUp || key == Qt::Key_PageDown)
+        && !(event->modifiers() & ~(Qt::ShiftModifier | Qt::KeypadModifier))) {
+        QTextCursor c = textCursor();
+        c.movePosition(key == Qt::Key_PageUp ? QTextCursor::Start : QTextCursor::End,
+            event->modifiers() & Qt::ShiftModifier ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+        setTextCursor(c);
+        event->accept();
+        return;
+    }
+    QTextEdit::keyPressEvent(event);
 }
 
 void TXLMemo::EditorLoad(TXLCell* cell)

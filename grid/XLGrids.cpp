@@ -467,6 +467,17 @@ void TXLCustomGrid::StopEditing(TXLCell* cell)
 
 void TXLCustomGrid::SelectionsChanged(bool flag)
 {
+    // The edited cell is no longer in the sheet: its edit ends before any current cell moves
+    // (a title pane's selection moves the client's too), a store that fails abandoning it, as
+    // the counts do not wait for the user.
+    if (m_edit && m_edit->IsEditing() && m_edit->Pane() && m_edit->Pane()->Section()) {
+        TXLView* pane = m_edit->Pane();
+        const QPoint cur = pane->CurrentCell();
+        if (!pane->Section()->GetBounds().Contains(cur.x(), cur.y())) {
+            TXLEdit::AbandonScope abandon(m_edit);
+            m_edit->Attach(pane, nullptr);
+        }
+    }
     for (TXLView* pane : m_panes) {
         TXLSection* section = pane->Section();
         if (!section)
@@ -547,6 +558,10 @@ bool TXLCustomGrid::SetCurrent(TXLView* pane, QPoint p, bool selectCell, bool sc
         return true;
     // The edit of the old cell is stored; one that cannot be stored keeps the current cell.
     if (!m_edit->Attach(pane, nullptr))
+        return false;
+    // The client and the title panes move each other's current cells: an edit open in the
+    // active pane ends before a pane that is not active moves.
+    if (!pane->Active && m_edit->IsEditing() && m_edit->Pane() != pane && !m_edit->Attach(m_edit->Pane(), nullptr))
         return false;
     const QPoint old = pane->CurrentCell();
     pane->SetCurrentCell(p);
@@ -734,7 +749,8 @@ bool TXLCustomGrid::PaneKeyDown(TXLView* pane, int key, Qt::KeyboardModifiers mo
     if (!navigation || !m_sheet || !pane->Section())
         return false;
     if (rangeShift) {
-        if (!m_options.Contains(oPermEdit) && !m_edit->SetEditing(false))
+        // A pane that is not active moves the active pane's current cell with its selection.
+        if ((!m_options.Contains(oPermEdit) || !pane->Active) && !m_edit->SetEditing(false))
             return true;
         ExtendSelection(pane, key);
         return true;
@@ -1243,6 +1259,12 @@ void TXLCustomGrid::SelectDrag(TXLView* pane, QPoint point, TXLShiftState shift)
     int& state = m_mouseState;
     const bool dbl = shift.Contains(ssDouble);
     QPoint cell = pane->PointToCell(point);
+    // A pane that is not active moves the active pane's current cell with its selection: an edit
+    // open there ends first, also for a press that only extends the selection.
+    if (state == 1 && !pane->Active && m_edit->IsEditing() && !m_edit->Attach(m_edit->Pane(), nullptr)) {
+        state = 4;
+        return;
+    }
     if (state == 1 && !shift.Contains(ssShift)) {
         // An edit that cannot be stored keeps the current cell; the press ends there.
         if (!SetCurrent(pane, cell, true, false)) {

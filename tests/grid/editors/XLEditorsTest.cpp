@@ -597,6 +597,25 @@ TEST_F(Editors, MemoLeftUnchangedKeepsTheCellsLineBreaks)
     EXPECT_EQ(cell->GetAsString(), "a\r\nb\r\ncd");
 }
 
+TEST_F(Editors, MemoPageKeysGoToTheEndsOfTheText)
+{
+    TXLCell* cell = Text(0, 0, u"one\ntwo\nthree");
+    TXLMemo memo(&m_host);
+    memo.EditorLoad(cell);
+    memo.moveCursor(QTextCursor::Start);
+    QTest::keyClick(&memo, Qt::Key_Right);
+    QTest::keyClick(&memo, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(memo.textCursor().position(), memo.document()->characterCount() - 1);
+    EXPECT_EQ(memo.textCursor().selectedText(), QStringLiteral("ne\u2029two\u2029three"));
+    QTest::keyClick(&memo, Qt::Key_PageUp);
+    EXPECT_EQ(memo.textCursor().position(), 0);
+    EXPECT_FALSE(memo.textCursor().hasSelection());
+    // Typing after the page keys lands inside the text.
+    QTest::keyClick(&memo, Qt::Key_PageDown);
+    QTest::keyClicks(&memo, QStringLiteral("!"));
+    EXPECT_EQ(memo.toPlainText(), "one\ntwo\nthree!");
+}
+
 TEST_F(Editors, TextOutsideTheCellCodePageIsRefusedNotMangled)
 {
     TXLCell* cell = Text(0, 0, u"keep");
