@@ -1,8 +1,8 @@
 #include "GridTestFixture.h"
+#include "MouseEvents.h"
 
 #include <QApplication>
 #include <QMetaEnum>
-#include <QMouseEvent>
 #include <QPaintEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -410,12 +410,7 @@ TEST_F(GridTest, ClicksReportSheetCoordinates)
     // A double click as the window system sends it: press, release, double click, release. The
     // title panes follow the client's selection; the active pane stays the client.
     TXLView* corner = grid->Pane(sTitle);
-    QTest::mousePress(corner, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
-    QTest::mouseRelease(corner, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
-    QMouseEvent second(QEvent::MouseButtonDblClick, QPointF(12, 8), QPointF(corner->mapToGlobal(QPoint(12, 8))),
-        Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(corner, &second);
-    QTest::mouseRelease(corner, Qt::LeftButton, Qt::NoModifier, QPoint(12, 8));
+    DoubleClick(corner, QPoint(12, 8));
     const std::vector<QPoint> expected { { 1, 1 }, { 2, -1 }, { -1, 3 }, { -1, -1 }, { -1, -1 } };
     EXPECT_EQ(gridClicks, expected);
     EXPECT_EQ(sheetClicks, expected);

@@ -1,6 +1,7 @@
 #pragma once
 // A shown, active grid over the fixture's sheet that records every OnEditModeChanged and
 // OnEditError, with the keyboard helpers of the editing tests.
+#include "grid/XLDrawShim.h"
 #include "grid/XLEdit.h"
 #include "grid/XLGrids.h"
 
@@ -71,6 +72,34 @@ protected:
     // Each OnEditModeChanged: G (the grid) or N (no sender), then the edit mode at that moment.
     std::string events;
     QStringList errors;
+};
+
+// A 6x10 sheet of 80x20 cells without title lines, filled through the grid's own value classes.
+class ValueClassFixture : public EditFixture {
+protected:
+    void SetUp() override
+    {
+        sheet = std::make_unique<TXLSheet>();
+        sheet->SetColDefWidth(80);
+        sheet->SetRowDefHeight(20);
+        sheet->SetColCount(6);
+        sheet->SetRowCount(10);
+        ShowGrid(500, 300);
+    }
+    // The middle of a cell of a pane, in the pane's coordinates.
+    static QPoint CellCenter(TXLView* pane, QPoint cell)
+    {
+        return XLToQRect(pane->CellsToDevice(TXLRect(cell.x(), cell.y(), cell.x() + 1, cell.y() + 1), 0)).center();
+    }
+    QPoint CellCenter(int col, int row) const { return CellCenter(Client(), QPoint(col, row)); }
+    TXLCell* Put(int col, int row, TXLCellClass cellClass, const ql::Variant& value, int editor = 0)
+    {
+        sheet->SetCellClass(col, row, cellClass);
+        TXLCell* cell = sheet->GetCell(col, row);
+        cell->SetValue(value);
+        cell->SetEditor(editor);
+        return cell;
+    }
 };
 
 } // namespace edittest

@@ -1,4 +1,5 @@
 // The editing host with the grid's own editor controls over the grid's value classes.
+#include "../MouseEvents.h"
 #include "EditFixture.h"
 #include "grid/XLDrawShim.h"
 #include "grid/XLEdit.h"
@@ -17,32 +18,12 @@
 namespace {
 
 namespace K = XLCellClasses;
-using edittest::EditFixture;
+using edittest::ValueClassFixture;
+using namespace sheettest;
 
-class RealEditorsTest : public EditFixture {
+class RealEditorsTest : public ValueClassFixture {
 protected:
-    void SetUp() override
-    {
-        sheet = std::make_unique<TXLSheet>();
-        sheet->SetColDefWidth(80);
-        sheet->SetRowDefHeight(20);
-        sheet->SetColCount(6);
-        sheet->SetRowCount(10);
-        ShowGrid(500, 300);
-    }
-    TXLCell* Put(int col, int row, TXLCellClass cellClass, const ql::Variant& value, int editor = 0)
-    {
-        sheet->SetCellClass(col, row, cellClass);
-        TXLCell* cell = sheet->GetCell(col, row);
-        cell->SetValue(value);
-        cell->SetEditor(editor);
-        return cell;
-    }
     QString Shown(int col, int row) { return ql::fromAnsi(sheet->GetCell(col, row)->GetText()); }
-    QPoint CellCenter(int col, int row) const
-    {
-        return XLToQRect(Client()->CellsToDevice(TXLRect(col, row, col + 1, row + 1), 0)).center();
-    }
 };
 
 TEST_F(RealEditorsTest, EachClassGetsTheEditorAtItsIndex)
@@ -113,12 +94,12 @@ TEST_F(RealEditorsTest, TextCellByKeyByTypingAndByDoubleClick)
     EXPECT_EQ(Shown(0, 0), QStringLiteral("new"));
     EXPECT_EQ(TakeEvents(), "G2");
     // A double click on a cell that exists edits in mode 2, on an empty position in mode 1.
-    QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, CellCenter(0, 0));
+    DoubleClick(Client(), CellCenter(0, 0));
     EXPECT_EQ(grid->GetCurCell(), QPoint(0, 0));
     EXPECT_EQ(grid->GetEditMode(), 2);
     Key(Qt::Key_Escape);
     ASSERT_EQ(sheet->FindCell(3, 3), nullptr);
-    QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, CellCenter(3, 3));
+    DoubleClick(Client(), CellCenter(3, 3));
     EXPECT_EQ(grid->GetCurCell(), QPoint(3, 3));
     EXPECT_EQ(grid->GetEditMode(), 1);
     Type("d");
@@ -244,7 +225,7 @@ TEST_F(RealEditorsTest, EveryTextAndNumberEditorStoresAndEscapeRestores)
             else if (start == byInsert)
                 Key(Qt::Key_Insert);
             else if (start == byDoubleClick)
-                QTest::mouseDClick(Client(), Qt::LeftButton, Qt::NoModifier, CellCenter(2, 2));
+                DoubleClick(Client(), CellCenter(2, 2));
             if (start != byTyping) {
                 ASSERT_EQ(grid->GetEditMode(), 2);
                 QMetaObject::invokeMethod(Host()->InputControl(), "selectAll");

@@ -1,3 +1,4 @@
+#include "../MouseEvents.h"
 #include "EditFixture.h"
 #include "XLEditTestEditors.h"
 #include "grid/XLDrawShim.h"
@@ -330,14 +331,9 @@ TEST_F(EditTest, ARefusedValueKeepsTheEditorOpenUntilEscape)
         { "border drag",
             [this] {
                 TXLView* cols = grid->Pane(sCols);
-                const auto send = [cols](QEvent::Type type, QPoint p, Qt::MouseButtons buttons) {
-                    QMouseEvent e(type, QPointF(p), QPointF(cols->mapToGlobal(p)),
-                        type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton, buttons, Qt::NoModifier);
-                    QApplication::sendEvent(cols, &e);
-                };
-                send(QEvent::MouseButtonPress, QPoint(48, 10), Qt::LeftButton);
-                send(QEvent::MouseMove, QPoint(90, 10), Qt::LeftButton);
-                send(QEvent::MouseButtonRelease, QPoint(90, 10), Qt::NoButton);
+                Press(cols, QPoint(48, 10));
+                Move(cols, QPoint(90, 10));
+                Release(cols, QPoint(90, 10));
             },
             "G2 G1" },
     };

@@ -1,5 +1,7 @@
 #include "GridMonkey.h"
 
+#include "../MouseEvents.h"
+
 #include "grid/XLEdit.h"
 #include "grid/XLManager.h"
 #include "grid/XLValues.h"
@@ -8,10 +10,8 @@
 #include <QContextMenuEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QTest>
 #include <QTextEdit>
-#include <QWheelEvent>
 
 #include <cstdio>
 #include <exception>
@@ -293,11 +293,6 @@ void Monkey::SendMouse()
 {
     QPoint p;
     const int kind = Rand(0, 9);
-    auto send = [&](QWidget* w, QEvent::Type type, QPoint at, Qt::MouseButton button, Qt::MouseButtons buttons,
-                    Qt::KeyboardModifiers mods) {
-        QMouseEvent e(type, QPointF(at), QPointF(w->mapToGlobal(at)), button, buttons, mods);
-        QApplication::sendEvent(w, &e);
-    };
     if (m_held) {
         // A button is down: moves, then the release.
         if (!m_heldTarget) {
@@ -309,7 +304,7 @@ void Monkey::SendMouse()
         const Qt::KeyboardModifiers mods = RandomMods();
         if (kind < 6) {
             Note("move " + Str(p) + " " + ModsStr(mods) + " -> " + WidgetName(w, m_grid.get()));
-            send(w, QEvent::MouseMove, p, Qt::NoButton, m_held, mods);
+            sheettest::SendMouse(w, QEvent::MouseMove, p, Qt::NoButton, m_held, mods);
             if (Chance(20)) {
                 Note("tick");
                 m_grid->AutoScrollTick();
@@ -318,7 +313,7 @@ void Monkey::SendMouse()
             const Qt::MouseButton button = (m_held & Qt::LeftButton) ? Qt::LeftButton : Qt::RightButton;
             Note("release " + Str(p) + " -> " + WidgetName(w, m_grid.get()));
             m_held &= ~button;
-            send(w, QEvent::MouseButtonRelease, p, button, m_held, mods);
+            sheettest::SendMouse(w, QEvent::MouseButtonRelease, p, button, m_held, mods);
             m_released = !m_held;
         }
         return;
@@ -332,28 +327,28 @@ void Monkey::SendMouse()
             + name);
         m_held = button;
         m_heldTarget = w;
-        send(w, QEvent::MouseButtonPress, p, button, button, mods);
+        sheettest::SendMouse(w, QEvent::MouseButtonPress, p, button, button, mods);
     } else if (kind < 6) {
         Note("dblclick " + Str(p) + " " + ModsStr(mods) + " -> " + name);
         QPointer<QWidget> t(w);
-        send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
+        sheettest::SendMouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
         if (t)
-            send(t, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+            sheettest::SendMouse(t, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
         if (t)
-            send(t, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton, mods);
+            sheettest::SendMouse(t, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton, mods);
         if (t)
-            send(t, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+            sheettest::SendMouse(t, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
         m_released = true;
     } else if (kind < 7) {
         Note("click " + Str(p) + " " + ModsStr(mods) + " -> " + name);
         QPointer<QWidget> t(w);
-        send(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
+        sheettest::SendMouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
         if (t)
-            send(t, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
+            sheettest::SendMouse(t, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
         m_released = true;
     } else {
         Note("hover " + Str(p) + " -> " + name);
-        send(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, mods);
+        sheettest::SendMouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton, mods);
     }
 }
 
@@ -366,9 +361,7 @@ void Monkey::SendWheel()
     Qt::KeyboardModifiers mods = Chance(40) ? Qt::KeyboardModifiers(Qt::ControlModifier) : RandomMods();
     Note("wheel " + std::to_string(delta) + " " + ModsStr(mods) + " at " + Str(p) + " -> "
         + WidgetName(w, m_grid.get()));
-    QWheelEvent e(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-        Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
+    sheettest::Wheel(w, p, delta, mods);
 }
 
 void Monkey::SendContextMenu()

@@ -1,11 +1,11 @@
 // Small cases that random input against a live grid turned up, each kept as it was reduced.
+#include "../MouseEvents.h"
 #include "../edit/EditFixture.h"
 #include "grid/XLDrawShim.h"
 #include "grid/XLEditors.h"
 #include "grid/XLValues.h"
 
 #include <QApplication>
-#include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -14,42 +14,15 @@
 namespace {
 
 namespace K = XLCellClasses;
-using edittest::EditFixture;
+using edittest::ValueClassFixture;
+using namespace sheettest;
 
-void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
-    Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, mods);
-    QApplication::sendEvent(w, &e);
-}
-
-class MonkeyCases : public EditFixture {
+class MonkeyCases : public ValueClassFixture {
 protected:
-    void SetUp() override
-    {
-        sheet = std::make_unique<TXLSheet>();
-        sheet->SetColDefWidth(80);
-        sheet->SetRowDefHeight(20);
-        sheet->SetColCount(6);
-        sheet->SetRowCount(10);
-        ShowGrid(500, 300);
-    }
-    TXLCell* Put(int col, int row, TXLCellClass cellClass, const ql::Variant& value, int editor = 0)
-    {
-        sheet->SetCellClass(col, row, cellClass);
-        TXLCell* cell = sheet->GetCell(col, row);
-        cell->SetValue(value);
-        cell->SetEditor(editor);
-        return cell;
-    }
     QString Text(int col, int row) const
     {
         TXLCell* cell = sheet->FindCell(col, row);
         return cell ? ql::fromAnsi(cell->GetAsString()) : QString();
-    }
-    static QPoint Center(TXLView* pane, QPoint cell)
-    {
-        return XLToQRect(pane->CellsToDevice(TXLRect(cell.x(), cell.y(), cell.x() + 1, cell.y() + 1), 0)).center();
     }
     // The edit host sits on the active pane's current cell, the only cell flagged as edited.
     void ExpectHostOnCurrentCell()
@@ -78,10 +51,10 @@ TEST_F(MonkeyCases, APressOnTheEditorStartsNoMouseActionInThePane)
     ASSERT_NE(dynamic_cast<TPickList*>(input), nullptr);
     for (bool drag : { false, true }) {
         SCOPED_TRACE(drag ? "press, move, release" : "press, release");
-        SendMouse(input, QEvent::MouseButtonPress, QPoint(4, 3), Qt::LeftButton, Qt::LeftButton);
+        Press(input, QPoint(4, 3));
         if (drag)
-            SendMouse(input, QEvent::MouseMove, QPoint(300, -40), Qt::NoButton, Qt::LeftButton);
-        SendMouse(input, QEvent::MouseButtonRelease, QPoint(300, -40), Qt::LeftButton, Qt::NoButton);
+            Move(input, QPoint(300, -40));
+        Release(input, QPoint(300, -40));
         EXPECT_EQ(grid->MouseState(), 0);
         EXPECT_EQ(grid->AutoScrollPane(), nullptr);
         EXPECT_EQ(grid->GetCurCell(), QPoint(1, 1));
@@ -136,9 +109,9 @@ TEST_F(MonkeyCases, ShrinkingTheCountsUnderSelectedColumnsEndsTheEdit)
     Put(4, 0, &K::TXLCString, ql::Variant::fromString(QStringLiteral("old")));
     TXLView* cols = grid->Pane(sCols);
     // Columns 1 to 4 dragged from 4: the clipped selection keeps column 1, not the current cell.
-    SendMouse(cols, QEvent::MouseButtonPress, Center(cols, QPoint(4, 0)), Qt::LeftButton, Qt::LeftButton);
-    SendMouse(cols, QEvent::MouseMove, Center(cols, QPoint(1, 0)), Qt::NoButton, Qt::LeftButton);
-    SendMouse(cols, QEvent::MouseButtonRelease, Center(cols, QPoint(1, 0)), Qt::LeftButton, Qt::NoButton);
+    Press(cols, CellCenter(cols, QPoint(4, 0)));
+    Move(cols, CellCenter(cols, QPoint(1, 0)));
+    Release(cols, CellCenter(cols, QPoint(1, 0)));
     ASSERT_EQ(grid->GetCurCell(), QPoint(4, 0));
     ASSERT_EQ(cols->SelectionRect().Left, 1);
     ASSERT_EQ(cols->SelectionRect().Right, 5);
@@ -162,15 +135,15 @@ TEST_F(MonkeyCases, AClickInAPaneThatIsNotActiveStoresTheEditFirst)
     sheet->SetSize(-1, axCols, 30);
     sheet->SetSize(-1, axRows, 18);
     auto click = [](QWidget* w, QPoint p) {
-        SendMouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton);
-        SendMouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton);
+        Press(w, p);
+        Release(w, p);
     };
     // Editing in the client, a click on the title of another column.
     Put(1, 1, &K::TXLCString, ql::Variant::fromString(QStringLiteral("old")));
     grid->SetCurCell(QPoint(1, 1));
     Type("abc");
     ASSERT_EQ(grid->GetEditMode(), 1);
-    click(grid->Pane(sCols), Center(grid->Pane(sCols), QPoint(3, 0)));
+    click(grid->Pane(sCols), CellCenter(grid->Pane(sCols), QPoint(3, 0)));
     EXPECT_EQ(grid->GetCurCell(), QPoint(3, 1));
     EXPECT_EQ(grid->GetEditMode(), 0);
     EXPECT_EQ(Text(1, 1), QStringLiteral("abc"));
@@ -180,7 +153,7 @@ TEST_F(MonkeyCases, AClickInAPaneThatIsNotActiveStoresTheEditFirst)
     ASSERT_EQ(grid->ActivePane(), grid->Pane(sRows));
     Type("t");
     ASSERT_EQ(grid->GetEditMode(), 1);
-    click(Client(), Center(Client(), QPoint(2, 5)));
+    click(Client(), CellCenter(Client(), QPoint(2, 5)));
     EXPECT_EQ(grid->GetEditMode(), 0);
     EXPECT_EQ(Text(-1, 2), QStringLiteral("t"));
     ExpectHostOnCurrentCell();
@@ -200,9 +173,9 @@ TEST_F(MonkeyCases, ExtendingATitleSelectionStoresTheEditFirst)
     grid->SetCurCell(QPoint(1, 1));
     Type("abc");
     ASSERT_EQ(grid->GetEditMode(), 1);
-    const QPoint title = Center(cols, QPoint(3, 0));
-    SendMouse(cols, QEvent::MouseButtonPress, title, Qt::LeftButton, Qt::LeftButton, Qt::ShiftModifier);
-    SendMouse(cols, QEvent::MouseButtonRelease, title, Qt::LeftButton, Qt::NoButton, Qt::ShiftModifier);
+    const QPoint title = CellCenter(cols, QPoint(3, 0));
+    Press(cols, title, Qt::ShiftModifier);
+    Release(cols, title, Qt::ShiftModifier);
     EXPECT_EQ(grid->GetEditMode(), 0);
     EXPECT_EQ(Text(1, 1), QStringLiteral("abc"));
     ExpectHostOnCurrentCell();

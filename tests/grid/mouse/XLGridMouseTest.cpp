@@ -1,13 +1,12 @@
 #include "../GridTestFixture.h"
+#include "../MouseEvents.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
 #include <QMimeData>
-#include <QMouseEvent>
 #include <QPainter>
 #include <QTest>
-#include <QWheelEvent>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -18,50 +17,6 @@
 using namespace sheettest;
 
 namespace {
-
-void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
-    Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QMouseEvent e(type, QPointF(p), QPointF(w->mapToGlobal(p)), button, buttons, mods);
-    QApplication::sendEvent(w, &e);
-}
-
-void Press(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    SendMouse(w, QEvent::MouseButtonPress, p, Qt::LeftButton, Qt::LeftButton, mods);
-}
-
-void Move(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    SendMouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::LeftButton, mods);
-}
-
-void Release(QWidget* w, QPoint p, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    SendMouse(w, QEvent::MouseButtonRelease, p, Qt::LeftButton, Qt::NoButton, mods);
-}
-
-void Hover(QWidget* w, QPoint p)
-{
-    SendMouse(w, QEvent::MouseMove, p, Qt::NoButton, Qt::NoButton);
-}
-
-// What the window system delivers for a double click: press, release, double click, release.
-void DoubleClick(QWidget* w, QPoint p)
-{
-    Press(w, p);
-    Release(w, p);
-    SendMouse(w, QEvent::MouseButtonDblClick, p, Qt::LeftButton, Qt::LeftButton);
-    Release(w, p);
-}
-
-bool Wheel(QWidget* w, QPoint p, int delta, Qt::KeyboardModifiers mods = Qt::NoModifier)
-{
-    QWheelEvent e(QPointF(p), QPointF(w->mapToGlobal(p)), QPoint(), QPoint(0, delta), Qt::NoButton, mods,
-        Qt::NoScrollPhase, false);
-    QApplication::sendEvent(w, &e);
-    return e.isAccepted();
-}
 
 // The shared small grid, with line sizing on.
 class MouseTest : public GridFixture {
