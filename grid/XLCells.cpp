@@ -140,17 +140,7 @@ void TXLPersistent::InheritGroup(TXLProp group, int mask)
     TXLPersistent* source = GetGroupSource(group);
     if (!source || source == this)
         return;
-    const bool wasSuppressed = HasFlag(flSuppress);
-    SetFlag(flSuppress);
-    try {
-        AssignGroup(source, group, mask);
-    } catch (...) {
-        if (!wasSuppressed)
-            ClearFlag(flSuppress);
-        throw;
-    }
-    if (!wasSuppressed)
-        ClearFlag(flSuppress);
+    WithSuppressed([&] { AssignGroup(source, group, mask); });
 }
 
 void TXLPersistent::SetProps(TXLProps value)

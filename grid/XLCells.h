@@ -109,6 +109,21 @@ public:
     bool HasFlag(uint8_t flag) const { return (m_flags & flag) != 0; }
     void SetFlag(uint8_t flag) { m_flags = uint8_t(m_flags | flag); }
     void ClearFlag(uint8_t flag) { m_flags = uint8_t(m_flags & ~flag); }
+    // Runs f with flSuppress set, leaving the flag as it was afterwards, also when f throws.
+    template <class F> void WithSuppressed(F&& f)
+    {
+        struct Restore {
+            TXLPersistent* self;
+            bool was;
+            ~Restore()
+            {
+                if (!was)
+                    self->ClearFlag(flSuppress);
+            }
+        } restore { this, HasFlag(flSuppress) };
+        SetFlag(flSuppress);
+        f();
+    }
 
     // Copies every group from another property set: Props is emptied without inheriting, then
     // each group 0 to 9 is assigned with mask 0, so each setter that changes something marks

@@ -359,17 +359,7 @@ void TXLSelection::LoadFromOrigin()
     TXLPersistent* source = GetRect().IsEmpty() ? nullptr : s->FindCell(GetOrigin());
     if (!source)
         source = s->BaseStyle();
-    const bool wasSuppressed = HasFlag(flSuppress);
-    SetFlag(flSuppress);
-    try {
-        Assign(source);
-    } catch (...) {
-        if (!wasSuppressed)
-            ClearFlag(flSuppress);
-        throw;
-    }
-    if (!wasSuppressed)
-        ClearFlag(flSuppress);
+    WithSuppressed([&] { Assign(source); });
 }
 
 // ---- Rectangle routines ----
