@@ -224,23 +224,15 @@ void TXLCustomGrid::SetScale(int value)
     if (value == m_scale)
         return;
     m_scale = value;
-    for (TXLView* pane : m_panes) {
+    for (TXLView* pane : m_panes)
         pane->Scale = m_scale;
-        pane->BeginUpdate();
-    }
-    try {
+    UpdatingPanes([&] {
         SizesChanged(TXLAxes(), skClient);
         PrintLayoutChanged();
         // The editor over its cell again, with its font at the new scale.
         m_edit->UpdateBounds();
         m_edit->UpdateLayout();
-    } catch (...) {
-        for (TXLView* pane : m_panes)
-            pane->EndUpdate();
-        throw;
-    }
-    for (TXLView* pane : m_panes)
-        pane->EndUpdate();
+    });
     if (OnScaleChanged)
         OnScaleChanged(this);
 }
@@ -1413,18 +1405,10 @@ void TXLCustomGrid::SizeDrag(TXLView* pane, QPoint point, TXLShiftState shift)
         const TXLRect sel = pane->Section()->ClipToBounds(pane->SelectionRect());
         if (!sel.IsEmpty()) {
             const int value = UnscaleValue(d.NewSize);
-            for (TXLView* p : m_panes)
-                p->BeginUpdate();
-            try {
+            UpdatingPanes([&] {
                 for (int i = cols ? sel.Left : sel.Top; i < (cols ? sel.Right : sel.Bottom); ++i)
                     m_sheet->SetSize(d.ClientLine ? i : i - titles, d.Axis, value);
-            } catch (...) {
-                for (TXLView* p : m_panes)
-                    p->EndUpdate();
-                throw;
-            }
-            for (TXLView* p : m_panes)
-                p->EndUpdate();
+            });
         }
     }
     if ((state == 3 || state == 4) && m_options.Contains(oPermEdit))

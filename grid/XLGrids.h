@@ -240,6 +240,22 @@ protected:
 
 private:
     void ApplyOptions();
+    // Runs f with painting of all four panes held; each pane repaints once at the end, also when f throws.
+    template <class F> void UpdatingPanes(F&& f)
+    {
+        struct End {
+            std::array<TXLView*, 4>& panes;
+            ~End()
+            {
+                for (TXLView* pane : panes)
+                    pane->EndUpdate();
+            }
+        };
+        for (TXLView* pane : m_panes)
+            pane->BeginUpdate();
+        End end { m_panes };
+        f();
+    }
     void RebindPanes();
     QPoint SheetPoint(const TXLView* pane, QPoint local) const;
     void ExtendSelection(TXLView* pane, int key);
