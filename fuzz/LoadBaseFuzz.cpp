@@ -1,6 +1,6 @@
 // Feeds arbitrary bytes to LoadBase as a base file. Besides "no crash, no hang, no huge
 // allocation", whatever loads must be writable again, and what the writer makes must load.
-#include "common/TableFunc.h"
+#include "TableFunc.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,7 +1,7 @@
 // Feeds arbitrary bytes to the sheet's "XLData" reader. Besides "no crash, no hang, no huge
 // allocation": a stream that fails leaves no cells behind, whatever loads is written again,
 // and what the writer makes loads and writes the same bytes again.
-#include "grid/XLSheetStream.h"
+#include "XLSheetStream.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,4 +1,4 @@
-#include "platform/Folders.h"
+#include "Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
-#include "platform/NumberFormat.h"
+#include "NumberFormat.h"
 
-#include "platform/DecimalDigits.h"
+#include "DecimalDigits.h"
 
 #include <QStringList>
 #include <charconv>

@@ -14,8 +14,8 @@
 // form of floatToStr().
 //
 // Parsers return std::nullopt for text they do not read; they never throw.
-#include "platform/Currency.h"
-#include "platform/FormatSettings.h"
+#include "Currency.h"
+#include "FormatSettings.h"
 
 #include <QString>
 #include <cstdint>

@@ -1,5 +1,5 @@
-#include "grid/XLEdit.h"
-#include "grid/XLGrids.h"
+#include "XLEdit.h"
+#include "XLGrids.h"
 
 #include <QApplication>
 #include <QKeyEvent>

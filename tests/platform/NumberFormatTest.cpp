@@ -1,4 +1,4 @@
-#include "platform/NumberFormat.h"
+#include "NumberFormat.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
