@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+using namespace ql;
+
 namespace {
 
 constexpr int N = 1000000;

@@ -13,6 +13,8 @@
 #include <cstdio>
 #include <memory>
 
+using namespace ql;
+
 namespace {
 
 std::unique_ptr<TXLSheet> MakeSheet(int cols, int rows)

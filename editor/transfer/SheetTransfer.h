@@ -15,9 +15,9 @@
 #include <memory>
 #include <string_view>
 
-class TXLSheet;
-
 namespace ql {
+
+class TXLSheet;
 
 // Shows the table's shape: counts, sizes, titles and (storage mode 2) the field lengths in
 // title row -1. Cells are not copied; the editor fills them one by one. A null list resets the

@@ -11,6 +11,8 @@
 #include <QWidget>
 #include <cstdio>
 
+using namespace ql;
+
 namespace {
 
 void Put(TXLSheet& sheet, int col, int row, TXLCellClass cellClass, const ql::Variant& value)
@@ -51,7 +53,7 @@ void FillSample(TXLSheet& sheet)
     const THorzAlign aligns[] = { haLeft, haCenter, haRight };
     for (int i = 0; i < 3; ++i) {
         Put(sheet, i, 2, &K::TXLCString, ql::Variant::fromString(QStringLiteral("align")));
-        ::TXLCell* cell = sheet.GetCell(i, 2);
+        TXLCell* cell = sheet.GetCell(i, 2);
         cell->SetHorzAlign(aligns[i]);
         cell->SetVertAlign(TVertAlign(i));
     }
@@ -67,7 +69,7 @@ void FillSample(TXLSheet& sheet)
     }
     // Borders of each width.
     for (int w = 1; w <= 3; ++w) {
-        ::TXLCell* cell = sheet.GetCell(w * 2 - 1, 8);
+        TXLCell* cell = sheet.GetCell(w * 2 - 1, 8);
         cell->SetLines(TXLSides { sLeft, sTop, sRight, sBottom }, XLLine(w == 2 ? clBlue : clBlack, uint8_t(w)));
     }
     TXLCell* diag = sheet.GetCell(7, 8);

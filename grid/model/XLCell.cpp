@@ -9,6 +9,8 @@
 #include <cstring>
 #include <new>
 
+namespace ql {
+
 // ---- TXLText ----
 
 TXLText::TXLText(std::string_view text)
@@ -610,3 +612,5 @@ QSize TXLCell::GetTextExtent(QPainter& canvas)
     const int th = fm.height();
     return QSize(width, th * lines + th * 25 / 100);
 }
+
+} // namespace ql

@@ -16,6 +16,9 @@
 #include <string_view>
 
 class QPainter;
+
+namespace ql {
+
 class TXLSection;
 class TXLRow;
 class TXLCustomSheet;
@@ -249,3 +252,5 @@ private:
     void Destroying();
     int32_t m_column = 0;
 };
+
+} // namespace ql

@@ -2,6 +2,8 @@
 
 #include <QMetaProperty>
 
+namespace ql {
+
 TXLProp GroupOfItem(int item)
 {
     switch (item) {
@@ -609,3 +611,5 @@ bool WriteXLProperty(TXLPersistent* object, const char* name, const QVariant& va
     }
     return p.writeOnGadget(object, value);
 }
+
+} // namespace ql

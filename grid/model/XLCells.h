@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <memory>
 
+namespace ql {
+
 // Raw item numbers beyond the sides.
 enum TXLItem : uint8_t { itColor = 8, itFrame = 9, itStyles = 10, itLayout = 11 };
 inline constexpr int XLItemCount = 12;
@@ -284,3 +286,5 @@ private:
 // Enumerations read and write as their names when given a text; an unknown name fails.
 QVariant ReadXLProperty(TXLPersistent* object, const char* name);
 bool WriteXLProperty(TXLPersistent* object, const char* name, const QVariant& value);
+
+} // namespace ql

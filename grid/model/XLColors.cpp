@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QPalette>
 
+namespace ql {
+
 namespace {
 
 // The one table from system-colour index to the palette; the last column is what a GUI-less
@@ -91,3 +93,5 @@ TColor FromQColor(const QColor& color)
         return clNone;
     return FromRgb(color.rgb());
 }
+
+} // namespace ql

@@ -6,6 +6,8 @@
 #include <QColor>
 #include <cstdint>
 
+namespace ql {
+
 using TColor = int32_t;
 
 constexpr TColor MakeColor(int red, int green, int blue)
@@ -106,3 +108,5 @@ QColor ToQColor(TColor color);
 TColor ColorToFixedRGB(TColor color);
 // An opaque colour becomes its 0x00BBGGRR value; a fully transparent one clNone.
 TColor FromQColor(const QColor& color);
+
+} // namespace ql

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <vector>
 
+namespace ql {
+
 QColor XLPaintColor(TColor color)
 {
     if (color == clNone)
@@ -172,3 +174,5 @@ void XLInvertRegion(QPainter& p, const QRegion& region)
         p.fillRect(r, Qt::black);
     p.restore();
 }
+
+} // namespace ql

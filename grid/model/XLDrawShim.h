@@ -12,6 +12,8 @@
 
 class QPainter;
 
+namespace ql {
+
 // Edge kinds and flags of XLDrawEdge, with their classic values.
 enum : unsigned {
     BDR_RAISEDOUTER = 0x1,
@@ -56,3 +58,5 @@ void XLDrawFocusRect(QPainter& p, const TXLRect& r);
 // Inverts the pixels (colour channels only).
 void XLInvertRect(QPainter& p, const TXLRect& r);
 void XLInvertRegion(QPainter& p, const QRegion& region);
+
+} // namespace ql

@@ -2,6 +2,8 @@
 
 #include <QFontMetricsF>
 
+namespace ql {
+
 TFont::TFont()
     : m_name("Arial")
     , m_charset(DefaultCharset)
@@ -143,3 +145,5 @@ void TFont::SetNameText(const QString& value)
 {
     SetName(ql::toAnsi(value));
 }
+
+} // namespace ql

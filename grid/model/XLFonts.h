@@ -10,6 +10,8 @@
 #include <QString>
 #include <functional>
 
+namespace ql {
+
 class TFont {
     Q_GADGET
     Q_PROPERTY(QString Name READ NameText WRITE SetNameText)
@@ -71,3 +73,5 @@ private:
     int m_height;
     TFontStyles m_style;
 };
+
+} // namespace ql

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <limits>
 
+namespace ql {
+
 void TSListBase::Renumber(int, int)
 {
 }
@@ -190,3 +192,5 @@ void TListSList::LoadFromStream(QIODevice& stream)
         GetList(index)->LoadFromStream(stream);
     }
 }
+
+} // namespace ql

@@ -25,6 +25,8 @@
 #include <memory>
 #include <vector>
 
+namespace ql {
+
 class TSListBase {
 public:
     // The page directory is at most this long (its length is a 16-bit number in the stored
@@ -342,3 +344,5 @@ protected:
 private:
     ItemFactory m_factory;
 };
+
+} // namespace ql

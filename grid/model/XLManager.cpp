@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace ql {
+
 // In XLValues.cpp (its classes share their names with the descriptors used below).
 void XLBindValueClasses();
 
@@ -189,3 +191,5 @@ TXLManager& XLManager()
     }();
     return manager;
 }
+
+} // namespace ql

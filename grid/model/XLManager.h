@@ -11,9 +11,12 @@
 #include <QPoint>
 #include <vector>
 
+class QWidget;
+
+namespace ql {
+
 class TXLCell;
 class TXLSection;
-class QWidget;
 
 struct TXLCellClassInfo {
     const char* Name;
@@ -108,3 +111,5 @@ private:
 // The one manager of the grid, created and filled on first use: the nine value classes in
 // their order, their format lists and their in-place editors.
 TXLManager& XLManager();
+
+} // namespace ql

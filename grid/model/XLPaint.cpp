@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <unordered_map>
 
+namespace ql {
+
 namespace {
 
 int paintDepth = 0;
@@ -429,3 +431,5 @@ void TXLSection::Paint(TXLPaintInfo& info)
     DepthGuard guard;
     Painter(*this, info).Run();
 }
+
+} // namespace ql

@@ -10,6 +10,8 @@
 
 class QPainter;
 
+namespace ql {
+
 // A merged range of the section and where it lies on the device for this drawing.
 struct TXLPaintUnion {
     TXLUnion* Union = nullptr;
@@ -57,3 +59,5 @@ struct TXLPaintingScope {
     TXLPaintingScope(const TXLPaintingScope&) = delete;
     TXLPaintingScope& operator=(const TXLPaintingScope&) = delete;
 };
+
+} // namespace ql

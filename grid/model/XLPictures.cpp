@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ql {
+
 namespace {
 
 struct KindName {
@@ -406,3 +408,5 @@ void TXLCPicture::WriteData(QIODevice& stream)
     TXLFiler filer(stream, false);
     m_picture->DefineProperties(filer);
 }
+
+} // namespace ql

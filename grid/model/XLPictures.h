@@ -14,6 +14,8 @@
 #include <functional>
 #include <memory>
 
+namespace ql {
+
 class TXLFiler;
 
 class TXLPicture : public TXLValueObject {
@@ -132,3 +134,5 @@ protected:
 private:
     std::unique_ptr<TXLPicture> m_picture;
 };
+
+} // namespace ql

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <unordered_set>
 
+namespace ql {
+
 namespace {
 
 // Holds back the per-cell repaint requests of a write-through and counts it as one change of
@@ -419,3 +421,5 @@ TXLRect SectorArea(TXLSector sector, const TXLRect& r)
     a.Top = std::min(a.Top, a.Bottom);
     return a;
 }
+
+} // namespace ql

@@ -16,6 +16,8 @@
 
 class QObject;
 
+namespace ql {
+
 class TXLProRange : public TXLProCell {
     Q_GADGET
     Q_PROPERTY(int Lb READ GetLb)
@@ -149,3 +151,5 @@ std::array<TXLRect, 4> XorRects(const TXLRect& a, const TXLRect& b);
 // The part of a whole sheet's extent r (title extents negative, client extents positive, the
 // corner at 0,0) that belongs to the sector.
 TXLRect SectorArea(TXLSector sector, const TXLRect& r);
+
+} // namespace ql

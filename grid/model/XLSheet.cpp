@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <algorithm>
 
+namespace ql {
+
 // ---- TXLRow ----
 
 void TXLRow::Clear()
@@ -1146,3 +1148,5 @@ void TXLSheet::SetStyler(TXLStyler* styler)
     if (OnStylerChanged)
         OnStylerChanged(this);
 }
+
+} // namespace ql

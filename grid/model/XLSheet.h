@@ -21,6 +21,8 @@
 #include <unordered_map>
 #include <vector>
 
+namespace ql {
+
 class TXLSheet;
 
 // Which of the two size lists of an axis: the title lines or the client lines.
@@ -414,3 +416,5 @@ public:
     // Cells keep their styles by alias when moving between two stylers.
     void SetStyler(TXLStyler* styler);
 };
+
+} // namespace ql

@@ -7,6 +7,8 @@
 #include <memory>
 #include <optional>
 
+namespace ql {
+
 namespace {
 
 // What the reader may still let the list directories take; see XLSheetStream.h, rule 3.
@@ -437,3 +439,5 @@ void LoadSheetData(TXLCustomSheet& sheet, const QByteArray& data)
     buffer.open(QIODevice::ReadOnly);
     sheet.ReadData(buffer);
 }
+
+} // namespace ql

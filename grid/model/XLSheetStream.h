@@ -25,6 +25,8 @@
 #include <QByteArray>
 #include <cstdint>
 
+namespace ql {
+
 inline constexpr char XLDataSignature[3] = { 'X', 'L', 'G' };
 inline constexpr uint8_t XLDataVersion = 22;
 
@@ -35,3 +37,5 @@ qint64 XLDataMemoryAllowance(qint64 streamSize);
 // The sheet's "XLData" as bytes, and back.
 QByteArray SaveSheetData(TXLCustomSheet& sheet);
 void LoadSheetData(TXLCustomSheet& sheet, const QByteArray& data);
+
+} // namespace ql

@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+namespace ql {
+
 void WriteBuffer(QIODevice& stream, const void* data, qint64 size)
 {
     if (size <= 0)
@@ -124,3 +126,5 @@ void StreamSeek(QIODevice& stream, qint64 position)
     if (position < 0 || !stream.seek(position))
         RaiseGridError("Stream seek error");
 }
+
+} // namespace ql

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace ql {
+
 void WriteBuffer(QIODevice& stream, const void* data, qint64 size);
 void ReadBuffer(QIODevice& stream, void* data, qint64 size);
 
@@ -40,3 +42,5 @@ void CheckStreamHolds(const QIODevice& stream, qint64 size);
 
 // Moves to an absolute position; raises when the device refuses.
 void StreamSeek(QIODevice& stream, qint64 position);
+
+} // namespace ql

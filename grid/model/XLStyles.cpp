@@ -4,6 +4,8 @@
 
 #include <QBuffer>
 
+namespace ql {
+
 namespace {
 
 // The sections that a base style serves.
@@ -400,3 +402,5 @@ void TXLStyler::ReadStyles(QIODevice& stream)
     }
     SetModified(false);
 }
+
+} // namespace ql

@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+namespace ql {
+
 class TXLCustomSheet;
 class TXLStyler;
 
@@ -145,3 +147,5 @@ private:
     std::vector<TXLStyle*> m_styles;
     bool m_modified = false;
 };
+
+} // namespace ql

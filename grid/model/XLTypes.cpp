@@ -2,6 +2,8 @@
 
 #include <limits>
 
+namespace ql {
+
 void RaiseGridError(const ql::AnsiString& message)
 {
     throw EXLGridError(message);
@@ -18,3 +20,5 @@ ql::AnsiString TextAfterChar(std::string_view text, char ch)
     const auto pos = text.find(ch);
     return pos == std::string_view::npos ? ql::AnsiString() : ql::AnsiString(text.substr(pos + 1));
 }
+
+} // namespace ql

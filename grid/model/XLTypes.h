@@ -11,8 +11,9 @@
 #include <stdexcept>
 #include <string_view>
 
+namespace ql {
 
-namespace XLTypes {
+inline namespace XLTypes {
 Q_NAMESPACE
 
 // Property groups; TXLProps is a 16-bit set of them.
@@ -98,7 +99,6 @@ inline constexpr TXLProps AllXLProps = TXLProps::FromBits(0x03FF);
 
 } // namespace XLTypes
 
-using namespace XLTypes;
 
 // A rectangle of cells: Right and Bottom are exclusive, so Right - Left is the number of
 // columns. QRect is never used for cells: its right and bottom are inclusive.
@@ -167,4 +167,5 @@ public:
 ql::AnsiString TextBeforeChar(std::string_view text, char ch);
 ql::AnsiString TextAfterChar(std::string_view text, char ch);
 
-using ql::MulDiv;
+
+} // namespace ql

@@ -13,6 +13,8 @@
 #include <QPainter>
 #include <QtEndian>
 
+namespace ql {
+
 // ---- Shared helpers ----
 
 QString FormatNumber(const QString& format, double value)
@@ -582,13 +584,15 @@ void TXLCBoolean::WriteData(QIODevice& stream)
 
 void XLBindValueClasses()
 {
-    XLCellClasses::TXLCString.Create = &TXLCell::Make<::TXLCString>;
-    XLCellClasses::TXLCStrings.Create = &TXLCell::Make<::TXLCStrings>;
-    XLCellClasses::TXLCUrl.Create = &TXLCell::Make<::TXLCUrl>;
-    XLCellClasses::TXLCInteger.Create = &TXLCell::Make<::TXLCInteger>;
-    XLCellClasses::TXLCDouble.Create = &TXLCell::Make<::TXLCDouble>;
-    XLCellClasses::TXLCCurrency.Create = &TXLCell::Make<::TXLCCurrency>;
-    XLCellClasses::TXLCDateTime.Create = &TXLCell::Make<::TXLCDateTime>;
-    XLCellClasses::TXLCBoolean.Create = &TXLCell::Make<::TXLCBoolean>;
-    XLCellClasses::TXLCPicture.Create = &TXLCell::Make<::TXLCPicture>;
+    XLCellClasses::TXLCString.Create = &TXLCell::Make<ql::TXLCString>;
+    XLCellClasses::TXLCStrings.Create = &TXLCell::Make<ql::TXLCStrings>;
+    XLCellClasses::TXLCUrl.Create = &TXLCell::Make<ql::TXLCUrl>;
+    XLCellClasses::TXLCInteger.Create = &TXLCell::Make<ql::TXLCInteger>;
+    XLCellClasses::TXLCDouble.Create = &TXLCell::Make<ql::TXLCDouble>;
+    XLCellClasses::TXLCCurrency.Create = &TXLCell::Make<ql::TXLCCurrency>;
+    XLCellClasses::TXLCDateTime.Create = &TXLCell::Make<ql::TXLCDateTime>;
+    XLCellClasses::TXLCBoolean.Create = &TXLCell::Make<ql::TXLCBoolean>;
+    XLCellClasses::TXLCPicture.Create = &TXLCell::Make<ql::TXLCPicture>;
 }
+
+} // namespace ql

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+namespace ql {
+
 // FormatNumber: the number under a format of up to three sections "positive;negative;zero".
 // A section holding "%" shows the number times 100; an empty format gives the general form.
 QString FormatNumber(const QString& format, double value);
@@ -250,3 +252,5 @@ private:
 
 // Binds the value classes to the class manager's descriptors; the manager calls it once.
 void XLBindValueClasses();
+
+} // namespace ql

@@ -13,6 +13,8 @@
 #include <QToolTip>
 #include <exception>
 
+namespace ql {
+
 bool XLEditorMessage(QWidget* editor, int message, void* wparam, void* lparam)
 {
     (void)lparam;
@@ -567,3 +569,5 @@ void TXLEdit::mouseReleaseEvent(QMouseEvent* event)
 {
     event->accept();
 }
+
+} // namespace ql

@@ -10,6 +10,9 @@
 
 class QInputMethodEvent;
 class QKeyEvent;
+
+namespace ql {
+
 class TXLCustomGrid;
 class TXLView;
 
@@ -105,3 +108,5 @@ private:
     // A key the host itself hands to the input control.
     bool m_passing = false;
 };
+
+} // namespace ql

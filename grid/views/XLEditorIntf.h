@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+namespace ql {
+
 class TXLCell;
 
 enum : int {
@@ -29,3 +31,5 @@ public:
 
 // The editor interface of a control, or none for a control that is no in-place editor.
 inline IXLEditor* XLEditorOf(QWidget* control) { return dynamic_cast<IXLEditor*>(control); }
+
+} // namespace ql

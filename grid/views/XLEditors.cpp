@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace ql {
+
 namespace {
 
 namespace C = XLCellClasses;
@@ -1332,3 +1334,5 @@ void BindXLEditors()
     E::TXLDateEdit.Create = [](QWidget* parent) -> QWidget* { return new TXLDateEdit(parent); };
     E::TXLTimeEdit.Create = [](QWidget* parent) -> QWidget* { return new TXLTimeEdit(parent); };
 }
+
+} // namespace ql

@@ -24,6 +24,8 @@
 class QScrollBar;
 class QToolButton;
 
+namespace ql {
+
 // Binds the make function of each in-place editor descriptor (XLEditorClasses) to its control.
 // Safe to call more than once.
 void BindXLEditors();
@@ -298,3 +300,5 @@ public:
 
 // A date-time format of the suite's letters as a Qt display format (for the pickers).
 QString XLQtDisplayFormat(const QString& format, const ql::FormatSettings& fs = ql::formatSettings());
+
+} // namespace ql

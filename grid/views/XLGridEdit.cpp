@@ -5,6 +5,8 @@
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 
+namespace ql {
+
 int TXLCustomGrid::GetEditMode() const
 {
     if (!m_edit || !m_edit->IsEditing())
@@ -99,3 +101,5 @@ bool TXLCustomGrid::PaneInputMethod(TXLView* pane, QInputMethodEvent* ie)
     ie->accept();
     return true;
 }
+
+} // namespace ql

@@ -13,6 +13,8 @@
 #include <climits>
 #include <cstdint>
 
+namespace ql {
+
 namespace {
 
 TXLRect CellRect(QPoint p)
@@ -1579,3 +1581,5 @@ bool TXLCustomGrid::PaneKeyPress(TXLView* pane, QKeyEvent* ke)
     // A cell that used the character clears it.
     return ch == 0;
 }
+
+} // namespace ql

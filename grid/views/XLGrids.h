@@ -11,11 +11,14 @@ class QInputMethodEvent;
 class QKeyEvent;
 class QMimeData;
 class QMouseEvent;
-class TXLEdit;
 #include <array>
 #include <functional>
 
-namespace XLGridTypes {
+namespace ql {
+
+class TXLEdit;
+
+inline namespace XLGridTypes {
 Q_NAMESPACE
 
 // Scripts read these by name and as bit masks: the member order is fixed for good.
@@ -51,7 +54,6 @@ inline constexpr TXLOptions DefaultXLOptions { oTitleCols, oTitleRows, oVertLine
 
 } // namespace XLGridTypes
 
-using namespace XLGridTypes;
 
 using TSelNotifyEvent = std::function<void(QObject* sender, TXLSector sector)>;
 // Sender the pane; the point in the grid's client coordinates.
@@ -325,3 +327,5 @@ class TXLGrid : public TXLCustomGrid {
 public:
     using TXLCustomGrid::TXLCustomGrid;
 };
+
+} // namespace ql

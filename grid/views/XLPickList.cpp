@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 
+namespace ql {
+
 namespace {
 
 // Room above and below the text inside an edit window without a border.
@@ -176,3 +178,5 @@ void TPickList::Complete()
     // The part behind the typed prefix stays selected, so typing on replaces it.
     edit->setSelection(int(completed.size()), start - int(completed.size()));
 }
+
+} // namespace ql

@@ -9,6 +9,8 @@
 class QFont;
 class QWidget;
 
+namespace ql {
+
 // Left and right margins of an edit window.
 struct TXLMargins {
     int Left = 0;
@@ -64,3 +66,5 @@ private:
     uint32_t m_margins = 0;
     THorzAlign m_alignment = haLeft;
 };
+
+} // namespace ql

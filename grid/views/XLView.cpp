@@ -7,6 +7,8 @@
 #include <QScrollBar>
 #include <algorithm>
 
+namespace ql {
+
 namespace {
 
 TXLRect Grown(const TXLRect& r, int by)
@@ -901,3 +903,5 @@ void TXLView::SetLook3D(bool value)
     Look3D = value;
     Invalidate();
 }
+
+} // namespace ql

@@ -16,6 +16,8 @@
 
 class QScrollBar;
 
+namespace ql {
+
 // What one axis's scroll bar shows, in bar units (content pixels divided by Factor).
 struct TXLScrollBarInfo {
     bool Visible = false;
@@ -202,3 +204,5 @@ private:
     const TXLSizeList* m_liveSizes = nullptr;
     bool m_showHint = false;
 };
+
+} // namespace ql

@@ -6,6 +6,8 @@
 #include <QMessageBox>
 #include <QWidget>
 
+namespace ql {
+
 namespace {
 
 bool AskToOpenLink(const QString& target)
@@ -40,3 +42,5 @@ bool IsAncestorWindow(const QWidget* first, const QWidget* second)
     }
     return false;
 }
+
+} // namespace ql

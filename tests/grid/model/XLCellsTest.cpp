@@ -7,6 +7,8 @@
 #include <QtEndian>
 #include <gtest/gtest.h>
 
+using namespace ql;
+
 namespace {
 
 using Note = std::pair<TXLProp, int>;

@@ -7,6 +7,8 @@
 #include <map>
 #include <random>
 
+using namespace ql;
+
 namespace {
 
 // Bytes of a little-endian stream built by hand.

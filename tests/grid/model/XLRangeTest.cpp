@@ -8,6 +8,8 @@
 #include <set>
 #include <string>
 
+using namespace ql;
+
 using namespace sheettest;
 
 namespace {

@@ -14,6 +14,8 @@
 #include <memory>
 #include <string>
 
+using namespace ql;
+
 namespace {
 
 // Builds expected streams field by field, independently of the writer.

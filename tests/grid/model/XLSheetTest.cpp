@@ -10,6 +10,8 @@
 #include <memory>
 #include <string>
 
+using namespace ql;
+
 using namespace sheettest;
 
 namespace {

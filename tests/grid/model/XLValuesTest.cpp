@@ -1,6 +1,7 @@
 // The value classes on a real sheet: identifiers and lists of the class manager, typed access,
 // display texts under Russian and neutral settings, the stream payloads, reactions, class
 // changes and best fit.
+#include "ClassName.h"
 #include "XLValues.h"
 #include "XLPictures.h"
 #include "XLSheet.h"
@@ -18,6 +19,8 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
+
+using namespace ql;
 
 namespace {
 
@@ -139,7 +142,7 @@ TEST(XLManager, IdentifiersOrderAndListsOfTheValueClasses)
         EXPECT_EQ(m.GetEditorCount(c.cellClass), c.editors);
         // A real sheet makes cells of every class, and the objects know their class by name.
         TXLCell* cell = Make(*sheet, i % 5, i / 5, c.cellClass);
-        EXPECT_STREQ(cell->metaObject()->className(), c.cellClass->Name);
+        EXPECT_STREQ(ClassName(cell->metaObject()), c.cellClass->Name);
         EXPECT_TRUE(c.cellClass->InheritsFrom(&C::TXLCell));
     }
     EXPECT_EQ(m.FindClassByID(0), nullptr);

@@ -12,7 +12,7 @@
 #include <memory>
 #include <string>
 
-namespace edittest {
+namespace ql::edittest {
 
 class EditFixture : public testing::Test {
 protected:
@@ -102,4 +102,4 @@ protected:
     }
 };
 
-} // namespace edittest
+} // namespace ql::edittest

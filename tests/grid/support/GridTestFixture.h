@@ -8,7 +8,7 @@
 
 #include <memory>
 
-namespace sheettest {
+namespace ql::sheettest {
 
 class GridFixture : public testing::Test {
 protected:
@@ -39,4 +39,4 @@ protected:
     std::unique_ptr<TXLGrid> grid;
 };
 
-} // namespace sheettest
+} // namespace ql::sheettest

@@ -6,7 +6,7 @@
 #include <QWheelEvent>
 #include <QWidget>
 
-namespace sheettest {
+namespace ql::sheettest {
 
 inline void SendMouse(QWidget* w, QEvent::Type type, QPoint p, Qt::MouseButton button, Qt::MouseButtons buttons,
     Qt::KeyboardModifiers mods = Qt::NoModifier)
@@ -54,4 +54,4 @@ inline bool Wheel(QWidget* w, QPoint p, int delta, Qt::KeyboardModifiers mods = 
     return e.isAccepted();
 }
 
-} // namespace sheettest
+} // namespace ql::sheettest

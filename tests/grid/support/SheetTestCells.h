@@ -3,7 +3,7 @@
 // their own, so the tests do not depend on (or rebind) the grid's registered value classes.
 #include "XLSheet.h"
 
-namespace sheettest {
+namespace ql::sheettest {
 
 class TextCell;
 class NumberCell;
@@ -75,4 +75,4 @@ inline void UseTestClasses(TXLCustomSheet& sheet)
     sheet.SetModified(false);
 }
 
-} // namespace sheettest
+} // namespace ql::sheettest

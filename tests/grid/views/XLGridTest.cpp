@@ -11,6 +11,8 @@
 #include <memory>
 #include <vector>
 
+using namespace ql;
+
 using namespace sheettest;
 
 namespace {

@@ -18,6 +18,8 @@
 #include <memory>
 #include <string>
 
+using namespace ql;
+
 using namespace edittest;
 using namespace sheettest;
 

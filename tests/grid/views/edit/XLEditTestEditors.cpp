@@ -1,6 +1,8 @@
 #include "XLEditTestEditors.h"
 
-namespace edittest {
+using namespace ql;
+
+namespace ql::edittest {
 
 namespace {
 
@@ -104,4 +106,4 @@ void InnerEditor::EditorStore(TXLCell* cell)
     StoreText(cell, m_line->text());
 }
 
-} // namespace edittest
+} // namespace ql::edittest

@@ -8,7 +8,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 
-namespace edittest {
+namespace ql::edittest {
 
 extern TXLEditorClassInfo LineEditorClass;
 extern TXLEditorClassInfo MemoEditorClass;
@@ -54,4 +54,4 @@ private:
     QLineEdit* m_line;
 };
 
-} // namespace edittest
+} // namespace ql::edittest

@@ -14,6 +14,8 @@
 #include <memory>
 #include <vector>
 
+using namespace ql;
+
 namespace {
 
 namespace C = XLCellClasses;

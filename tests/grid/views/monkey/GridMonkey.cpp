@@ -16,7 +16,9 @@
 #include <cstdio>
 #include <exception>
 
-namespace gridmonkey {
+using namespace ql;
+
+namespace ql::gridmonkey {
 
 namespace K = XLCellClasses;
 
@@ -718,4 +720,4 @@ std::string Monkey::Trail() const
     return s;
 }
 
-} // namespace gridmonkey
+} // namespace ql::gridmonkey

@@ -12,7 +12,7 @@
 #include <random>
 #include <string>
 
-namespace gridmonkey {
+namespace ql::gridmonkey {
 
 class Monkey {
 public:
@@ -68,4 +68,4 @@ private:
     int m_index = 0;
 };
 
-} // namespace gridmonkey
+} // namespace ql::gridmonkey

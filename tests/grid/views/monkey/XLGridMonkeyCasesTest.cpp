@@ -11,6 +11,8 @@
 
 #include <memory>
 
+using namespace ql;
+
 namespace {
 
 namespace K = XLCellClasses;

@@ -8,6 +8,8 @@
 #include <cstdlib>
 #include <string>
 
+using namespace ql;
+
 namespace {
 
 void RunSeed(uint32_t seed, int steps, bool trace)

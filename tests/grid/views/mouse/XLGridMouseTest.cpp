@@ -14,6 +14,8 @@
 #include <tuple>
 #include <vector>
 
+using namespace ql;
+
 using namespace sheettest;
 
 namespace {
