@@ -372,7 +372,7 @@ void ApplyGridObjToSheet(
     if (m.Left != -1 && m.Top != -1)
         cell->SetRect(TXLRect(col, row, col + (m.Right - m.Left), row + (m.Bottom - m.Top)));
     else
-        cell->SetRect(TXLRect(col, row, col + 1, row + 1));
+        cell->SetRect(TXLRect::Cell(col, row));
 
     if (obj->CellKind == 11 && obj->DataSize > 0 && obj->Data) {
         if (auto* picture = dynamic_cast<TXLCPicture*>(cell)) {

@@ -6,6 +6,7 @@
 #include "MulDiv.h"
 
 #include <QObject>
+#include <QPoint>
 #include <cstdint>
 #include <initializer_list>
 #include <stdexcept>
@@ -116,6 +117,10 @@ struct TXLRect {
         , Bottom(bottom)
     {
     }
+
+    // The rectangle of the one cell at col, row.
+    static constexpr TXLRect Cell(int col, int row) { return TXLRect(col, row, col + 1, row + 1); }
+    static constexpr TXLRect Cell(QPoint p) { return Cell(p.x(), p.y()); }
 
     constexpr int Width() const { return Right - Left; }
     constexpr int Height() const { return Bottom - Top; }

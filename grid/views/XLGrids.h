@@ -70,6 +70,20 @@ TXLShiftState XLShiftState(Qt::KeyboardModifiers modifiers, Qt::MouseButtons but
 // The action the next left press in a pane starts.
 enum TXLDragAction : uint8_t { daNone, daSelect, daSize };
 
+// What a point of a pane is over.
+enum class TXLHitArea : uint8_t { Nothing, Cell, ColBorder, RowBorder };
+
+// The cursor a pane shows over a point; the numbers are the platform cursor codes that
+// scripts know.
+enum class TXLCursor : int8_t { Default = 0, HSplit = -14, VSplit = -15 };
+
+// One phase of a mouse action.
+enum class TXLMousePhase : uint8_t { Press = 1, Move, Release, Cancel };
+
+// Where a mouse action stands: pressed, dragging, released after a drag, or ended without a
+// drag (a click) or by Esc. Each phase leaves the state of the same number.
+enum class TXLMouseState : uint8_t { Idle, Pressed, Dragging, Released, Ended };
+
 // The line being sized with the mouse; sizes in pixels at the grid's scale.
 struct TXLDragRecord {
     bool Moved = false; // the mouse state was 2 when the current event arrived
@@ -146,8 +160,8 @@ public:
     bool NextCell(TXLView* pane, QPoint& p, TXLDirection direction, bool inSelection) const;
     // False when an open edit could not be stored: the current cell stays.
     bool SetCurrent(TXLView* pane, QPoint p, bool selectCell, bool scroll);
-    // 0 nothing, 1 a cell, 2 a column border, 3 a row border.
-    int HitTest(const TXLView* pane, QPoint point, QPoint& cell) const;
+    // Over a cell: cell is that cell's origin; over a border: the line whose border it is.
+    TXLHitArea HitTest(const TXLView* pane, QPoint point, QPoint& cell) const;
     void CellClick(TXLView* pane, QPoint p);
     void CellDblClick(TXLView* pane, QPoint p);
     // In-place editing: 0 no cell edited, 1 entering (cursor keys leave the cell), 2 editing.
@@ -191,13 +205,11 @@ public:
     void AlignPanes();
 
     // ---- Mouse actions, wheel, hints, drag and drop ----
-    // Chooses what the next left press at a pane point starts and answers the cursor to show:
-    // 0 the pane's own, -14 the horizontal split cursor, -15 the vertical one.
-    virtual int PrepareMouseAction(TXLView* pane, QPoint point);
-    // One phase of the chosen action: 1 press, 2 move, 3 release, 4 cancel; pane pixels.
-    void MouseAction(TXLView* pane, int phase, TXLShiftState shift, QPoint point);
-    // 0 idle, 1 pressed, 2 dragging, 3 released after a drag, 4 released without one or cancelled.
-    int MouseState() const { return m_mouseState; }
+    // Chooses what the next left press at a pane point starts and answers the cursor to show.
+    virtual TXLCursor PrepareMouseAction(TXLView* pane, QPoint point);
+    // One phase of the chosen action; pane pixels.
+    void MouseAction(TXLView* pane, TXLMousePhase phase, TXLShiftState shift, QPoint point);
+    TXLMouseState MouseState() const { return m_mouseState; }
     TXLDragAction DragAction() const { return m_dragAction; }
     const TXLDragRecord& DragRecord() const { return m_drag; }
     // The pane whose selection drag the timer continues; none while no drag runs.
@@ -286,7 +298,12 @@ private:
     void SetAutoScroll(TXLView* pane);
     void timerEvent(QTimerEvent* event) override;
 
-    int m_mouseState = 0;
+    TXLMouseState m_mouseState = TXLMouseState::Idle;
+    // A press or a drag holds the panes where they are.
+    bool MouseHeld() const
+    {
+        return m_mouseState == TXLMouseState::Pressed || m_mouseState == TXLMouseState::Dragging;
+    }
     TXLDragAction m_dragAction = daNone;
     TXLDragRecord m_drag;
     // The pane the action under way was pressed in.

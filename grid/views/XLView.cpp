@@ -580,7 +580,7 @@ QRegion TXLView::SelectionRegion(const TXLRect& r, QPoint current) const
     }
     if (DrawFocus || PermEdit) {
         const TXLRect cell
-            = m_section->ExpandToUnions(TXLRect(current.x(), current.y(), current.x() + 1, current.y() + 1));
+            = m_section->ExpandToUnions(TXLRect::Cell(current));
         region -= XLRegion(clamp(CellsToDevice(cell, 2)));
     }
     return region;
@@ -683,7 +683,7 @@ void TXLView::Select(TXLRect r, QPoint current, TXLView* source)
             const QPoint old = client->CurrentCell();
             if (cur != old) {
                 client->SetCurrentCell(cur);
-                client->ScrollIntoView(TXLRect(cur.x(), cur.y(), cur.x() + 1, cur.y() + 1));
+                client->ScrollIntoView(TXLRect::Cell(cur));
             }
             client->Select(band, old, this);
         }

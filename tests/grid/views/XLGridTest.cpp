@@ -373,35 +373,35 @@ TEST_F(GridTest, HitTestFindsCellsAndLineBorders)
 {
     QPoint cell;
     // Client pane: borders count only in title panes when the sheet has titles.
-    EXPECT_EQ(grid->HitTest(Client(), QPoint(49, 5), cell), 1);
+    EXPECT_EQ(grid->HitTest(Client(), QPoint(49, 5), cell), TXLHitArea::Cell);
     EXPECT_EQ(cell, QPoint(0, 0));
-    EXPECT_EQ(grid->HitTest(Client(), QPoint(75, 30), cell), 1);
+    EXPECT_EQ(grid->HitTest(Client(), QPoint(75, 30), cell), TXLHitArea::Cell);
     EXPECT_EQ(cell, QPoint(1, 1));
-    EXPECT_EQ(grid->HitTest(Client(), QPoint(305, 5), cell), 0);
+    EXPECT_EQ(grid->HitTest(Client(), QPoint(305, 5), cell), TXLHitArea::Nothing);
     TXLView* cols = grid->Pane(sCols);
-    EXPECT_EQ(grid->HitTest(cols, QPoint(47, 5), cell), 2);
+    EXPECT_EQ(grid->HitTest(cols, QPoint(47, 5), cell), TXLHitArea::ColBorder);
     EXPECT_EQ(cell, QPoint(0, 0));
-    EXPECT_EQ(grid->HitTest(cols, QPoint(51, 5), cell), 2);
+    EXPECT_EQ(grid->HitTest(cols, QPoint(51, 5), cell), TXLHitArea::ColBorder);
     EXPECT_EQ(cell, QPoint(0, 0));
-    EXPECT_EQ(grid->HitTest(cols, QPoint(70, 5), cell), 1);
+    EXPECT_EQ(grid->HitTest(cols, QPoint(70, 5), cell), TXLHitArea::Cell);
     EXPECT_EQ(cell, QPoint(1, 0));
     // The first pixel of the content is the border of no line.
-    EXPECT_EQ(grid->HitTest(cols, QPoint(0, 5), cell), 0);
+    EXPECT_EQ(grid->HitTest(cols, QPoint(0, 5), cell), TXLHitArea::Nothing);
     TXLView* rows = grid->Pane(sRows);
-    EXPECT_EQ(grid->HitTest(rows, QPoint(10, 18), cell), 3);
+    EXPECT_EQ(grid->HitTest(rows, QPoint(10, 18), cell), TXLHitArea::RowBorder);
     EXPECT_EQ(cell, QPoint(0, 0));
     // A border hidden by a merged range of the title row does not count.
     sheet->Section(sCols)->Merge(TXLRect(1, 0, 3, 1));
-    EXPECT_EQ(grid->HitTest(cols, QPoint(98, 5), cell), 1);
+    EXPECT_EQ(grid->HitTest(cols, QPoint(98, 5), cell), TXLHitArea::Cell);
     EXPECT_EQ(cell, QPoint(1, 0));
 
     // Without titles borders count in the first row and column of the client pane.
     sheet->SetTitleCols(0);
     sheet->SetTitleRows(0);
-    EXPECT_EQ(grid->HitTest(Client(), QPoint(48, 5), cell), 2);
-    EXPECT_EQ(grid->HitTest(Client(), QPoint(48, 25), cell), 1);
-    EXPECT_EQ(grid->HitTest(Client(), QPoint(10, 38), cell), 3);
-    EXPECT_EQ(grid->HitTest(Client(), QPoint(70, 38), cell), 1);
+    EXPECT_EQ(grid->HitTest(Client(), QPoint(48, 5), cell), TXLHitArea::ColBorder);
+    EXPECT_EQ(grid->HitTest(Client(), QPoint(48, 25), cell), TXLHitArea::Cell);
+    EXPECT_EQ(grid->HitTest(Client(), QPoint(10, 38), cell), TXLHitArea::RowBorder);
+    EXPECT_EQ(grid->HitTest(Client(), QPoint(70, 38), cell), TXLHitArea::Cell);
 }
 
 TEST_F(GridTest, ClicksReportSheetCoordinates)

@@ -626,8 +626,8 @@ bool Monkey::Check(const std::string& step)
     const int mode = g.GetEditMode();
     if (mode < 0 || mode > 2)
         return fail("edit mode " + std::to_string(mode));
-    if (m_released && !m_held && g.MouseState() != 0)
-        return fail("mouse state " + std::to_string(g.MouseState()) + " after the release");
+    if (m_released && !m_held && g.MouseState() != TXLMouseState::Idle)
+        return fail("mouse state " + std::to_string(int(g.MouseState())) + " after the release");
     if (!g.Sheet())
         return mode == 0 ? true : fail("editing without a sheet");
     TXLView* pane = g.ActivePane();
@@ -702,7 +702,7 @@ bool Monkey::Run(int steps)
         }
         if (Trace)
             std::fprintf(stderr, "%d: %s [mode %d cur %s ms %d]\n", m_index, m_step.c_str(), m_grid->GetEditMode(),
-                Str(m_grid->GetCurCell()).c_str(), m_grid->MouseState());
+                Str(m_grid->GetCurCell()).c_str(), int(m_grid->MouseState()));
         m_trail.push_back(std::to_string(m_index) + ": " + m_step);
         if (m_trail.size() > 40)
             m_trail.pop_front();

@@ -57,7 +57,7 @@ TEST_F(MonkeyCases, APressOnTheEditorStartsNoMouseActionInThePane)
         if (drag)
             Move(input, QPoint(300, -40));
         Release(input, QPoint(300, -40));
-        EXPECT_EQ(grid->MouseState(), 0);
+        EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
         EXPECT_EQ(grid->AutoScrollPane(), nullptr);
         EXPECT_EQ(grid->GetCurCell(), QPoint(1, 1));
         EXPECT_EQ(grid->GetEditMode(), 2);

@@ -40,7 +40,7 @@ struct ChoiceCase {
     const char* name;
     TXLSector sector;
     QPoint point;
-    int cursor;
+    TXLCursor cursor;
     TXLDragAction action;
     TXLAxis axis;
     int line;
@@ -50,19 +50,19 @@ struct ChoiceCase {
 TEST_F(MouseTest, PrepareMouseActionChoosesSelectionOrSizing)
 {
     const ChoiceCase cases[] = {
-        { "client cell", sClient, { 75, 30 }, 0, daSelect, axCols, 0, false },
+        { "client cell", sClient, { 75, 30 }, TXLCursor::Default, daSelect, axCols, 0, false },
         // With title columns a column border inside the client pane is no border.
-        { "client near a column border", sClient, { 49, 5 }, 0, daSelect, axCols, 0, false },
-        { "client column border on the first row", sClient, { 99, 3 }, 0, daSelect, axCols, 0, false },
-        { "column titles: border of column 1", sCols, { 99, 5 }, -14, daSize, axCols, 1, true },
-        { "column titles: just after the border", sCols, { 101, 5 }, -14, daSize, axCols, 1, true },
-        { "column titles: cell", sCols, { 70, 5 }, 0, daSelect, axCols, 0, false },
-        { "column titles: border of the title row", sCols, { 70, 16 }, -15, daSize, axRows, 0, false },
-        { "row titles: border of the title column", sRows, { 28, 50 }, -14, daSize, axCols, 0, false },
-        { "row titles: border of row 1", sRows, { 10, 39 }, -15, daSize, axRows, 1, true },
-        { "corner: border of the title column", sTitle, { 27, 8 }, -14, daSize, axCols, 0, false },
-        { "corner: cell", sTitle, { 10, 8 }, 0, daSelect, axCols, 0, false },
-        { "column titles beyond the content", sCols, { 350, 5 }, 0, daNone, axCols, 0, false },
+        { "client near a column border", sClient, { 49, 5 }, TXLCursor::Default, daSelect, axCols, 0, false },
+        { "client column border on the first row", sClient, { 99, 3 }, TXLCursor::Default, daSelect, axCols, 0, false },
+        { "column titles: border of column 1", sCols, { 99, 5 }, TXLCursor::HSplit, daSize, axCols, 1, true },
+        { "column titles: just after the border", sCols, { 101, 5 }, TXLCursor::HSplit, daSize, axCols, 1, true },
+        { "column titles: cell", sCols, { 70, 5 }, TXLCursor::Default, daSelect, axCols, 0, false },
+        { "column titles: border of the title row", sCols, { 70, 16 }, TXLCursor::VSplit, daSize, axRows, 0, false },
+        { "row titles: border of the title column", sRows, { 28, 50 }, TXLCursor::HSplit, daSize, axCols, 0, false },
+        { "row titles: border of row 1", sRows, { 10, 39 }, TXLCursor::VSplit, daSize, axRows, 1, true },
+        { "corner: border of the title column", sTitle, { 27, 8 }, TXLCursor::HSplit, daSize, axCols, 0, false },
+        { "corner: cell", sTitle, { 10, 8 }, TXLCursor::Default, daSelect, axCols, 0, false },
+        { "column titles beyond the content", sCols, { 350, 5 }, TXLCursor::Default, daNone, axCols, 0, false },
     };
     for (const ChoiceCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -82,12 +82,12 @@ TEST_F(MouseTest, TitleColumnsDecideWhereBordersOfBothAxesCount)
     // client pane included (the row-titles pane is empty then).
     sheet->SetTitleCols(0);
     ASSERT_EQ(Rows()->width(), 0);
-    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(5, 19)), -15);
+    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(5, 19)), TXLCursor::VSplit);
     EXPECT_EQ(grid->DragRecord().Axis, axRows);
     EXPECT_EQ(grid->DragRecord().LineIndex, 0);
     EXPECT_TRUE(grid->DragRecord().ClientLine);
-    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(49, 5)), -14);
-    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(55, 19)), 0);
+    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(49, 5)), TXLCursor::HSplit);
+    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(55, 19)), TXLCursor::Default);
     Press(Client(), QPoint(5, 19));
     Move(Client(), QPoint(5, 40));
     Release(Client(), QPoint(5, 40));
@@ -97,9 +97,9 @@ TEST_F(MouseTest, TitleColumnsDecideWhereBordersOfBothAxesCount)
     // row titles.
     sheet->SetTitleCols(1);
     sheet->SetTitleRows(0);
-    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(5, 39)), 0);
+    EXPECT_EQ(grid->PrepareMouseAction(Client(), QPoint(5, 39)), TXLCursor::Default);
     EXPECT_EQ(grid->DragAction(), daSelect);
-    EXPECT_EQ(grid->PrepareMouseAction(Rows(), QPoint(10, 39)), -15);
+    EXPECT_EQ(grid->PrepareMouseAction(Rows(), QPoint(10, 39)), TXLCursor::VSplit);
     EXPECT_TRUE(grid->DragRecord().ClientLine);
 }
 
@@ -107,11 +107,11 @@ TEST_F(MouseTest, WhatMayBeChosenDependsOnOptionsCellsAndTheSheet)
 {
     // Borders only with their sizing option.
     grid->SetOptions(grid->Options() - TXLOptions { oColSizing });
-    EXPECT_EQ(grid->PrepareMouseAction(Cols(), QPoint(99, 5)), 0);
+    EXPECT_EQ(grid->PrepareMouseAction(Cols(), QPoint(99, 5)), TXLCursor::Default);
     EXPECT_EQ(grid->DragAction(), daNone);
-    EXPECT_EQ(grid->PrepareMouseAction(Rows(), QPoint(10, 39)), -15);
+    EXPECT_EQ(grid->PrepareMouseAction(Rows(), QPoint(10, 39)), TXLCursor::VSplit);
     grid->SetOptions(grid->Options() - TXLOptions { oRowSizing });
-    EXPECT_EQ(grid->PrepareMouseAction(Rows(), QPoint(10, 39)), 0);
+    EXPECT_EQ(grid->PrepareMouseAction(Rows(), QPoint(10, 39)), TXLCursor::Default);
     EXPECT_EQ(grid->DragAction(), daNone);
 
     // Without oRangeSelect only the client pane selects.
@@ -129,7 +129,7 @@ TEST_F(MouseTest, WhatMayBeChosenDependsOnOptionsCellsAndTheSheet)
     // A read-only sheet gets no mouse action at all.
     grid->SetOptions(grid->Options() + TXLOptions { oColSizing, oRangeSelect });
     sheet->ReadOnly = true;
-    EXPECT_EQ(grid->PrepareMouseAction(Cols(), QPoint(99, 5)), 0);
+    EXPECT_EQ(grid->PrepareMouseAction(Cols(), QPoint(99, 5)), TXLCursor::Default);
     EXPECT_EQ(grid->DragAction(), daNone);
     grid->PrepareMouseAction(Client(), QPoint(75, 30));
     EXPECT_EQ(grid->DragAction(), daNone);
@@ -160,7 +160,7 @@ TEST_F(MouseTest, HoveringShowsTheSplitCursorsOnBorders)
     EXPECT_EQ(Cols()->cursor().shape(), Qt::SplitHCursor);
     EXPECT_EQ(grid->DragAction(), daSize);
     Release(Cols(), QPoint(70, 5));
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
 }
 
 // ---- Range selection ----
@@ -173,11 +173,11 @@ TEST_F(MouseTest, DraggingSelectsARangeAndTheReleaseClicks)
         clicks.emplace_back(c, r);
     };
     Press(Client(), QPoint(75, 30));
-    EXPECT_EQ(grid->MouseState(), 1);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Pressed);
     EXPECT_EQ(grid->GetCurCell(), QPoint(1, 1));
     EXPECT_EQ(Client()->SelectionRect(), TXLRect(1, 1, 2, 2));
     Move(Client(), QPoint(175, 70));
-    EXPECT_EQ(grid->MouseState(), 2);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Dragging);
     EXPECT_EQ(Client()->SelectionRect(), TXLRect(1, 1, 4, 4));
     EXPECT_EQ(grid->GetCurCell(), QPoint(1, 1));
     // Back across the current cell: the rectangle turns round it.
@@ -185,7 +185,7 @@ TEST_F(MouseTest, DraggingSelectsARangeAndTheReleaseClicks)
     EXPECT_EQ(Client()->SelectionRect(), TXLRect(0, 0, 2, 2));
     EXPECT_TRUE(clicks.empty());
     Release(Client(), QPoint(125, 50));
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     EXPECT_EQ(Client()->SelectionRect(), TXLRect(1, 1, 3, 3));
     EXPECT_EQ(clicks, (std::vector<QPoint> { { 2, 2 } }));
 
@@ -274,7 +274,7 @@ TEST_F(MouseTest, DoubleClicksRaiseClickDoubleClickAndClick)
     EXPECT_EQ(log, expected);
     EXPECT_EQ(sheetDbl, 1);
     EXPECT_EQ(paneDbl, 1);
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     // The double click made the cell (the boolean cell toggles, the hyperlink opens).
     EXPECT_NE(sheet->FindCell(2, 2), nullptr);
 
@@ -315,7 +315,7 @@ TEST_F(MouseTest, DraggingAColumnBorderSizesTheColumn)
     sheet->AddGrid(&other);
 
     Press(Cols(), QPoint(99, 5));
-    EXPECT_EQ(grid->MouseState(), 1);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Pressed);
     EXPECT_EQ(grid->DragRecord().LineStart, 50);
     EXPECT_EQ(grid->DragRecord().InitialSize, 50);
     // The client pane marks the line from just before its start to its end.
@@ -332,7 +332,7 @@ TEST_F(MouseTest, DraggingAColumnBorderSizesTheColumn)
     EXPECT_EQ(lineChanges, 0);
 
     Release(Cols(), QPoint(130, 5));
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     EXPECT_EQ(sheet->GetSize(1, axCols), 80);
     EXPECT_EQ(lineChanges, 1);
     EXPECT_EQ(Client()->Extent().width(), 330);
@@ -393,7 +393,7 @@ TEST_F(MouseTest, EscapeDuringALineDragRestoresTheLine)
     ASSERT_EQ(Scaled(axCols, skClient, 1), 110);
     ASSERT_EQ(Cols()->Extent().width(), 360);
     QTest::keyClick(Client(), Qt::Key_Escape);
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     EXPECT_EQ(Scaled(axCols, skClient, 1), 50);
     EXPECT_EQ(Cols()->Extent().width(), 300);
     EXPECT_EQ(Client()->Extent().width(), 300);
@@ -411,7 +411,7 @@ TEST_F(MouseTest, EscapeDuringALineDragRestoresTheLine)
     Press(Client(), QPoint(75, 30));
     Move(Client(), QPoint(175, 70));
     QTest::keyClick(Client(), Qt::Key_Escape);
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     EXPECT_EQ(Client()->SelectionRect(), TXLRect(1, 1, 4, 4));
     Release(Client(), QPoint(225, 90));
     EXPECT_EQ(Client()->SelectionRect(), TXLRect(1, 1, 4, 4));
@@ -439,7 +439,7 @@ TEST_F(MouseTest, DoubleClickOnABorderRaisesTheLineEventsInSheetCoordinates)
     EXPECT_EQ(sheet->GetSize(1, axRows), 20);
     EXPECT_EQ(sheet->GetSize(-1, axRows), 18);
     EXPECT_EQ(Scaled(axCols, skTitle, 0), 30);
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
 }
 
 TEST_F(MouseTest, AltAtTheReleaseSizesEverySelectedColumn)
@@ -510,7 +510,7 @@ TEST_F(MouseTest, SizingFromTheClientPaneWaitsForFivePixels)
 {
     sheet->SetTitleCols(0);
     sheet->SetTitleRows(0);
-    ASSERT_EQ(grid->PrepareMouseAction(Client(), QPoint(49, 5)), -14);
+    ASSERT_EQ(grid->PrepareMouseAction(Client(), QPoint(49, 5)), TXLCursor::HSplit);
     Press(Client(), QPoint(49, 5));
     Move(Client(), QPoint(52, 5));
     EXPECT_EQ(Scaled(axCols, skClient, 0), 50);
@@ -546,7 +546,7 @@ TEST_F(MouseTest, ChangingTheSheetEndsTheDragUnderWay)
     Move(Cols(), QPoint(230, 5));
     ASSERT_EQ(Scaled(axCols, skClient, 3), 80);
     grid->SetSheet(&other);
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     EXPECT_TRUE(Client()->SizeTrackRect().IsEmpty());
     EXPECT_EQ(Client()->ColSizes(), &grid->ScaledList(axCols, skClient));
     Move(Cols(), QPoint(240, 5));
@@ -570,7 +570,7 @@ TEST_F(MouseTest, ChangingTheSheetEndsTheDragUnderWay)
     Press(Cols(), QPoint(99, 5));
     Move(Cols(), QPoint(130, 5));
     EXPECT_EQ(grid->Sheet(), &third);
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     Move(Cols(), QPoint(140, 5));
     Release(Cols(), QPoint(140, 5));
     EXPECT_EQ(Scaled(axCols, skClient, 1), 60);
@@ -586,12 +586,12 @@ TEST_F(MouseTest, ChangingTheSheetEndsTheDragUnderWay)
     Move(Client(), QPoint(600, 10));
     ASSERT_EQ(grid->AutoScrollPane(), Client());
     grid->SetSheet(sheet.get());
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     EXPECT_EQ(grid->AutoScrollPane(), nullptr);
     EXPECT_EQ(Scaled(axCols, skClient, 3), 50);
     EXPECT_EQ(Client()->Extent().width(), 300);
     Release(Client(), QPoint(600, 10));
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
 }
 
 TEST_F(MouseTest, TheSheetOrTheGridGoingAwayDuringADragIsSafe)
@@ -599,7 +599,7 @@ TEST_F(MouseTest, TheSheetOrTheGridGoingAwayDuringADragIsSafe)
     Press(Cols(), QPoint(99, 5));
     Move(Cols(), QPoint(130, 5));
     grid->SetSheet(nullptr);
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
     EXPECT_TRUE(Client()->SizeTrackRect().IsEmpty());
     Move(Cols(), QPoint(140, 5));
     Release(Cols(), QPoint(140, 5));
@@ -614,7 +614,7 @@ TEST_F(MouseTest, TheSheetOrTheGridGoingAwayDuringADragIsSafe)
         second.SetSheet(sheet.get());
         Press(second.Pane(sCols), QPoint(99, 5));
         Move(second.Pane(sCols), QPoint(130, 5));
-        ASSERT_EQ(second.MouseState(), 2);
+        ASSERT_EQ(second.MouseState(), TXLMouseState::Dragging);
     }
     EXPECT_EQ(sheet->GetSize(1, axCols), 50);
 
@@ -634,7 +634,7 @@ TEST_F(MouseTest, SizingAColumnOfAScrolledGridCountsTheOffset)
     Client()->ScrollTo(100, 0);
     ASSERT_EQ(Cols()->Offset().x(), 100);
     // Column 3 ends at content 200, pane pixel 100.
-    ASSERT_EQ(grid->PrepareMouseAction(Cols(), QPoint(99, 5)), -14);
+    ASSERT_EQ(grid->PrepareMouseAction(Cols(), QPoint(99, 5)), TXLCursor::HSplit);
     EXPECT_EQ(grid->DragRecord().LineIndex, 3);
     Press(Cols(), QPoint(99, 5));
     EXPECT_EQ(grid->DragRecord().LineStart, 150);
@@ -652,7 +652,7 @@ TEST_F(MouseTest, DraggingOutOfThePaneScrollsOneLinePerTick)
     const int width = Client()->ClientSize().width();
     Press(Client(), QPoint(75, 30));
     Move(Client(), QPoint(width + 20, 30));
-    ASSERT_EQ(grid->MouseState(), 2);
+    ASSERT_EQ(grid->MouseState(), TXLMouseState::Dragging);
     EXPECT_EQ(grid->AutoScrollPane(), Client());
     const TXLRect before = Client()->SelectionRect();
     grid->AutoScrollTick();
@@ -722,7 +722,7 @@ TEST_F(MouseTest, TitleStripsScrollOnlyAlongTheirAxis)
     Press(Cols(), QPoint(199, 5));
     ASSERT_EQ(grid->DragAction(), daSize);
     Move(Cols(), QPoint(Cols()->width() + 10, 5));
-    ASSERT_EQ(grid->MouseState(), 2);
+    ASSERT_EQ(grid->MouseState(), TXLMouseState::Dragging);
     grid->AutoScrollTick();
     EXPECT_EQ(Client()->Offset(), QPoint(0, 0));
     Release(Cols(), QPoint(Cols()->width() + 10, 5));
@@ -820,7 +820,7 @@ TEST_F(MouseTest, RightPressMovesTheCellOnlyOutsideTheSelection)
     // Beyond the content nothing moves.
     SendMouse(Client(), QEvent::MouseButtonPress, QPoint(350, 90), Qt::RightButton, Qt::RightButton);
     EXPECT_EQ(grid->GetCurCell(), QPoint(4, 4));
-    EXPECT_EQ(grid->MouseState(), 0);
+    EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
 
     // The context menu belongs to the cells: none beyond the content.
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
