@@ -210,8 +210,7 @@ void ApplyCellKind(TXLSheet& sheet, int col, int row, int kind)
 
 void ResetSheet(TXLSheet& sheet)
 {
-    sheet.BeginUpdate();
-    try {
+    sheet.WhileUpdating([&] {
         sheet.SetColCount(20);
         sheet.SetRowCount(100);
         for (int row = 0; row < 100; ++row)
@@ -221,11 +220,7 @@ void ResetSheet(TXLSheet& sheet)
                 cell->SetEditorClass(&XLEditorClasses::TXLMemo);
                 SetLayerDefaults(cell);
             }
-    } catch (...) {
-        sheet.EndUpdate();
-        throw;
-    }
-    sheet.EndUpdate();
+    });
     if (OnSheetFilled)
         OnSheetFilled(1);
 }
@@ -237,48 +232,42 @@ void LoadTableToSheet(
         ResetSheet(sheet);
         return;
     }
-    sheet.BeginUpdate();
-    sheet.BeginLoading();
-    try {
-        if (OnSheetFilled)
-            OnSheetFilled(1);
-        const bool titles = table.HasTitles != 0;
-        const bool fixed = base.StorageMode == 2;
-        // The sheet needs the title lines that the titles and the field lengths are shown in.
-        sheet.SetTitleCols(titles ? 1 : 0);
-        sheet.SetTitleRows((titles ? 1 : 0) + (fixed ? 1 : 0));
-        sheet.SetColCount(table.ColCount);
-        sheet.SetRowCount(table.RowCount);
-        const int j = titles ? -1 : 0;
-        for (size_t k = 0; k < table.ColWidths.size(); ++k)
-            if (int(k) + j < table.ColCount)
-                sheet.SetSize(int(k) + j, axCols, table.ColWidths[k]);
-        for (size_t k = 0; k < table.RowHeights.size(); ++k)
-            if (int(k) + j < table.RowCount)
-                sheet.SetSize(int(k) + j, axRows, table.RowHeights[k]);
-        if (titles) {
-            const int t = TitleRowOf(base);
-            const auto title
-                = [](const std::vector<AnsiString>& v, size_t i) { return i < v.size() ? v[i] : AnsiString(); };
-            SetCellText(sheet, -1, t, title(table.ColTitles, 0));
-            for (int k = 0; k < table.ColCount; ++k)
-                SetCellText(sheet, k, t, title(table.ColTitles, size_t(k) + 1));
-            for (int k = 0; k < table.RowCount; ++k)
-                SetCellText(sheet, -1, k, title(table.RowTitles, size_t(k)));
-        }
-        if (fixed)
-            for (int k = 0; k < table.ColCount; ++k) {
-                const int32_t length
-                    = size_t(k) < table.FieldLengths.size() ? table.FieldLengths[size_t(k)] : base.DefaultFieldLength;
-                SetCellText(sheet, k, -1, std::to_string(length));
+    sheet.WhileUpdating([&] {
+        sheet.WhileLoading([&] {
+            if (OnSheetFilled)
+                OnSheetFilled(1);
+            const bool titles = table.HasTitles != 0;
+            const bool fixed = base.StorageMode == 2;
+            // The sheet needs the title lines that the titles and the field lengths are shown in.
+            sheet.SetTitleCols(titles ? 1 : 0);
+            sheet.SetTitleRows((titles ? 1 : 0) + (fixed ? 1 : 0));
+            sheet.SetColCount(table.ColCount);
+            sheet.SetRowCount(table.RowCount);
+            const int j = titles ? -1 : 0;
+            for (size_t k = 0; k < table.ColWidths.size(); ++k)
+                if (int(k) + j < table.ColCount)
+                    sheet.SetSize(int(k) + j, axCols, table.ColWidths[k]);
+            for (size_t k = 0; k < table.RowHeights.size(); ++k)
+                if (int(k) + j < table.RowCount)
+                    sheet.SetSize(int(k) + j, axRows, table.RowHeights[k]);
+            if (titles) {
+                const int t = TitleRowOf(base);
+                const auto title
+                    = [](const std::vector<AnsiString>& v, size_t i) { return i < v.size() ? v[i] : AnsiString(); };
+                SetCellText(sheet, -1, t, title(table.ColTitles, 0));
+                for (int k = 0; k < table.ColCount; ++k)
+                    SetCellText(sheet, k, t, title(table.ColTitles, size_t(k) + 1));
+                for (int k = 0; k < table.RowCount; ++k)
+                    SetCellText(sheet, -1, k, title(table.RowTitles, size_t(k)));
             }
-    } catch (...) {
-        sheet.EndLoading();
-        sheet.EndUpdate();
-        throw;
-    }
-    sheet.EndLoading();
-    sheet.EndUpdate();
+            if (fixed)
+                for (int k = 0; k < table.ColCount; ++k) {
+                    const int32_t length
+                        = size_t(k) < table.FieldLengths.size() ? table.FieldLengths[size_t(k)] : base.DefaultFieldLength;
+                    SetCellText(sheet, k, -1, std::to_string(length));
+                }
+        });
+    });
 }
 
 void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& list, TTableObj& table,

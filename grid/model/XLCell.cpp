@@ -413,8 +413,7 @@ void TXLCell::SetRect(const TXLRect& rect)
     const TXLRect r = section->ClipToBounds(TXLRect(m_column, row, m_column + rect.Width(), row + rect.Height()));
     TXLUnion* u = section->UnionOfCell(this);
     TXLCustomSheet* sheet = section->Sheet();
-    sheet->BeginChange();
-    try {
+    sheet->WhileChanging([&] {
         if (r.IsEmpty() || (r.Width() == 1 && r.Height() == 1)) {
             if (u) {
                 section->RemoveUnion(u);
@@ -429,11 +428,7 @@ void TXLCell::SetRect(const TXLRect& rect)
             SetFlag(flUnionOrigin);
             sheet->NoteChange();
         }
-    } catch (...) {
-        sheet->EndChange();
-        throw;
-    }
-    sheet->EndChange();
+    });
 }
 
 TXLPersistent* TXLCell::GetBasedOn()
@@ -469,8 +464,7 @@ void TXLCell::Changed(TXLProp group, int mask)
 {
     TXLSection* section = GetSection();
     TXLCustomSheet* sheet = section->Sheet();
-    sheet->BeginChange();
-    try {
+    sheet->WhileChanging([&] {
         TXLPersistent::Changed(group, mask);
         switch (group) {
         case prBasedOn:
@@ -499,11 +493,7 @@ void TXLCell::Changed(TXLProp group, int mask)
             const QPoint origin = GetOrigin();
             sheet->OnCellChanged(sheet, this, origin.x(), origin.y());
         }
-    } catch (...) {
-        sheet->EndChange();
-        throw;
-    }
-    sheet->EndChange();
+    });
 }
 
 void TXLCell::AssignGroup(TXLPersistent* source, TXLProp group, int mask)

@@ -59,21 +59,6 @@ TXLLayout TXLLayout::Unpack(uint32_t packed)
 
 // ---- TXLPersistent ----
 
-class XLChangeScope {
-public:
-    explicit XLChangeScope(TXLPersistent* p)
-        : m_p(p)
-    {
-        m_p->BeginChanges();
-    }
-    ~XLChangeScope() { m_p->EndChanges(); }
-    XLChangeScope(const XLChangeScope&) = delete;
-    XLChangeScope& operator=(const XLChangeScope&) = delete;
-
-private:
-    TXLPersistent* m_p;
-};
-
 TXLPersistent::TXLPersistent(void* owner)
     : m_owner(owner)
 {
@@ -112,10 +97,11 @@ void TXLPersistent::Assign(TXLPersistent* source)
         RaiseGridError("Cannot assign a nil to a property set");
     if (source == this)
         return;
-    XLChangeScope scope(this);
-    m_props = TXLProps();
-    for (int g = prBasedOn; g <= prHint; ++g)
-        AssignGroup(source, TXLProp(g), 0);
+    WithChanges([&] {
+        m_props = TXLProps();
+        for (int g = prBasedOn; g <= prHint; ++g)
+            AssignGroup(source, TXLProp(g), 0);
+    });
 }
 
 void TXLPersistent::Changed(TXLProp group, int)
@@ -292,12 +278,13 @@ void TXLPersistent::SetFont(TFont* font)
 
 void TXLPersistent::SetLines(TXLSides sides, const TXLLine& line)
 {
-    XLChangeScope scope(this);
-    const int32_t packed = int32_t(line.Pack());
-    for (int s = sLeft; s <= sVInside; ++s) {
-        if (sides.Contains(TXLSide(s)))
-            SetItem(s, packed);
-    }
+    WithChanges([&] {
+        const int32_t packed = int32_t(line.Pack());
+        for (int s = sLeft; s <= sVInside; ++s) {
+            if (sides.Contains(TXLSide(s)))
+                SetItem(s, packed);
+        }
+    });
 }
 
 TXLSides TXLPersistent::GetSides()
@@ -313,24 +300,26 @@ TXLSides TXLPersistent::GetSides()
 
 void TXLPersistent::SetSides(TXLSides value)
 {
-    XLChangeScope scope(this);
-    const TXLSides shown = GetSides();
-    const int32_t black = int32_t(XLLine(clBlack, 1).Pack());
-    for (int s = sLeft; s <= sVInside; ++s) {
-        if (value.Contains(TXLSide(s)) && !shown.Contains(TXLSide(s)))
-            SetItem(s, black);
-    }
-    for (int s = sLeft; s <= sVInside; ++s) {
-        if (shown.Contains(TXLSide(s)) && !value.Contains(TXLSide(s)))
-            SetItem(s, 0);
-    }
+    WithChanges([&] {
+        const TXLSides shown = GetSides();
+        const int32_t black = int32_t(XLLine(clBlack, 1).Pack());
+        for (int s = sLeft; s <= sVInside; ++s) {
+            if (value.Contains(TXLSide(s)) && !shown.Contains(TXLSide(s)))
+                SetItem(s, black);
+        }
+        for (int s = sLeft; s <= sVInside; ++s) {
+            if (shown.Contains(TXLSide(s)) && !value.Contains(TXLSide(s)))
+                SetItem(s, 0);
+        }
+    });
 }
 
 void TXLPersistent::StoreLayout(const TXLLayout& layout, int mask)
 {
-    XLChangeScope scope(this);
-    SetItem(itLayout, int32_t(layout.Pack()));
-    Changed(prLayout, mask);
+    WithChanges([&] {
+        SetItem(itLayout, int32_t(layout.Pack()));
+        Changed(prLayout, mask);
+    });
 }
 
 void TXLPersistent::SetLayout(const TXLLayout& value)
@@ -382,12 +371,13 @@ TXLControl TXLPersistent::GetControl()
 
 void TXLPersistent::SetControl(const TXLControl& value)
 {
-    XLChangeScope scope(this);
-    SetCellClass(value.CellClass);
-    if (GetCellClass() == value.CellClass) {
-        SetEditor(value.Editor);
-        SetFormat(value.Format);
-    }
+    WithChanges([&] {
+        SetCellClass(value.CellClass);
+        if (GetCellClass() == value.CellClass) {
+            SetEditor(value.Editor);
+            SetFormat(value.Format);
+        }
+    });
 }
 
 int TXLPersistent::GetEditorCount()

@@ -111,6 +111,11 @@ public:
     bool HasFlag(uint8_t flag) const { return (m_flags & flag) != 0; }
     void SetFlag(uint8_t flag) { m_flags = uint8_t(m_flags | flag); }
     void ClearFlag(uint8_t flag) { m_flags = uint8_t(m_flags & ~flag); }
+    // Runs f between BeginChanges and EndChanges; the bracket closes also when f throws.
+    template <class F> void WithChanges(F&& f)
+    {
+        XLBracketed([this] { BeginChanges(); }, [this] { EndChanges(); }, f);
+    }
     // Runs f with flSuppress set, leaving the flag as it was afterwards, also when f throws.
     template <class F> void WithSuppressed(F&& f)
     {

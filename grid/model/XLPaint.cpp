@@ -199,21 +199,17 @@ void Painter::Cells()
         const QPoint first = s.SectionToSheet(QPoint(b.Left, b.Top));
         const TXLCell* firstCell = sheet.FindCell(first.x(), first.y());
         const bool bracket = !firstCell || !firstCell->Filled();
-        if (bracket)
-            sheet.BeginUpdate();
-        try {
+        const auto fill = [&] {
             for (int row = b.Top; row < b.Bottom; ++row)
                 for (int col = b.Left; col < b.Right; ++col) {
                     const QPoint at = s.SectionToSheet(QPoint(col, row));
                     sheet.FillCell(at.x(), at.y());
                 }
-        } catch (...) {
-            if (bracket)
-                sheet.EndUpdate();
-            throw;
-        }
+        };
         if (bracket)
-            sheet.EndUpdate();
+            sheet.WhileUpdating(fill);
+        else
+            fill();
     }
     updating = sheet.Updating();
 

@@ -10,41 +10,12 @@ namespace {
 
 // Holds back the per-cell repaint requests of a write-through and counts it as one change of
 // the sheet, also when a cell refuses what it is given.
-class WriteThroughScope {
-public:
-    explicit WriteThroughScope(TXLCustomSheet* sheet)
-        : m_sheet(sheet)
-    {
-        m_sheet->BeginChange();
-        m_sheet->HoldCellRepaints();
-    }
-    ~WriteThroughScope()
-    {
-        m_sheet->ReleaseCellRepaints();
-        m_sheet->EndChange();
-    }
-    WriteThroughScope(const WriteThroughScope&) = delete;
-    WriteThroughScope& operator=(const WriteThroughScope&) = delete;
-
-private:
-    TXLCustomSheet* m_sheet;
-};
-
-// One change of the sheet for everything a range operation does.
-class ChangeScope {
-public:
-    explicit ChangeScope(TXLCustomSheet* sheet)
-        : m_sheet(sheet)
-    {
-        m_sheet->BeginChange();
-    }
-    ~ChangeScope() { m_sheet->EndChange(); }
-    ChangeScope(const ChangeScope&) = delete;
-    ChangeScope& operator=(const ChangeScope&) = delete;
-
-private:
-    TXLCustomSheet* m_sheet;
-};
+template <class F> void WritingThrough(TXLCustomSheet* sheet, F&& f)
+{
+    sheet->WhileChanging([&] {
+        XLBracketed([sheet] { sheet->HoldCellRepaints(); }, [sheet] { sheet->ReleaseCellRepaints(); }, f);
+    });
+}
 
 } // namespace
 
@@ -129,10 +100,11 @@ void TXLProRange::SetBasedOn(TXLPersistent* style)
     TXLSection* s = GetSection();
     if (!s || GetRect().IsEmpty() || style == GetBasedOn())
         return;
-    ChangeScope scope(s->Sheet());
-    if (TXLCell* cell = s->GetCell(GetOrigin()))
-        cell->SetBasedOn(style);
-    Changed(prBasedOn, 0);
+    s->Sheet()->WhileChanging([&] {
+        if (TXLCell* cell = s->GetCell(GetOrigin()))
+            cell->SetBasedOn(style);
+        Changed(prBasedOn, 0);
+    });
 }
 
 TXLCellClass TXLProRange::GetCellClass()
@@ -146,9 +118,10 @@ void TXLProRange::SetCellClass(TXLCellClass cellClass)
     TXLSection* s = GetSection();
     if (HasFlag(flSuppress) || !s || GetRect().IsEmpty())
         return;
-    ChangeScope scope(s->Sheet());
-    s->SetCellClass(GetOrigin(), cellClass);
-    Changed(prControl, 1);
+    s->Sheet()->WhileChanging([&] {
+        s->SetCellClass(GetOrigin(), cellClass);
+        Changed(prControl, 1);
+    });
 }
 
 void TXLProRange::SetItem(int item, int32_t value)
@@ -172,11 +145,12 @@ void TXLProRange::SetValue(const ql::Variant& value)
     TXLSection* s = GetSection();
     if (HasFlag(flSuppress) || !s || GetRect().IsEmpty())
         return;
-    ChangeScope scope(s->Sheet());
-    if (TXLCell* cell = s->GetCell(GetOrigin()))
-        cell->SetValue(value);
-    SetFlag(flTextStale);
-    Changed(prValue, 0);
+    s->Sheet()->WhileChanging([&] {
+        if (TXLCell* cell = s->GetCell(GetOrigin()))
+            cell->SetValue(value);
+        SetFlag(flTextStale);
+        Changed(prValue, 0);
+    });
 }
 
 void TXLProRange::Assign(TXLPersistent* source)
@@ -238,34 +212,34 @@ void TXLProRange::Changed(TXLProp group, int mask)
 
     switch (group) {
     case prControl:
-    case prFont: {
-        WriteThroughScope scope(sheet);
-        if (group == prControl && (mask == 0 || (mask & 1))) {
-            const TXLCellClass cellClass = GetCellClass();
-            s->ForEachPosition(r, [&](QPoint p) {
-                s->SetCellClass(p, cellClass);
-                return true;
+    case prFont:
+        WritingThrough(sheet, [&] {
+            if (group == prControl && (mask == 0 || (mask & 1))) {
+                const TXLCellClass cellClass = GetCellClass();
+                s->ForEachPosition(r, [&](QPoint p) {
+                    s->SetCellClass(p, cellClass);
+                    return true;
+                });
+                sheet->NoteChange();
+            }
+            if (group == prFont)
+                mask = FontChangeMask();
+            ForEachCellOnce(true, [&](TXLCell* cell) {
+                cell->SetFlag(flRepaint);
+                cell->AssignGroup(this, group, mask);
             });
-            sheet->NoteChange();
-        }
-        if (group == prFont)
-            mask = FontChangeMask();
-        ForEachCellOnce(true, [&](TXLCell* cell) {
-            cell->SetFlag(flRepaint);
-            cell->AssignGroup(this, group, mask);
-        });
-        if (group == prFont)
-            m_fontCopy.Assign(*GetFont());
-        break;
-    }
-    case prHint: {
-        WriteThroughScope scope(sheet);
-        ForEachCellOnce(false, [&](TXLCell* cell) {
-            cell->SetFlag(flRepaint);
-            cell->SetHint({});
+            if (group == prFont)
+                m_fontCopy.Assign(*GetFont());
         });
         break;
-    }
+    case prHint:
+        WritingThrough(sheet, [&] {
+            ForEachCellOnce(false, [&](TXLCell* cell) {
+                cell->SetFlag(flRepaint);
+                cell->SetHint({});
+            });
+        });
+        break;
     default:
         // Items were written over the rectangle already; style and value concern the top-left
         // cell only.
@@ -289,9 +263,10 @@ bool TXLProRange::MergeRows()
     if (!s)
         return false;
     const TXLRect r = GetRect();
-    ChangeScope scope(s->Sheet());
-    for (int y = r.Top; y < r.Bottom; ++y)
-        s->Merge(TXLRect(r.Left, y, r.Right, y + 1));
+    s->Sheet()->WhileChanging([&] {
+        for (int y = r.Top; y < r.Bottom; ++y)
+            s->Merge(TXLRect(r.Left, y, r.Right, y + 1));
+    });
     return true;
 }
 
@@ -304,11 +279,10 @@ bool TXLProRange::ClearCells()
     if (r.IsEmpty())
         return true;
     TXLCustomSheet* sheet = s->Sheet();
-    {
-        WriteThroughScope scope(sheet);
+    WritingThrough(sheet, [&] {
         s->FreeCells(r);
         sheet->NoteChange();
-    }
+    });
     sheet->NotifyInvalidateCells(s->Sector(), s->ExpandToUnions(r), false);
     return true;
 }

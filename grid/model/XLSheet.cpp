@@ -533,22 +533,22 @@ void TXLSection::Merge(TXLRect r)
         return;
     while (TXLUnion* u = FindUnion(r, nullptr))
         RemoveUnion(u);
-    m_sheet->BeginChange();
-    const TXLRow* row = Row(r.Top);
-    AddUnion(row ? row->Get(r.Left) : nullptr, r);
-    m_sheet->NoteChange();
-    m_sheet->EndChange();
+    m_sheet->WhileChanging([&] {
+        const TXLRow* row = Row(r.Top);
+        AddUnion(row ? row->Get(r.Left) : nullptr, r);
+        m_sheet->NoteChange();
+    });
     m_sheet->NotifySelectionsChanged(false);
 }
 
 void TXLSection::Unmerge(const TXLRect& r)
 {
-    m_sheet->BeginChange();
-    while (TXLUnion* u = FindUnion(r, nullptr)) {
-        RemoveUnion(u);
-        m_sheet->NoteChange();
-    }
-    m_sheet->EndChange();
+    m_sheet->WhileChanging([&] {
+        while (TXLUnion* u = FindUnion(r, nullptr)) {
+            RemoveUnion(u);
+            m_sheet->NoteChange();
+        }
+    });
 }
 
 void TXLSection::CutUnions(TXLAxis axis, int count)
@@ -933,15 +933,10 @@ void TXLCustomSheet::SetCellClass(int col, int row, TXLCellClass cellClass)
         return;
     QPoint local;
     TXLSection* s = SheetToSection(col, row, local);
-    BeginChange();
-    try {
+    WhileChanging([&] {
         s->SetCellClass(local, cellClass);
         NoteChange();
-    } catch (...) {
-        EndChange();
-        throw;
-    }
-    EndChange();
+    });
 }
 
 ql::Variant TXLCustomSheet::GetCellValue(int col, int row) const
@@ -952,15 +947,10 @@ ql::Variant TXLCustomSheet::GetCellValue(int col, int row) const
 
 void TXLCustomSheet::SetCellValue(int col, int row, const ql::Variant& value)
 {
-    BeginChange();
-    try {
+    WhileChanging([&] {
         if (TXLCell* cell = GetCell(col, row))
             cell->SetValue(value);
-    } catch (...) {
-        EndChange();
-        throw;
-    }
-    EndChange();
+    });
 }
 
 void TXLCustomSheet::FillCell(int col, int row)
@@ -969,14 +959,9 @@ void TXLCustomSheet::FillCell(int col, int row)
         return;
     if (const TXLCell* cell = FindCell(col, row); cell && cell->Filled())
         return;
-    BeginLoading();
-    try {
+    WhileLoading([&] {
         OnFillCell(this, col, row);
-    } catch (...) {
-        EndLoading();
-        throw;
-    }
-    EndLoading();
+    });
 }
 
 void TXLCustomSheet::EndChange()
@@ -1003,15 +988,10 @@ void TXLCustomSheet::NoteChange()
 
 void TXLCustomSheet::Loaded()
 {
-    BeginLoading();
-    try {
+    WhileLoading([&] {
         for (auto& s : m_sections)
             s->ResolveStyles(m_styler);
-    } catch (...) {
-        EndLoading();
-        throw;
-    }
-    EndLoading();
+    });
 }
 
 void TXLCustomSheet::AddGrid(IXLSheetView* view)
@@ -1113,8 +1093,7 @@ void TXLSheet::SetStyler(TXLStyler* styler)
     TXLStyler* old = Styler();
     if (styler == old)
         return;
-    BeginChange();
-    try {
+    WhileChanging([&] {
         std::array<std::vector<std::tuple<int, int, ql::AnsiString>>, 4> aliases;
         const bool carry = old && styler && !Loading();
         if (carry) {
@@ -1140,11 +1119,7 @@ void TXLSheet::SetStyler(TXLStyler* styler)
                 }
             }
         }
-    } catch (...) {
-        EndChange();
-        throw;
-    }
-    EndChange();
+    });
     if (OnStylerChanged)
         OnStylerChanged(this);
 }

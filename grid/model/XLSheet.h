@@ -329,6 +329,20 @@ public:
     void BeginLoading() { ++m_loading; }
     void EndLoading() { --m_loading; }
     bool Loading() const { return m_loading > 0; }
+    // f as one change, while loading, or inside an update; the bracket closes also when f
+    // throws.
+    template <class F> void WhileChanging(F&& f)
+    {
+        XLBracketed([this] { BeginChange(); }, [this] { EndChange(); }, f);
+    }
+    template <class F> void WhileLoading(F&& f)
+    {
+        XLBracketed([this] { BeginLoading(); }, [this] { EndLoading(); }, f);
+    }
+    template <class F> void WhileUpdating(F&& f)
+    {
+        XLBracketed([this] { BeginUpdate(); }, [this] { EndUpdate(); }, f);
+    }
 
     // Resolves the style numbers that cells read from a stream.
     void Loaded();

@@ -94,9 +94,7 @@ TXLBaseStyle::TXLBaseStyle(TXLCustomSheet* sheet, bool client)
 void TXLBaseStyle::SetItem(int item, int32_t value)
 {
     TXLCustomSheet* sheet = GetSheet();
-    if (sheet)
-        sheet->BeginChange();
-    try {
+    auto apply = [&] {
         TXLProStyle::SetItem(item, value);
         const int layer = TXLSection::LayerOfItem(item);
         ForEachSectionOf(sheet, m_client, [&](TXLSection* s) {
@@ -104,13 +102,11 @@ void TXLBaseStyle::SetItem(int item, int32_t value)
                 s->SetLayerDefault(layer, value);
             sheet->NotifyInvalidateSector(s->Sector());
         });
-    } catch (...) {
-        if (sheet)
-            sheet->EndChange();
-        throw;
-    }
+    };
     if (sheet)
-        sheet->EndChange();
+        sheet->WhileChanging(apply);
+    else
+        apply();
 }
 
 void TXLBaseStyle::Changed(TXLProp group, int mask)
@@ -119,17 +115,12 @@ void TXLBaseStyle::Changed(TXLProp group, int mask)
     TXLCustomSheet* sheet = GetSheet();
     if (!sheet || !sheet->Section(sClient))
         return;
-    sheet->BeginChange();
-    try {
+    sheet->WhileChanging([&] {
         sheet->NoteChange();
         // Colour, lines and frame reach the cells through the layer defaults.
         if (group != prColor && group != prBorder && group != prFrame)
             ForEachSectionOf(sheet, m_client, [&](TXLSection* s) { s->StyleChanged(nullptr, group, mask); });
-    } catch (...) {
-        sheet->EndChange();
-        throw;
-    }
-    sheet->EndChange();
+    });
 }
 
 void TXLBaseStyle::BeginChanges()
@@ -204,15 +195,15 @@ TXLStyle::~TXLStyle()
     styler->RemoveStyle(this);
     for (int i = 0; i < styler->SheetCount(); ++i) {
         TXLCustomSheet* sheet = styler->Sheets(i);
-        sheet->BeginChange();
-        for (TXLSector sector : { sCols, sRows, sTitle, sClient }) {
-            TXLSection* s = sheet->Section(sector);
-            for (TXLCell* cell : s->AllCells()) {
-                if (s->CellStyle(cell) == this)
-                    cell->SetBasedOn(nullptr);
+        sheet->WhileChanging([&] {
+            for (TXLSector sector : { sCols, sRows, sTitle, sClient }) {
+                TXLSection* s = sheet->Section(sector);
+                for (TXLCell* cell : s->AllCells()) {
+                    if (s->CellStyle(cell) == this)
+                        cell->SetBasedOn(nullptr);
+                }
             }
-        }
-        sheet->EndChange();
+        });
     }
     styler->Change();
 }
@@ -248,15 +239,10 @@ void TXLStyle::Changed(TXLProp group, int mask)
         return;
     for (int i = 0; i < styler->SheetCount(); ++i) {
         TXLCustomSheet* sheet = styler->Sheets(i);
-        sheet->BeginChange();
-        try {
+        sheet->WhileChanging([&] {
             for (TXLSector sector : { sCols, sRows, sTitle, sClient })
                 sheet->Section(sector)->StyleChanged(this, group, mask);
-        } catch (...) {
-            sheet->EndChange();
-            throw;
-        }
-        sheet->EndChange();
+        });
     }
     styler->Change();
 }

@@ -167,6 +167,20 @@ public:
 
 [[noreturn]] void RaiseGridError(const ql::AnsiString& message);
 
+// Runs body between begin() and end(); end() runs also when body throws, and the exception
+// goes on. Unlike a destructor, end() may throw itself (it raises events).
+template <class Begin, class End, class Body> void XLBracketed(Begin&& begin, End&& end, Body&& body)
+{
+    begin();
+    try {
+        body();
+    } catch (...) {
+        end();
+        throw;
+    }
+    end();
+}
+
 // The text before the first occurrence of ch (all of it without one), and the text after it
 // (empty without one).
 ql::AnsiString TextBeforeChar(std::string_view text, char ch);
