@@ -23,6 +23,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ql {
@@ -53,6 +54,8 @@ public:
     // Tells the items in [first, last] their index; nothing for plain lists.
     virtual void Renumber(int first, int last);
     virtual void Clear() = 0;
+    // Empty when the list's bookkeeping holds, else what is wrong.
+    virtual std::string CheckConsistency() const = 0;
 
 protected:
     void SetSizeClass(uint8_t sizeClass);
@@ -141,6 +144,44 @@ public:
     }
 
     void Clear() override { FreePages(); }
+
+    // Empty when the list's bookkeeping holds, else what is wrong: Last is the highest non-zero
+    // index (or -1), every page lies in one of the list's chunks, and no page is used twice.
+    std::string CheckConsistency() const override
+    {
+        int highest = -1;
+        ForEach([&](int index, Item) {
+            highest = index;
+            return 0;
+        });
+        if (highest != m_last)
+            return "Last is " + std::to_string(m_last) + ", the highest item is at " + std::to_string(highest);
+        if (m_last >= 0 && (size_t(unsigned(m_last) >> m_shift)) >= m_dir.size())
+            return "Last lies beyond the page directory";
+        size_t chunkPages = 0;
+        for (const auto& c : m_chunks)
+            chunkPages += c.second;
+        if (m_chunkUsed > m_chunkPages || (!m_chunks.empty() && m_chunks.back().second != m_chunkPages))
+            return "the last chunk's use is wrong";
+        std::vector<const Item*> seen;
+        for (const Item* page : m_dir) {
+            if (!page)
+                continue;
+            const bool inChunk = std::any_of(m_chunks.begin(), m_chunks.end(), [&](const auto& c) {
+                const Item* first = c.first.get();
+                return page >= first && page < first + c.second * size_t(m_pageSize)
+                    && (page - first) % m_pageSize == 0;
+            });
+            if (!inChunk)
+                return "a page lies outside the list's chunks";
+            if (std::find(seen.begin(), seen.end(), page) != seen.end())
+                return "a page is used twice";
+            seen.push_back(page);
+        }
+        if (seen.size() > chunkPages)
+            return "more pages than the chunks hold";
+        return {};
+    }
 
 protected:
     // What freeing an item means; nothing for plain values.

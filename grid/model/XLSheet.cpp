@@ -197,6 +197,56 @@ TXLRect TXLSection::SectionToSheet(const TXLRect& r) const
     return r.Translated(d.x(), d.y());
 }
 
+std::string TXLSection::CheckConsistency() const
+{
+    const auto where = [](const TXLRect& r) {
+        return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + ","
+            + std::to_string(r.Bottom) + ")";
+    };
+    if (std::string why = TListSList::CheckConsistency(); !why.empty())
+        return "rows: " + why;
+    std::string problem;
+    ForEach([&](int index, TSListBase* row) {
+        problem = row->CheckConsistency();
+        if (!problem.empty())
+            problem = "row " + std::to_string(index) + ": " + problem;
+        return problem.empty() ? 0 : 1;
+    });
+    if (!problem.empty())
+        return problem;
+    for (int layer = 0; layer < LayerCount; ++layer)
+        if (std::string why = m_layers[size_t(layer)]->CheckConsistency(); !why.empty())
+            return "layer " + std::to_string(layer) + ": " + why;
+    const TXLRect bounds = GetBounds();
+    for (size_t i = 0; i < m_unions.size(); ++i) {
+        const TXLUnion& u = *m_unions[i];
+        const TXLRect r = u.Rect();
+        if (r.IsEmpty())
+            return "merged range " + where(r) + " is empty";
+        if (!bounds.Contains(r))
+            return "merged range " + where(r) + " lies outside the section " + where(bounds);
+        for (size_t j = i + 1; j < m_unions.size(); ++j)
+            if (r.Intersects(m_unions[j]->Rect()))
+                return "merged ranges " + where(r) + " and " + where(m_unions[j]->Rect()) + " overlap";
+        if (TXLCell* origin = u.Cell()) {
+            if (FindCell(QPoint(r.Left, r.Top)) != origin)
+                return "merged range " + where(r) + " holds a cell that is not its top-left one";
+            if (!origin->HasFlag(TXLPersistent::flUnionOrigin))
+                return "the top-left cell of " + where(r) + " has no origin mark";
+        }
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const TXLRow* row = Row(y);
+            for (int x = r.Left; row && x < r.Right; ++x)
+                if ((x != r.Left || y != r.Top) && row->Get(x))
+                    return "merged range " + where(r) + " keeps a covered cell";
+        }
+    }
+    for (const TXLCell* cell : AllCells())
+        if (cell->HasFlag(TXLPersistent::flUnionOrigin) && !UnionOfCell(cell))
+            return "a cell has the origin mark without a merged range";
+    return {};
+}
+
 TXLRect TXLSection::GetBounds() const
 {
     const bool clientCols = m_sector == sCols || m_sector == sClient;
@@ -992,6 +1042,20 @@ void TXLCustomSheet::Loaded()
         for (auto& s : m_sections)
             s->ResolveStyles(m_styler);
     });
+}
+
+std::string TXLCustomSheet::CheckConsistency() const
+{
+    for (TXLAxis axis : { axCols, axRows })
+        for (TXLSizeKind kind : { skTitle, skClient })
+            if (std::string why = SizeList(axis, kind).CheckConsistency(); !why.empty())
+                return std::string(axis == axCols ? "column" : "row") + (kind == skTitle ? " title" : "")
+                    + " sizes: " + why;
+    for (const auto& section : m_sections)
+        if (section)
+            if (std::string why = section->CheckConsistency(); !why.empty())
+                return "section " + std::to_string(int(section->Sector())) + ": " + why;
+    return {};
 }
 
 void TXLCustomSheet::AddGrid(IXLSheetView* view)

@@ -12,6 +12,7 @@
 
 #include <QImage>
 #include <QObject>
+#include <string>
 #include <array>
 #include <atomic>
 #include <functional>
@@ -160,6 +161,10 @@ public:
     void RemoveUnion(TXLUnion* u);
     // Ranges that start at or beyond count go, the others end there.
     void CutUnions(TXLAxis axis, int count);
+    // Empty when the section's structure holds, else what is wrong: its row and layer lists,
+    // and merged ranges that are not empty, lie in the section, overlap no other range, and
+    // have at most their top-left cell, which alone carries the origin mark.
+    std::string CheckConsistency() const;
 
     void SetHintText(const TXLCell* cell, const ql::AnsiString& text);
     ql::AnsiString GetHintText(const TXLCell* cell) const;
@@ -315,6 +320,10 @@ public:
     // writes through to its cells without one repaint request per cell.
     void HoldCellRepaints() { ++m_cellRepaintHold; }
     void ReleaseCellRepaints() { --m_cellRepaintHold; }
+
+    // Empty when the sheet's structure holds, else what is wrong: its size lists and each
+    // section (TXLSection::CheckConsistency). Tests call it after every change.
+    std::string CheckConsistency() const;
 
     bool Modified() const { return m_modified; }
     void SetModified(bool value) { m_modified = value; }

@@ -69,6 +69,7 @@ TEST(SparseList, ReadsAndWritesAroundPageBoundaries)
         { 4095, 7 }, { 65536, 8 }, { 1048575, 9 } };
     for (auto [i, v] : values)
         list.Put(i, v);
+    EXPECT_EQ(list.CheckConsistency(), "");
     EXPECT_EQ(list.Last(), 1048575);
     for (int i = -2; i < 70000; ++i) {
         auto it = values.find(i);
@@ -89,8 +90,10 @@ TEST(SparseList, ReadsAndWritesAroundPageBoundaries)
     list.Put(100, 0); // nothing stored there: no change
     EXPECT_EQ(list.Last(), 256);
     EXPECT_EQ(list.AllocatedPages(), pages);
+    EXPECT_EQ(list.CheckConsistency(), "");
     for (auto [i, v] : values)
         list.Put(i, 0);
+    EXPECT_EQ(list.CheckConsistency(), "");
     EXPECT_EQ(list.Last(), -1);
     EXPECT_TRUE(list.IsEmpty());
 
@@ -100,6 +103,26 @@ TEST(SparseList, ReadsAndWritesAroundPageBoundaries)
     EXPECT_EQ(list.Count(), 42);
     EXPECT_EQ(list.Get(3), 0);
     EXPECT_EQ(list.AllocatedPages(), 0);
+}
+
+// A list whose bookkeeping a test can break, to see the check find it.
+class BreakableList : public TSList {
+public:
+    void SetLastDirect(int last) { m_last = last; }
+};
+
+TEST(SparseList, ConsistencyCheckFindsAWrongLast)
+{
+    BreakableList list;
+    list.Put(3, 1);
+    list.Put(40, 2);
+    EXPECT_EQ(list.CheckConsistency(), "");
+    list.SetLastDirect(3);
+    EXPECT_NE(list.CheckConsistency(), "");
+    list.SetLastDirect(41);
+    EXPECT_NE(list.CheckConsistency(), "");
+    list.SetLastDirect(40);
+    EXPECT_EQ(list.CheckConsistency(), "");
 }
 
 TEST(SparseList, ReadsSeeEveryWrite)
@@ -308,6 +331,7 @@ TEST(SparseList, HostileStreamsFailCleanly)
         TSList list;
         list.Put(2, 2);
         EXPECT_THROW(load(list, c.data), EXLGridError) << c.name;
+        EXPECT_EQ(list.CheckConsistency(), "") << c.name;
         EXPECT_TRUE(list.IsEmpty()) << c.name;
         EXPECT_EQ(list.AllocatedPages(), 0) << c.name;
     }

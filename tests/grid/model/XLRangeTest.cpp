@@ -1,4 +1,5 @@
 #include "XLRange.h"
+#include "SheetConsistency.h"
 #include "SheetTestCells.h"
 
 #include <gtest/gtest.h>
@@ -68,9 +69,13 @@ std::unique_ptr<TXLSheet> MakeSheet(int cols = 8, int rows = 8, int titleCols = 
     auto sheet = std::make_unique<TXLSheet>();
     UseTestClasses(*sheet);
     sheet->SetColCount(cols);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetRowCount(rows);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetTitleCols(titleCols);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetTitleRows(titleRows);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetModified(false);
     return sheet;
 }
@@ -308,6 +313,7 @@ TEST(XLProRange, ValueStyleAndClassConcernTheTopLeftCell)
 
     // The class goes to every position; the top-left value survives the class change.
     range.SetCellClass(&NumberClass);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(CellCount(client), 4);
     for (TXLCell* cell : client->AllCells())
         EXPECT_EQ(cell->GetCellClass(), &NumberClass);
@@ -329,10 +335,12 @@ TEST(XLProRange, AnEmptyRangeDoesNothing)
         range.SetHorzAlign(haCenter);
         range.SetFormat("x");
         range.SetCellClass(&NumberClass);
+        EXPECT_CONSISTENT(*sheet);
         range.SetAsString("v");
         range.SetLines(TXLSides { sLeft, sTop, sRight, sBottom, sHInside, sVInside }, XLLine(clRed, 1));
         range.ClearHints();
         EXPECT_FALSE(range.Merge());
+        EXPECT_CONSISTENT(*sheet);
         EXPECT_TRUE(range.GetValue().isEmpty());
         EXPECT_EQ(view.Total(), 0);
         EXPECT_EQ(CellCount(client), 0);
@@ -344,6 +352,7 @@ TEST(XLProRange, AnEmptyRangeDoesNothing)
     loose.SetColor(clRed);
     loose.GetFont()->SetSize(20);
     EXPECT_FALSE(loose.Merge());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_FALSE(loose.IsSingle());
     EXPECT_EQ(view.Total(), 0);
     sheet->RemoveGrid(&view);
@@ -356,6 +365,7 @@ TEST(XLProRange, HundredThousandCellsTouchedOnceWithOneRepaint)
     // Some cells exist already, one of them the top-left cell of a merged range.
     sheet->GetCell(10, 10)->SetAsString("a");
     client->Merge(TXLRect(20, 20, 23, 23));
+    EXPECT_CONSISTENT(*sheet);
     sheet->GetCell(20, 20)->SetAsString("m");
     CountingView view;
     sheet->AddGrid(&view);
@@ -401,6 +411,7 @@ TEST(XLProRange, HundredThousandCellsTouchedOnceWithOneRepaint)
     // Clearing the cells: one repaint, not one per freed cell.
     view.Reset();
     EXPECT_TRUE(range.ClearCells());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(view.n["InvalidateCells"], 1);
     EXPECT_EQ(CellCount(client), 0);
     sheet->OnCellChanged = nullptr;
@@ -426,7 +437,9 @@ TEST(XLProRange, ClearingCellsAndHints)
     // Clearing cells frees the objects; items and merged ranges stay.
     range.SetColor(clYellow);
     client->Merge(TXLRect(2, 2, 4, 4));
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_TRUE(range.ClearCells());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(sheet->FindCell(2, 1), nullptr);
     EXPECT_EQ(sheet->FindCell(1, 1), nullptr);
     EXPECT_NE(sheet->FindCell(5, 5), nullptr);
@@ -469,9 +482,11 @@ TEST(XLProRange, MergeCases)
         TXLSection* s = sheet->Section(c.sector);
         for (const TXLRect& r : c.before)
             s->Merge(r);
+            EXPECT_CONSISTENT(*sheet);
         ASSERT_EQ(Unions(s), c.before);
         TXLProRange range(nullptr, s, c.range);
         EXPECT_EQ(range.Merge(), c.result);
+        EXPECT_CONSISTENT(*sheet);
         EXPECT_EQ(Unions(s), c.after);
         // Other sections are never touched.
         for (TXLSector other : { sCols, sRows, sTitle, sClient }) {
@@ -480,6 +495,23 @@ TEST(XLProRange, MergeCases)
             }
         }
     }
+}
+
+TEST(XLSection, ConsistencyCheckFindsBrokenMergedRanges)
+{
+    auto sheet = MakeSheet(8, 8);
+    TXLSection* s = sheet->Section(sClient);
+    s->Merge(TXLRect(0, 0, 2, 2));
+    s->Merge(TXLRect(4, 4, 6, 6));
+    sheet->GetCell(0, 0)->SetAsString("origin");
+    EXPECT_CONSISTENT(*sheet);
+    // Stored rectangles that were never applied: an overlap, then one beyond the section.
+    s->Union(1)->SetRectDirect(TXLRect(1, 1, 5, 5));
+    EXPECT_NE(sheet->CheckConsistency().find("overlap"), std::string::npos) << sheet->CheckConsistency();
+    s->Union(1)->SetRectDirect(TXLRect(6, 6, 9, 7));
+    EXPECT_NE(sheet->CheckConsistency().find("outside"), std::string::npos) << sheet->CheckConsistency();
+    s->Union(1)->SetRectDirect(TXLRect(4, 4, 6, 6));
+    EXPECT_CONSISTENT(*sheet);
 }
 
 TEST(XLProRange, MergingFreesCoveredCellsAndNormalisesLines)
@@ -500,6 +532,7 @@ TEST(XLProRange, MergingFreesCoveredCellsAndNormalisesLines)
     sheet->AddGrid(&view);
     TXLProRange range(nullptr, client, TXLRect(0, 0, 3, 1));
     ASSERT_TRUE(range.Merge());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(view.n["SelectionsChanged"], 1);
     sheet->RemoveGrid(&view);
 
@@ -528,6 +561,7 @@ TEST(XLProRange, MergingFreesCoveredCellsAndNormalisesLines)
 
     // Split: the text of the covered cell is gone for good.
     range.Unmerge();
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(client->UnionCount(), 0);
     EXPECT_FALSE(master->HasFlag(TXLPersistent::flUnionOrigin));
     EXPECT_EQ(sheet->FindCell(1, 0), nullptr);
@@ -542,6 +576,7 @@ TEST(XLProRange, MergeRowsSplitAndHasUnions)
     TXLProRange range(nullptr, client, TXLRect(1, 1, 4, 3));
     EXPECT_FALSE(range.HasUnions());
     EXPECT_TRUE(range.MergeRows());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(Unions(client), (std::vector<TXLRect> { TXLRect(1, 1, 4, 2), TXLRect(1, 2, 4, 3) }));
     EXPECT_TRUE(range.HasUnions());
     EXPECT_FALSE(range.IsSingle());
@@ -550,13 +585,16 @@ TEST(XLProRange, MergeRowsSplitAndHasUnions)
     TXLProRange corner(nullptr, client, TXLRect(3, 2, 5, 4));
     EXPECT_TRUE(corner.HasUnions());
     corner.Unmerge();
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(Unions(client), (std::vector<TXLRect> { TXLRect(1, 1, 4, 2) }));
     // Merging the whole rectangle replaces the row ranges.
     EXPECT_TRUE(range.Merge());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(Unions(client), (std::vector<TXLRect> { TXLRect(1, 1, 4, 3) }));
     // A one-column range merges each row to one cell: nothing.
     TXLProRange column(nullptr, client, TXLRect(6, 0, 7, 3));
     EXPECT_TRUE(column.MergeRows());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(client->UnionCount(), 1);
 }
 
@@ -567,19 +605,25 @@ TEST(XLProRange, CountShrinkCutsMergedRanges)
     TXLProRange through(nullptr, client, TXLRect(2, 1, 6, 3));
     TXLProRange beyond(nullptr, client, TXLRect(4, 5, 7, 6));
     ASSERT_TRUE(through.Merge());
+    EXPECT_CONSISTENT(*sheet);
     ASSERT_TRUE(beyond.Merge());
+    EXPECT_CONSISTENT(*sheet);
     sheet->GetCell(2, 1)->SetAsString("kept");
     sheet->SetColCount(3);
+    EXPECT_CONSISTENT(*sheet);
     // The range through the new edge ends there (one column, two rows); the one beyond it goes.
     EXPECT_EQ(Unions(client), (std::vector<TXLRect> { TXLRect(2, 1, 3, 3) }));
     EXPECT_EQ(sheet->FindCell(2, 2)->GetAsString(), "kept");
     // Cut down to a single cell, a range stays.
     sheet->SetRowCount(2);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(Unions(client), (std::vector<TXLRect> { TXLRect(2, 1, 3, 2) }));
     EXPECT_TRUE(TXLProRange(nullptr, client, TXLRect(2, 1, 3, 2)).IsSingle());
     // Growing again does not bring the lost parts back.
     sheet->SetColCount(10);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetRowCount(10);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(Unions(client), (std::vector<TXLRect> { TXLRect(2, 1, 3, 2) }));
 }
 
@@ -588,6 +632,7 @@ TEST(XLProRange, PropertiesOverMergedRanges)
     auto sheet = MakeSheet(8, 8);
     TXLSection* client = sheet->Section(sClient);
     client->Merge(TXLRect(2, 2, 5, 5));
+    EXPECT_CONSISTENT(*sheet);
     sheet->GetCell(2, 2)->SetAsString("m");
     std::map<TXLCell*, int> touched;
     sheet->OnCellChanged = [&](QObject*, TXLCell* cell, int, int) { ++touched[cell]; };
@@ -606,6 +651,7 @@ TEST(XLProRange, PropertiesOverMergedRanges)
     EXPECT_EQ(sheet->FindCell(1, 1), nullptr);
     // The class goes to the master only once as well, and its text survives.
     part.SetCellClass(&TextClass);
+    EXPECT_CONSISTENT(*sheet);
     part.SetFormat("@");
     EXPECT_EQ(master->GetFormat(), "@");
     EXPECT_EQ(master->GetAsString(), "m");
@@ -641,6 +687,7 @@ TEST(XLProRange, NamePathsInSheetCoordinates)
     // Exactly one merged range names itself as one cell, also through its cell.
     TXLProRange merged(nullptr, sheet->Section(sClient), TXLRect(4, 4, 6, 7));
     merged.Merge();
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(merged.NamePath(), "Cell [4, 4]");
     EXPECT_EQ(sheet->GetCell(5, 6)->NamePath(), "Cell [4, 4]");
     EXPECT_EQ(sheet->GetCell(4, 4)->GetSheetRect(), TXLRect(4, 4, 6, 7));
@@ -698,6 +745,7 @@ TEST(XLSelection, WorksAgainstItsPane)
     selection.SetColor(clRed);
     selection.GetFont()->SetSize(20);
     EXPECT_FALSE(selection.Merge());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(pane.selChanged, 0);
 
     pane.section = sheet->Section(sClient);
@@ -723,13 +771,18 @@ TEST(XLSelection, WorksAgainstItsPane)
     selection.ClearHints();
     EXPECT_EQ(pane.selChanged, 3);
     EXPECT_TRUE(selection.Merge());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(pane.selChanged, 4);
     EXPECT_FALSE(selection.Merge());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(pane.selChanged, 4);
     EXPECT_TRUE(selection.ClearCells());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(pane.selChanged, 5);
     selection.Unmerge();
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_TRUE(selection.MergeRows());
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(pane.selChanged, 6);
 }
 

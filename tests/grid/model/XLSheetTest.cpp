@@ -1,4 +1,5 @@
 #include "XLSheet.h"
+#include "SheetConsistency.h"
 #include "SheetTestCells.h"
 
 #include <QBuffer>
@@ -62,9 +63,13 @@ std::unique_ptr<TXLSheet> MakeSheet(int cols = 5, int rows = 4, int titleCols = 
     auto sheet = std::make_unique<TXLSheet>();
     UseTestClasses(*sheet);
     sheet->SetColCount(cols);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetRowCount(rows);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetTitleCols(titleCols);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetTitleRows(titleRows);
+    EXPECT_CONSISTENT(*sheet);
     return sheet;
 }
 
@@ -228,7 +233,9 @@ TEST(XLSheet, CountsShrinkWithCellsAndMergedRangesBeyondTheEdge)
         auto sheet = MakeSheet(10, 10, 3, 3);
         TXLSection* s = sheet->Section(c.sector);
         s->Merge(c.cut);
+        EXPECT_CONSISTENT(*sheet);
         s->Merge(c.removed);
+        EXPECT_CONSISTENT(*sheet);
         ASSERT_EQ(s->UnionCount(), 2);
         s->GetCell(c.beyond)->SetAsString("kept");
         Recorder rec;
@@ -257,12 +264,16 @@ TEST(XLSheet, CountSettersClampAndSkipEqualValues)
     Recorder rec;
     sheet->AddGrid(&rec);
     sheet->SetColCount(-5);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(sheet->ColCount(), 0);
     EXPECT_EQ(rec["SizesChanged"], 1);
     sheet->SetColCount(0);
+    EXPECT_CONSISTENT(*sheet);
     sheet->SetTitleRows(2);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(rec["SizesChanged"], 1);
     sheet->SetTitleRows(-1);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(sheet->TitleRows(), 0);
     EXPECT_EQ(rec["SizesChanged"], 2);
     sheet->RemoveGrid(&rec);
@@ -327,18 +338,22 @@ TEST(XLSheet, CellsInsideMergedRanges)
 
     // A cell created at a covered position goes to the range's top-left.
     client->Merge(TXLRect(0, 3, 2, 5));
+    EXPECT_CONSISTENT(*sheet);
     TXLCell* made = sheet->GetCell(1, 4);
     EXPECT_EQ(made->GetOrigin(), QPoint(0, 3));
     EXPECT_TRUE(made->HasFlag(TXLPersistent::flUnionOrigin));
     EXPECT_EQ(client->UnionOfCell(made)->Rect(), TXLRect(0, 3, 2, 5));
     // Freeing the top-left cell leaves the range.
     client->FreeCells(TXLRect(0, 3, 1, 4));
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(client->UnionCount(), 1);
     EXPECT_EQ(client->Union(0)->Cell(), nullptr);
 
     // Merging 1x1 or outside the section changes nothing.
     client->Merge(TXLRect(5, 5, 6, 6));
+    EXPECT_CONSISTENT(*sheet);
     client->Merge(TXLRect(7, 7, 9, 9));
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(client->UnionCount(), 1);
     EXPECT_EQ(sheet->FindCell(4, 4), nullptr);
 }
@@ -528,6 +543,7 @@ TEST(XLSheet, NotificationsToGrids)
     EXPECT_EQ(sheet->GridCount(), 2);
 
     sheet->SetRowCount(8);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(a["SizesChanged"], 1);
     sheet->SetRowDefHeight(20);
     EXPECT_EQ(a["SizesChanged"], 3); // title list and client list
@@ -566,9 +582,11 @@ TEST(XLSheet, NotificationsToGrids)
     cell->SetWrapMode(wmEllipsis);
     EXPECT_EQ(a["StopEditing"], 1);
     sheet->Section(sClient)->FreeCells(TXLRect(2, 2, 3, 3));
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(a["StopEditing"], 2);
 
     sheet->Section(sClient)->Merge(TXLRect(0, 0, 2, 2));
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(a["SelectionsChanged"], 1);
     sheet->SetBackground(QImage(4, 4, QImage::Format_ARGB32));
     EXPECT_EQ(a.sectors.back(), sClient);
@@ -625,6 +643,7 @@ TEST(XLCell, HintsLiveInTheSection)
     // Freeing a cell drops its hint.
     cell->SetHint("gone");
     client->FreeCells(TXLRect(1, 1, 2, 2));
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(client->HintCount(), 0);
 
     // csExtHint cells without a hint of their own ask the host.
@@ -652,6 +671,7 @@ TEST(XLCell, TypedAccessThroughTheVariant)
     EXPECT_EQ(text->GetAsObject(), nullptr);
 
     sheet->SetCellClass(1, 0, &NumberClass);
+    EXPECT_CONSISTENT(*sheet);
     TXLCell* number = sheet->FindCell(1, 0);
     ASSERT_NE(number, nullptr);
     EXPECT_EQ(number->GetCellClass(), &NumberClass);
@@ -664,6 +684,7 @@ TEST(XLCell, TypedAccessThroughTheVariant)
     EXPECT_EQ(sheet->FindCell(4, 4), nullptr);
     // The default class makes no cell.
     sheet->SetCellClass(3, 3, &TextClass);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_EQ(sheet->FindCell(3, 3), nullptr);
 
     // Changing the class keeps layout, font and value.
@@ -671,6 +692,7 @@ TEST(XLCell, TypedAccessThroughTheVariant)
     text->SetHorzAlign(haRight);
     text->GetFont()->SetSize(12);
     sheet->SetCellClass(0, 0, &NumberClass);
+    EXPECT_CONSISTENT(*sheet);
     TXLCell* changed = sheet->FindCell(0, 0);
     EXPECT_EQ(changed->GetCellClass(), &NumberClass);
     EXPECT_TRUE(changed->Filled());
@@ -680,6 +702,7 @@ TEST(XLCell, TypedAccessThroughTheVariant)
     EXPECT_TRUE(changed->GetProps().Contains(prFont));
     // An inherited font stays inherited.
     sheet->SetCellClass(1, 0, &TextClass);
+    EXPECT_CONSISTENT(*sheet);
     EXPECT_FALSE(sheet->FindCell(1, 0)->GetProps().Contains(prFont));
 }
 
@@ -969,6 +992,7 @@ TEST(XLSection, WalksAndLayerWritesOverMergedRanges)
     auto sheet = MakeSheet(6, 6, 1, 1);
     TXLSection* client = sheet->Section(sClient);
     client->Merge(TXLRect(1, 1, 3, 3));
+    EXPECT_CONSISTENT(*sheet);
     sheet->GetCell(1, 1)->SetAsString("m");
     sheet->GetCell(4, 1)->SetAsString("x");
 

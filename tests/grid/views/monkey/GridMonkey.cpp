@@ -630,6 +630,8 @@ bool Monkey::Check(const std::string& step)
         return fail("mouse state " + std::to_string(int(g.MouseState())) + " after the release");
     if (!g.Sheet())
         return mode == 0 ? true : fail("editing without a sheet");
+    if (const std::string why = g.Sheet()->CheckConsistency(); !why.empty())
+        return fail("sheet: " + why);
     TXLView* pane = g.ActivePane();
     for (int s = 0; s < 4; ++s) {
         TXLView* p = g.Pane(TXLSector(s));
