@@ -114,6 +114,8 @@ int main(int argc, char** argv)
     QString grab;
     QString edit;
     const QStringList args = app.arguments();
+    // --commit: Enter after the typed text, so that the grab shows what the cell took or why not.
+    const bool commit = args.contains(QLatin1String("--commit"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--grab"))
             grab = args[i + 1];
@@ -177,6 +179,10 @@ int main(int argc, char** argv)
         }
         if (!TypeIntoCell(grid, cell, parts.mid(2).join(QLatin1Char(','))))
             std::fprintf(stderr, "cell %d,%d is not edited in place\n", cell.x(), cell.y());
+        else if (commit) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(grid.EditHost()->InputControl(), &enter);
+        }
     }
     if (!grab.isEmpty()) {
         QCoreApplication::processEvents();

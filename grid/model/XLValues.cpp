@@ -19,15 +19,7 @@ namespace ql {
 
 QString FormatNumber(const QString& format, double value)
 {
-    // The section that applies decides the percent scaling; the platform's formatting then
-    // picks its section from the whole format again.
-    const qsizetype semicolon = format.indexOf(u';');
-    QString section = semicolon < 0 ? format : format.left(semicolon);
-    if (value <= 0 && semicolon >= 0 && semicolon + 1 < format.size())
-        section = format;
-    if (section.contains(u'%'))
-        value *= 100;
-    return ql::formatFloat(format, value);
+    return ql::formatNumber(format, value);
 }
 
 QRect XLPlaceRect(const QRect& cell, QSize size, THorzAlign horz, TVertAlign vert)

@@ -16,8 +16,8 @@
 
 namespace ql {
 
-// FormatNumber: the number under a format of up to three sections "positive;negative;zero".
-// A section holding "%" shows the number times 100; an empty format gives the general form.
+// FormatNumber: the number under a format of up to three sections "positive;negative;zero",
+// by the platform's formatNumber (the section that applies, and its percent scaling).
 QString FormatNumber(const QString& format, double value);
 
 // Where a box of the given size stands in a cell rectangle by the layout's alignment.

@@ -4,6 +4,7 @@
 #include "XLValues.h"
 #include "DateTimeFormat.h"
 #include "NumberFormat.h"
+#include "NumberFormatLexer.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -32,6 +33,52 @@ constexpr int MaxColumnTexts = 50;
 [[noreturn]] void Refuse(const QString& typed, const char16_t* what)
 {
     throw EXLGridError(ql::toAnsi(QStringLiteral("\"%1\" is not %2").arg(typed, QString::fromUtf16(what))));
+}
+
+// A number the cell cannot hold is no typing error: the message says where its range ends.
+[[noreturn]] void RefuseRange(const QString& typed, const char16_t* range)
+{
+    throw EXLGridError(ql::toAnsi(QStringLiteral("\"%1\" is out of range: %2").arg(typed, QString::fromUtf16(range))));
+}
+
+constexpr const char16_t* WholeNumberRange = u"a whole number here lies between -2147483648 and 2147483647";
+constexpr const char16_t* AmountRange = u"an amount lies between -922337203685477.5808 and 922337203685477.5807";
+constexpr const char16_t* NumberRange = u"a number lies between -1.7E308 and 1.7E308";
+
+// The number a value for a number cell stands for: a text by the typing rule, any other value
+// (the number editor's) as it converts.
+ql::NumberRead<double> NumberOf(const ql::Variant& value)
+{
+    if (value.type() == ql::VariantType::String)
+        return ql::readNumber(value.toString());
+    const std::optional<double> number = value.tryToDouble();
+    if (!number || !std::isfinite(*number))
+        return { ql::NumberReadOutcome::NotANumber };
+    return { ql::NumberReadOutcome::Read, *number };
+}
+
+// The same for a whole number of 32 bits: "2.5" is none, "99999999999999" out of range.
+ql::NumberRead<int32_t> WholeNumberOf(const ql::Variant& value)
+{
+    const ql::NumberRead<double> number = NumberOf(value);
+    if (number.outcome != ql::NumberReadOutcome::Read)
+        return { number.outcome };
+    return ql::wholeNumberOf(number.value);
+}
+
+// The same for an amount: a text exact to four decimals, a number rounded to them.
+ql::NumberRead<ql::Currency> AmountOf(const ql::Variant& value)
+{
+    if (value.type() == ql::VariantType::String)
+        return ql::readAmount(value.toString());
+    if (value.type() == ql::VariantType::Currency)
+        return { ql::NumberReadOutcome::Read, value.toCurrency() };
+    const ql::NumberRead<double> number = NumberOf(value);
+    if (number.outcome != ql::NumberReadOutcome::Read)
+        return { number.outcome };
+    if (const std::optional<ql::Currency> amount = ql::Currency::fromDouble(number.value))
+        return { ql::NumberReadOutcome::Read, *amount };
+    return { ql::NumberReadOutcome::OutOfRange };
 }
 
 // Line breaks of cell texts are CR LF; the text controls use LF.
@@ -208,6 +255,37 @@ QString EditTextOf(const ql::EditMask& mask, const QString& value)
     return shown;
 }
 
+// The number editor's format: a section's placeholders without its text, which the editor
+// would show and then could not read back ("0.0 each" would show "1.5e", "000-000" a dash).
+QString PlaceholdersOf(const ql::NumberFormatSection& section)
+{
+    using Kind = ql::NumberFormatToken::Kind;
+    QString out;
+    for (const ql::NumberFormatToken& t : section.tokens) {
+        switch (t.kind) {
+        case Kind::Zero:
+            out += u'0';
+            break;
+        case Kind::Hash:
+            out += u'#';
+            break;
+        case Kind::Point:
+            out += u'.';
+            break;
+        case Kind::Grouping:
+            out += u',';
+            break;
+        case Kind::Exponent:
+            out += t.text + (t.exponentPlus ? u'+' : u'-') + QString(t.exponentWidth, u'0');
+            break;
+        case Kind::Percent:
+        case Kind::Literal:
+            break;
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 // ---- Storing ----
@@ -228,15 +306,32 @@ void XLStoreCellValue(TXLCell* cell, const ql::Variant& value, const QString& ty
             RaiseGridError(ql::toAnsi(QStringLiteral("The character U+%1 cannot be stored in a cell").arg(code)));
         }
     }
-    // The value classes that would pass over a value they cannot read are asked first.
+    // The value classes that would pass over a value they cannot read are asked first; numbers
+    // are read once, by the typing rule, and handed over as what was read.
+    using Outcome = ql::NumberReadOutcome;
+    ql::Variant read = value;
     if (is(C::TXLCInteger)) {
-        const std::optional<QString> text = value.tryToString();
-        if (!text || !ql::strToInt(*text))
+        const ql::NumberRead<int32_t> whole = WholeNumberOf(value);
+        if (whole.outcome == Outcome::OutOfRange)
+            RefuseRange(typed, WholeNumberRange);
+        if (whole.outcome != Outcome::Read)
             Refuse(typed, u"a whole number");
+        read = ql::Variant::fromInt(whole.value);
     } else if (is(C::TXLCDouble)) {
-        const std::optional<QString> text = value.tryToString();
-        if (!text || !ql::strToFloat(*text) || !value.tryToDouble())
+        const ql::NumberRead<double> number = NumberOf(value);
+        if (number.outcome == Outcome::OutOfRange)
+            RefuseRange(typed, NumberRange);
+        if (number.outcome != Outcome::Read)
             Refuse(typed, u"a number");
+        if (value.type() == ql::VariantType::String)
+            read = ql::Variant::fromDouble(number.value);
+    } else if (is(C::TXLCCurrency)) {
+        const ql::NumberRead<ql::Currency> amount = AmountOf(value);
+        if (amount.outcome == Outcome::OutOfRange)
+            RefuseRange(typed, AmountRange);
+        if (amount.outcome != Outcome::Read)
+            Refuse(typed, u"an amount");
+        read = ql::Variant::fromCurrency(amount.value);
     } else if (is(C::TXLCDateTime)) {
         if (value.type() == ql::VariantType::String) {
             const QString text = value.toString();
@@ -251,7 +346,7 @@ void XLStoreCellValue(TXLCell* cell, const ql::Variant& value, const QString& ty
             Refuse(typed, u"True or False");
     }
     try {
-        cell->SetValue(value);
+        cell->SetValue(read);
     } catch (const ql::ConversionError&) {
         Refuse(typed, is(C::TXLCCurrency) ? u"an amount" : u"a value this cell can hold");
     }
@@ -607,15 +702,13 @@ TXLNumEdit::TXLNumEdit(QWidget* parent)
     PlaceControls();
 }
 
-QString TXLNumEdit::AllowedChars(bool minus, bool formatMode, bool noDecimals)
+QString TXLNumEdit::AllowedChars(bool minus, bool noDecimals)
 {
     QString chars = QStringLiteral("0123456789+");
     if (minus)
         chars += u'-';
-    if (formatMode)
-        chars += QStringLiteral("#,");
     if (!noDecimals) {
-        chars += formatMode ? QChar(u'.') : ql::formatSettings().decimalSeparator;
+        chars += ql::formatSettings().decimalSeparator;
         chars += QStringLiteral("Ee");
     }
     return chars;
@@ -631,7 +724,9 @@ bool TXLNumEdit::IsValidChar(QChar key) const
     if (hasSelectedText())
         rest.remove(selectionStart(), selectedText().size());
     const bool noDecimals = m_integerOnly || rest.contains(ql::formatSettings().decimalSeparator);
-    return AllowedChars(minus, false, noDecimals).contains(key);
+    // A grouping character goes in, so that one out of place is refused when the number is
+    // read, not dropped: "3,5" typed for three and a half must not become 35.
+    return AllowedChars(minus, noDecimals).contains(key) || ql::isDigitGrouping(key);
 }
 
 double TXLNumEdit::ParseText()
@@ -641,25 +736,17 @@ double TXLNumEdit::ParseText()
     QString text = this->text();
     if (OnSaveCell)
         OnSaveCell(this, text);
-    // Decimals stay even for integer-only formats: a pasted "2.5" must not read as 25.
-    const QString allowed = AllowedChars(true, false, false);
-    QString number;
-    bool dropped = false;
-    for (const QChar c : text) {
-        if (allowed.contains(c))
-            number += c;
-        else if (!c.isSpace() && c != ql::formatSettings().thousandSeparator)
-            dropped = true;
-    }
-    // Spaces and digit grouping go quietly; a pasted "12 kg" or "abc" is not read as 12 or 0.
-    if (dropped)
-        Refuse(text, u"a number");
+    // The typing rule of every number cell: decimals stay even for integer-only formats (a pasted
+    // "2.5" must not read as 25), grouping only where it groups, nothing else beside the number
+    // (a pasted "12 kg" or "abc" is not read as 12 or 0).
     double value = 0;
-    if (!number.isEmpty()) {
-        const std::optional<double> read = ql::strToFloat(number);
-        if (!read || !std::isfinite(*read))
+    if (const QString number = text.trimmed(); !number.isEmpty()) {
+        const ql::NumberRead<double> read = ql::readNumber(number);
+        if (read.outcome == ql::NumberReadOutcome::OutOfRange)
+            RefuseRange(text, NumberRange);
+        if (read.outcome != ql::NumberReadOutcome::Read)
             Refuse(text, u"a number");
-        value = *read;
+        value = read.value;
     }
     if (m_minValue < m_maxValue && (value < m_minValue || value > m_maxValue))
         RaiseGridError("Value out of range!");
@@ -695,18 +782,12 @@ void TXLNumEdit::ShowValue()
 void TXLNumEdit::SetFormat(const QString& text)
 {
     const qsizetype bar = text.indexOf(u'|');
-    QString numberFormat = bar < 0 ? text : text.left(bar);
-    if (const qsizetype semicolon = numberFormat.indexOf(u';'); semicolon >= 0)
-        numberFormat.truncate(semicolon);
-    const QString allowed = AllowedChars(true, true, false);
-    QString filtered;
-    for (const QChar c : numberFormat) {
-        if (allowed.contains(c))
-            filtered += c;
-    }
+    // The first section, as the display reads it (a quoted ";" or "%" is text).
+    const ql::NumberFormatSection section = ql::lexNumberFormat(bar < 0 ? text : text.left(bar)).front();
+    QString filtered = PlaceholdersOf(section);
     // A percent format shows the value unscaled: two more decimals keep its precision. Compared
     // with them, so that "0.0%" after "0.0" is a change of format.
-    if (filtered.contains(u'.') && numberFormat.contains(u'%'))
+    if (filtered.contains(u'.') && section.percent)
         filtered += QStringLiteral("##");
     if (filtered != m_format) {
         m_integerOnly = !filtered.contains(u'.');

@@ -121,10 +121,10 @@ public:
 
     explicit TXLNumEdit(QWidget* parent = nullptr);
 
-    // The characters a number may hold: digits and "+", then "-" when minus is allowed, "#,"
-    // in format mode, then unless decimals are excluded the decimal point ("." in format mode,
-    // else the locale's) and "Ee".
-    static QString AllowedChars(bool minus, bool formatMode, bool noDecimals);
+    // The characters a number may hold: digits and "+", then "-" when minus is allowed, then
+    // unless decimals are excluded the locale's decimal separator and "Ee". A typed grouping
+    // character goes in too (IsValidChar), to be refused when it groups nothing.
+    static QString AllowedChars(bool minus, bool noDecimals);
     virtual bool IsValidChar(QChar key) const;
 
     // The text read as a number (see ParseText); throws EXLGridError for a text that is no
@@ -133,8 +133,9 @@ public:
     // Clamped to the range (when MinValue < MaxValue), rounded half to even when integer only.
     void SetValue(double value);
     const QString& Format() const { return m_format; }
-    // "number format|options": the number part filtered to the characters of a format, the
-    // option "S" (as in "spin") turns the spinner on.
+    // "number format|options": the placeholders of the number part's first section (its text
+    // and "%" left out; a percent format gets two more decimals), the option "S" (as in
+    // "spin") turns the spinner on.
     void SetFormat(const QString& text);
     double MinValue() const { return m_minValue; }
     void SetMinValue(double value);

@@ -199,6 +199,8 @@ TEST(XLValues, DisplayTextsUnderRussianAndNeutralSettings)
         { "integer general", &C::TXLCInteger, "", integer(-42), "-42", "-42" },
         { "real negative percent", &C::TXLCDouble, "0%;(0%)", real(-0.5), "(50%)", "(50%)" },
         { "real percent decimals", &C::TXLCDouble, "0.00%", real(0.256), "25,60%", "25.60%" },
+        { "real negative section without percent", &C::TXLCDouble, "0%;0", real(-0.5), "1", "1" },
+        { "real quoted semicolon before percent", &C::TXLCDouble, "\"a;b\"0%", real(0.5), "a;b50%", "a;b50%" },
         { "real general", &C::TXLCDouble, "", real(1.5), "1,5", "1.5" },
         { "real zero", &C::TXLCDouble, "0.00|spin", real(0), "0,00", "0.00" },
         { "currency roubles", &C::TXLCCurrency, QString::fromUtf16(u"#,##0р"), money(1234.5),

@@ -11,6 +11,7 @@
 #include <QTest>
 #include <QToolButton>
 #include <gtest/gtest.h>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -284,6 +285,13 @@ TEST_F(Editors, NumEditFormatsSetIntegerOnlyIncrementAndSpinner)
         { u"0", "0", true, 1, false },
         { u"0.0|x", "0.0", false, 0.1, false },
         { u"#,##0.00 $;(#,##0.00 $)", "#,##0.00", false, 0.01, false },
+        // The sections and "%" as the display reads them; text is no part of the number.
+        { u"\"a;b\"0.0%", "0.0##", false, 0.001, false },
+        { u"0.0\"%\"", "0.0", false, 0.1, false },
+        { u"0.0 \"each\"", "0.0", false, 0.1, false },
+        { u"0.0 each", "0.0", false, 0.1, false },
+        { u"000-000", "000000", true, 1, false },
+        { u"0.0E+00", "0.0E+00", false, 0.001, false },
     };
     for (const Case& c : cases) {
         TXLNumEdit edit(&m_host);
@@ -350,8 +358,12 @@ TEST_F(Editors, NumEditFiltersTypedCharacters)
     edit.clear();
     QTest::keyClicks(&edit, QStringLiteral("1.5.E"));
     EXPECT_EQ(edit.text(), "1.5");
-    QTest::keyClicks(&edit, QStringLiteral("x ,"));
+    QTest::keyClicks(&edit, QStringLiteral("x "));
     EXPECT_EQ(edit.text(), "1.5");
+    // The grouping character goes in, to be refused when the number is read.
+    QTest::keyClicks(&edit, QStringLiteral(","));
+    EXPECT_EQ(edit.text(), "1.5,");
+    EXPECT_EQ(ErrorOf([&] { edit.Value(); }), "\"1.5,\" is not a number");
 
     // Without a range both signs go in.
     edit.clear();
@@ -441,6 +453,82 @@ TEST_F(Editors, NumEditReadsTheLocaleDecimalSeparatorAndDropsTheRest)
     edit.SetFormat(QStringLiteral("0"));
     edit.setText(QStringLiteral("2,5"));
     EXPECT_DOUBLE_EQ(edit.Value(), 2.5);
+}
+
+// Typed where "," groups digits: "3,5" meant three and a half, never 35.
+TEST_F(Editors, NumEditRefusesAGroupingCharacterThatGroupsNothing)
+{
+    TXLNumEdit edit(&m_host);
+    TXLCell* real = Make(0, 0, &C::TXLCDouble);
+    real->SetFormat("#,##0.00");
+    real->SetAsDouble(7);
+    TXLCell* integer = Make(1, 0, &C::TXLCInteger);
+    integer->SetFormat("#,##0");
+    integer->SetAsInteger(7);
+    const struct {
+        const char* typed;
+        TXLCell* cell;
+        const char* error; // or nullptr when it stores
+        double stored;
+    } cases[] = {
+        { "3,5", real, "\"3,5\" is not a number", 7 },
+        { "12,34", real, "\"12,34\" is not a number", 7 },
+        { "1,2345", real, "\"1,2345\" is not a number", 7 },
+        { ",5", real, "\",5\" is not a number", 7 },
+        { "1.5,", real, "\"1.5,\" is not a number", 7 },
+        { "1,234.5", real, nullptr, 1234.5 },
+        { "-1,234,567", real, nullptr, -1234567 },
+        { "3,5", integer, "\"3,5\" is not a number", 7 },
+        { "1,234", integer, nullptr, 1234 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        edit.EditorLoad(c.cell);
+        TypeOver(edit, QString::fromLatin1(c.typed));
+        EXPECT_EQ(edit.text(), QString::fromLatin1(c.typed));
+        EXPECT_EQ(ErrorOf([&] { edit.EditorStore(c.cell); }), c.error ? c.error : "no error");
+        EXPECT_DOUBLE_EQ(c.cell->GetAsDouble(), c.stored);
+        c.cell->SetAsDouble(7);
+    }
+
+    // Where the grouping character is the no-break space, a typed blank groups.
+    ql::ScopedFormatSettings russian(ql::FormatSettings::russian());
+    edit.EditorLoad(real);
+    TypeOver(edit, QStringLiteral("1 234,5"));
+    edit.EditorStore(real);
+    EXPECT_DOUBLE_EQ(real->GetAsDouble(), 1234.5);
+    TypeOver(edit, QStringLiteral("3 5"));
+    EXPECT_EQ(ErrorOf([&] { edit.EditorStore(real); }), "\"3 5\" is not a number");
+    EXPECT_DOUBLE_EQ(real->GetAsDouble(), 1234.5);
+}
+
+// A whole number too large for the cell is out of range, not "no whole number".
+TEST_F(Editors, NumEditNumbersBeyondTheCellsRangeAreOutOfRange)
+{
+    TXLNumEdit edit(&m_host);
+    TXLCell* integer = Make(0, 0, &C::TXLCInteger);
+    integer->SetAsInteger(7);
+    for (const std::string typed : { "99999999999999", "2147483648", "-2147483649" }) {
+        SCOPED_TRACE(typed);
+        edit.EditorLoad(integer);
+        TypeOver(edit, QString::fromStdString(typed));
+        EXPECT_EQ(ErrorOf([&] { edit.EditorStore(integer); }),
+            '"' + typed + "\" is out of range: a whole number here lies between -2147483648 and 2147483647");
+        EXPECT_EQ(integer->GetAsInteger(), 7);
+    }
+    // The ends of the range are stored.
+    for (const int32_t end : { std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max() }) {
+        edit.EditorLoad(integer);
+        TypeOver(edit, QString::number(end));
+        edit.EditorStore(integer);
+        EXPECT_EQ(integer->GetAsInteger(), end);
+    }
+
+    TXLCell* real = Make(1, 0, &C::TXLCDouble);
+    edit.EditorLoad(real);
+    TypeOver(edit, QStringLiteral("1E400"));
+    EXPECT_EQ(ErrorOf([&] { edit.EditorStore(real); }),
+        "\"1E400\" is out of range: a number lies between -1.7E308 and 1.7E308");
 }
 
 TEST_F(Editors, NumEditSpinnerAndUpDownStepTheValue)
@@ -564,7 +652,8 @@ TEST_F(Editors, NumEditFailedStoreThrowsAndLeavesTheCell)
     money->SetAsCurrency(ql::Currency::fromRaw(30000));
     edit.EditorLoad(money);
     TypeOver(edit, QStringLiteral("1E20"));
-    EXPECT_EQ(ErrorOf([&] { edit.EditorStore(money); }), "\"1E20\" is not an amount");
+    EXPECT_EQ(ErrorOf([&] { edit.EditorStore(money); }),
+        "\"1E20\" is out of range: an amount lies between -922337203685477.5808 and 922337203685477.5807");
     EXPECT_EQ(money->GetAsCurrency(), ql::Currency::fromRaw(30000));
 }
 
