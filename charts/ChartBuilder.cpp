@@ -12,6 +12,7 @@
 #include <QLegend>
 #include <QLineSeries>
 #include <QLinearGradient>
+#include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QScatterSeries>
@@ -27,7 +28,7 @@ namespace {
 
 // The first grid band lets 8 % of its colour through (92 % transparent), the second none.
 const QColor BandColour(0x50, 0x60, 0x80, 20);
-constexpr int PointMarkerSize = 8;
+constexpr int PointMarkerSize = 5;
 constexpr int ScatterMarkerSize = 11;
 
 struct Range {
@@ -145,7 +146,9 @@ private:
         auto* set = new QBarSet(format.Title);
         set->setColor(format.Colour);
         set->setBorderColor(format.Colour.darker(150));
-        set->setLabelColor(Qt::black);
+        // The bar series writes values for all its sets or none: a set without marks writes
+        // its own invisibly.
+        set->setLabelColor(format.MarksVisible ? QColor(Qt::black) : QColor(Qt::transparent));
         const int setIndex = series->count();
         for (int r = 0; r < m_grid.RowCount(); ++r) {
             const double value = m_grid.Value(s, r).value_or(0.0);
@@ -237,7 +240,7 @@ private:
                 continue;
             QString label = labels.at(r);
             if (format.MarksVisible)
-                label += QStringLiteral(": ") + QString::number(*value);
+                label += QStringLiteral(": ") + m_chart.locale().toString(*value);
             auto* slice = pie->append(label, std::abs(*value));
             slice->setColor(m_grid.PointColour(r).value_or(PaletteColour(r)));
             slice->setBorderColor(Qt::white);

@@ -60,15 +60,15 @@ void TChartCommander::SetPrompts(PictureNamePrompt pictureName, MessagePrompt me
 
 void TChartCommander::retranslateUi()
 {
-    ZoomAction->setText(QCoreApplication::translate("TChartCommander", "Масштаб"));
+    SetActionText(ZoomAction, QCoreApplication::translate("TChartCommander", "Масштаб"));
     ZoomAction->setToolTip(QCoreApplication::translate(
         "TChartCommander", "Протяните мышью рамку, чтобы увеличить; правая кнопка показывает всю диаграмму"));
-    MoveAction->setText(QCoreApplication::translate("TChartCommander", "Сдвиг"));
+    SetActionText(MoveAction, QCoreApplication::translate("TChartCommander", "Сдвиг"));
     MoveAction->setToolTip(QCoreApplication::translate("TChartCommander", "Двигайте диаграмму мышью"));
-    EditAction->setText(QCoreApplication::translate("TChartCommander", "Правка..."));
-    PreviewAction->setText(QCoreApplication::translate("TChartCommander", "Просмотр печати..."));
-    CopyAction->setText(QCoreApplication::translate("TChartCommander", "Копировать"));
-    SaveAction->setText(QCoreApplication::translate("TChartCommander", "Сохранить рисунок..."));
+    SetActionText(EditAction, QCoreApplication::translate("TChartCommander", "Правка..."));
+    SetActionText(PreviewAction, QCoreApplication::translate("TChartCommander", "Просмотр печати..."));
+    SetActionText(CopyAction, QCoreApplication::translate("TChartCommander", "Копировать"));
+    SetActionText(SaveAction, QCoreApplication::translate("TChartCommander", "Сохранить рисунок..."));
 }
 
 bool TChartCommander::SavePicture(const QString& fileName)
@@ -104,6 +104,12 @@ void TChartCommander::ShowPrintPreview()
     preview.exec();
 }
 
+void SetActionText(QAction* action, const QString& text)
+{
+    action->setText(text);
+    action->setIconText(text);
+}
+
 QString AskPictureFileName(QWidget* parent)
 {
     QFileDialog dialog(parent, QCoreApplication::translate("TChartCommander", "Сохранить рисунок"));
@@ -112,6 +118,12 @@ QString AskPictureFileName(QWidget* parent)
         QCoreApplication::translate("TChartCommander", "Рисунок BMP (*.bmp)"),
         QCoreApplication::translate("TChartCommander", "Рисунок JPEG (*.jpg *.jpeg)") });
     dialog.setDefaultSuffix(QStringLiteral("png"));
+    // A name typed without an extension takes the chosen kind's.
+    QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog, [&dialog](const QString& filter) {
+        const qsizetype star = filter.indexOf(QLatin1String("*."));
+        if (star >= 0)
+            dialog.setDefaultSuffix(filter.mid(star + 2).section(QLatin1Char(' '), 0, 0).remove(QLatin1Char(')')));
+    });
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();

@@ -49,6 +49,9 @@ private:
     MessagePrompt m_message;
 };
 
+// A tool bar shows an action's text as it stands ("Edit..." keeps its dots).
+void SetActionText(QAction* action, const QString& text);
+
 // The file dialog for a picture of the chart.
 QString AskPictureFileName(QWidget* parent);
 

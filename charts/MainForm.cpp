@@ -17,6 +17,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLocale>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTableView>
@@ -56,6 +57,7 @@ TForm1::TForm1(ChartsPrompts prompts, QWidget* parent)
     resize(743, 633);
 
     Chart = new QChart;
+    Chart->setLocalizeNumbers(true);
     PointColours = new TPointColourLayer(Chart);
     ChartView = new TChartView(Chart);
     ChartView->setObjectName(QStringLiteral("Chart"));
@@ -108,9 +110,11 @@ void TForm1::retranslateUi()
     const QString title = applicationTitle();
     setWindowTitle(title);
     QGuiApplication::setApplicationDisplayName(title);
-    OpenToolButton1->setText(QCoreApplication::translate("TForm1", "Открыть"));
-    SaveToolButton2->setText(QCoreApplication::translate("TForm1", "Сохранить"));
-    AboutToolButton1->setText(QCoreApplication::translate("TForm1", "О..."));
+    SetActionText(OpenToolButton1, QCoreApplication::translate("TForm1", "Открыть"));
+    SetActionText(SaveToolButton2, QCoreApplication::translate("TForm1", "Сохранить"));
+    SetActionText(AboutToolButton1, QCoreApplication::translate("TForm1", "О..."));
+    Chart->setLocale(ChartLanguage == 1 ? QLocale(QLocale::English, QLocale::UnitedStates)
+                                        : QLocale(QLocale::Russian, QLocale::Russia));
     TeeCommander1->retranslateUi();
 }
 

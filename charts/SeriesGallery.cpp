@@ -111,7 +111,7 @@ TSeriesGallery::TSeriesGallery(QWidget* parent)
     KindList->setObjectName(QStringLiteral("KindList"));
     KindList->setViewMode(QListView::IconMode);
     KindList->setIconSize(QSize(IconSize, IconSize));
-    KindList->setGridSize(QSize(IconSize + 56, IconSize + 40));
+    KindList->setGridSize(QSize(IconSize + 50, IconSize + 44));
     KindList->setResizeMode(QListView::Adjust);
     KindList->setMovement(QListView::Static);
     KindList->setWordWrap(true);
@@ -135,7 +135,7 @@ TSeriesGallery::TSeriesGallery(QWidget* parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(KindList);
     layout->addLayout(buttons);
-    resize(500, 330);
+    resize(560, 330);
     retranslateUi();
 }
 
