@@ -62,6 +62,13 @@ QString userDataFolder()
     return writableOr("XDG_DATA_HOME", ".local/share");
 }
 
+QString exchangeFolder()
+{
+    const QString folder = userDataFolder() + QStringLiteral("/exchange");
+    QDir().mkpath(folder);
+    return folder;
+}
+
 void setProgramFolderOverride(const QString& folder)
 {
     overrideFolder() = folder;
