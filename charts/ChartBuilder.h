@@ -5,7 +5,7 @@
 // a category axis carries the labels and a value axis the values and the grid bands. The
 // first series decides the orientation: with horizontal bars first, categories run up the
 // left side. Pies have no axes and stand side by side.
-#include "charts/ChartDocument.h"
+#include "ChartDocument.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
-#include "charts/ChartCommander.h"
+#include "ChartCommander.h"
 
-#include "charts/ChartView.h"
+#include "ChartView.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,7 +1,7 @@
 #pragma once
 // The chart's own tool bar: the mouse modes (zoom, move), the chart editor, the print
 // preview, copying the chart as a picture and saving it as a picture file.
-#include "common/CrtLang.h"
+#include "CrtLang.h"
 
 #include <QToolBar>
 

@@ -1,6 +1,6 @@
-#include "charts/ChartDocument.h"
+#include "ChartDocument.h"
 
-#include "grid/XLColors.h"
+#include "XLColors.h"
 
 #include <QCoreApplication>
 

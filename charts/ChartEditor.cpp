@@ -1,8 +1,8 @@
-#include "charts/ChartEditor.h"
+#include "ChartEditor.h"
 
-#include "charts/ChartGridModel.h"
-#include "charts/ChartTools.h"
-#include "charts/SeriesGallery.h"
+#include "ChartGridModel.h"
+#include "ChartTools.h"
+#include "SeriesGallery.h"
 
 #include <QCheckBox>
 #include <QColorDialog>

@@ -4,8 +4,8 @@
 // colours; and the tools (grid bands, swapping series and points). Every change goes into
 // the document at once and the owner is told, so the chart behind follows while the editor
 // is open. Series are neither added nor deleted here: the gallery chose them.
-#include "charts/ChartDocument.h"
-#include "common/CrtLang.h"
+#include "ChartDocument.h"
+#include "CrtLang.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "charts/ChartGridModel.h"
+#include "ChartGridModel.h"
 
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The chart data grid as an item model, for the hidden grid of the main window and the data
 // page of the chart editor. It shows the document's grid as it is and writes edits into it.
-#include "charts/ChartDocument.h"
+#include "ChartDocument.h"
 
 #include <QAbstractTableModel>
 

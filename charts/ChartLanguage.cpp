@@ -1,8 +1,8 @@
-#include "charts/ChartLanguage.h"
+#include "ChartLanguage.h"
 
-#include "common/CrtLang.h"
-#include "common/KelmoLang.h"
-#include "platform/IniFile.h"
+#include "CrtLang.h"
+#include "KelmoLang.h"
+#include "IniFile.h"
 
 namespace ql::charts {
 namespace {

@@ -1,4 +1,4 @@
-#include "charts/ChartTools.h"
+#include "ChartTools.h"
 
 namespace ql::charts {
 

@@ -1,6 +1,6 @@
 #pragma once
 // The chart tools that change the data: swapping series and points.
-#include "charts/ChartDocument.h"
+#include "ChartDocument.h"
 
 namespace ql::charts {
 

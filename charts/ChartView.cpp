@@ -1,4 +1,4 @@
-#include "charts/ChartView.h"
+#include "ChartView.h"
 
 #include <QMouseEvent>
 

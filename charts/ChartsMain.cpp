@@ -1,7 +1,7 @@
 // Charts, the chart viewer: draws a table of a base as a chart and keeps charts in ".zqd"
 // files. The editor starts it with an exchange base to chart or a chart file to open.
-#include "charts/MainForm.h"
-#include "platform/Application.h"
+#include "MainForm.h"
+#include "Application.h"
 
 int main(int argc, char** argv)
 {

@@ -1,7 +1,7 @@
-#include "charts/ChartsPrompts.h"
+#include "ChartsPrompts.h"
 
-#include "charts/ChartFiles.h"
-#include "charts/SeriesGallery.h"
+#include "ChartFiles.h"
+#include "SeriesGallery.h"
 
 #include <QCoreApplication>
 #include <QFileDialog>

@@ -1,7 +1,7 @@
 #pragma once
 // Everything the viewer asks the user. The main window asks through these, so that tests
 // answer in place of the user; Dialogs() gives the real dialogs.
-#include "charts/ChartDocument.h"
+#include "ChartDocument.h"
 
 #include <QString>
 

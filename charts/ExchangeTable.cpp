@@ -1,8 +1,8 @@
-#include "charts/ExchangeTable.h"
+#include "ExchangeTable.h"
 
-#include "common/TableFunc.h"
-#include "grid/XLColors.h"
-#include "platform/Folders.h"
+#include "TableFunc.h"
+#include "XLColors.h"
+#include "Folders.h"
 
 #include <QDir>
 #include <QFile>

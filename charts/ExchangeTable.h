@@ -3,7 +3,7 @@
 // row (the first column the labels, every further column the values of one series, the
 // background of a row's first cell the point colour); table 1 holds one cell, the path of
 // the editor's document (empty for an unnamed one).
-#include "charts/ChartDocument.h"
+#include "ChartDocument.h"
 
 #include <QString>
 

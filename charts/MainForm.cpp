@@ -1,15 +1,15 @@
-#include "charts/MainForm.h"
+#include "MainForm.h"
 
-#include "charts/ChartCommander.h"
-#include "charts/ChartEditor.h"
-#include "charts/ChartFiles.h"
-#include "charts/ChartGridModel.h"
-#include "charts/ChartLanguage.h"
-#include "charts/ChartView.h"
-#include "charts/ExchangeTable.h"
-#include "charts/PointColourLayer.h"
-#include "charts/ZqdFile.h"
-#include "common/About.h"
+#include "ChartCommander.h"
+#include "ChartEditor.h"
+#include "ChartFiles.h"
+#include "ChartGridModel.h"
+#include "ChartLanguage.h"
+#include "ChartView.h"
+#include "ExchangeTable.h"
+#include "PointColourLayer.h"
+#include "ZqdFile.h"
+#include "About.h"
 
 #include <QAction>
 #include <QChart>

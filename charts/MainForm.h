@@ -10,10 +10,10 @@
 //   x openfile             the open dialog
 // The program ends at once, with exit code 0, when the exchange base cannot be charted or
 // the chart has no series.
-#include "charts/ChartBuilder.h"
-#include "charts/ChartDocument.h"
-#include "charts/ChartsPrompts.h"
-#include "common/CrtLang.h"
+#include "ChartBuilder.h"
+#include "ChartDocument.h"
+#include "ChartsPrompts.h"
+#include "CrtLang.h"
 
 #include <QMainWindow>
 

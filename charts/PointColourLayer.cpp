@@ -1,4 +1,4 @@
-#include "charts/PointColourLayer.h"
+#include "PointColourLayer.h"
 
 #include <QAbstractBarSeries>
 #include <QBarCategoryAxis>

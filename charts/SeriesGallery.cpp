@@ -1,4 +1,4 @@
-#include "charts/SeriesGallery.h"
+#include "SeriesGallery.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,8 +1,8 @@
 #pragma once
 // The series gallery: the kinds of series with a small picture of each; the chosen kind
 // starts the chart.
-#include "charts/ChartDocument.h"
-#include "common/CrtLang.h"
+#include "ChartDocument.h"
+#include "CrtLang.h"
 
 #include <QDialog>
 

@@ -1,4 +1,4 @@
-#include "charts/ZqdFile.h"
+#include "ZqdFile.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -34,7 +34,7 @@
 // a newer version, a size or checksum that disagrees, a field out of its range or bytes left
 // after the last row: nothing of such a file is used. A writer replaces the target only once
 // the new file is complete.
-#include "charts/ChartDocument.h"
+#include "ChartDocument.h"
 
 #include <QByteArray>
 #include <QString>

@@ -1,6 +1,6 @@
-#include "charts/ChartBuilder.h"
+#include "ChartBuilder.h"
 
-#include "charts/PointColourLayer.h"
+#include "PointColourLayer.h"
 
 #include <QAreaSeries>
 #include <QBarCategoryAxis>

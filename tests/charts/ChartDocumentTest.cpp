@@ -1,4 +1,4 @@
-#include "charts/ChartDocument.h"
+#include "ChartDocument.h"
 
 #include "ChartsSandbox.h"
 

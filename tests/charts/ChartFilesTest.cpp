@@ -1,4 +1,4 @@
-#include "charts/ChartFiles.h"
+#include "ChartFiles.h"
 
 #include "TestSupport.h"
 

@@ -3,15 +3,15 @@
 // settings file lie in a temporary folder, prompts are answered by the test, and the
 // built-in texts, the language and the application title are back when a test ends.
 #include "TestSupport.h"
-#include "charts/ChartDocument.h"
-#include "charts/ChartLanguage.h"
-#include "charts/ChartsPrompts.h"
-#include "common/About.h"
-#include "common/CrtLang.h"
-#include "common/TableFunc.h"
-#include "grid/XLColors.h"
-#include "platform/Folders.h"
-#include "platform/IniFile.h"
+#include "ChartDocument.h"
+#include "ChartLanguage.h"
+#include "ChartsPrompts.h"
+#include "About.h"
+#include "CrtLang.h"
+#include "TableFunc.h"
+#include "XLColors.h"
+#include "Folders.h"
+#include "IniFile.h"
 
 #include <QGuiApplication>
 #include <QStringList>
@@ -31,7 +31,7 @@ inline void PrintTo(const QString& text, std::ostream* os)
 // One cell of a selection the editor hands over: its text and its background.
 struct ExchangeCell {
     QString Text;
-    TColor Background = clNone;
+    ql::TColor Background = ql::clNone;
 };
 using ExchangeRows = std::vector<std::vector<ExchangeCell>>;
 

@@ -1,10 +1,10 @@
 // The viewer as the editor starts it: the checks, headless, with the gallery and the
 // other dialogs answered by the test.
-#include "charts/ChartGridModel.h"
-#include "charts/ChartView.h"
-#include "charts/MainForm.h"
-#include "charts/PointColourLayer.h"
-#include "charts/ZqdFile.h"
+#include "ChartGridModel.h"
+#include "ChartView.h"
+#include "MainForm.h"
+#include "PointColourLayer.h"
+#include "ZqdFile.h"
 
 #include "ChartsSandbox.h"
 
@@ -16,6 +16,8 @@
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
+
+using namespace ql;
 
 using namespace ql::charts;
 

@@ -1,10 +1,10 @@
 // The viewer's windows: both interface languages, and the chart editor changing the chart.
-#include "charts/ChartCommander.h"
-#include "charts/ChartEditor.h"
-#include "charts/ChartGridModel.h"
-#include "charts/MainForm.h"
-#include "charts/PointColourLayer.h"
-#include "charts/SeriesGallery.h"
+#include "ChartCommander.h"
+#include "ChartEditor.h"
+#include "ChartGridModel.h"
+#include "MainForm.h"
+#include "PointColourLayer.h"
+#include "SeriesGallery.h"
 
 #include "ChartsSandbox.h"
 

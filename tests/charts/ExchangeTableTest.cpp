@@ -1,10 +1,12 @@
-#include "charts/ExchangeTable.h"
+#include "ExchangeTable.h"
 
 #include "ChartsSandbox.h"
 
 #include <QDir>
 #include <QFile>
 #include <gtest/gtest.h>
+
+using namespace ql;
 
 using namespace ql::charts;
 

@@ -1,4 +1,4 @@
-#include "charts/ZqdFile.h"
+#include "ZqdFile.h"
 
 #include "ChartsSandbox.h"
 #include "TestSupport.h"
