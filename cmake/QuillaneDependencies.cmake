@@ -30,6 +30,8 @@ if(PHP_CONFIG)
 endif()
 
 pkg_check_modules(HUNSPELL IMPORTED_TARGET hunspell)
+pkg_check_modules(SHP IMPORTED_TARGET shapelib) # DBF tables
+pkg_check_modules(MDB IMPORTED_TARGET libmdb) # Access databases; brings glib-2.0
 find_path(ASPELL_INCLUDE_DIR aspell.h)
 find_library(ASPELL_LIBRARY aspell)
 if(ASPELL_INCLUDE_DIR AND ASPELL_LIBRARY)
