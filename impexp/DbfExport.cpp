@@ -80,11 +80,10 @@ Outcome fieldWidths(const TTableObj& t, const TableCells& cells, std::vector<int
         for (int c = 0; c < cells.cols(); ++c) {
             const size_t length = TableCells::shownLength(cells.stored(c, r));
             if (length > size_t(kMaxWidth))
-                return Outcome::Failed(Dravex::tr("Значение в столбце «%1» (строка %2) длиннее %3 символов: "
-                                                  "в DBF его пришлось бы обрезать")
-                                           .arg(columnCaption(t, c))
-                                           .arg(r + 1)
-                                           .arg(kMaxWidth));
+                return Outcome::Failed(
+                    Dravex::tr("Значение в столбце «%1» (строка %2) длиннее %3 символов: "
+                               "в DBF его пришлось бы обрезать")
+                        .arg(columnCaption(t, c), QString::number(r + 1), QString::number(kMaxWidth)));
             widths[size_t(c)] = std::max(widths[size_t(c)], int(length));
         }
     }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <unistd.h>
 
 namespace ql::impexp {
@@ -52,25 +53,40 @@ HookFile* hookFile(SAFile f)
     return reinterpret_cast<HookFile*>(f);
 }
 
-void fail(const QString& what, int error)
+// The hooks run inside shapelib's C code: nothing may leave them by an exception.
+void fail(const char* russian, const QString& detail, int error) noexcept
 {
-    if (active)
-        active->noteFailure(error ? what + QStringLiteral(": ") + SystemReason(error) : what);
+    try {
+        QString what = russian ? Dravex::tr(russian) : detail;
+        if (error)
+            what += QStringLiteral(": ") + SystemReason(error);
+        if (active)
+            active->noteFailure(what);
+    } catch (...) {
+        // Out of memory for the message: the failure itself still shows in shapelib's result.
+    }
 }
 
-SAFile openHook(const char* name, const char* access)
+SAFile openHook(const char* name, const char* access) noexcept
 {
-    const QByteArray path = active ? active->redirect(name) : QByteArray(name);
-    FILE* f = std::fopen(path.constData(), access);
-    if (!f) {
-        const int error = errno;
-        // A missing code-page file is normal; every other file must open.
-        if (!endsWith(name, ".cpg") && !endsWith(name, ".CPG"))
-            fail(QFile::decodeName(path), error);
+    try {
+        const QByteArray path = active ? active->redirect(name) : QByteArray(name);
+        FILE* f = std::fopen(path.constData(), access);
+        if (!f) {
+            const int error = errno;
+            // A missing code-page file is normal; every other file must open.
+            if (!endsWith(name, ".cpg") && !endsWith(name, ".CPG"))
+                fail(nullptr, QFile::decodeName(path), error);
+            return nullptr;
+        }
+        std::setvbuf(f, nullptr, _IOFBF, kBuffer);
+        auto* h = new (std::nothrow) HookFile { f };
+        if (!h)
+            std::fclose(f);
+        return reinterpret_cast<SAFile>(h);
+    } catch (...) {
         return nullptr;
     }
-    std::setvbuf(f, nullptr, _IOFBF, kBuffer);
-    return reinterpret_cast<SAFile>(new HookFile { f });
 }
 
 void moved(HookFile* h, size_t done, size_t wanted, SAOffset size)
@@ -79,27 +95,27 @@ void moved(HookFile* h, size_t done, size_t wanted, SAOffset size)
     h->known = h->known && done == wanted;
 }
 
-SAOffset readHook(void* p, SAOffset size, SAOffset count, SAFile f)
+SAOffset readHook(void* p, SAOffset size, SAOffset count, SAFile f) noexcept
 {
     HookFile* h = hookFile(f);
     turnTo(h, Transfer::Read);
     const size_t n = std::fread(p, size, count, h->stream);
     if (n < count && std::ferror(h->stream)) {
         const int error = errno;
-        fail(Dravex::tr("ошибка чтения"), error);
+        fail(QT_TRANSLATE_NOOP("Dravex", "ошибка чтения"), {}, error);
     }
     moved(h, n, count, size);
     return n;
 }
 
-SAOffset writeHook(void* p, SAOffset size, SAOffset count, SAFile f)
+SAOffset writeHook(void* p, SAOffset size, SAOffset count, SAFile f) noexcept
 {
     HookFile* h = hookFile(f);
     turnTo(h, Transfer::Write);
     const size_t n = std::fwrite(p, size, count, h->stream);
     if (n < count) {
         const int error = errno;
-        fail(Dravex::tr("ошибка записи"), error);
+        fail(QT_TRANSLATE_NOOP("Dravex", "ошибка записи"), {}, error);
     }
     moved(h, n, count, size);
     return n;
@@ -127,42 +143,41 @@ SAOffset tellHook(SAFile f)
     return SAOffset(h->position);
 }
 
-int flushHook(SAFile f)
+int flushHook(SAFile f) noexcept
 {
     const int r = std::fflush(hookFile(f)->stream);
     if (r != 0) {
         const int error = errno;
-        fail(Dravex::tr("ошибка записи"), error);
+        fail(QT_TRANSLATE_NOOP("Dravex", "ошибка записи"), {}, error);
     }
     return r;
 }
 
-int closeHook(SAFile f)
+int closeHook(SAFile f) noexcept
 {
     HookFile* h = hookFile(f);
     const int r = std::fclose(h->stream);
     delete h;
     if (r != 0) {
         const int error = errno;
-        fail(Dravex::tr("ошибка записи"), error);
+        fail(QT_TRANSLATE_NOOP("Dravex", "ошибка записи"), {}, error);
     }
     return r;
 }
 
-int removeHook(const char* name)
+int removeHook(const char* name) noexcept
 {
-    const QByteArray path = active ? active->redirect(name) : QByteArray(name);
-    return ::unlink(path.constData());
+    try {
+        const QByteArray path = active ? active->redirect(name) : QByteArray(name);
+        return ::unlink(path.constData());
+    } catch (...) {
+        return -1;
+    }
 }
 
-void errorHook(const char* message)
+void errorHook(const char* message) noexcept
 {
-    fail(QString::fromUtf8(message), 0);
-}
-
-double atofHook(const char* text)
-{
-    return std::strtod(text, nullptr);
+    fail(nullptr, QString::fromUtf8(message), 0);
 }
 
 } // namespace
@@ -184,7 +199,6 @@ DbfFiles::DbfFiles(const QString& dbfPath)
     m_hooks.FClose = closeHook;
     m_hooks.Remove = removeHook;
     m_hooks.Error = errorHook;
-    m_hooks.Atof = atofHook;
     active = this;
 }
 

@@ -71,8 +71,8 @@ Outcome DbtMemo::open(const QString& path, bool dBaseIV)
 
 Outcome DbtMemo::damaged(uint64_t block) const
 {
-    return Outcome::Failed(
-        Dravex::tr("Файл примечаний «%1» повреждён (блок %2)").arg(m_file.fileName()).arg(qulonglong(block)));
+    return Outcome::Failed(Dravex::tr("Файл примечаний «%1» повреждён (блок %2)")
+                               .arg(m_file.fileName(), QString::number(qulonglong(block))));
 }
 
 Outcome DbtMemo::read(std::string_view field, AnsiString& text)

@@ -65,10 +65,9 @@ Outcome TargetFile::create()
         return Outcome::Failed(Dravex::tr("«%1» — это папка, а не файл").arg(m_target));
     const QString folder = info.absolutePath();
     for (int attempt = 0; attempt < 100; ++attempt) {
-        const QString name = QStringLiteral(".%1.%2%3")
-                                 .arg(info.fileName())
-                                 .arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0'))
-                                 .arg(m_suffix);
+        // Built by concatenation: the target's name may hold "%1" itself.
+        const QString name = QLatin1Char('.') + info.fileName() + QLatin1Char('.')
+            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate(), 8, 16, QLatin1Char('0')) + m_suffix;
         const QString path = folder + QLatin1Char('/') + name;
         const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
         if (fd >= 0) {

@@ -150,7 +150,7 @@ TEST_F(DbfExport, LineBreaksAndEmptyTables)
 TEST_F(DbfExport, RefusalsLeaveTheTargetAsItWas)
 {
     TArrayList base;
-    addTable(base, "Wide", 2, { { "ok", std::string(254, 'w') }, { "ok", std::string(255, 'w') } }, { "Small", "Big" });
+    addTable(base, "Wide", 2, { { "ok", std::string(254, 'w') }, { "ok", std::string(255, 'w') } }, { "Small", "Big %2" });
     addTable(base, "Broken", 1, { { "a\n" + std::string(252, 'b') } }, { "Lines" }); // 255 with its CR
     const std::string old = "an older file that must survive";
     ASSERT_TRUE(qltest::writeFileBytes(path("keep.dbf"), old));
@@ -160,8 +160,8 @@ TEST_F(DbfExport, RefusalsLeaveTheTargetAsItWas)
         QString reasonPart;
     };
     const Case cases[] = {
-        { "value of 255 bytes", 0, QStringLiteral("Big") },
-        { "line break makes it 255", 1, QStringLiteral("Lines") },
+        { "value of 255 bytes", 0, QString::fromUtf8("«Big %2» (строка 2)") },
+        { "line break makes it 255", 1, QString::fromUtf8("«Lines» (строка 1)") },
         { "no such table", 2, QStringLiteral("3") },
         { "negative table", -1, QStringLiteral("0") },
     };
@@ -179,14 +179,16 @@ TEST_F(DbfExport, ReplacesAnOlderFileAndItsCodePageFile)
 {
     TArrayList base;
     addTable(base, "T", 1, { { "new" } }, { "F" });
-    ASSERT_TRUE(qltest::writeFileBytes(path("t.dbf"), "old"));
-    ASSERT_TRUE(qltest::writeFileBytes(path("t.cpg"), "UTF-8"));
-    ASSERT_TRUE(QFile::setPermissions(path("t.dbf"), QFile::ReadOwner | QFile::WriteOwner));
-    ASSERT_TRUE(ExportDbf(base, 0, path("t.dbf")).ok());
-    EXPECT_EQ(readDbf(path("t.dbf")).value(0, 0), "new");
-    EXPECT_FALSE(QFile::exists(path("t.cpg")));
+    // A name that would confuse text substitution.
+    ASSERT_TRUE(qltest::writeFileBytes(path("t%1.dbf"), "old"));
+    ASSERT_TRUE(qltest::writeFileBytes(path("t%1.cpg"), "UTF-8"));
+    ASSERT_TRUE(QFile::setPermissions(path("t%1.dbf"), QFile::ReadOwner | QFile::WriteOwner));
+    ASSERT_TRUE(ExportDbf(base, 0, path("t%1.dbf")).ok());
+    EXPECT_EQ(readDbf(path("t%1.dbf")).value(0, 0), "new");
+    EXPECT_FALSE(QFile::exists(path("t%1.cpg")));
+    EXPECT_TRUE(others({ "t%1.dbf" }).isEmpty());
     const QFile::Permissions user = QFile::ReadUser | QFile::WriteUser | QFile::ExeUser;
-    EXPECT_EQ(QFile::permissions(path("t.dbf")) & ~user, QFile::ReadOwner | QFile::WriteOwner);
+    EXPECT_EQ(QFile::permissions(path("t%1.dbf")) & ~user, QFile::ReadOwner | QFile::WriteOwner);
 }
 
 TEST_F(DbfExport, CyrillicRoundTrip)
