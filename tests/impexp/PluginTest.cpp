@@ -10,6 +10,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLibrary>
+#include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
 #include <cstring>
@@ -158,6 +159,18 @@ TEST(DravexLoader, OnlyTenLinesAndStopsAtAMissingLibrary)
         // Loaded once: a second call changes nothing.
         EXPECT_TRUE(p.load(folder.path()));
         EXPECT_EQ(p.libraryCount(), 1);
+    }
+    {
+        // A library without the entry points stops the loading there too.
+        PluginFolder folder({ QStringLiteral("Dravex"), QStringLiteral("Other"), QStringLiteral("Dravex") });
+        // Any shared library that is no plug-in: Qt's own.
+        const QString qtCore = QLibraryInfo::path(QLibraryInfo::LibrariesPath) + QStringLiteral("/libQt6Core.so.6");
+        ASSERT_TRUE(QFileInfo(qtCore).isFile()) << qtCore.toStdString();
+        ASSERT_TRUE(QFile::link(qtCore, QDir(folder.path()).filePath("Other.so")));
+        ImpExpPlugins p;
+        ASSERT_TRUE(p.load(folder.path()));
+        EXPECT_EQ(p.libraryCount(), 1);
+        EXPECT_TRUE(p.stopReason().contains(QLatin1String("Other"))) << p.stopReason().toStdString();
     }
     {
         // Without a list nothing is loaded, and the next call looks again.
