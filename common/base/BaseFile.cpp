@@ -644,8 +644,9 @@ bool writeTable(Out& out, Out* index, const Layout& layout, const TArrayList& ba
     out.bytes(kTableMarker);
     out.i32(t.ColCount);
     out.i32(t.RowCount);
-    const bool titles = t.HasTitles && rows >= 0 && t.ColTitles.size() >= size_t(cols) + 1
-        && t.RowTitles.size() >= size_t(rows) && t.ColTitles.size() >= 2 && t.RowTitles.size() >= 2;
+    // A table of 0 or 1 rows keeps its titles too (the reader has always read them).
+    const bool titles
+        = t.HasTitles && rows >= 0 && t.ColTitles.size() >= size_t(cols) + 1 && t.RowTitles.size() >= size_t(rows);
     out.u8(titles ? t.HasTitles : 0);
     if (titles) {
         for (int32_t i = 0; i <= cols; ++i)

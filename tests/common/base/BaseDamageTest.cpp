@@ -233,7 +233,7 @@ TEST(BaseDamage, DamagedFieldsAreRefused)
 TEST(BaseDamage, EveryTruncationIsRefused)
 {
     const char* fixtures[] = { "two_by_two.mb", "mode2_fixed.mb", "mode3_shared.mb", "titles.mb", "data_block.mb",
-        "merge_no_marker.mb", "long_edit_password.mb" };
+        "merge_no_marker.mb", "long_edit_password.mb", "short_titles.mb" };
     for (const char* name : fixtures) {
         SCOPED_TRACE(name);
         const std::string bytes = qltest::readFileBytes(qltest::dataPath(QStringLiteral("common/") + name));

@@ -200,7 +200,7 @@ TEST(BaseGolden, TitlesAndSizes)
     for (int i = 0; i < 4; ++i)
         SetCellText(base.Lists[0], i, 0, std::to_string(i + 1), 4);
     addTable(base, 1, "OneRow", 2, 1);
-    base.Tables[1].HasTitles = 1; // one row: no titles are stored
+    base.Tables[1].HasTitles = 0; // titles in memory, but the table has none: not stored
     base.Tables[1].ColTitles = { "", "A", "B" };
     base.Tables[1].RowTitles = { "R" };
     SetCellText(base.Lists[1], 0, 0, "x", 2);
@@ -219,6 +219,34 @@ TEST(BaseGolden, TitlesAndSizes)
     EXPECT_EQ(loaded.Tables[1].HasTitles, 0);
     EXPECT_EQ(loaded.Tables[1].ColWidths, (std::vector<int32_t> { 5, 6 }));
     EXPECT_EQ(loaded.Tables[1].Name, "OneRow");
+}
+
+TEST(BaseGolden, TitlesOfShortTables)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.mb");
+    TArrayList base;
+    addTable(base, 0, "One", 2, 1);
+    base.Tables[0].HasTitles = 1;
+    base.Tables[0].ColTitles = { "", "A", "B" };
+    base.Tables[0].RowTitles = { "R" };
+    SetCellText(base.Lists[0], 0, 0, "x", 2);
+    SetCellText(base.Lists[0], 1, 0, "y", 2);
+    addTable(base, 1, "None", 2, 0);
+    base.Tables[1].HasTitles = 1;
+    base.Tables[1].ColTitles = { "#", "\xC8\xEC\xFF", "Code" };
+    ASSERT_TRUE(SaveBase(path, base, false));
+    EXPECT_EQ(qltest::readFileBytes(path), qltest::readFileBytes(fixture("short_titles.mb")));
+
+    TArrayList loaded;
+    ASSERT_TRUE(LoadBase(fixture("short_titles.mb"), loaded, ""));
+    EXPECT_EQ(loaded.Tables[0].HasTitles, 1);
+    EXPECT_EQ(loaded.Tables[0].ColTitles, base.Tables[0].ColTitles);
+    EXPECT_EQ(loaded.Tables[0].RowTitles, base.Tables[0].RowTitles);
+    EXPECT_EQ(loaded.Tables[1].HasTitles, 1);
+    EXPECT_EQ(loaded.Tables[1].ColTitles, base.Tables[1].ColTitles);
+    EXPECT_TRUE(loaded.Tables[1].RowTitles.empty());
+    EXPECT_EQ(loaded.Tables[1].RowCount, 0);
 }
 
 TEST(BaseGolden, DataBlockAndSurplusEntry)
@@ -506,6 +534,50 @@ TEST(BaseWriter, LimitsKeepEveryWrittenFileReadable)
     ASSERT_TRUE(SaveBase(path, none, false));
     EXPECT_EQ(qltest::readFileBytes(path), std::string("\x01\x00\x00\x00", 4));
     EXPECT_FALSE(LoadBase(path, none, ""));
+}
+
+TEST(BaseWriter, TablesOfNoneOrOneRowKeepTheirTitles)
+{
+    // Such tables used to be written without titles, as tables without titles are, so files
+    // of either kind read back: those of the other kind are every untitled table here.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("short.mb");
+    for (const uint8_t mode : { uint8_t(1), uint8_t(2), uint8_t(3) }) {
+        for (const int rows : { 0, 1 }) {
+            SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", rows " << rows);
+            TArrayList base;
+            base.StorageMode = mode;
+            base.WithFormatting = mode == 3 ? 1 : 0;
+            base.DefaultFieldLength = 6;
+            addTable(base, 0, "Short", 2, rows);
+            TTableObj& t = base.Tables[0];
+            t.HasTitles = 1;
+            t.ColTitles = { "", "\xC8\xEC\xFF", "Code" }; // "Имя" in Windows-1251
+            t.RowTitles.assign(size_t(rows), "r");
+            if (rows == 1) {
+                SetCellText(base.Lists[0], 0, 0, "x", 2);
+                SetCellText(base.Lists[0], 1, 0, "y", 2);
+            }
+            addTable(base, 1, "After", 1, 1); // the next table is found where it belongs
+            SetCellText(base.Lists[1], 0, 0, "z", 1);
+            ASSERT_TRUE(SaveBase(path, base, true));
+
+            TArrayList loaded;
+            ASSERT_TRUE(LoadBase(path, loaded, ""));
+            const TTableObj& l = loaded.Tables[0];
+            EXPECT_EQ(l.HasTitles, 1);
+            EXPECT_EQ(l.ColTitles, t.ColTitles);
+            EXPECT_EQ(l.RowTitles, t.RowTitles);
+            EXPECT_EQ(l.RowCount, rows);
+            EXPECT_EQ(l.CellCount, 2 * rows);
+            if (rows == 1) {
+                EXPECT_EQ(GetCellTextAt(loaded.Lists[0], 0), "x");
+                EXPECT_EQ(GetCellTextAt(loaded.Lists[0], 1), "y");
+            }
+            EXPECT_EQ(loaded.Tables[1].Name, "After");
+            EXPECT_EQ(GetCellTextAt(loaded.Lists[1], 0), "z");
+        }
+    }
 }
 
 // --- Index file and replacing files ---------------------------------------------------------------
