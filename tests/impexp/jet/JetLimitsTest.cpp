@@ -147,8 +147,9 @@ LimitCase manySmallRecords()
 
 LimitCase hugeMemo()
 {
-    // One text over more long-value pages than an inline usage map reaches.
-    TableSpec t { "Huge", {}, { { cyrillic(3 * 1024 * 1024, 11) }, { "small" } } };
+    // One text chained over some 500 long-value pages (mdb-reader reads such a chain in
+    // quadratic time, so it stays near a megabyte).
+    TableSpec t { "Huge", {}, { { cyrillic(1024 * 1024, 11) }, { "small" } } };
     LimitCase c = written({ t });
     c.beyondExportTool = true;
     return c;
@@ -196,7 +197,7 @@ std::vector<NamedCase> limitCases()
         { "NamesAtTheirLimits", namesAtTheirLimits },
         { "Tables255", mostTables },
         { "ManySmallRecords", manySmallRecords },
-        { "MemoOverThousandsOfPages", hugeMemo },
+        { "MemoOverHundredsOfPages", hugeMemo },
         { "EmptyTables", emptyShapes },
         { "Password20Bytes", password20 },
         { "NoTables", [] { return written({}); } },

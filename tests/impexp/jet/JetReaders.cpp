@@ -91,7 +91,7 @@ struct Run {
     QString error;
 };
 
-Run run(const QString& program, const QStringList& args, const QString& workDir = {}, int timeoutMs = 120000)
+Run run(const QString& program, const QStringList& args, const QString& workDir = {}, int timeoutMs = 300000)
 {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
