@@ -128,6 +128,14 @@ void writeDefinition(PageFile& file, MapStore& maps, WrittenTable& t)
         file.write(t.definitionPages[i], pages[i]);
 }
 
+// The order of writing follows what each part must know of the others:
+// 1. every table is planned first, so a base that cannot be written is refused before any page;
+// 2. pages 0..5 are reserved (header, free-page map, the four system definitions);
+// 3. each user table reserves its definition pages (its data pages name the first), then
+//    writes its records and long values;
+// 4. the catalogue's records, which name every table's definition page;
+// 5. the usage maps, which list every table's pages, then the definitions, which point at them;
+// 6. the header and the free-page map; every page handed out must have been written.
 void writeDatabase(QSaveFile& out, const TArrayList& base, const AnsiString& password)
 {
     if (password.size() > size_t(kPasswordBytes) || password.find('\0') != AnsiString::npos)

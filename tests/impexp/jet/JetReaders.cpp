@@ -208,8 +208,9 @@ QString installMdbReader()
         return QStringLiteral("node or npm is not installed");
     QDir().mkpath(npmFolder());
     QLockFile lock(npmFolder() + QStringLiteral(".lock"));
-    lock.setStaleLockTime(0);
-    if (!lock.lock())
+    // An install takes a minute or so; a lock left by a test that died is taken over later.
+    lock.setStaleLockTime(10 * 60 * 1000);
+    if (!lock.tryLock(10 * 60 * 1000))
         return QStringLiteral("cannot lock %1.lock").arg(npmFolder());
     if (mdbReaderInstalled())
         return {};
