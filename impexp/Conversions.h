@@ -36,8 +36,9 @@ private:
 
 // Format 1: every user table of an Access database (Jet 3 or Jet 4).
 Outcome ImportAccess(const QString& source, TArrayList& base);
-// Format 1: every table of the base into a new Access database.
-Outcome ExportAccess(const TArrayList& base, const QString& dest);
+// Format 1: every table of the base into a new Access database, protected by password (none
+// when empty).
+Outcome ExportAccess(const TArrayList& base, const QString& dest, const AnsiString& password);
 
 // Format 2: every sheet of a workbook; storageMode is the host's mode for new documents.
 Outcome ImportExcel(const QString& source, int storageMode, TArrayList& base);

@@ -1,7 +1,6 @@
-// The conversions that come from their own folders (impexp/xls/ for both ways of the Excel
-// workbook, impexp/jet/ for the Access export). Until a folder's functions join the build,
-// these answer that the format is missing from this build; merging a folder drops its part
-// of this file.
+// The conversions that come from their own folder (impexp/xls/ for both ways of the Excel
+// workbook). Until its functions join the build, these answer that the format is missing from
+// this build.
 #include "Conversions.h"
 #include "Texts.h"
 
@@ -15,11 +14,6 @@ Outcome ImportExcel(const QString&, int, TArrayList&)
 Outcome ExportExcel(const TArrayList&, const QString&)
 {
     return Outcome::Failed(Dravex::tr("Экспорт в Ms Excel в эту сборку Dravex не входит"));
-}
-
-Outcome ExportAccess(const TArrayList&, const QString&)
-{
-    return Outcome::Failed(Dravex::tr("Экспорт в Ms Access в эту сборку Dravex не входит"));
 }
 
 } // namespace ql::impexp

@@ -119,7 +119,9 @@ Outcome exportFromMb(int kind, int tableIndex, const QString& mb, const QString&
     if (!LoadBase(mb, *base, password))
         outcome = unreadableBase(mb, !password.empty());
     else if (kind == DRAVEX_KIND_ACCESS)
-        outcome = ExportAccess(*base, dest);
+        // The system key phrase opens an edit-locked base; it is no password of the user's, so
+        // such a base gives a database without one.
+        outcome = ExportAccess(*base, dest, base->ReadOnlyLock ? AnsiString() : password);
     else if (kind == DRAVEX_KIND_EXCEL)
         outcome = ExportExcel(*base, dest);
     else

@@ -22,6 +22,12 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
+# node and npm run the tests' second reader of Access files (the npm package mdb-reader);
+# a node installed from elsewhere brings its own npm, so only a missing command counts.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
+
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0
 fi

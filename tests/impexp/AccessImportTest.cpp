@@ -140,3 +140,61 @@ TEST_F(AccessImport, WhatIsNoDatabaseIsRefused)
         EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
     }
 }
+
+// Our own Access export read back by our own Access import: two tables, titles, Cyrillic, an
+// empty cell and a text longer than a text field.
+TEST(AccessRoundTrip, ExportedDatabaseImportsAsTheSameTables)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto source = std::make_unique<TArrayList>();
+    InitBase(*source);
+    const AnsiString longText(300, 'x');
+    const std::vector<std::vector<AnsiString>> first { { "1", toAnsi(QStringLiteral("Хлеб")) }, { "2", "" } };
+    const std::vector<std::vector<AnsiString>> second { { longText } };
+    struct TableData {
+        const char* name;
+        std::vector<AnsiString> titles;
+        std::vector<std::vector<AnsiString>> rows;
+    };
+    const TableData tables[] = { { "Goods", { "N", toAnsi(QStringLiteral("Товар")) }, first },
+        { "Notes", { "Text" }, second } };
+    source->TableCount = 2;
+    for (int t = 0; t < 2; ++t) {
+        const TableData& d = tables[t];
+        TTableObj& tab = source->Tables[size_t(t)];
+        tab.Name = d.name;
+        tab.HasTitles = 1;
+        tab.ColCount = int(d.titles.size());
+        tab.RowCount = int(d.rows.size());
+        tab.ColTitles.push_back(AnsiString());
+        for (const AnsiString& title : d.titles)
+            tab.ColTitles.push_back(title);
+        for (int r = 0; r < tab.RowCount; ++r)
+            for (int c = 0; c < tab.ColCount; ++c)
+                SetCellText(source->Lists[size_t(t)], c, r, d.rows[size_t(r)][size_t(c)], tab.ColCount);
+    }
+    const QString mdb = dir.filePath(QStringLiteral("round.mdb"));
+    const Outcome exported = ExportAccess(*source, mdb, AnsiString());
+    ASSERT_TRUE(exported.ok()) << exported.reason().toStdString();
+
+    auto back = std::make_unique<TArrayList>();
+    InitBase(*back);
+    const Outcome imported = ImportAccess(mdb, *back);
+    ASSERT_TRUE(imported.ok()) << imported.reason().toStdString();
+    ASSERT_EQ(back->TableCount, 2);
+    for (int t = 0; t < 2; ++t) {
+        const TableData& d = tables[t];
+        const TTableObj& tab = back->Tables[size_t(t)];
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(tab.Name, d.name);
+        ASSERT_EQ(tab.ColCount, int(d.titles.size()));
+        ASSERT_EQ(tab.RowCount, int(d.rows.size()));
+        for (int c = 0; c < tab.ColCount; ++c)
+            EXPECT_EQ(tab.ColTitles.at(size_t(c) + 1), d.titles[size_t(c)]);
+        for (int r = 0; r < tab.RowCount; ++r)
+            for (int c = 0; c < tab.ColCount; ++c)
+                EXPECT_EQ(GetCellText(back->Lists[size_t(t)], c, r, tab.ColCount), d.rows[size_t(r)][size_t(c)])
+                    << "row " << r << " column " << c;
+    }
+}
