@@ -4,6 +4,8 @@ set(CMAKE_AUTOMOC ON)
 
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(NETTLE REQUIRED IMPORTED_TARGET nettle)
+# The compound-file container of .xls workbooks.
+pkg_check_modules(GSF REQUIRED IMPORTED_TARGET libgsf-1)
 find_package(ZLIB REQUIRED)
 find_package(JPEG REQUIRED)
 
