@@ -100,6 +100,8 @@ public:
     }
     void append(std::string_view bytes) { m_data.append(bytes); }
     void fill(size_t count, char c = 0) { m_data.append(count, c); }
+    void reserve(size_t bytes) { m_data.reserve(bytes); }
+    void clear() { m_data.clear(); }
     void patch32(size_t at, uint32_t v)
     {
         for (int i = 0; i < 4; ++i)

@@ -97,12 +97,15 @@ std::string_view FieldReader::bytes(size_t count)
 SegmentReader::SegmentReader(std::vector<std::string_view> segments)
     : m_segments(std::move(segments))
 {
+    for (std::string_view s : m_segments)
+        m_total += s.size();
 }
 
 bool SegmentReader::nextSegment()
 {
     if (m_segment + 1 >= m_segments.size())
         return false;
+    m_before += m_segments[m_segment].size();
     ++m_segment;
     m_pos = 0;
     return true;
@@ -115,12 +118,7 @@ bool SegmentReader::atEnd() const
 
 uint64_t SegmentReader::remaining() const
 {
-    if (m_segment >= m_segments.size())
-        return 0;
-    uint64_t n = m_segments[m_segment].size() - m_pos;
-    for (size_t i = m_segment + 1; i < m_segments.size(); ++i)
-        n += m_segments[i].size();
-    return n;
+    return m_total - m_before - m_pos;
 }
 
 uint8_t SegmentReader::u8()
@@ -147,6 +145,8 @@ uint32_t SegmentReader::u32()
 
 void SegmentReader::skip(uint64_t count)
 {
+    if (count == 0)
+        return;
     if (count > remaining())
         damaged(QStringLiteral("a string's extra data runs past its record"));
     while (count > 0) {

@@ -83,6 +83,8 @@ private:
     std::vector<std::string_view> m_segments;
     size_t m_segment = 0;
     size_t m_pos = 0;
+    uint64_t m_total = 0; // bytes of all segments
+    uint64_t m_before = 0; // bytes of the segments before the current one
     std::u16string m_scratch;
 };
 

@@ -52,6 +52,19 @@ uint32_t at32(std::string_view file, uint64_t offset)
     return le32(file.data() + offset);
 }
 
+// Whether the directory entry at offset is named "Workbook" or "Book", in any case.
+bool isWorkbookName(std::string_view file, uint64_t entry)
+{
+    const uint16_t bytes = le16(file.data() + entry + 64);
+    if (bytes < 2 || bytes > 64 || bytes % 2)
+        return false;
+    QString name;
+    for (uint16_t i = 0; i + 2 < bytes; i += 2)
+        name.append(QChar(le16(file.data() + entry + i)));
+    return name.compare(QLatin1String("Workbook"), Qt::CaseInsensitive) == 0
+        || name.compare(QLatin1String("Book"), Qt::CaseInsensitive) == 0;
+}
+
 } // namespace
 
 void checkCompoundFile(std::string_view file)
@@ -108,17 +121,41 @@ void checkCompoundFile(std::string_view file)
 
     // The directory's chain must end within the entries a workbook can have.
     const uint64_t maxDirectorySectors = kMaxDirectoryEntries * 128 / sectorSize;
-    uint32_t sector = at32(file, 48);
-    uint64_t steps = 0;
-    while (sector != kEndOfChain) {
+    std::vector<uint32_t> directory;
+    for (uint32_t sector = at32(file, 48); sector != kEndOfChain; sector = nextSector(sector)) {
         if (sector >= sectors)
             damaged(QStringLiteral("its directory lies outside the file"));
-        if (++steps > maxDirectorySectors)
+        if (directory.size() >= maxDirectorySectors)
             damaged(QStringLiteral("its directory is too large or loops"));
-        sector = nextSector(sector);
+        directory.push_back(sector);
     }
-    if (steps == 0)
+    if (directory.empty())
         damaged(QStringLiteral("it has no directory"));
+
+    // A workbook stream in ordinary sectors must have as many of them as its size needs.
+    const uint32_t miniCutoff = at32(file, 56);
+    for (uint32_t dirSector : directory) {
+        const uint64_t base = headerSize + uint64_t(dirSector) * sectorSize;
+        for (uint64_t e = 0; e < sectorSize / 128; ++e) {
+            const uint64_t entry = base + e * 128;
+            if (entry + 128 > file.size() || uint8_t(file[entry + 66]) != 2 || !isWorkbookName(file, entry))
+                continue;
+            const uint32_t size = at32(file, entry + 120);
+            if (size < miniCutoff)
+                continue;
+            const uint64_t needed = (uint64_t(size) + sectorSize - 1) / sectorSize;
+            if (needed > sectors)
+                damaged(QStringLiteral("the workbook stream is larger than the file"));
+            uint64_t have = 0;
+            for (uint32_t s = at32(file, entry + 116); s != kEndOfChain && have < needed; s = nextSector(s)) {
+                if (s >= sectors)
+                    damaged(QStringLiteral("the workbook stream lies outside the file"));
+                ++have;
+            }
+            if (have < needed)
+                damaged(QStringLiteral("the workbook stream is cut short or its sectors loop"));
+        }
+    }
 }
 
 WorkbookStream readWorkbookStream(std::string_view file)

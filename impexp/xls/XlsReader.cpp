@@ -372,6 +372,9 @@ void WorkbookReader::parseColInfo(std::string_view data, XlsSheet& sheet) const
 void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& sheet)
 {
     sheet.name = entry.name;
+    // A cell record takes at least ten bytes of the sheet's part of the stream.
+    if (entry.position < limit)
+        sheet.cells.reserve(size_t(std::min<int64_t>(std::max<int64_t>(m_cellBudget, 0), (limit - entry.position) / 10)));
     RecordStream s(m_stream.substr(0, limit), std::min<size_t>(entry.position, limit));
     // A worksheet begins with its own BOF; anything else means the position is wrong.
     if (s.atEnd() || s.peekId() != rec::Bof)

@@ -29,7 +29,7 @@ constexpr int kBuiltInXfs = 16; // 15 style formats and the default cell format
 constexpr uint16_t kDefaultCellXf = 15;
 constexpr uint16_t kFirstCustomFormat = 164;
 constexpr uint16_t kPatternBack = 65; // the automatic background of a pattern
-constexpr int kRowBlock = 32;
+constexpr int kRowBlock = 32; // rows whose ROW records go together before their cells
 constexpr size_t kMinStreamSize = 4096; // keeps the stream out of the container's small blocks
 
 [[noreturn]] void refuse(const QString& reason)
@@ -285,18 +285,20 @@ private:
 
 // --- The workbook ----------------------------------------------------------------------
 
+// A sheet's records between DIMENSIONS and WINDOW2: per block of up to 32 rows the ROW
+// records of the rows that have cells, then those cells.
+struct SheetData {
+    int cols = 0;
+    int rows = 0;
+    bool hasCells = false;
+    Bytes body;
+};
+
 struct OutCell {
-    uint16_t row = 0;
     uint16_t col = 0;
     uint16_t xf = 0;
     bool hasText = false;
     uint32_t string = 0;
-};
-
-struct SheetData {
-    int cols = 0;
-    int rows = 0;
-    std::vector<OutCell> cells; // row by row, columns ascending
 };
 
 class WorkbookWriter {
@@ -311,6 +313,7 @@ private:
     void checkShapes() const;
     SheetData collect(int table);
     uint16_t xfOf(const TGridObj* obj, const QString& table);
+    uint16_t xfOfFormat(const TFormating& f, std::string_view numberFormat, bool locked, const QString& table);
     uint16_t fontOf(const TFonts& font, const QString& table);
     uint16_t formatOf(std::string_view format, const QString& table);
     uint16_t xfIndex(const XfKey& key, const QString& table);
@@ -327,8 +330,18 @@ private:
     std::vector<XfKey> m_xfs;
     std::unordered_map<XfKey, uint16_t, XfKeyHash> m_xfIndex;
     std::vector<std::string_view> m_strings; // the base's own texts, which outlive the writer
-    std::unordered_map<std::string_view, uint32_t> m_stringIndex;
+    std::vector<uint32_t> m_stringSlots; // a power of two in size
     uint32_t m_stringReferences = 0;
+
+    struct XfMemo {
+        const TFormating* format = nullptr;
+        AnsiString numberFormat;
+        bool locked = false;
+        uint16_t xf = 0;
+    };
+    std::array<XfMemo, 64> m_xfMemo;
+    XfMemo m_last;
+    TFormating m_lastFormat;
 };
 
 QString tableName(const TArrayList& base, int t)
@@ -422,9 +435,31 @@ uint16_t WorkbookWriter::xfOf(const TGridObj* obj, const QString& table)
             return kDefaultCellXf;
         return xfIndex(k, table);
     }
-    const TFormating& f = *obj->Formating;
+    // Cells that share a format point to one object, and neighbours often hold equal ones:
+    // both skip working out the key again.
+    const TFormating* format = obj->Formating.get();
+    const std::string_view numberFormat = obj->Format.view();
+    XfMemo& memo = m_xfMemo[(reinterpret_cast<uintptr_t>(format) >> 4) % m_xfMemo.size()];
+    if (memo.format == format && memo.locked == k.locked && memo.numberFormat == numberFormat)
+        return memo.xf;
+    if (m_last.format && m_last.locked == k.locked && m_last.numberFormat == numberFormat
+        && SameFormat(m_lastFormat, *format) && m_lastFormat.Fonts.Charset == format->Fonts.Charset) {
+        memo = { format, AnsiString(numberFormat), k.locked, m_last.xf };
+        return m_last.xf;
+    }
+    const uint16_t xf = xfOfFormat(*format, numberFormat, k.locked, table);
+    memo = { format, AnsiString(numberFormat), k.locked, xf };
+    m_last = memo;
+    m_lastFormat = *format;
+    return xf;
+}
+
+uint16_t WorkbookWriter::xfOfFormat(const TFormating& f, std::string_view numberFormat, bool locked, const QString& table)
+{
+    XfKey k;
+    k.locked = locked;
     k.font = fontOf(f.Fonts, table);
-    k.format = formatOf(obj->Format.view(), table);
+    k.format = formatOf(numberFormat, table);
     k.horz = uint8_t(xlsOfHorzAlign(f.HorzAlign));
     k.vert = uint8_t(xlsOfVertAlign(f.VertAlign));
     k.indent = uint8_t(std::clamp<int32_t>(f.Indent, 0, 15));
@@ -441,10 +476,27 @@ uint16_t WorkbookWriter::xfOf(const TGridObj* obj, const QString& table)
 uint32_t WorkbookWriter::stringOf(std::string_view text)
 {
     ++m_stringReferences;
-    const auto [it, added] = m_stringIndex.try_emplace(text, uint32_t(m_strings.size()));
-    if (added)
-        m_strings.push_back(text);
-    return it->second;
+    // Open addressing over the texts' numbers (+1; 0 is a free slot), at most half full: a
+    // table of hundreds of thousands of texts costs no allocation per text.
+    if (2 * (m_strings.size() + 1) > m_stringSlots.size()) {
+        std::vector<uint32_t> grown(std::max<size_t>(1024, 4 * m_strings.size()), 0);
+        for (uint32_t i = 0; i < m_strings.size(); ++i) {
+            size_t at = std::hash<std::string_view>()(m_strings[i]) & (grown.size() - 1);
+            while (grown[at])
+                at = (at + 1) & (grown.size() - 1);
+            grown[at] = i + 1;
+        }
+        m_stringSlots = std::move(grown);
+    }
+    size_t at = std::hash<std::string_view>()(text) & (m_stringSlots.size() - 1);
+    while (const uint32_t taken = m_stringSlots[at]) {
+        if (m_strings[taken - 1] == text)
+            return taken - 1;
+        at = (at + 1) & (m_stringSlots.size() - 1);
+    }
+    m_strings.push_back(text);
+    m_stringSlots[at] = uint32_t(m_strings.size());
+    return uint32_t(m_strings.size() - 1);
 }
 
 SheetData WorkbookWriter::collect(int t)
@@ -457,7 +509,19 @@ SheetData WorkbookWriter::collect(int t)
     sheet.rows = std::max(0, table.RowCount);
     if (!list)
         return sheet;
+    sheet.body.reserve(std::min(list->size(), size_t(sheet.cols) * size_t(sheet.rows)) * 14 + size_t(sheet.rows) * 20);
+    Bytes rowRecords;
+    Bytes cellRecords;
+    std::vector<OutCell> row;
+    int block = -1;
+    auto flushBlock = [&] {
+        sheet.body.append(rowRecords.data());
+        sheet.body.append(cellRecords.data());
+        rowRecords.clear();
+        cellRecords.clear();
+    };
     for (int r = 0; r < sheet.rows; ++r) {
+        row.clear();
         for (int c = 0; c < sheet.cols; ++c) {
             const size_t index = size_t(c) + size_t(r) * size_t(sheet.cols);
             if (index >= list->size())
@@ -477,15 +541,41 @@ SheetData WorkbookWriter::collect(int t)
                            .arg(entry.Text.size())
                            .arg(kMaxCellText));
             OutCell cell;
-            cell.row = uint16_t(r);
             cell.col = uint16_t(c);
             cell.xf = xfOf(obj, name);
             cell.hasText = !entry.Text.empty();
             if (cell.hasText)
                 cell.string = stringOf(entry.Text);
-            sheet.cells.push_back(cell);
+            row.push_back(cell);
+        }
+        if (row.empty())
+            continue;
+        sheet.hasCells = true;
+        if (r / kRowBlock != block) {
+            flushBlock();
+            block = r / kRowBlock;
+        }
+        rowRecords.u16(rec::Row);
+        rowRecords.u16(16);
+        rowRecords.u16(uint32_t(r));
+        rowRecords.u16(row.front().col);
+        rowRecords.u16(uint32_t(row.back().col) + 1);
+        rowRecords.u16(0x00FF); // default height
+        rowRecords.u16(0);
+        rowRecords.u16(0);
+        rowRecords.u16(0x0100);
+        rowRecords.u16(kDefaultCellXf);
+        for (const OutCell& c : row) {
+            cellRecords.u16(c.hasText ? rec::LabelSst : rec::Blank);
+            cellRecords.u16(c.hasText ? 10 : 6);
+            cellRecords.u16(uint32_t(r));
+            cellRecords.u16(c.col);
+            cellRecords.u16(c.xf);
+            if (c.hasText)
+                cellRecords.u32(c.string);
         }
     }
+    flushBlock();
     return sheet;
 }
 
@@ -554,48 +644,13 @@ void WorkbookWriter::writeSheet(Bytes& out, const SheetData& sheet, bool selecte
     {
         Bytes p;
         p.u32(0);
-        p.u32(uint32_t(sheet.cells.empty() ? 0 : sheet.rows));
+        p.u32(uint32_t(sheet.hasCells ? sheet.rows : 0));
         p.u16(0);
-        p.u16(uint32_t(sheet.cells.empty() ? 0 : sheet.cols));
+        p.u16(uint32_t(sheet.hasCells ? sheet.cols : 0));
         p.u16(0);
         record(out, rec::Dimensions, p);
     }
-    size_t next = 0;
-    while (next < sheet.cells.size()) {
-        const int blockStart = sheet.cells[next].row / kRowBlock * kRowBlock;
-        size_t end = next;
-        while (end < sheet.cells.size() && sheet.cells[end].row < blockStart + kRowBlock)
-            ++end;
-        // ROW records of the block's rows that have cells, then their cells.
-        for (size_t i = next; i < end;) {
-            const uint16_t row = sheet.cells[i].row;
-            size_t j = i;
-            while (j < end && sheet.cells[j].row == row)
-                ++j;
-            Bytes p;
-            p.u16(row);
-            p.u16(sheet.cells[i].col);
-            p.u16(uint32_t(sheet.cells[j - 1].col) + 1);
-            p.u16(0x00FF); // default height
-            p.u16(0);
-            p.u16(0);
-            p.u16(0x0100);
-            p.u16(kDefaultCellXf);
-            record(out, rec::Row, p);
-            i = j;
-        }
-        for (size_t i = next; i < end; ++i) {
-            const OutCell& c = sheet.cells[i];
-            out.u16(c.hasText ? rec::LabelSst : rec::Blank);
-            out.u16(c.hasText ? 10 : 6);
-            out.u16(c.row);
-            out.u16(c.col);
-            out.u16(c.xf);
-            if (c.hasText)
-                out.u32(c.string);
-        }
-        next = end;
-    }
+    out.append(sheet.body.data());
     {
         Bytes p;
         p.u16(selected ? 0x06B6 : 0x00B6); // grid, headers, zeros, outline symbols; selected and shown
@@ -616,6 +671,12 @@ std::string WorkbookWriter::write()
     // The format of cells without one of their own is the default cell format.
     m_xfIndex.emplace(XfKey {}, kDefaultCellXf);
 
+    size_t cells = 0;
+    for (int t = 0; t < m_base.TableCount; ++t)
+        if (const TCellListPtr& list = m_base.Lists[size_t(t)])
+            cells += list->size();
+    m_strings.reserve(cells);
+
     std::vector<SheetData> sheets;
     sheets.reserve(size_t(std::max(0, m_base.TableCount)));
     QStringList wanted { QString::fromUtf16(kFirstSheetName) };
@@ -625,7 +686,13 @@ std::string WorkbookWriter::write()
     }
     const QStringList names = uniqueSheetNames(wanted);
 
+    size_t estimate = kMinStreamSize + m_strings.size() * 8;
+    for (const SheetData& sheet : sheets)
+        estimate += sheet.body.size() + 64;
+    for (std::string_view text : m_strings)
+        estimate += text.size() * 2;
     Bytes out;
+    out.reserve(estimate);
     std::vector<size_t> positions;
     writeGlobals(out, names, positions);
     out.patch32(positions[0], uint32_t(out.size()));
