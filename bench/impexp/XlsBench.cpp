@@ -23,8 +23,8 @@ constexpr int64_t kCells = int64_t(kRows) * kCols;
 
 QString benchFolder()
 {
-    static QTemporaryDir dir((qEnvironmentVariableIsEmpty("QL_BENCH_DIR") ? QDir::tempPath()
-                                                                          : qEnvironmentVariable("QL_BENCH_DIR"))
+    static QTemporaryDir dir(
+        (qEnvironmentVariableIsEmpty("QL_BENCH_DIR") ? QDir::tempPath() : qEnvironmentVariable("QL_BENCH_DIR"))
         + QStringLiteral("/qlxlsbench-XXXXXX"));
     return dir.path();
 }

@@ -42,7 +42,8 @@ void quietContainerLogs()
     static std::once_flag once;
     std::call_once(once, [] {
         for (const char* domain : { "libgsf:msole", "libgsf" })
-            g_log_set_handler(domain, GLogLevelFlags(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR),
+            g_log_set_handler(
+                domain, GLogLevelFlags(G_LOG_LEVEL_MASK & ~G_LOG_LEVEL_ERROR),
                 [](const gchar*, GLogLevelFlags, const gchar*, gpointer) {}, nullptr);
     });
 }
@@ -224,7 +225,8 @@ std::string writeWorkbookFile(std::string_view workbook)
         throw XlsError(QStringLiteral("Not enough memory to write the workbook."));
     {
         GPtr<GsfOutput> stream(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
-        if (!stream || !gsf_output_write(stream.get(), workbook.size(), reinterpret_cast<const guint8*>(workbook.data()))
+        if (!stream
+            || !gsf_output_write(stream.get(), workbook.size(), reinterpret_cast<const guint8*>(workbook.data()))
             || !gsf_output_close(stream.get()))
             throw XlsError(QStringLiteral("The workbook could not be assembled."));
     }

@@ -5,7 +5,6 @@
 #include "impexp/xls/XlsMappings.h"
 #include "impexp/xls/XlsWorkbook.h"
 
-#include "grid/XLColors.h"
 #include "platform/AnsiText.h"
 #include "platform/NumberFormat.h"
 
@@ -72,19 +71,19 @@ TFormating formatOfXf(const XlsWorkbook& book, const XlsXf& xf)
     TFormating f;
     const XlsFont& font = book.fontOf(xf);
     f.Fonts.Charset = font.charset;
-    f.Fonts.Color = book.palette.colorOf(font.colour, clBlack);
+    f.Fonts.Color = book.palette.colorOf(font.colour, kBlack);
     f.Fonts.Name = font.name;
     f.Fonts.Size = (int32_t(font.height) + 10) / 20;
-    f.Fonts.Style = uint8_t((font.weight >= 600 ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0)
-        | (font.strikeOut ? 8 : 0));
+    f.Fonts.Style = uint8_t(
+        (font.weight >= 600 ? 1 : 0) | (font.italic ? 2 : 0) | (font.underline ? 4 : 0) | (font.strikeOut ? 8 : 0));
     // Only a solid pattern is a fill colour; the automatic fill is none.
-    f.Color = xf.pattern == 1 ? book.palette.colorOf(xf.patternColour, clNone) : clNone;
+    f.Color = xf.pattern == 1 ? book.palette.colorOf(xf.patternColour, kNoColor) : kNoColor;
     f.VertAlign = vertAlignOfXls(xf.vert);
     f.HorzAlign = horzAlignOfXls(xf.horz);
     f.Indent = xf.indent;
     for (size_t side = 0; side < 4; ++side) {
         f.BorderStyles[side] = borderWidthOfStyle(xf.lineStyle[side]);
-        f.BorderColors[side] = book.palette.colorOf(xf.lineColour[side], clBlack);
+        f.BorderColors[side] = book.palette.colorOf(xf.lineColour[side], kBlack);
     }
     return f;
 }
@@ -340,7 +339,8 @@ XlsOutcome ImportXlsBytes(std::string_view bytes, int storageMode, TArrayList& b
     } catch (const std::bad_alloc&) {
         return failAndClear(base, QStringLiteral("Not enough memory to import the workbook."));
     } catch (const std::exception& e) {
-        return failAndClear(base, QStringLiteral("The workbook could not be imported: %1").arg(QString::fromUtf8(e.what())));
+        return failAndClear(
+            base, QStringLiteral("The workbook could not be imported: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 

@@ -1,7 +1,5 @@
 #include "impexp/xls/XlsPalette.h"
 
-#include "grid/XLColors.h"
-
 #include <cstdlib>
 
 namespace ql::xls {
@@ -25,34 +23,36 @@ const std::array<Rgb, kPaletteSize> kDefaultPalette = { {
 
 namespace {
 
-// The named colours and the entry each is written with. Teal and grey take the entries that
-// hold exactly their colour (21, 23): the entries 49 and 55 are a lighter turquoise and grey.
+// The named colours (black, maroon, red, green, olive, lime, yellow, navy, purple, teal, grey,
+// silver, blue, fuchsia, aqua) and the entry each is written with. Teal and grey take the
+// entries that hold exactly their colour (21, 23): the entries 49 and 55 are a lighter
+// turquoise and grey.
 struct NamedColor {
     TColor color;
     int index;
 };
 constexpr std::array<NamedColor, 15> kNamedColors = { {
-    { clBlack, 8 },
-    { clMaroon, 16 },
-    { clRed, 10 },
-    { clGreen, 17 },
-    { clOlive, 19 },
-    { clLime, 11 },
-    { clYellow, 13 },
-    { clNavy, 18 },
-    { clPurple, 36 },
-    { clTeal, 21 },
-    { clGray, 23 },
-    { clSilver, 22 },
-    { clBlue, 12 },
-    { clFuchsia, 33 },
-    { clAqua, 15 },
+    { 0x000000, 8 },
+    { 0x000080, 16 },
+    { 0x0000FF, 10 },
+    { 0x008000, 17 },
+    { 0x008080, 19 },
+    { 0x00FF00, 11 },
+    { 0x00FFFF, 13 },
+    { 0x800000, 18 },
+    { 0x800080, 36 },
+    { 0x808000, 21 },
+    { 0x808080, 23 },
+    { 0xC0C0C0, 22 },
+    { 0xFF0000, 12 },
+    { 0xFF00FF, 33 },
+    { 0xFFFF00, 15 },
 } };
 
 int distance(Rgb a, TColor color)
 {
-    return std::abs(int(a.r) - ColorRed(color)) + std::abs(int(a.g) - ColorGreen(color))
-        + std::abs(int(a.b) - ColorBlue(color));
+    const auto channel = [color](int shift) { return int((uint32_t(color) >> shift) & 0xFF); };
+    return std::abs(int(a.r) - channel(0)) + std::abs(int(a.g) - channel(8)) + std::abs(int(a.b) - channel(16));
 }
 
 } // namespace
@@ -75,7 +75,7 @@ TColor Palette::colorOf(int index, TColor automatic) const
 
 int colorToXlsIndex(TColor color)
 {
-    if (color == clNone || IsSystemColor(color))
+    if (color == kNoColor || color < 0)
         return kAutomaticIndex;
     for (const NamedColor& named : kNamedColors)
         if (named.color == color)

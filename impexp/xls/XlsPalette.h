@@ -9,7 +9,10 @@
 
 namespace ql::xls {
 
+// 0x00BBGGRR; negative values are system colours (the base stores what the grid uses).
 using TColor = int32_t;
+constexpr TColor kNoColor = 0x1FFFFFFF; // "no colour of its own"
+constexpr TColor kBlack = 0;
 
 struct Rgb {
     uint8_t r = 0;

@@ -125,8 +125,8 @@ XlsWorkbook WorkbookReader::read()
     std::vector<size_t> order(entries.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    std::sort(order.begin(), order.end(),
-        [&](size_t a, size_t b) { return entries[a].position < entries[b].position; });
+    std::sort(
+        order.begin(), order.end(), [&](size_t a, size_t b) { return entries[a].position < entries[b].position; });
     std::vector<size_t> limit(entries.size(), m_stream.size());
     for (size_t k = 0; k + 1 < order.size(); ++k) {
         if (entries[order[k]].position == entries[order[k + 1]].position)
@@ -374,7 +374,8 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
     sheet.name = entry.name;
     // A cell record takes at least ten bytes of the sheet's part of the stream.
     if (entry.position < limit)
-        sheet.cells.reserve(size_t(std::min<int64_t>(std::max<int64_t>(m_cellBudget, 0), (limit - entry.position) / 10)));
+        sheet.cells.reserve(
+            size_t(std::min<int64_t>(std::max<int64_t>(m_cellBudget, 0), (limit - entry.position) / 10)));
     RecordStream s(m_stream.substr(0, limit), std::min<size_t>(entry.position, limit));
     // A worksheet begins with its own BOF; anything else means the position is wrong.
     if (s.atEnd() || s.peekId() != rec::Bof)
@@ -408,7 +409,9 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
             const uint16_t row = f.u16(), col = f.u16(), xf = f.u16();
             const uint32_t index = f.u32();
             if (index >= m_book.sharedStrings.size())
-                damaged(QStringLiteral("a cell refers to text %1 of %2").arg(uint64_t(index) + 1).arg(m_book.sharedStrings.size()));
+                damaged(QStringLiteral("a cell refers to text %1 of %2")
+                            .arg(uint64_t(index) + 1)
+                            .arg(m_book.sharedStrings.size()));
             XlsCell& c = addCell(sheet, row, col, xf);
             c.kind = XlsCell::Kind::Shared;
             c.index = index;

@@ -383,7 +383,8 @@ uint16_t WorkbookWriter::fontOf(const TFonts& font, const QString& table)
     if (k.name.size() > 255)
         refuse(QStringLiteral("The table \"%1\" uses a font name longer than 255 characters.").arg(table));
     if (m_fonts.size() >= size_t(kMaxFonts))
-        refuse(QStringLiteral("The base uses more than %1 different fonts, more than a workbook holds.").arg(kMaxFonts));
+        refuse(
+            QStringLiteral("The base uses more than %1 different fonts, more than a workbook holds.").arg(kMaxFonts));
     // Font index 4 does not exist: the fifth font record is index 5.
     const uint16_t index = uint16_t(kBuiltInFonts + 1 + m_fonts.size());
     m_fonts.push_back(k);
@@ -454,7 +455,8 @@ uint16_t WorkbookWriter::xfOf(const TGridObj* obj, const QString& table)
     return xf;
 }
 
-uint16_t WorkbookWriter::xfOfFormat(const TFormating& f, std::string_view numberFormat, bool locked, const QString& table)
+uint16_t WorkbookWriter::xfOfFormat(
+    const TFormating& f, std::string_view numberFormat, bool locked, const QString& table)
 {
     XfKey k;
     k.locked = locked;

@@ -263,8 +263,16 @@ TEST(XlsExport, LimitsAreRefusedWithAMessage)
         const char* about;
     };
     const std::vector<Case> cases = {
-        { "rows", [](TArrayList& b) { b = makeBase({ { "Tall", 1, 65537 } }); }, "65537 rows" },
-        { "columns", [](TArrayList& b) { b = makeBase({ { "Wide", 257, 1 } }); }, "257 columns" },
+        { "rows",
+            [](TArrayList& b) {
+                b = makeBase({ { "Tall", 1, 65537 } });
+            },
+            "65537 rows" },
+        { "columns",
+            [](TArrayList& b) {
+                b = makeBase({ { "Wide", 257, 1 } });
+            },
+            "257 columns" },
         { "long text",
             [](TArrayList& b) {
                 b = makeBase({ { "T", 2, 2 } });

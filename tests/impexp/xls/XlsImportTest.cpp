@@ -183,23 +183,42 @@ TEST_F(FormatsFixture, PositionsWithoutCellsAreEmptyEntries)
     }
 }
 
+TEST(XlsImport, MergedAreaAtTheOriginKeepsItsSize)
+{
+    TArrayList base = importFixture(QStringLiteral("formats.xls"));
+    // A1:B2 of the second sheet: two columns and two rows.
+    const TGridObj* topLeft = objAt(base, 1, 0, 0);
+    ASSERT_NE(topLeft, nullptr);
+    EXPECT_EQ(entryAt(base, 1, 0, 0).Text, "A1:B2");
+    EXPECT_EQ(topLeft->MergeRect, (TMergeRect { 0, 0, 2, 2 }));
+    EXPECT_EQ(objAt(base, 1, 1, 1)->MergeRect, (TMergeRect { -1, -1, -1, -1 }));
+    ClearBase(base);
+}
+
 TEST(XlsImport, StorageModeThreeSharesEqualFormatsThroughTheBaseFile)
 {
     TArrayList base = importFixture(QStringLiteral("formats.xls"), 3);
     ASSERT_EQ(base.TableCount, 3);
     EXPECT_EQ(base.StorageMode, 3);
     const TCellListPtr& list = base.Lists[1];
-    // x (A1), y (A2) and w (B2) share the bold red font; z (B1) has a fill of its own.
-    EXPECT_EQ(SharedFormatOf(list, 0), -1);
-    EXPECT_EQ(SharedFormatOf(list, 1), -1);
-    EXPECT_EQ(SharedFormatOf(list, 2), 0);
-    EXPECT_EQ(SharedFormatOf(list, 3), 0);
-    for (int i : { 2, 3 }) {
+    ASSERT_EQ(base.Tables[1].ColCount, 2);
+    ASSERT_EQ(base.Tables[1].RowCount, 4);
+    // Entries 0..3 are the merged A1:B2 in the plain format; x (4), y (6) and w (7) share the
+    // bold red font; z (5) has a fill of its own. Equal formats find their owner column by
+    // column, so B1 shares A1's.
+    const int expected[] = { -1, 0, 0, 0, -1, -1, 4, 4 };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(SharedFormatOf(list, i), expected[i]) << "entry " << i;
+    for (int i : { 6, 7 }) {
         const TGridObj* shared = GetCellObjAt(list, i);
         ASSERT_NE(shared->Formating, nullptr);
-        EXPECT_TRUE(SameFormat(*shared->Formating, *GetCellObjAt(list, 0)->Formating));
+        EXPECT_TRUE(SameFormat(*shared->Formating, *GetCellObjAt(list, 4)->Formating));
+        // The owner is one that the base's own comparison finds equal.
+        const int found = FindEqualFormat(list, *shared->Formating, i);
+        ASSERT_GE(found, 0);
+        EXPECT_TRUE(SameFormat(*GetCellObjAt(list, found)->Formating, *shared->Formating));
     }
-    EXPECT_FALSE(SameFormat(*GetCellObjAt(list, 1)->Formating, *GetCellObjAt(list, 0)->Formating));
+    EXPECT_FALSE(SameFormat(*GetCellObjAt(list, 5)->Formating, *GetCellObjAt(list, 4)->Formating));
 
     // Written and read back, the shared cells still store only a reference.
     std::string bytes;
@@ -207,9 +226,9 @@ TEST(XlsImport, StorageModeThreeSharesEqualFormatsThroughTheBaseFile)
     TArrayList loaded;
     InitBase(loaded);
     ASSERT_TRUE(ReadBaseBytes(bytes, loaded));
-    EXPECT_EQ(SharedFormatOf(loaded.Lists[1], 2), 0);
-    EXPECT_EQ(SharedFormatOf(loaded.Lists[1], 3), 0);
-    EXPECT_EQ(GetCellObjAt(loaded.Lists[1], 3)->Formating->Fonts.Color, clRed);
+    EXPECT_EQ(SharedFormatOf(loaded.Lists[1], 6), 4);
+    EXPECT_EQ(SharedFormatOf(loaded.Lists[1], 7), 4);
+    EXPECT_EQ(GetCellObjAt(loaded.Lists[1], 7)->Formating->Fonts.Color, clRed);
     EXPECT_EQ(GetCellObj(loaded.Lists[0], 0, 2, 5)->MergeRect, (TMergeRect { 0, 2, 2, 4 }));
     ClearBase(base);
     ClearBase(loaded);

@@ -12,6 +12,10 @@ using namespace ql::xls;
 
 namespace {
 
+// The conversion's own colour constants are the grid's.
+static_assert(kNoColor == clNone);
+static_assert(kBlack == clBlack);
+
 TEST(XlsPalette, NamedColoursTakeTheirFixedIndex)
 {
     struct Case {

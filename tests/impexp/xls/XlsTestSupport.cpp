@@ -119,11 +119,11 @@ std::string biff8Workbook(const Records& globals, const std::vector<std::pair<st
     const std::string bof = le16(0x0600) + le16(0x0005) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6);
     Records head;
     head.add(0x0809, bof);
-    head.add(0x0031, le16(200) + le16(0) + le16(0x7FFF) + le16(400) + le16(0) + std::string(4, '\0')
-            + biff8String("Arial", true));
+    head.add(0x0031,
+        le16(200) + le16(0) + le16(0x7FFF) + le16(400) + le16(0) + std::string(4, '\0') + biff8String("Arial", true));
     // Sixteen plain cell formats: font 0, general, no lines, no fill.
-    const std::string xf
-        = le16(0) + le16(0) + le16(1) + std::string(1, '\x20') + std::string(3, '\0') + le32(0) + le32(0) + le16(0x20C0);
+    const std::string xf = le16(0) + le16(0) + le16(1) + std::string(1, '\x20') + std::string(3, '\0') + le32(0)
+        + le32(0) + le16(0x20C0);
     for (int i = 0; i < 16; ++i)
         head.add(0x00E0, xf);
     std::string stream = head.bytes() + globals.bytes();
@@ -140,8 +140,8 @@ std::string biff8Workbook(const Records& globals, const std::vector<std::pair<st
     stream += bound.bytes();
     stream += le16(0x000A) + le16(0);
     for (const auto& sheet : sheets) {
-        stream += le16(0x0809) + le16(16) + le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) + le32(0)
-            + le32(6);
+        stream
+            += le16(0x0809) + le16(16) + le16(0x0600) + le16(0x0010) + le16(0x0DBB) + le16(0x07CC) + le32(0) + le32(6);
         stream += sheet.second.bytes();
         stream += le16(0x000A) + le16(0);
     }

@@ -27,8 +27,8 @@ struct TableShape {
 ql::TArrayList makeBase(const std::vector<TableShape>& tables);
 
 // Stores text and, when given, a formatted object at (col, row) of table t.
-void put(ql::TArrayList& base, int t, int col, int row, const AnsiString& text,
-    std::unique_ptr<ql::TGridObj> obj = nullptr);
+void put(
+    ql::TArrayList& base, int t, int col, int row, const AnsiString& text, std::unique_ptr<ql::TGridObj> obj = nullptr);
 std::unique_ptr<ql::TGridObj> formatted(
     const ql::TFormating& format, const char* numberFormat = "", uint8_t isProtected = 0);
 

@@ -89,12 +89,13 @@ def formats_workbook():
     ws.col(2).width = 3000
 
     second = wb.add_sheet("Второй")
+    second.write_merge(0, 1, 0, 1, "A1:B2")
     plain = style(font=bold_red)
     other = style(pattern=solid(0x0D))
-    second.write(0, 0, "x", plain)
-    second.write(1, 0, "y", plain)
-    second.write(0, 1, "z", other)
-    second.write(1, 1, "w", plain)
+    second.write(2, 0, "x", plain)
+    second.write(3, 0, "y", plain)
+    second.write(2, 1, "z", other)
+    second.write(3, 1, "w", plain)
 
     wb.add_sheet("Empty")
     return wb
