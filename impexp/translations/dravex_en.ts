@@ -28,18 +28,6 @@
         <translation>Access database “%1” has no tables</translation>
     </message>
     <message>
-        <source>Импорт из Ms Excel в эту сборку Dravex не входит</source>
-        <translation>Import from Ms Excel is not part of this Dravex build</translation>
-    </message>
-    <message>
-        <source>Экспорт в Ms Excel в эту сборку Dravex не входит</source>
-        <translation>Export to Ms Excel is not part of this Dravex build</translation>
-    </message>
-    <message>
-        <source>Экспорт в Ms Access в эту сборку Dravex не входит</source>
-        <translation>Export to Ms Access is not part of this Dravex build</translation>
-    </message>
-    <message>
         <source>Значение в столбце «%1» (строка %2) длиннее %3 символов: в DBF его пришлось бы обрезать</source>
         <translation>The value in column “%1” (row %2) is longer than %3 characters: DBF would cut it</translation>
     </message>
