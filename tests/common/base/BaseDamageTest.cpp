@@ -32,6 +32,7 @@ struct Shape {
     int32_t textLength = 6; // "a\r\nb\r\n"
     int32_t textCount = 4; // counted text length inside a cell record
     int32_t fontNameLength = 5;
+    int32_t fieldLength = 8; // storage mode 2: each column's text width
     int32_t blockIndex = 1;
     int32_t blockSize = 3;
     bool sharedSecond = false;
@@ -77,7 +78,7 @@ std::string build(const Shape& f)
     }
     if (f.mode == 2)
         for (int i = 0; i < 2; ++i)
-            w.i32(8);
+            w.i32(f.fieldLength);
     w.i32(f.nameLength);
     w.bytes("N");
     w.u8(f.sizes);
@@ -213,6 +214,23 @@ TEST(BaseDamage, DamagedFieldsAreRefused)
             [](Shape& f) {
                 f.mode = 2;
                 f.widths[3] = 0x7FFFFFFF;
+            } },
+        // Widths a save would pad every text or font name of the table to.
+        { "column width beyond the file",
+            [](Shape& f) {
+                f.mode = 2;
+                f.fieldLength = 603979782;
+            } },
+        { "default width beyond the file for a column without its own",
+            [](Shape& f) {
+                f.mode = 2;
+                f.fieldLength = 0;
+                f.widths[0] = 603979782;
+            } },
+        { "font name width beyond the file",
+            [](Shape& f) {
+                f.mode = 2;
+                f.widths[1] = 603979782;
             } },
     };
     QTemporaryDir dir;
