@@ -1019,7 +1019,9 @@ std::optional<std::string> readHead(const QString& fileName)
     const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
-    std::string head(size_t(1) << 20, '\0');
+    struct stat st { };
+    const int64_t size = ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : 0;
+    std::string head(size_t(std::clamp<int64_t>(size, 0, int64_t(1) << 20)), '\0');
     size_t done = 0;
     while (done < head.size()) {
         const ssize_t n = ::read(fd, head.data() + done, head.size() - done);
@@ -1114,6 +1116,26 @@ int64_t ReadCellRecord(std::string_view bytes, const TArrayList& layout, TGridOb
 int64_t CellRecordLength(std::string_view bytes, const TArrayList& layout)
 {
     return readCellRecord(bytes, layout, nullptr);
+}
+
+std::optional<uint64_t> WalkCellRecords(std::string_view file, uint64_t at, int32_t count, const TArrayList& layout,
+    const std::function<bool(int32_t, uint64_t)>& start)
+{
+    const Layout l = Layout::of(layout);
+    if (at > file.size() || !l.widthsValid())
+        return std::nullopt;
+    try {
+        In in(file);
+        in.bytes(at);
+        for (int32_t i = 0; i < count; ++i) {
+            if (!start(i, in.offset()))
+                return std::nullopt;
+            readCell(in, l, nullptr);
+        }
+        return in.offset();
+    } catch (const DamagedFile&) {
+        return std::nullopt;
+    }
 }
 
 std::optional<BaseFileHead> ReadBaseFileHead(std::string_view file)

@@ -5,6 +5,7 @@
 #include "TableFunc.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string_view>
 
@@ -39,5 +40,11 @@ std::optional<uint64_t> SkipDataBlocks(std::string_view file, uint64_t at, int32
 
 // The length of the cell record at the start of bytes without building it; -1 when damaged.
 int64_t CellRecordLength(std::string_view bytes, const TArrayList& layout);
+
+// Walks count cell records from offset at without building them, calling start(i, offset)
+// before record i; the offset after the last one, or none when a record is damaged or start
+// answers false.
+std::optional<uint64_t> WalkCellRecords(std::string_view file, uint64_t at, int32_t count, const TArrayList& layout,
+    const std::function<bool(int32_t, uint64_t)>& start);
 
 } // namespace ql

@@ -138,28 +138,41 @@ std::optional<TableRecordHead> matchingRecord(
     return head;
 }
 
-// Every record offset of the table against the end of the record before it, and every text
-// entry against the end of the records and of the text before it, each text ending at the
-// CR LF that the blob holds after it.
-std::optional<CheckedTable> checkEntries(
-    std::string_view index, const IndexTable& entry, std::string_view base, const TableRecordHead& head,
-    const TArrayList& l)
+// The table's entries as a whole. Record offsets: the first where the table's records
+// start, each after the one before, the last one's record ending where the text blob starts;
+// with records, every record parsed, each ending where the next begins. Text entries: the
+// first where the blob starts, each right after the text before it and its CR LF, each text
+// ending at the blob's own CR (so holding none); the data blocks after the blob end at the
+// file's end or at the next table record.
+std::optional<CheckedTable> checkEntries(std::string_view index, const IndexTable& entry, std::string_view base,
+    const TableRecordHead& head, const TArrayList& l, bool records)
 {
     const Bytes ix { index };
     const uint64_t n = uint64_t(entry.cellCount);
-    uint64_t at = head.Records;
-    for (uint64_t i = 0; i < n; ++i) {
-        if (ix.u31(entry.recordAt(i)) != at)
+    uint64_t blobStart = head.Records;
+    if (n > 0) {
+        uint64_t previous = 0;
+        for (uint64_t i = 0; i < n; ++i) {
+            const auto at = ix.u31(entry.recordAt(i));
+            if (!at || (i == 0 ? *at != head.Records : *at <= previous))
+                return std::nullopt;
+            previous = *at;
+        }
+        const int64_t last = CellRecordLength(base.substr(size_t(std::min<uint64_t>(previous, base.size()))), l);
+        if (last <= 0)
             return std::nullopt;
-        const int64_t length = CellRecordLength(base.substr(size_t(at)), l);
-        if (length <= 0)
-            return std::nullopt;
-        at += uint64_t(length);
+        blobStart = previous + uint64_t(last);
+        if (records) {
+            const std::optional<uint64_t> end = WalkCellRecords(base, head.Records, entry.cellCount, l,
+                [&ix, &entry](int32_t i, uint64_t at) { return ix.u31(entry.recordAt(uint64_t(i))) == at; });
+            if (end != blobStart)
+                return std::nullopt;
+        }
     }
-    const uint64_t blobStart = at;
     const uint64_t blobEnd = blobStart + uint64_t(head.Table.TextLength);
     if (blobEnd > base.size())
         return std::nullopt;
+    uint64_t at = blobStart;
     for (uint64_t i = 0; i < n; ++i) {
         const auto text = ix.u31(entry.textAt(i));
         const auto length = ix.u31(entry.textAt(i) + 4);
@@ -170,7 +183,8 @@ std::optional<CheckedTable> checkEntries(
             return std::nullopt;
         at += *length + 2;
     }
-    if (!SkipDataBlocks(base, blobEnd, entry.cellCount))
+    const std::optional<uint64_t> end = SkipDataBlocks(base, blobEnd, entry.cellCount);
+    if (!end || (*end != base.size() && base.substr(size_t(*end), 8) != "ZRD Read"))
         return std::nullopt;
     return CheckedTable { blobStart, at < blobEnd };
 }
@@ -178,8 +192,8 @@ std::optional<CheckedTable> checkEntries(
 // Table t as the index and the base agree on it, or none. The tables before it are found
 // through the base's own chain of records: each must be the one the index lists, and the
 // next one must start right after its data blocks.
-std::optional<CheckedTable> checkTable(
-    std::string_view index, const IndexInfo& info, int t, std::string_view base, const BaseFileHead& baseHead)
+std::optional<CheckedTable> checkTable(std::string_view index, const IndexInfo& info, int t, std::string_view base,
+    const BaseFileHead& baseHead, bool records)
 {
     const Bytes ix { index };
     const TArrayList& l = *info.layout;
@@ -201,7 +215,7 @@ std::optional<CheckedTable> checkTable(
     const std::optional<TableRecordHead> head = matchingRecord(base, at, l, entry);
     if (!head)
         return std::nullopt;
-    return checkEntries(index, entry, base, *head, l);
+    return checkEntries(index, entry, base, *head, l, records);
 }
 
 // Where one cell lies in the base, read from an index whose table has been checked.
@@ -250,8 +264,10 @@ struct CheckedPair {
     CheckedTable table;
 };
 
+// With records, every cell record of the table is checked too: for reading or writing a
+// cell's attributes; the texts need only the text entries.
 std::optional<CheckedPair> openChecked(
-    const QString& fileName, std::string_view table, int32_t baseMode, bool needMode2)
+    const QString& fileName, std::string_view table, int32_t baseMode, bool needMode2, bool records)
 {
     const QString indexName = IndexFileName(fileName);
     if (FileSizeOf(indexName) < 3 || FileSizeOf(fileName) < 1)
@@ -276,7 +292,7 @@ std::optional<CheckedPair> openChecked(
     const std::optional<BaseFileHead> head = headerAgrees(p.base, l);
     if (!head)
         return std::nullopt;
-    const std::optional<CheckedTable> checked = checkTable(p.index, *p.info, t, p.base, *head);
+    const std::optional<CheckedTable> checked = checkTable(p.index, *p.info, t, p.base, *head, records);
     if (!checked)
         return std::nullopt;
     p.entry = &p.info->tables[size_t(t)];
@@ -291,7 +307,7 @@ enum class Fast { Done, Missing, Unusable };
 Fast readFast(const QString& fileName, std::string_view table, int col, int row, AnsiString& text,
     std::unique_ptr<TGridObj>& obj, bool wantObj)
 {
-    const std::optional<CheckedPair> p = openChecked(fileName, table, TMapFile::fmOpenRead, false);
+    const std::optional<CheckedPair> p = openChecked(fileName, table, TMapFile::fmOpenRead, false, wantObj);
     if (!p)
         return Fast::Unusable;
     const IndexTable& entry = *p->entry;
@@ -389,7 +405,7 @@ Write writeFast(
     const QString& fileName, std::string_view table, int col, int row, std::string_view text, const TGridObj* obj)
 {
     // Held exclusively from the checks to the write, so they stay true.
-    const std::optional<CheckedPair> p = openChecked(fileName, table, TMapFile::fmOpenReadWrite, true);
+    const std::optional<CheckedPair> p = openChecked(fileName, table, TMapFile::fmOpenReadWrite, true, obj != nullptr);
     if (!p)
         return Write::Unusable;
     const IndexTable& entry = *p->entry;
