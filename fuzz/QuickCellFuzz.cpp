@@ -9,8 +9,9 @@
 // whether the cell's attributes are read (bit 3) and whether "W" is then written (bit 4).
 // The rest is the index file.
 //
-// The files lie in a folder of their own under TMPDIR (or /tmp), removed after every input
-// and, with the folder, when the process ends normally.
+// The files lie in a folder of their own under TMPDIR (or /tmp), "quickcell_fuzz_" and the
+// process id: removed after every input and, with the folder, when the process ends; a
+// folder of a process that is gone (stopped by a signal, or crashed) goes at the next start.
 //
 // Seeds: with QL_FUZZ_WRITE_SEEDS set to a folder, the target first writes inputs with the
 // sample bases' own index files there (start a corpus from them).
@@ -20,8 +21,11 @@
 #include <QDir>
 #include <QFile>
 #include <array>
+#include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <unistd.h>
 
@@ -201,13 +205,26 @@ void compareCells(const TGridObj& read, const TGridObj& want)
 
 } // namespace
 
+// Folders of earlier runs whose process has ended.
+void removeStaleFolders(const QString& parent)
+{
+    const QStringList names = QDir(parent).entryList({ QStringLiteral("quickcell_fuzz_*") }, QDir::Dirs);
+    for (const QString& name : names) {
+        bool isNumber = false;
+        const pid_t pid = pid_t(name.mid(int(std::strlen("quickcell_fuzz_"))).toInt(&isNumber));
+        if (isNumber && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
+            QDir(QDir(parent).filePath(name)).removeRecursively();
+    }
+}
+
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     const char* tmp = std::getenv("TMPDIR");
-    QByteArray pattern = QByteArray(tmp && *tmp ? tmp : "/tmp") + "/quickcell_fuzz_XXXXXX";
-    if (!::mkdtemp(pattern.data()))
+    const QString parent = QFile::decodeName(tmp && *tmp ? tmp : "/tmp");
+    removeStaleFolders(parent);
+    folder() = QDir(parent).filePath(QStringLiteral("quickcell_fuzz_%1").arg(::getpid()));
+    if (!QDir().mkpath(folder()))
         Fail("no folder for the files");
-    folder() = QFile::decodeName(pattern);
     std::atexit(removeFolder);
     samples();
     if (const char* seeds = std::getenv("QL_FUZZ_WRITE_SEEDS"))
@@ -254,8 +271,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (alsoWrite) {
         const int32_t cols = std::max(t < loaded.TableCount ? loaded.Tables[size_t(t)].ColCount : 1, 1);
         const int64_t i = int64_t(col) + int64_t(row) * cols;
-        const bool inside = t < loaded.TableCount && col >= 0 && col < cols && row >= 0
-            && i < loaded.Tables[size_t(t)].CellCount;
+        const bool inside
+            = t < loaded.TableCount && col >= 0 && col < cols && row >= 0 && i < loaded.Tables[size_t(t)].CellCount;
         if (QuickWriteCell(path, table, "", col, row, "W", nullptr) != inside)
             Fail("a quick write answers otherwise than the table's shape says");
         TArrayList after;

@@ -38,15 +38,18 @@ void Shape(TXLSheet& sheet, int cols, int rows, int titleCols, int titleRows)
 // save ends at.
 void DropTrailingEmptyItems(TXLSheet& sheet)
 {
+    // Through the stored rows and cells only: a sheet may be huge and sparse.
     for (TXLSector s : { sCols, sRows, sTitle, sClient }) {
-        TXLSection* section = sheet.Section(s);
-        section->ForEachCell(section->GetBounds(), false, [](TXLCell* cell) {
-            if (auto* strings = dynamic_cast<TXLCStrings*>(cell)) {
-                std::vector<ql::AnsiString>& items = strings->Items().Items;
-                while (!items.empty() && items.back().empty())
-                    items.pop_back();
-            }
-            return true;
+        sheet.Section(s)->ForEach([](int, TSListBase* row) {
+            static_cast<TXLRow*>(row)->ForEach([](int, TXLCell* cell) {
+                if (auto* strings = dynamic_cast<TXLCStrings*>(cell)) {
+                    std::vector<ql::AnsiString>& items = strings->Items().Items;
+                    while (!items.empty() && items.back().empty())
+                        items.pop_back();
+                }
+                return 0;
+            });
+            return 0;
         });
     }
 }

@@ -348,9 +348,6 @@ constexpr uint64_t kFormatAfterName = 4 + 1;
 
 void readFormatBlock(In& in, const Layout& layout, TGridObj* obj)
 {
-    // A save pads every font name to this width: the file must be able to hold one.
-    if (isMode2(layout.mode) && uint64_t(layout.fontNameLength) > in.size())
-        throw DamagedFile();
     if (!obj) {
         in.bytes(kFormatBeforeName);
         in.counted();
@@ -607,8 +604,11 @@ void readTableHead(In& in, const Layout& layout, TTableObj& t, bool keepTitles)
     t.TextLength = in.count();
     if (uint64_t(cells) > in.left() / layout.minRecordSize() || uint64_t(t.TextLength) > in.left())
         throw DamagedFile();
-    if (isMode2(layout.mode)) {
-        // A save pads every text of a column to its width: the file must be able to hold one.
+    if (isMode2(layout.mode) && cells > 0) {
+        // A save pads every text of a column to its width, and with formatting every cell's
+        // font name to its own: the file must be able to hold one of each.
+        if (layout.formatting && uint64_t(layout.fontNameLength) > in.size())
+            throw DamagedFile();
         const int32_t usedCols = std::min(cols, cells);
         for (int32_t c = 0; c < usedCols; ++c)
             if (uint64_t(layout.fieldLength(t, c)) > in.size())
@@ -617,8 +617,7 @@ void readTableHead(In& in, const Layout& layout, TTableObj& t, bool keepTitles)
 }
 
 // Data blocks: 'r', entry index below cells, size, the bytes; then 'n'.
-template <class Block>
-void readDataBlocks(In& in, int32_t cells, Block&& block)
+template <class Block> void readDataBlocks(In& in, int32_t cells, Block&& block)
 {
     while (in.u8() == kSome) {
         const int32_t index = in.i32();
@@ -1189,7 +1188,7 @@ std::optional<uint64_t> SkipDataBlocks(std::string_view file, uint64_t at, int32
     try {
         In in(file);
         in.bytes(at);
-        readDataBlocks(in, cellCount, [](int32_t, std::string_view) { });
+        readDataBlocks(in, cellCount, [](int32_t, std::string_view) {});
         return in.offset();
     } catch (const DamagedFile&) {
         return std::nullopt;
@@ -1247,7 +1246,8 @@ BaseFileOutcome LoadBaseFile(const QString& fileName, TArrayList& base, const An
         plain.bytes(view);
         file.Unmap();
         if (!decipherBase(plain.data(), plain.pos(), password))
-            return BaseFileOutcome::failed(look == Look::Damaged ? BaseFileReason::Damaged : BaseFileReason::WrongPassword);
+            return BaseFileOutcome::failed(
+                look == Look::Damaged ? BaseFileReason::Damaged : BaseFileReason::WrongPassword);
         return BaseFileOutcome::failed(readBase(plain.view(), base));
     } catch (const std::bad_alloc&) {
         return BaseFileOutcome::failed(BaseFileReason::OutOfMemory);

@@ -212,8 +212,8 @@ void removeLeftovers(const QString& target, const QString* indexName)
         else if (indexName) {
             const std::string_view token = tokenOf(name, indexBase.toStdString(), kAsideSuffix);
             if (!token.empty())
-                asides.emplace_back(QByteArray(name.data(), qsizetype(name.size())),
-                    QByteArray(token.data(), qsizetype(token.size())));
+                asides.emplace_back(
+                    QByteArray(name.data(), qsizetype(name.size())), QByteArray(token.data(), qsizetype(token.size())));
         }
     }
     ::closedir(dir);

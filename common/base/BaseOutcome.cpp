@@ -50,8 +50,8 @@ QString BaseFileMessage(const BaseFileOutcome& outcome, const QString& fileName)
     case BaseFileReason::WriteFailed:
         return withReason(tr("Не удалось записать файл «%1»; прежний файл не изменён").arg(name), outcome.SysError);
     case BaseFileReason::IndexNotWritten:
-        return withReason(tr("База «%1» сохранена, но её индексный файл записать не удалось").arg(name),
-            outcome.SysError);
+        return withReason(
+            tr("База «%1» сохранена, но её индексный файл записать не удалось").arg(name), outcome.SysError);
     case BaseFileReason::CannotStore:
         return tr("Базу «%1» нельзя записать: в ней больше 255 таблиц, отрицательная длина поля или "
                   "число ячеек, или данных больше 2 ГБ.")

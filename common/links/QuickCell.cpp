@@ -313,8 +313,7 @@ Fast readFast(const QString& fileName, std::string_view table, int col, int row,
     const IndexTable& entry = *p->entry;
     const int64_t i = entryOf(col, row, entry.columns(), entry.cellCount);
     if (i < 0)
-        return p->table.surplus && int64_t(col) + int64_t(row) * entry.columns() >= 0 ? Fast::Unusable
-                                                                                        : Fast::Missing;
+        return p->table.surplus && int64_t(col) + int64_t(row) * entry.columns() >= 0 ? Fast::Unusable : Fast::Missing;
     const CellPlace place = placeOf(p->index, entry, p->table, uint64_t(i));
     const TArrayList& l = *p->info->layout;
     if (wantObj) {
@@ -363,8 +362,7 @@ int32_t fieldLength(const TArrayList& base, const TTableObj& t, int col)
 
 // Calls visit(text, width) for every text below CellCount of every table whose column
 // has a fixed width.
-template <class Visit>
-void forEachFixedText(TArrayList& base, Visit&& visit)
+template <class Visit> void forEachFixedText(TArrayList& base, Visit&& visit)
 {
     for (int t = 0; t < base.TableCount; ++t) {
         TCellList* list = base.Lists[size_t(t)].get();

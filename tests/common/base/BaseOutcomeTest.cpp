@@ -77,8 +77,8 @@ TEST(BaseOutcome, LoadingAndProbingTellThePasswordFromTheDamage)
         { "plain", plain, "", BaseFileReason::Done, BaseFileReason::Done, 0 },
         { "enciphered, no password", secret, "", BaseFileReason::PasswordNeeded, BaseFileReason::PasswordNeeded, 0 },
         { "enciphered, its password", secret, "pw", BaseFileReason::Done, BaseFileReason::PasswordNeeded, 0 },
-        { "enciphered, another password", secret, "Pw", BaseFileReason::WrongPassword,
-            BaseFileReason::PasswordNeeded, 0 },
+        { "enciphered, another password", secret, "Pw", BaseFileReason::WrongPassword, BaseFileReason::PasswordNeeded,
+            0 },
         { "plain, with a password", plain, "pw", BaseFileReason::WrongPassword, BaseFileReason::Done, 0 },
         { "missing", dir.filePath("none.mb"), "", BaseFileReason::NotFound, BaseFileReason::NotFound, ENOENT },
         { "in a missing folder", dir.filePath("none/x.mb"), "", BaseFileReason::NotFound, BaseFileReason::NotFound,
@@ -158,9 +158,8 @@ TEST(BaseOutcome, MessagesNameTheFileAndTheSystemReason)
 {
     const QString file = QStringLiteral("/data/Shop.mb");
     const BaseFileReason reasons[] = { BaseFileReason::NotFound, BaseFileReason::PasswordNeeded,
-        BaseFileReason::WrongPassword, BaseFileReason::Damaged, BaseFileReason::ReadFailed,
-        BaseFileReason::WriteFailed, BaseFileReason::IndexNotWritten, BaseFileReason::CannotStore,
-        BaseFileReason::OutOfMemory };
+        BaseFileReason::WrongPassword, BaseFileReason::Damaged, BaseFileReason::ReadFailed, BaseFileReason::WriteFailed,
+        BaseFileReason::IndexNotWritten, BaseFileReason::CannotStore, BaseFileReason::OutOfMemory };
     QSet<QString> seen;
     for (const BaseFileReason reason : reasons) {
         const QString message = BaseFileMessage(BaseFileOutcome::failed(reason), file);

@@ -102,7 +102,8 @@ TEST(BaseSave, EveryFailingStepLeavesTheOldFilesAndSaysWhy)
         for (const Case& c : cases) {
             if (!withIndex && (c.file == File::IndexScratch || c.file == File::Index))
                 continue;
-            SCOPED_TRACE(testing::Message() << stepName(c.step) << " of file " << int(c.file) << " index " << withIndex);
+            SCOPED_TRACE(
+                testing::Message() << stepName(c.step) << " of file " << int(c.file) << " index " << withIndex);
             QTemporaryDir dir;
             const QString path = dir.filePath("b.mb");
             const QString indexPath = IndexFileName(path);
@@ -206,8 +207,8 @@ TEST(BaseSave, OnlyLeftoversOfOurOwnNamingThatNobodyHoldsAreRemoved)
     ASSERT_TRUE(SaveBase(path, base, true));
     const QString victim = dir.filePath("victim.txt");
     ASSERT_TRUE(qltest::writeFileBytes(victim, "keep me"));
-    const QStringList leftovers = { "b.mb.abcd1234.ktmp", "b.idx.abcd1234.ktmp", "b.idx.abcd1234.kold",
-        "b.idx.zzzz0000.kold" };
+    const QStringList leftovers
+        = { "b.mb.abcd1234.ktmp", "b.idx.abcd1234.ktmp", "b.idx.abcd1234.kold", "b.idx.zzzz0000.kold" };
     const QStringList strangers = {
         "b.mb.ktmp", // the fixed scratch name of older versions: no token
         "b.mb.abc.ktmp", // too short a token
@@ -242,8 +243,8 @@ TEST(BaseSave, LinkAtTheOldFixedScratchNameIsNotFollowed)
     const QString victim = dir.filePath("victim.txt");
     ASSERT_TRUE(qltest::writeFileBytes(victim, "keep me"));
     for (const char* name : { "b.mb.ktmp", "b.idx.ktmp", "b.idx.old" })
-        ASSERT_EQ(::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(dir.filePath(name)).constData()),
-            0);
+        ASSERT_EQ(
+            ::symlink(QFile::encodeName(victim).constData(), QFile::encodeName(dir.filePath(name)).constData()), 0);
     TArrayList base = base2x2("a");
     ASSERT_TRUE(SaveBase(path, base, true));
     ASSERT_TRUE(SaveBase(path, base, true));
