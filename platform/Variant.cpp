@@ -1,11 +1,12 @@
 #include "Variant.h"
 
 #include "NumberFormat.h"
+#include "Overloaded.h"
 
-#include <cmath>
 #include <limits>
 
 namespace ql {
+
 namespace {
 
 // "True"/"False" as numbers, the platform's last try for text in a numeric conversion.
@@ -16,16 +17,6 @@ std::optional<std::int64_t> boolTextNumber(const QString& text)
     if (text.compare(u"False", Qt::CaseInsensitive) == 0)
         return 0;
     return std::nullopt;
-}
-
-// The nearest integer within [lo, hi], halves to even; `overflow` tells why there is none.
-std::optional<std::int64_t> roundedIn(double value, std::int64_t lo, std::int64_t hi, bool& overflow)
-{
-    const std::optional<std::int64_t> r = roundHalfEven(value);
-    overflow = !r || *r < lo || *r > hi;
-    if (overflow)
-        return std::nullopt;
-    return r;
 }
 
 // raw / 10000 rounded half to even, exactly.
@@ -44,56 +35,49 @@ std::int64_t roundCurrency(std::int64_t raw)
 Variant Variant::fromInt(std::int32_t value)
 {
     Variant v;
-    v.m_type = VariantType::Integer;
-    v.m_int = value;
+    v.m_value = value;
     return v;
 }
 
 Variant Variant::fromInt64(std::int64_t value)
 {
     Variant v;
-    v.m_type = VariantType::Int64;
-    v.m_int = value;
+    v.m_value = value;
     return v;
 }
 
 Variant Variant::fromDouble(double value)
 {
     Variant v;
-    v.m_type = VariantType::Double;
-    v.m_double = value;
+    v.m_value = value;
     return v;
 }
 
 Variant Variant::fromDate(DateTime value)
 {
     Variant v;
-    v.m_type = VariantType::Date;
-    v.m_double = value;
+    v.m_value = DateValue { value };
     return v;
 }
 
 Variant Variant::fromString(const QString& value)
 {
     Variant v;
-    v.m_type = VariantType::String;
-    v.m_string = value;
+    v.m_value = value;
     return v;
 }
 
 Variant Variant::fromBool(bool value)
 {
     Variant v;
-    v.m_type = VariantType::Boolean;
-    v.m_int = value ? 1 : 0;
+    v.m_value = value;
     return v;
 }
 
 Variant Variant::fromCurrency(Currency value)
 {
     Variant v;
-    v.m_type = VariantType::Currency;
-    v.m_int = value.raw;
+    v.m_value = value;
     return v;
 }
 
@@ -127,98 +111,78 @@ void Variant::fail(Failure why, VariantType target) const
     const QString text = why == Failure::Overflow
         ? QStringLiteral("Overflow while converting variant of type (%1) into type (%2)")
         : QStringLiteral("Could not convert variant of type (%1) into type (%2)");
-    throw ConversionError(text.arg(typeName(m_type), typeName(target)).toStdString());
+    throw ConversionError(text.arg(typeName(type()), typeName(target)).toStdString());
 }
 
-std::optional<QString> Variant::stringValue(const FormatSettings& fs, Failure& why) const
+// Each conversion below is one lambda per kind; an object converts to nothing.
+
+std::optional<QString> Variant::stringValue(const FormatSettings& fs, Failure&) const
 {
-    switch (m_type) {
-    case VariantType::Empty:
-        return QString();
-    case VariantType::Integer:
-    case VariantType::Int64:
-        return QString::number(m_int);
-    case VariantType::Double:
-        return floatToStr(m_double, fs);
-    case VariantType::Date:
-        return dateTimeToStr(m_double, fs);
-    case VariantType::String:
-        return m_string;
-    case VariantType::Boolean:
-        return boolToStr(m_int != 0);
-    case VariantType::Currency:
-        return currToStr(Currency { m_int }, fs);
-    case VariantType::Object:
-        break;
-    }
-    why = Failure::Type;
-    return std::nullopt;
+    const auto asText = Overloaded {
+        [](std::monostate) { return QString(); },
+        [](std::int32_t v) { return QString::number(v); },
+        [](std::int64_t v) { return QString::number(v); },
+        [&](double v) { return floatToStr(v, fs); },
+        [&](DateValue d) { return dateTimeToStr(d.day, fs); },
+        [](const QString& s) { return s; },
+        [](bool b) { return boolToStr(b); },
+        [&](Currency c) { return currToStr(c, fs); },
+        [](ObjectRef) { return std::nullopt; },
+    };
+    return std::visit<std::optional<QString>>(asText, m_value);
 }
 
-std::optional<double> Variant::doubleValue(const FormatSettings& fs, Failure& why) const
+std::optional<double> Variant::doubleValue(const FormatSettings& fs, Failure&) const
 {
-    switch (m_type) {
-    case VariantType::Empty:
-        return 0.0;
-    case VariantType::Integer:
-    case VariantType::Int64:
-        return static_cast<double>(m_int);
-    case VariantType::Double:
-    case VariantType::Date:
-        return m_double;
-    case VariantType::String:
-        if (const std::optional<double> v = strToFloat(m_string, fs))
+    const auto fromText = [&](const QString& s) -> std::optional<double> {
+        if (const std::optional<double> v = strToFloat(s, fs))
             return v;
-        if (const std::optional<std::int64_t> b = boolTextNumber(m_string))
+        if (const std::optional<std::int64_t> b = boolTextNumber(s))
             return static_cast<double>(*b);
-        break;
-    case VariantType::Boolean:
-        return m_int ? -1.0 : 0.0;
-    case VariantType::Currency:
-        return Currency { m_int }.toDouble();
-    case VariantType::Object:
-        break;
-    }
-    why = Failure::Type;
-    return std::nullopt;
+        return std::nullopt;
+    };
+    const auto asDouble = Overloaded {
+        [](std::monostate) { return 0.0; },
+        [](std::int32_t v) { return static_cast<double>(v); },
+        [](std::int64_t v) { return static_cast<double>(v); },
+        [](double v) { return v; },
+        [](DateValue d) { return d.day; },
+        fromText,
+        [](bool b) { return b ? -1.0 : 0.0; },
+        [](Currency c) { return c.toDouble(); },
+        [](ObjectRef) { return std::nullopt; },
+    };
+    return std::visit<std::optional<double>>(asDouble, m_value);
 }
 
 std::optional<std::int64_t> Variant::int64Value(const FormatSettings& fs, Failure& why) const
 {
-    constexpr std::int64_t lo = std::numeric_limits<std::int64_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int64_t>::max();
-    bool overflow = false;
-    std::optional<std::int64_t> result;
-    switch (m_type) {
-    case VariantType::Empty:
-        return 0;
-    case VariantType::Integer:
-    case VariantType::Int64:
-        return m_int;
-    case VariantType::Double:
-    case VariantType::Date:
-        result = roundedIn(m_double, lo, hi, overflow);
-        break;
-    case VariantType::String:
-        if (const std::optional<std::int64_t> v = strToInt64(m_string))
+    // Halves to even; NaN and values beyond 64 bits overflow.
+    const auto rounded = [&why](double v) {
+        const std::optional<std::int64_t> r = roundHalfEven(v);
+        if (!r)
+            why = Failure::Overflow;
+        return r;
+    };
+    const auto fromText = [&](const QString& s) -> std::optional<std::int64_t> {
+        if (const std::optional<std::int64_t> v = strToInt64(s))
             return v;
-        if (const std::optional<double> d = strToFloat(m_string, fs)) {
-            result = roundedIn(*d, lo, hi, overflow);
-            break;
-        }
-        if (const std::optional<std::int64_t> b = boolTextNumber(m_string))
-            return b;
-        break;
-    case VariantType::Boolean:
-        return m_int ? -1 : 0;
-    case VariantType::Currency:
-        return roundCurrency(m_int);
-    case VariantType::Object:
-        break;
-    }
-    if (!result)
-        why = overflow ? Failure::Overflow : Failure::Type;
-    return result;
+        if (const std::optional<double> d = strToFloat(s, fs))
+            return rounded(*d);
+        return boolTextNumber(s);
+    };
+    const auto asInt64 = Overloaded {
+        [](std::monostate) { return std::int64_t { 0 }; },
+        [](std::int32_t v) { return std::int64_t { v }; },
+        [](std::int64_t v) { return v; },
+        rounded,
+        [&](DateValue d) { return rounded(d.day); },
+        fromText,
+        [](bool b) { return std::int64_t { b ? -1 : 0 }; },
+        [](Currency c) { return roundCurrency(c.raw); },
+        [](ObjectRef) { return std::nullopt; },
+    };
+    return std::visit<std::optional<std::int64_t>>(asInt64, m_value);
 }
 
 std::optional<std::int32_t> Variant::intValue(const FormatSettings& fs, Failure& why) const
@@ -233,70 +197,63 @@ std::optional<std::int32_t> Variant::intValue(const FormatSettings& fs, Failure&
     return static_cast<std::int32_t>(*v);
 }
 
-std::optional<bool> Variant::boolValue(const FormatSettings& fs, Failure& why) const
+std::optional<bool> Variant::boolValue(const FormatSettings& fs, Failure&) const
 {
-    switch (m_type) {
-    case VariantType::Empty:
-        return false;
-    case VariantType::Integer:
-    case VariantType::Int64:
-    case VariantType::Boolean:
-    case VariantType::Currency:
-        return m_int != 0;
-    case VariantType::Double:
-    case VariantType::Date:
-        return m_double != 0;
-    case VariantType::String:
-        if (const std::optional<bool> b = strToBool(m_string, fs))
-            return b;
-        break;
-    case VariantType::Object:
-        break;
-    }
-    why = Failure::Type;
-    return std::nullopt;
+    const auto asBool = Overloaded {
+        [](std::monostate) { return false; },
+        [](std::int32_t v) { return v != 0; },
+        [](std::int64_t v) { return v != 0; },
+        [](double v) { return v != 0; },
+        [](DateValue d) { return d.day != 0; },
+        [&](const QString& s) { return strToBool(s, fs); },
+        [](bool b) { return b; },
+        [](Currency c) { return c.raw != 0; },
+        [](ObjectRef) { return std::nullopt; },
+    };
+    return std::visit<std::optional<bool>>(asBool, m_value);
 }
 
 std::optional<Currency> Variant::currencyValue(const FormatSettings& fs, Failure& why) const
 {
-    constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / Currency::kScale;
-    switch (m_type) {
-    case VariantType::Empty:
-        return Currency {};
-    case VariantType::Integer:
-    case VariantType::Int64:
-        if (m_int > limit || m_int < -limit) {
+    const auto fromInteger = [&why](std::int64_t v) -> std::optional<Currency> {
+        constexpr std::int64_t limit = std::numeric_limits<std::int64_t>::max() / Currency::kScale;
+        if (v > limit || v < -limit) {
             why = Failure::Overflow;
             return std::nullopt;
         }
-        return Currency::fromInt(m_int);
-    case VariantType::Double:
-    case VariantType::Date:
-        if (const std::optional<Currency> c = Currency::fromDouble(m_double))
+        return Currency::fromInt(v);
+    };
+    const auto fromFloat = [&why](double v) {
+        const std::optional<Currency> c = Currency::fromDouble(v);
+        if (!c)
+            why = Failure::Overflow;
+        return c;
+    };
+    const auto fromText = [&](const QString& s) -> std::optional<Currency> {
+        if (const std::optional<Currency> c = strToCurr(s, fs))
             return c;
-        why = Failure::Overflow;
-        return std::nullopt;
-    case VariantType::String:
-        if (const std::optional<Currency> c = strToCurr(m_string, fs))
-            return c;
-        if (const std::optional<std::int64_t> b = boolTextNumber(m_string))
+        if (const std::optional<std::int64_t> b = boolTextNumber(s))
             return Currency::fromInt(*b);
-        break;
-    case VariantType::Boolean:
-        return Currency::fromInt(m_int ? -1 : 0);
-    case VariantType::Currency:
-        return Currency { m_int };
-    case VariantType::Object:
-        break;
-    }
-    why = Failure::Type;
-    return std::nullopt;
+        return std::nullopt;
+    };
+    const auto asCurrency = Overloaded {
+        [](std::monostate) { return Currency {}; },
+        [&](std::int32_t v) { return fromInteger(v); },
+        [&](std::int64_t v) { return fromInteger(v); },
+        fromFloat,
+        [&](DateValue d) { return fromFloat(d.day); },
+        fromText,
+        [](bool b) { return Currency::fromInt(b ? -1 : 0); },
+        [](Currency c) { return c; },
+        [](ObjectRef) { return std::nullopt; },
+    };
+    return std::visit<std::optional<Currency>>(asCurrency, m_value);
 }
 
 std::optional<DateTime> Variant::dateValue(const FormatSettings& fs, Failure& why) const
 {
-    if (m_type == VariantType::String) {
-        if (const std::optional<DateTime> d = strToDateTime(m_string, fs))
+    if (const QString* s = std::get_if<QString>(&m_value)) {
+        if (const std::optional<DateTime> d = strToDateTime(*s, fs))
             return d;
     }
     return doubleValue(fs, why);
@@ -327,23 +284,10 @@ QL_VARIANT_CONVERSION(toDateTime, tryToDateTime, dateValue, DateTime, VariantTyp
 
 #undef QL_VARIANT_CONVERSION
 
+// Same kind and same value: std::variant compares the index first.
 bool operator==(const Variant& a, const Variant& b)
 {
-    if (a.m_type != b.m_type)
-        return false;
-    switch (a.m_type) {
-    case VariantType::Empty:
-        return true;
-    case VariantType::Double:
-    case VariantType::Date:
-        return a.m_double == b.m_double;
-    case VariantType::String:
-        return a.m_string == b.m_string;
-    case VariantType::Object:
-        return a.m_object == b.m_object && *a.m_objectType == *b.m_objectType;
-    default:
-        return a.m_int == b.m_int;
-    }
+    return a.m_value == b.m_value;
 }
 
 } // namespace ql

@@ -5,6 +5,7 @@
 
 #include "AnsiText.h"
 #include "NumberFormat.h"
+#include "Overloaded.h"
 
 #include <cmath>
 #include <cstdint>
@@ -18,19 +19,17 @@ std::string floatToText(double v)
 
 std::string ScriptValue::toText() const
 {
-    switch (m_kind) {
-    case Kind::Text:
-        return m_text;
-    case Kind::Integer:
-    case Kind::Resource:
-        return std::to_string(m_int);
-    case Kind::Float:
-        return floatToText(m_float);
-    case Kind::Boolean:
-        return toAnsi(boolToStr(m_int != 0));
-    default:
-        return {};
-    }
+    const auto asText = Overloaded {
+        [](std::monostate) { return std::string(); },
+        [](bool b) { return toAnsi(boolToStr(b)); },
+        [](int64_t v) { return std::to_string(v); },
+        [](double v) { return floatToText(v); },
+        [](const std::string& s) { return s; },
+        [](const Array&) { return std::string(); },
+        [](Resource r) { return std::to_string(r.handle); },
+        [](Object) { return std::string(); },
+    };
+    return std::visit(asText, m_value);
 }
 
 // Decimal digits only, with an optional sign after leading blanks; anything else reads as 0.
@@ -57,35 +56,29 @@ static int64_t textToInteger(const std::string& s)
 
 int64_t ScriptValue::toInteger() const
 {
-    switch (m_kind) {
-    case Kind::Integer:
-    case Kind::Boolean:
-    case Kind::Resource:
-        return m_int;
-    case Kind::Float:
-        // Round half to even, as the rest of the system rounds.
-        if (!std::isfinite(m_float) || std::fabs(m_float) >= 9.2e18)
-            return 0;
-        return int64_t(std::nearbyint(m_float));
-    case Kind::Text:
-        return textToInteger(m_text);
-    default:
-        return 0;
-    }
+    const auto asInteger = Overloaded {
+        [](std::monostate) { return int64_t { 0 }; },
+        [](bool b) { return int64_t { b ? 1 : 0 }; },
+        [](int64_t v) { return v; },
+        [](double v) {
+            // Round half to even, as the rest of the system rounds.
+            if (!std::isfinite(v) || std::fabs(v) >= 9.2e18)
+                return int64_t { 0 };
+            return int64_t(std::nearbyint(v));
+        },
+        [](const std::string& s) { return textToInteger(s); },
+        [](const Array&) { return int64_t { 0 }; },
+        [](Resource r) { return r.handle; },
+        [](Object) { return int64_t { 0 }; },
+    };
+    return std::visit(asInteger, m_value);
 }
 
 bool ScriptValue::toBoolean() const
 {
-    switch (m_kind) {
-    case Kind::Integer:
-    case Kind::Boolean:
-    case Kind::Resource:
-        return m_int == 1;
-    case Kind::Text:
-        return ansiSameText(m_text, "True");
-    default:
-        return false;
-    }
+    if (const std::string* s = std::get_if<std::string>(&m_value))
+        return ansiSameText(*s, "True");
+    return intValue() == 1; // a boolean true, an integer or a resource 1; other kinds give 0
 }
 
 } // namespace ql

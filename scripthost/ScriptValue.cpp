@@ -20,115 +20,146 @@ static bool sameAscii(std::string_view a, std::string_view b)
     return true;
 }
 
+// Every alternative moves without throwing, so an assignment (a copy is made first, then moved
+// in) never leaves a value without a kind.
+static_assert(std::is_nothrow_move_constructible_v<ScriptValue> && std::is_nothrow_move_assignable_v<ScriptValue>);
+
 ScriptValue ScriptValue::boolean(bool v)
 {
     ScriptValue r;
-    r.m_kind = Kind::Boolean;
-    r.m_int = v ? 1 : 0;
+    r.m_value.emplace<bool>(v);
     return r;
 }
 
 ScriptValue ScriptValue::integer(int64_t v)
 {
     ScriptValue r;
-    r.m_kind = Kind::Integer;
-    r.m_int = v;
+    r.m_value.emplace<int64_t>(v);
     return r;
 }
 
 ScriptValue ScriptValue::floating(double v)
 {
     ScriptValue r;
-    r.m_kind = Kind::Float;
-    r.m_float = v;
+    r.m_value.emplace<double>(v);
     return r;
 }
 
 ScriptValue ScriptValue::text(std::string v)
 {
     ScriptValue r;
-    r.m_kind = Kind::Text;
-    r.m_text = std::move(v);
+    r.m_value.emplace<std::string>(std::move(v));
     return r;
 }
 
 ScriptValue ScriptValue::array()
 {
     ScriptValue r;
-    r.m_kind = Kind::Array;
+    r.m_value.emplace<Array>();
     return r;
 }
 
 ScriptValue ScriptValue::resource(int64_t handle)
 {
     ScriptValue r;
-    r.m_kind = Kind::Resource;
-    r.m_int = handle;
+    r.m_value.emplace<Resource>(handle);
     return r;
 }
 
 ScriptValue ScriptValue::object()
 {
     ScriptValue r;
-    r.m_kind = Kind::Object;
+    r.m_value.emplace<Object>();
     return r;
+}
+
+int64_t ScriptValue::intValue() const
+{
+    if (const int64_t* v = std::get_if<int64_t>(&m_value))
+        return *v;
+    if (const bool* b = std::get_if<bool>(&m_value))
+        return *b ? 1 : 0;
+    if (const Resource* r = std::get_if<Resource>(&m_value))
+        return r->handle;
+    return 0;
+}
+
+double ScriptValue::floatValue() const
+{
+    const double* v = std::get_if<double>(&m_value);
+    return v ? *v : 0.0;
+}
+
+const std::string& ScriptValue::textValue() const
+{
+    static const std::string none;
+    const std::string* v = std::get_if<std::string>(&m_value);
+    return v ? *v : none;
 }
 
 const std::vector<ScriptArrayItem>& ScriptValue::items() const
 {
-    return m_items;
+    static const std::vector<ScriptArrayItem> none;
+    const Array* a = std::get_if<Array>(&m_value);
+    return a ? a->items : none;
 }
 
 size_t ScriptValue::count() const
 {
-    return m_items.size();
+    return items().size();
 }
 
 const ScriptValue* ScriptValue::elementAt(int64_t index) const
 {
+    const std::vector<ScriptArrayItem>& all = items();
     // Arrays built as lists keep index i at position i; check there first.
-    if (index >= 0 && size_t(index) < m_items.size()) {
-        const auto& it = m_items[size_t(index)];
+    if (index >= 0 && size_t(index) < all.size()) {
+        const auto& it = all[size_t(index)];
         if (!it.hasName && it.index == index)
             return &it.value;
     }
-    for (const auto& it : m_items)
+    for (const auto& it : all)
         if (!it.hasName && it.index == index)
             return &it.value;
     return nullptr;
 }
 
+// A value of another kind becomes an empty array first.
+ScriptValue::Array& ScriptValue::asArray()
+{
+    if (Array* a = std::get_if<Array>(&m_value))
+        return *a;
+    return m_value.emplace<Array>();
+}
+
 void ScriptValue::append(ScriptValue v)
 {
-    if (m_kind != Kind::Array)
-        *this = array();
+    Array& a = asArray();
     ScriptArrayItem item;
-    item.index = m_nextIndex++;
+    item.index = a.nextIndex++;
     item.value = std::move(v);
-    m_items.push_back(std::move(item));
+    a.items.push_back(std::move(item));
 }
 
 void ScriptValue::insert(int64_t index, ScriptValue v)
 {
-    if (m_kind != Kind::Array)
-        *this = array();
+    Array& a = asArray();
     ScriptArrayItem item;
     item.index = index;
     item.value = std::move(v);
-    m_items.push_back(std::move(item));
-    if (index >= m_nextIndex)
-        m_nextIndex = index + 1;
+    a.items.push_back(std::move(item));
+    if (index >= a.nextIndex)
+        a.nextIndex = index + 1;
 }
 
 void ScriptValue::insert(std::string key, ScriptValue v)
 {
-    if (m_kind != Kind::Array)
-        *this = array();
+    Array& a = asArray();
     ScriptArrayItem item;
     item.hasName = true;
     item.name = std::move(key);
     item.value = std::move(v);
-    m_items.push_back(std::move(item));
+    a.items.push_back(std::move(item));
 }
 
 ScriptCall::ScriptCall(const std::vector<ScriptParam>& params, std::vector<ScriptValue> args)

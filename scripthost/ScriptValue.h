@@ -1,9 +1,13 @@
 #pragma once
 // Values that cross between script functions and the engine binding, without engine headers.
-// Texts are Windows-1251 bytes, as everywhere in scripts.
+// Texts are Windows-1251 bytes, as everywhere in scripts. The engine module compiles this header
+// too and values pass between it and the host by reference, so both come from one build (the
+// payload's layout is the standard library's, as std::string's already was).
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace ql {
@@ -23,15 +27,16 @@ public:
     static ScriptValue resource(int64_t handle);
     static ScriptValue object();
 
-    Kind kind() const { return m_kind; }
-    bool isNull() const { return m_kind == Kind::Null; }
-    bool isArray() const { return m_kind == Kind::Array; }
+    Kind kind() const { return static_cast<Kind>(m_value.index()); }
+    bool isNull() const { return std::holds_alternative<std::monostate>(m_value); }
+    bool isArray() const { return std::holds_alternative<Array>(m_value); }
 
-    // Raw payloads; meaningful only for the matching kind.
-    bool boolValue() const { return m_int != 0; }
-    int64_t intValue() const { return m_int; }
-    double floatValue() const { return m_float; }
-    const std::string& textValue() const { return m_text; }
+    // Raw payloads; meaningful only for the matching kind (the integer also for a resource).
+    // Other kinds give false, 0, 0.0 or "".
+    bool boolValue() const { return intValue() != 0; }
+    int64_t intValue() const;
+    double floatValue() const;
+    const std::string& textValue() const;
 
     // How a script function reads an argument of its declared kind.
     std::string toText() const;
@@ -49,12 +54,25 @@ public:
     void insert(std::string key, ScriptValue v);
 
 private:
-    Kind m_kind = Kind::Null;
-    int64_t m_int = 0;
-    double m_float = 0;
-    std::string m_text;
-    std::vector<ScriptArrayItem> m_items;
-    int64_t m_nextIndex = 0;
+    struct Array {
+        std::vector<ScriptArrayItem> items;
+        int64_t nextIndex = 0; // where append puts the next item
+    };
+    struct Resource {
+        int64_t handle;
+    };
+    struct Object { };
+    // The alternatives in Kind's order, so that index() is the kind.
+    using Payload = std::variant<std::monostate, bool, int64_t, double, std::string, Array, Resource, Object>;
+    template <Kind K, typename T>
+    static constexpr bool kAt = std::is_same_v<std::variant_alternative_t<static_cast<size_t>(K), Payload>, T>;
+    static_assert(kAt<Kind::Null, std::monostate> && kAt<Kind::Boolean, bool> && kAt<Kind::Integer, int64_t>);
+    static_assert(kAt<Kind::Float, double> && kAt<Kind::Text, std::string> && kAt<Kind::Array, Array>);
+    static_assert(kAt<Kind::Resource, Resource> && kAt<Kind::Object, Object> && std::variant_size_v<Payload> == 8);
+
+    Array& asArray();
+
+    Payload m_value;
 };
 
 struct ScriptArrayItem {
