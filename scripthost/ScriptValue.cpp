@@ -135,19 +135,13 @@ ScriptValue::Array& ScriptValue::asArray()
 void ScriptValue::append(ScriptValue v)
 {
     Array& a = asArray();
-    ScriptArrayItem item;
-    item.index = a.nextIndex++;
-    item.value = std::move(v);
-    a.items.push_back(std::move(item));
+    a.items.push_back({ .index = a.nextIndex++, .value = std::move(v) });
 }
 
 void ScriptValue::insert(int64_t index, ScriptValue v)
 {
     Array& a = asArray();
-    ScriptArrayItem item;
-    item.index = index;
-    item.value = std::move(v);
-    a.items.push_back(std::move(item));
+    a.items.push_back({ .index = index, .value = std::move(v) });
     if (index >= a.nextIndex)
         a.nextIndex = index + 1;
 }
@@ -155,11 +149,7 @@ void ScriptValue::insert(int64_t index, ScriptValue v)
 void ScriptValue::insert(std::string key, ScriptValue v)
 {
     Array& a = asArray();
-    ScriptArrayItem item;
-    item.hasName = true;
-    item.name = std::move(key);
-    item.value = std::move(v);
-    a.items.push_back(std::move(item));
+    a.items.push_back({ .hasName = true, .name = std::move(key), .value = std::move(v) });
 }
 
 ScriptCall::ScriptCall(const std::vector<ScriptParam>& params, std::vector<ScriptValue> args)

@@ -76,9 +76,9 @@ private:
 };
 
 struct ScriptArrayItem {
-    bool hasName = false; // key is m_name, else m_index
+    bool hasName = false; // keyed by name, else by index
     int64_t index = 0;
-    std::string name;
+    std::string name {}; // initialised, so that an item built by named fields may leave it out
     ScriptValue value;
 };
 
