@@ -11,6 +11,7 @@
 #include "Variant.h"
 
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <vector>
 
 namespace {
@@ -94,8 +95,8 @@ void ToInt(benchmark::State& state)
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
-    state.counters["time_per_value"] = benchmark::Counter(double(state.iterations()) * double(values.size()),
-        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["time_per_value"] = benchmark::Counter(
+        double(state.iterations()) * double(values.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ToInt);
 
@@ -129,4 +130,16 @@ BENCHMARK(Equal);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    // Rounds reuse what they freed, as a long-running program does, so that a copy's figure is
+    // not the system's page faults.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

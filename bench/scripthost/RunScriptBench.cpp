@@ -9,6 +9,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -48,8 +49,8 @@ BENCHMARK(BM_ExpressionInOneRequest);
 // Each call turns its arguments into script values, reads them as text and hands a text back.
 void BM_HostCallScalars(benchmark::State& state)
 {
-    const std::string script = "for ($i = 0; $i < " + std::to_string(kInRequest)
-        + "; $i++) { $s = plus('a', $i); } echo $s;";
+    const std::string script
+        = "for ($i = 0; $i < " + std::to_string(kInRequest) + "; $i++) { $s = plus('a', $i); } echo $s;";
     const std::string expected = std::string("a").append(std::to_string(kInRequest - 1));
     for (auto _ : state) {
         std::string out = g_host->RunScript(script, false, false);
@@ -123,6 +124,10 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Rounds reuse what they freed, as a long-running host does; otherwise a round's arrays go
+    // back to the system each time and the figures are the system's page faults.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
