@@ -5,7 +5,6 @@
 
 #include "AnsiText.h"
 #include "NumberFormat.h"
-#include "Overloaded.h"
 
 #include <cmath>
 #include <cstdint>
@@ -19,17 +18,19 @@ std::string floatToText(double v)
 
 std::string ScriptValue::toText() const
 {
-    const auto asText = Overloaded {
-        [](std::monostate) { return std::string(); },
-        [](bool b) { return toAnsi(boolToStr(b)); },
-        [](int64_t v) { return std::to_string(v); },
-        [](double v) { return floatToText(v); },
-        [](const std::string& s) { return s; },
-        [](const Array&) { return std::string(); },
-        [](Resource r) { return std::to_string(r.handle); },
-        [](Object) { return std::string(); },
-    };
-    return std::visit(asText, m_value);
+    switch (kind()) {
+    case Kind::Text:
+        return std::get<std::string>(m_value);
+    case Kind::Integer:
+    case Kind::Resource:
+        return std::to_string(intValue());
+    case Kind::Float:
+        return floatToText(std::get<double>(m_value));
+    case Kind::Boolean:
+        return toAnsi(boolToStr(std::get<bool>(m_value)));
+    default:
+        return {};
+    }
 }
 
 // Decimal digits only, with an optional sign after leading blanks; anything else reads as 0.
@@ -56,22 +57,19 @@ static int64_t textToInteger(const std::string& s)
 
 int64_t ScriptValue::toInteger() const
 {
-    const auto asInteger = Overloaded {
-        [](std::monostate) { return int64_t { 0 }; },
-        [](bool b) { return int64_t { b ? 1 : 0 }; },
-        [](int64_t v) { return v; },
-        [](double v) {
-            // Round half to even, as the rest of the system rounds.
-            if (!std::isfinite(v) || std::fabs(v) >= 9.2e18)
-                return int64_t { 0 };
-            return int64_t(std::nearbyint(v));
-        },
-        [](const std::string& s) { return textToInteger(s); },
-        [](const Array&) { return int64_t { 0 }; },
-        [](Resource r) { return r.handle; },
-        [](Object) { return int64_t { 0 }; },
-    };
-    return std::visit(asInteger, m_value);
+    switch (kind()) {
+    case Kind::Float: {
+        // Round half to even, as the rest of the system rounds.
+        const double v = std::get<double>(m_value);
+        if (!std::isfinite(v) || std::fabs(v) >= 9.2e18)
+            return 0;
+        return int64_t(std::nearbyint(v));
+    }
+    case Kind::Text:
+        return textToInteger(std::get<std::string>(m_value));
+    default:
+        return intValue(); // a boolean, an integer or a resource; 0 for the other kinds
+    }
 }
 
 bool ScriptValue::toBoolean() const

@@ -73,52 +73,18 @@ ScriptValue ScriptValue::object()
     return r;
 }
 
-int64_t ScriptValue::intValue() const
-{
-    if (const int64_t* v = std::get_if<int64_t>(&m_value))
-        return *v;
-    if (const bool* b = std::get_if<bool>(&m_value))
-        return *b ? 1 : 0;
-    if (const Resource* r = std::get_if<Resource>(&m_value))
-        return r->handle;
-    return 0;
-}
-
-double ScriptValue::floatValue() const
-{
-    const double* v = std::get_if<double>(&m_value);
-    return v ? *v : 0.0;
-}
-
-const std::string& ScriptValue::textValue() const
-{
-    static const std::string none;
-    const std::string* v = std::get_if<std::string>(&m_value);
-    return v ? *v : none;
-}
-
-const std::vector<ScriptArrayItem>& ScriptValue::items() const
-{
-    static const std::vector<ScriptArrayItem> none;
-    const Array* a = std::get_if<Array>(&m_value);
-    return a ? a->items : none;
-}
-
-size_t ScriptValue::count() const
-{
-    return items().size();
-}
-
 const ScriptValue* ScriptValue::elementAt(int64_t index) const
 {
-    const std::vector<ScriptArrayItem>& all = items();
+    const Array* a = std::get_if<Array>(&m_value);
+    if (!a)
+        return nullptr;
     // Arrays built as lists keep index i at position i; check there first.
-    if (index >= 0 && size_t(index) < all.size()) {
-        const auto& it = all[size_t(index)];
+    if (index >= 0 && size_t(index) < a->items.size()) {
+        const auto& it = a->items[size_t(index)];
         if (!it.hasName && it.index == index)
             return &it.value;
     }
-    for (const auto& it : all)
+    for (const auto& it : a->items)
         if (!it.hasName && it.index == index)
             return &it.value;
     return nullptr;

@@ -32,11 +32,32 @@ public:
     bool isArray() const { return std::holds_alternative<Array>(m_value); }
 
     // Raw payloads; meaningful only for the matching kind (the integer also for a resource).
-    // Other kinds give false, 0, 0.0 or "".
+    // Other kinds give false, 0, 0.0 or "". Inline: the engine binding reads every value so.
     bool boolValue() const { return intValue() != 0; }
-    int64_t intValue() const;
-    double floatValue() const;
-    const std::string& textValue() const;
+    int64_t intValue() const
+    {
+        switch (kind()) {
+        case Kind::Boolean:
+            return std::get<bool>(m_value) ? 1 : 0;
+        case Kind::Integer:
+            return std::get<int64_t>(m_value);
+        case Kind::Resource:
+            return std::get<Resource>(m_value).handle;
+        default:
+            return 0;
+        }
+    }
+    double floatValue() const
+    {
+        const double* v = std::get_if<double>(&m_value);
+        return v ? *v : 0.0;
+    }
+    const std::string& textValue() const
+    {
+        static const std::string none;
+        const std::string* v = std::get_if<std::string>(&m_value);
+        return v ? *v : none;
+    }
 
     // How a script function reads an argument of its declared kind.
     std::string toText() const;
@@ -44,8 +65,8 @@ public:
     bool toBoolean() const;
 
     // Arrays: items in the engine's order, keyed by index or by name.
-    const std::vector<ScriptArrayItem>& items() const;
-    size_t count() const;
+    const std::vector<ScriptArrayItem>& items() const; // empty for other kinds
+    size_t count() const { return items().size(); }
     // The element stored under an integer index; nullptr when there is none.
     const ScriptValue* elementAt(int64_t index) const;
     // Appends under the next free index (one past the highest index so far).
@@ -81,6 +102,13 @@ struct ScriptArrayItem {
     std::string name {}; // initialised, so that an item built by named fields may leave it out
     ScriptValue value;
 };
+
+inline const std::vector<ScriptArrayItem>& ScriptValue::items() const
+{
+    static const std::vector<ScriptArrayItem> none;
+    const Array* a = std::get_if<Array>(&m_value);
+    return a ? a->items : none;
+}
 
 // Parameter kinds as scripts see them; the binding refuses other values before a handler runs.
 enum class ScriptParamKind { String, Integer, Boolean, Array, Any };
