@@ -1,11 +1,12 @@
 // The variant on the paths the grid takes through it: a cell's value handed over and copied,
 // read as a number, as text, and compared. 10,000 values of mixed kinds per round.
 //
-//   Copy      copies the whole list (what GetValue/SetValue pay per cell)
-//   ToDouble  reads every value as a number (the numeric kinds; texts hold numbers)
-//   ToInt     reads every value as a 32-bit integer, floats rounded half to even
-//   ToString  reads every value as text through the platform's formatting
-//   Equal     compares each value with its copy
+//   Copy        copies the whole list (what GetValue/SetValue pay per cell)
+//   ToDouble    reads every value as a number (the numeric kinds; texts hold numbers)
+//   ToInt       reads every value but the 64-bit ones as a 32-bit integer, floats rounded
+//   ToCurrency  reads every value but the texts as an amount (their parsing would hide it)
+//   ToString    reads every value as text through the platform's formatting
+//   Equal       compares each value with its copy
 //
 // Counters: time per value (seconds, "n" is nanoseconds) and the size of one variant in bytes.
 #include "Variant.h"
@@ -99,6 +100,22 @@ void ToInt(benchmark::State& state)
         double(state.iterations()) * double(values.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(ToInt);
+
+void ToCurrency(benchmark::State& state)
+{
+    std::vector<ql::Variant> values = MixedValues();
+    std::erase_if(values, [](const ql::Variant& v) { return v.type() == ql::VariantType::String; });
+    for (auto _ : state) {
+        std::int64_t sum = 0;
+        for (const ql::Variant& v : values)
+            sum += v.toCurrency().raw;
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * std::int64_t(values.size()));
+    state.counters["time_per_value"] = benchmark::Counter(
+        double(state.iterations()) * double(values.size()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(ToCurrency);
 
 void ToString(benchmark::State& state)
 {
