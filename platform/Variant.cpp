@@ -5,7 +5,6 @@
 #include <limits>
 
 namespace ql {
-
 namespace {
 
 // "True"/"False" as numbers, the platform's last try for text in a numeric conversion.

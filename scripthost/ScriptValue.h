@@ -1,8 +1,8 @@
 #pragma once
 // Values that cross between script functions and the engine binding, without engine headers.
 // Texts are Windows-1251 bytes, as everywhere in scripts. The engine module compiles this header
-// too and values pass between it and the host by reference, so both come from one build (the
-// payload's layout is the standard library's, as std::string's already was).
+// too and values cross between it and the host, so both come from one build (the payload's
+// layout is the standard library's, as std::string's already was).
 #include <cstdint>
 #include <string>
 #include <string_view>
