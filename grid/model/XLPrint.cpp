@@ -117,8 +117,11 @@ private:
         // The block and the grid lines before it: a merged range reaching beyond the block keeps
         // its full extent but must not paint over the neighbouring sections or the margins.
         info.PaintRect = TXLRect(-1, -1, info.BlockRect.Right, info.BlockRect.Bottom);
-        info.VertLines = m_sheet.PrintGridLines;
-        info.HorzLines = m_sheet.PrintGridLines;
+        // The painter leaves out grid lines at a quarter size and below; its font scale here is
+        // the printer's factor, so the print scale decides.
+        const bool lines = m_sheet.PrintGridLines && m_sheet.PrintScale > 25;
+        info.VertLines = lines;
+        info.HorzLines = lines;
         info.ShowMarks = false;
         info.HintMarks = false;
         for (int i = 0; i < section.UnionCount(); ++i) {
@@ -196,9 +199,19 @@ TXLPrintOutcome TXLCustomSheet::PreparePrint(const IXLPrintTarget* printer)
                 .arg(page.width())
                 .arg(page.height()) };
     }
-    PrintMetrics = { ppiX, ppiY, PrintLeftMargin, PrintTopMargin,
-        Truncated(int64_t(page.width()) * 96 / ppiX) - PrintRightMargin,
-        Truncated(int64_t(page.height()) * 96 / ppiY) - PrintBottomMargin };
+    const int right = Truncated(int64_t(page.width()) * 96 / ppiX - PrintRightMargin);
+    const int bottom = Truncated(int64_t(page.height()) * 96 / ppiY - PrintBottomMargin);
+    if (right <= PrintLeftMargin || bottom <= PrintTopMargin) {
+        return { TXLPrintStatus::MarginsTooLarge,
+            Tr("Поля (%1, %2, %3, %4) не оставляют места на странице %5 x %6.")
+                .arg(PrintLeftMargin)
+                .arg(PrintTopMargin)
+                .arg(PrintRightMargin)
+                .arg(PrintBottomMargin)
+                .arg(right + PrintRightMargin)
+                .arg(bottom + PrintBottomMargin) };
+    }
+    PrintMetrics = { ppiX, ppiY, PrintLeftMargin, PrintTopMargin, right, bottom };
     NotifyPrintLayoutChanged();
     return {};
 }

@@ -27,6 +27,8 @@ enum class TXLPrintStatus : uint8_t {
     Done,
     // The printer reports no resolution or no page: nothing to divide by.
     NoResolution,
+    // The margins leave no room on the page.
+    MarginsTooLarge,
     // The metrics were never computed (PrintScale was below 25 every time).
     NotPrepared,
     // The asked range holds no page.

@@ -177,19 +177,30 @@ TEST(XLPrint, WithoutAPrinterTheDefaultPageIsUsed)
     EXPECT_EQ(sheet->GetPageCount(), 6);
 }
 
-TEST(XLPrint, APrinterWithoutResolutionOrPageIsRefused)
+TEST(XLPrint, APrinterWithoutResolutionOrRoomIsRefused)
 {
     struct Case {
         const char* name;
         QSize dpi;
         QSize page;
         uint16_t scale;
+        // Left and right, top and bottom.
+        QSize margins;
+        TXLPrintStatus status;
+        const char* why;
     };
+    // The page of 600 dots per inch is 748 x 1079 units.
     const Case cases[] = {
-        { "no dots across", QSize(0, 600), QSize(4676, 6744), 100 },
-        { "no dots down", QSize(600, 0), QSize(4676, 6744), 100 },
-        { "scaled to nothing", QSize(1, 1), QSize(4676, 6744), 25 },
-        { "no page", QSize(600, 600), QSize(0, 0), 100 },
+        { "no dots across", QSize(0, 600), QSize(4676, 6744), 100, {}, TXLPrintStatus::NoResolution, "0 x 600" },
+        { "no dots down", QSize(600, 0), QSize(4676, 6744), 100, {}, TXLPrintStatus::NoResolution, "600 x 0" },
+        { "scaled to nothing", QSize(1, 1), QSize(4676, 6744), 25, {}, TXLPrintStatus::NoResolution, "1 x 1" },
+        { "no page", QSize(600, 600), QSize(0, 0), 100, {}, TXLPrintStatus::NoResolution, "0 x 0" },
+        { "margins meet across", QSize(600, 600), QSize(4676, 6744), 100, QSize(374, 0),
+            TXLPrintStatus::MarginsTooLarge, "748 x 1079" },
+        { "margins meet down", QSize(600, 600), QSize(4676, 6744), 100, QSize(0, 540),
+            TXLPrintStatus::MarginsTooLarge, "(0, 540, 0, 540)" },
+        { "margins overlap", QSize(600, 600), QSize(4676, 6744), 100, QSize(1000, 1000),
+            TXLPrintStatus::MarginsTooLarge, "748 x 1079" },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -203,13 +214,23 @@ TEST(XLPrint, APrinterWithoutResolutionOrPageIsRefused)
 
         ImagePrintTarget bad(c.dpi, c.page);
         sheet->PrintScale = c.scale;
+        sheet->PrintLeftMargin = sheet->PrintRightMargin = c.margins.width();
+        sheet->PrintTopMargin = sheet->PrintBottomMargin = c.margins.height();
         const TXLPrintOutcome outcome = sheet->PreparePrint(&bad);
-        EXPECT_EQ(outcome.Status, TXLPrintStatus::NoResolution);
-        EXPECT_TRUE(outcome.Message.contains(QString::number(c.dpi.width()))) << outcome.Message.toStdString();
+        EXPECT_EQ(outcome.Status, c.status);
+        EXPECT_TRUE(outcome.Message.contains(QString::fromUtf8(c.why))) << outcome.Message.toStdString();
         EXPECT_EQ(sheet->PrintMetrics, before);
         EXPECT_EQ(grid.layoutChanges, 1);
         sheet->RemoveGrid(&grid);
     }
+    // One unit left each way is a page.
+    auto sheet = MakeSheet(2, 2, 60, 15);
+    ImagePrintTarget printer = Printer600();
+    sheet->PrintScale = 100;
+    sheet->PrintLeftMargin = sheet->PrintRightMargin = 373;
+    sheet->PrintTopMargin = sheet->PrintBottomMargin = 539;
+    ASSERT_TRUE(sheet->PreparePrint(&printer).Ok());
+    EXPECT_EQ(sheet->PrintMetrics, (Metrics { 600, 600, 373, 539, 375, 540 }));
 }
 
 TEST(XLPrint, MarginsArePrintUnitsConvertedOnce)
@@ -422,17 +443,34 @@ TEST_F(PrintedPages, AnErrorAbortsTheJobAndSaysWhy)
     }
 }
 
-TEST_F(PrintedPages, GridLinesOnlyWhenAsked)
+TEST_F(PrintedPages, GridLinesOnlyWhenAskedAndAboveAQuarterScale)
 {
     // The line right of client column 0 is its last pixel column: x = 40 + 49. Uncoloured cells
     // show it.
     sheet->Section(sClient)->SetLayerItems(4, TXLRect(0, 0, 4, 4), sheet->BaseClientStyle()->GetColor());
-    for (bool lines : { false, true }) {
-        SCOPED_TRACE(lines);
+    struct Case {
+        const char* name;
+        bool asked;
+        uint16_t scale;
+        int dpi;
+        bool shown;
+    };
+    // 384 dots per inch at a quarter scale give the same layout as 96 at full scale.
+    const Case cases[] = {
+        { "not asked", false, 100, 96, false },
+        { "asked", true, 100, 96, true },
+        { "asked at a quarter scale", true, 25, 384, false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         printer.Pages.clear();
-        sheet->PrintGridLines = lines;
+        printer.Dpi = QSize(c.dpi, c.dpi);
+        sheet->PrintScale = c.scale;
+        ASSERT_TRUE(sheet->PreparePrint(&printer).Ok());
+        ASSERT_EQ(TXLPrintLayout(*sheet).Factor(axCols), 100);
+        sheet->PrintGridLines = c.asked;
         ASSERT_TRUE(sheet->Print(printer, 1, 1).Ok());
-        const QRgb expected = lines ? Rgb(sheet->BaseClientStyle()->GetLinesColor()) : qRgb(255, 255, 255);
+        const QRgb expected = c.shown ? Rgb(sheet->BaseClientStyle()->GetLinesColor()) : qRgb(255, 255, 255);
         EXPECT_EQ(Px(0, 89, 30), expected);
         EXPECT_EQ(Px(0, 65, 39), expected);
         EXPECT_EQ(Px(0, 65, 30), qRgb(255, 255, 255));
