@@ -59,9 +59,9 @@ bool TXLPrinterTarget::Begin(const QString& title)
     if (ToFile())
         m_error = m_printer.outputFileName().isEmpty()
             ? Tr("не задан файл для печати")
-            : Tr("файл \"%1\" не открывается для записи").arg(m_printer.outputFileName());
+            : Tr("файл «%1» не открывается для записи").arg(m_printer.outputFileName());
     else
-        m_error = Tr("принтер \"%1\" не принимает задание").arg(m_printer.printerName());
+        m_error = Tr("принтер «%1» не принимает задание").arg(m_printer.printerName());
     return false;
 }
 
@@ -77,8 +77,8 @@ bool TXLPrinterTarget::End()
 {
     if (m_painter.end())
         return true;
-    m_error = ToFile() ? Tr("файл \"%1\" не записан").arg(m_printer.outputFileName())
-                       : Tr("принтер \"%1\" не принял задание").arg(m_printer.printerName());
+    m_error = ToFile() ? Tr("файл «%1» не записан").arg(m_printer.outputFileName())
+                       : Tr("принтер «%1» не принял задание").arg(m_printer.printerName());
     return false;
 }
 

@@ -14,6 +14,7 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTranslator>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -244,4 +245,38 @@ TEST_F(PdfPrint, AnErrorDuringTheJobLeavesNoFileAndIsReported)
     EXPECT_EQ(outcome.Status, TXLPrintStatus::PaintFailed);
     EXPECT_TRUE(shown.contains(QLatin1String("the table is gone"))) << shown.toStdString();
     EXPECT_FALSE(QFile::exists(pdf));
+}
+
+TEST_F(PdfPrint, TheEnglishPackTranslatesTheMessages)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QApplication::applicationDirPath() + QStringLiteral("/GridPrintEng.qm")));
+    QCoreApplication::installTranslator(&english);
+    struct Case {
+        const char* name;
+        QString file;
+        QSize margins;
+        QString message;
+    };
+    const QString bad = dir.filePath(QStringLiteral("no such folder/sample.pdf"));
+    const Case cases[] = {
+        { "the file cannot be written", bad, {},
+            QStringLiteral("Printing could not start: file \"%1\" cannot be opened for writing").arg(bad) },
+        { "the margins leave no room", pdf, QSize(400, 0),
+            QStringLiteral("The margins (400, 0, 400, 0) leave no room on the page of 718 x 1048.") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        printer.setOutputFileName(c.file);
+        sheet->PrintLeftMargin = sheet->PrintRightMargin = c.margins.width();
+        sheet->PrintTopMargin = sheet->PrintBottomMargin = c.margins.height();
+        const TXLPrinterTarget target(printer);
+        TXLPrintOutcome outcome = sheet->PreparePrint(&target);
+        if (outcome.Ok()) {
+            TXLPrinterTarget job(printer);
+            outcome = sheet->Print(job, 1, 1);
+        }
+        EXPECT_EQ(outcome.Message, c.message);
+    }
+    QCoreApplication::removeTranslator(&english);
 }
