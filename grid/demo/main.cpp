@@ -1,11 +1,13 @@
 #include "XLEdit.h"
 #include "XLGrids.h"
+#include "XLPrintSheet.h"
 
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QMainWindow>
 #include <QPixmap>
+#include <QPrinter>
 #include <QStatusBar>
 #include <QStringList>
 #include <QWidget>
@@ -101,6 +103,29 @@ bool TypeIntoCell(TXLGrid& grid, QPoint cell, const QString& text)
     return grid.GetEditMode() != 0;
 }
 
+// Every page of the sheet into a PDF file on A4, as the editor prints: the grid's scale, margins of
+// 5, grid lines.
+int PrintSample(TXLSheet& sheet, const QString& file)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(file);
+    printer.setResolution(600);
+    printer.setPageSize(QPageSize(QPageSize::A4));
+    printer.setPageMargins(QMarginsF(10, 10, 10, 10), QPageLayout::Millimeter);
+    sheet.SetTitleText(QStringLiteral("Grid sample"));
+    sheet.PrintLeftMargin = sheet.PrintTopMargin = sheet.PrintRightMargin = sheet.PrintBottomMargin = 5;
+    sheet.PrintGridLines = true;
+    sheet.PrintScale = 100;
+    if (!XLPreparePrint(sheet, printer, nullptr).Ok())
+        return 1;
+    const int pages = sheet.GetPageCount();
+    if (!XLPrintSheet(sheet, printer, 1, pages, nullptr).Ok())
+        return 1;
+    std::printf("%d pages\n", pages);
+    return 0;
+}
+
 const char* ModeName(int mode)
 {
     return mode == 0 ? "" : mode == 1 ? "Enter" : "Edit";
@@ -113,6 +138,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     QString grab;
     QString edit;
+    QString pdf;
     const QStringList args = app.arguments();
     // --commit: Enter after the typed text, so that the grab shows what the cell took or why not.
     const bool commit = args.contains(QLatin1String("--commit"));
@@ -121,10 +147,14 @@ int main(int argc, char** argv)
             grab = args[i + 1];
         else if (args[i] == QLatin1String("--edit"))
             edit = args[i + 1];
+        else if (args[i] == QLatin1String("--print"))
+            pdf = args[i + 1];
     }
 
     TXLSheet sheet;
     FillSample(sheet);
+    if (!pdf.isEmpty())
+        return PrintSample(sheet, pdf);
     QMainWindow window;
     auto* gridWidget = new TXLGrid(&window);
     TXLGrid& grid = *gridWidget;

@@ -25,6 +25,8 @@
 namespace ql {
 
 class TXLSheet;
+class IXLPrintTarget;
+struct TXLPrintOutcome;
 
 // Which of the two size lists of an axis: the title lines or the client lines.
 enum TXLSizeKind : uint8_t { skTitle = 0, skClient = 1 };
@@ -372,6 +374,14 @@ public:
     void NotifyStopEditing(TXLCell* cell);
     void NotifySelectionsChanged(bool flag);
     void NotifyPrintLayoutChanged();
+
+    // Printing (XLPrint.cpp). PreparePrint computes the print metrics for the printer (none: a
+    // default page) and PrintScale, and tells the grids; below PrintScale 25 it does nothing.
+    // Print prints pages fromPage..toPage (from 1, down first; toPage is clamped to the count)
+    // and aborts the job on the first error.
+    TXLPrintOutcome PreparePrint(const IXLPrintTarget* printer = nullptr);
+    int GetPageCount() const;
+    TXLPrintOutcome Print(IXLPrintTarget& printer, int fromPage, int toPage);
 
     const QImage& Background() const { return m_background; }
     void SetBackground(const QImage& picture);

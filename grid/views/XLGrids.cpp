@@ -3,6 +3,7 @@
 #include "XLGrids.h"
 
 #include "XLEdit.h"
+#include "XLPrint.h"
 #include "XLViewHooks.h"
 
 #include <algorithm>
@@ -243,6 +244,8 @@ void TXLCustomGrid::SetOptions(TXLOptions value)
         AlignPanes();
     if (changed.Contains(oVertLines) || changed.Contains(oHorzLines) || changed.Contains(oPrintLayout))
         InvalidateAll();
+    if (changed.Contains(oPrintLayout))
+        PrintLayoutChanged();
 }
 
 void TXLCustomGrid::SetScrolls(TXLScrolls value)
@@ -345,8 +348,14 @@ void TXLCustomGrid::InvalidateAll()
 
 void TXLCustomGrid::PrintLayoutChanged()
 {
-    if (m_sheet && m_options.Contains(oPrintLayout))
-        m_panes[sClient]->Invalidate();
+    if (!m_sheet || !m_options.Contains(oPrintLayout))
+        return;
+    // The breaks follow the sheet's print metrics and its sizes, either of which changed.
+    const TXLPrintLayout layout(*m_sheet);
+    TXLView* client = m_panes[sClient];
+    client->ColBreaks = layout.Breaks(axCols);
+    client->RowBreaks = layout.Breaks(axRows);
+    client->Invalidate();
 }
 
 void TXLCustomGrid::SizesChanged(TXLAxes axes, TXLSizeKind)
@@ -424,8 +433,7 @@ void TXLCustomGrid::LineSizeChanged(TXLAxis axis, TXLSizeKind kind, int index)
         AlignPanes();
         m_edit->UpdateBounds();
     }
-    if (m_options.Contains(oPrintLayout))
-        m_panes[sClient]->Invalidate();
+    PrintLayoutChanged();
 }
 
 void TXLCustomGrid::SectorChanged(TXLSector sector, const std::optional<TXLRect>& rect)

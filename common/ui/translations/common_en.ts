@@ -74,4 +74,74 @@ Open it?</translation>
         <translation>Opening a link</translation>
     </message>
 </context>
+<context>
+    <name>TXLCustomSheet</name>
+    <message>
+        <source>Печать</source>
+        <translation>Printing</translation>
+    </message>
+    <message>
+        <source>принтер не сообщил причину</source>
+        <translation>the printer gave no reason</translation>
+    </message>
+    <message>
+        <source>Принтер сообщает разрешение %1 x %2 точек на дюйм и страницу %3 x %4 точек: разбить лист на страницы нельзя.</source>
+        <translation>The printer reports a resolution of %1 x %2 dots per inch and a page of %3 x %4 dots: the sheet cannot be divided into pages.</translation>
+    </message>
+    <message>
+        <source>Поля (%1, %2, %3, %4) не оставляют места на странице %5 x %6.</source>
+        <translation>The margins (%1, %2, %3, %4) leave no room on the page of %5 x %6.</translation>
+    </message>
+    <message>
+        <source>Страницы листа не размечены: масштаб печати должен быть не меньше 25%.</source>
+        <translation>The sheet's pages are not laid out: the print scale must be at least 25%.</translation>
+    </message>
+    <message>
+        <source>В листе %1 страниц, страниц с %2 по %3 в нём нет.</source>
+        <translation>The sheet has %1 pages; it has no pages %2 to %3.</translation>
+    </message>
+    <message>
+        <source>Не удалось начать печать: %1</source>
+        <translation>Printing could not start: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось начать страницу %1: %2</source>
+        <translation>Page %1 could not be started: %2</translation>
+    </message>
+    <message>
+        <source>Печать прервана на странице %1: %2</source>
+        <translation>Printing stopped at page %1: %2</translation>
+    </message>
+    <message>
+        <source>Не удалось закончить печать: %1</source>
+        <translation>Printing could not be finished: %1</translation>
+    </message>
+</context>
+<context>
+    <name>TXLPrinterTarget</name>
+    <message>
+        <source>не задан файл для печати</source>
+        <translation>no file to print into was given</translation>
+    </message>
+    <message>
+        <source>файл «%1» не открывается для записи</source>
+        <translation>file &quot;%1&quot; cannot be opened for writing</translation>
+    </message>
+    <message>
+        <source>принтер «%1» не принимает задание</source>
+        <translation>printer &quot;%1&quot; does not accept the job</translation>
+    </message>
+    <message>
+        <source>принтер не начал новую страницу</source>
+        <translation>the printer did not start a new page</translation>
+    </message>
+    <message>
+        <source>файл «%1» не записан</source>
+        <translation>file &quot;%1&quot; was not written</translation>
+    </message>
+    <message>
+        <source>принтер «%1» не принял задание</source>
+        <translation>printer &quot;%1&quot; did not accept the job</translation>
+    </message>
+</context>
 </TS>
