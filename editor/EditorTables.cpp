@@ -9,11 +9,13 @@
 
 #include "SheetTransfer.h"
 #include "XLGrids.h"
+#include "XLPaint.h"
 #include "XLSheet.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTabBar>
+#include <QTimer>
 
 namespace ql::kelmo {
 namespace {
@@ -87,6 +89,21 @@ void TFormEditBase1::FillCellOnDemand(int col, int row)
         cell->SetFilled(true);
     }
     XLSheet1->FillState = 0;
+    RepaintAfterFill();
+}
+
+void TFormEditBase1::RepaintAfterFill()
+{
+    // The paint that asked for the cells has laid out its backgrounds and merged ranges
+    // before they were filled, and the grid ignores repaint requests while it paints; so the
+    // repaint is queued once, on the window, and dropped with it.
+    if (XLPaintDepth() == 0 || m_repaintQueued)
+        return;
+    m_repaintQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_repaintQueued = false;
+        StringGridTable->InvalidateAll();
+    });
 }
 
 void TFormEditBase1::FillAllCells()

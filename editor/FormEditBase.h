@@ -159,6 +159,8 @@ public:
 
     // ---- Tables and filling (EditorTables.cpp) ----
     void FillCellOnDemand(int col, int row);
+    // Cells filled while the grid painted: one queued repaint shows them whole.
+    void RepaintAfterFill();
     void FillAllCells();
     void StoreSheet();
     // Shows table newTab; the sheet of the table being left is stored first.
@@ -212,6 +214,7 @@ private:
     int m_shownTable = 0;
     bool m_closing = false; // the program closes the window: no more questions
     bool m_firstPaintSeen = false;
+    bool m_repaintQueued = false; // cells were filled while the grid painted
     QAction* m_clickedItem = nullptr;
     std::set<const QAction*> m_laterItems;
     std::map<QString, QAction*> m_actions;
