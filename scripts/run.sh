@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds the programs (release build, no sanitizers) and starts
-# the most useful one the build has: for now the grid demo, a window showing a sample
-# sheet with cells of every class. (The terminal script runner is build/scripthost/scriptrun.)
+# the database editor Kelmo on the sample base that the build writes (build/samples/sample.mb).
+# Arguments go to the editor, e.g. --grab FILE.png. (The grid demo is build/grid/demo/griddemo,
+# the terminal script runner build/scripthost/scriptrun.)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQL_BUILD_TESTS=OFF -DQL_BUILD_BENCH=OFF
 cmake --build build -j "$(nproc)"
-exec build/grid/demo/griddemo "$@"
+exec build/editor/Kelmo build/samples/sample.mb "$@"

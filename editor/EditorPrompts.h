@@ -1,0 +1,56 @@
+#pragma once
+// Everything the editor asks of the user or of the desktop goes through one set of calls, so
+// that tests answer in place of the user: the Yes/No/Cancel question before changes are
+// dropped, messages, the password prompt, the file and folder dialogs, the data-length
+// dialog, opening a help file and starting the program again. Dialogs() gives the real ones;
+// a test installs its own with SetEditorPrompts().
+#include <QString>
+
+#include <array>
+#include <functional>
+
+class QWidget;
+
+namespace ql::kelmo {
+
+enum class SaveAnswer { Yes, No, Cancel };
+
+// The filters of the save dialog, in the order they are offered.
+enum class SaveFilter { WithFormatting = 0, WithoutFormatting = 1 };
+
+// The six values of the data-length dialog, as decimal texts: default field length, font
+// name, format, formula, hint and link lengths.
+using DataLengthTexts = std::array<QString, 6>;
+
+struct EditorPrompts {
+    // "Файл был изменён..." with Yes, No and Cancel, owned by the window.
+    std::function<SaveAnswer(QWidget* owner)> AskSave;
+    // A message box with one OK button; a null owner gives a box without owner window.
+    std::function<void(QWidget* owner, const QString& caption, const QString& text)> ShowMessage;
+    // The password prompt; value holds the text to start with and, on OK, the typed text.
+    // Typed characters are shown as "*".
+    std::function<bool(QWidget* owner, QString& value)> AskPassword;
+    // The open dialog of bases, starting in folder; empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& folder)> OpenBaseName;
+    // The save dialog of bases with its two filters; filter says which one was chosen.
+    // Empty when cancelled. It asks before an existing file is replaced.
+    std::function<QString(QWidget* owner, const QString& folder, SaveFilter& filter)> SaveBaseName;
+    // The folder chooser; empty when cancelled.
+    std::function<QString(QWidget* owner, const QString& title, const QString& start)> ChooseFolder;
+    // The data-length dialog; false when cancelled.
+    std::function<bool(QWidget* owner, DataLengthTexts& values)> EditDataLengths;
+    // Opens a file with the desktop's default viewer; false when that failed.
+    std::function<bool(const QString& fileName)> OpenWithDesktop;
+    // Starts the program again without arguments; false when it could not be started.
+    std::function<bool(const QString& program)> StartProgram;
+    // Ends the message loop (the main window closed, Exit, the language restart).
+    std::function<void()> Quit;
+
+    static EditorPrompts Dialogs();
+};
+
+// The prompts the editor uses; Dialogs() until a test installs others.
+const EditorPrompts& Prompts();
+void SetEditorPrompts(EditorPrompts prompts);
+
+} // namespace ql::kelmo

@@ -1,0 +1,218 @@
+#include "EditorSettings.h"
+
+#include "EditorWindows.h"
+#include "FormEditBase.h"
+
+#include "AnsiText.h"
+#include "Compile.h"
+#include "IniFile.h"
+#include "KelmoLang.h"
+#include "WindowPlacement.h"
+#include "XLSheet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFileInfo>
+#include <QToolBar>
+
+namespace ql::kelmo {
+namespace {
+
+const QString Setup = QStringLiteral("Setup");
+const QString Orthography = QStringLiteral("Orthography");
+const QString OldFile = QStringLiteral("OldFile");
+
+QString includeFolder;
+QString aspellLibrary;
+
+// The data lengths of the settings and the document fields they fill.
+struct LengthKey {
+    const char* Key;
+    int Default;
+    int32_t TArrayList::*Field;
+};
+constexpr LengthKey kLengthKeys[] = {
+    { "LenFN", 40, &TArrayList::FontNameLength },
+    { "LenF", 30, &TArrayList::FormatLength },
+    { "LenFm", 100, &TArrayList::FormulaLength },
+    { "LenH", 30, &TArrayList::HintLength },
+    { "LenRS", 50, &TArrayList::LinkLength },
+};
+
+// The tool bars that the switches P1 to P4 show and hide.
+QToolBar* switchedBar(TFormEditBase1& w, const QString& item)
+{
+    if (item == QLatin1String("P1"))
+        return w.ToolBarEditBase3;
+    if (item == QLatin1String("P2"))
+        return w.ToolBarEditBase1;
+    if (item == QLatin1String("P3"))
+        return w.StandardBar;
+    if (item == QLatin1String("P4"))
+        return w.FormattingBar;
+    return nullptr;
+}
+
+QString key(const char* name)
+{
+    return QString::fromLatin1(name);
+}
+
+} // namespace
+
+const std::vector<OptionKey>& OptionKeys()
+{
+    static const std::vector<OptionKey> keys = {
+        { "CutAsTextMenu", false },
+        { "CreateHeadMenu", true },
+        { "AutoSizeHeightMenu", true },
+        { "AutoSizeWidthMenu", false },
+        { "AutoNumMenu", false },
+        { "AutoNewCellMenu", false },
+        { "SortWithStolb2", false },
+        { "CreateidxMenu", true },
+        { "SaveSvyas", true },
+        { "PrintGridLinesMenu", true },
+        { "AutoClearMemMenu", false },
+        { "StandartMenu", false },
+        { "P1", true },
+        { "P2", true },
+        { "P3", true },
+        { "P4", true },
+    };
+    return keys;
+}
+
+QString EditorSettingsFile()
+{
+    return SettingsFileName();
+}
+
+QStringList RecentFiles(const IniFile& ini)
+{
+    QStringList files;
+    for (int n = 1; n <= kRecentFileCount; ++n)
+        files << ini.readString(OldFile, QString::number(n));
+    return files;
+}
+
+QStringList RecentFiles()
+{
+    return RecentFiles(IniFile(EditorSettingsFile()));
+}
+
+bool AddRecentFile(IniFile& ini, const QString& fileName)
+{
+    const QStringList files = RecentFiles(ini);
+    if (files.contains(fileName))
+        return true;
+    for (int n = 1; n <= kRecentFileCount; ++n) {
+        if (files[n - 1].isEmpty())
+            return ini.writeString(OldFile, QString::number(n), fileName);
+    }
+    bool written = true;
+    for (int n = kRecentFileCount - 1; n >= 1; --n) {
+        if (!files[n - 1].isEmpty())
+            written = ini.writeString(OldFile, QString::number(n + 1), files[n - 1]) && written;
+    }
+    return ini.writeString(OldFile, QStringLiteral("1"), fileName) && written;
+}
+
+bool AddRecentFile(const QString& fileName)
+{
+    IniFile ini(EditorSettingsFile());
+    return AddRecentFile(ini, fileName);
+}
+
+QString IncludeFolder()
+{
+    return includeFolder;
+}
+
+void SetIncludeFolder(const QString& folder)
+{
+    includeFolder = folder;
+    if (FormCompileAndRun)
+        FormCompileAndRun->IncludeDir = toAnsi(folder);
+}
+
+void TFormEditBase1::ReadSettings()
+{
+    const IniFile ini(EditorSettingsFile());
+    ApplyWindowPlacement(this, ini);
+
+    aspellLibrary = ini.readString(Orthography, QStringLiteral("DirASpell"));
+    const int dictionary = ini.readInteger(Orthography, QStringLiteral("Dictionary"), 0);
+    if (dictionary == 0 || dictionary == 1) {
+        Action(QStringLiteral("HunSpell1"))->setChecked(dictionary == 0);
+        Action(QStringLiteral("ASpell1"))->setChecked(dictionary == 1);
+    }
+
+    for (const OptionKey& option : OptionKeys()) {
+        if (QAction* item = Action(key(option.Key)))
+            item->setChecked(ini.readBool(Setup, key(option.Key), option.Default));
+    }
+
+    XLSheet1->SetColDefWidth(ini.readInteger(Setup, QStringLiteral("DefWidth"), XLSheet1->ColDefWidth()));
+    if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && XLSheet1->GetSize(-1, axCols) > 100)
+        XLSheet1->SetSize(-1, axCols, 100);
+
+    DefLenPole = ini.readInteger(Setup, QStringLiteral("DefLenPole"), 200);
+    for (const LengthKey& length : kLengthKeys)
+        (*FDocument).*length.Field = ini.readInteger(Setup, key(length.Key), length.Default);
+
+    SetIncludeFolder(ini.readString(Setup, QStringLiteral("Path")));
+
+    const int mode = ini.readInteger(Setup, QStringLiteral("MSave"), 3);
+    FDocument->StorageMode = uint8_t(mode);
+    if (mode >= 1 && mode <= 3)
+        ChooseStorageMode(mode);
+
+    ApplyOptionsToSheet();
+    for (const char* item : { "P1", "P2", "P3", "P4" })
+        switchedBar(*this, key(item))->setVisible(Action(key(item))->isChecked());
+}
+
+void TFormEditBase1::WriteSettings()
+{
+    IniFile ini(EditorSettingsFile());
+    WriteWindowPlacement(ini, this);
+    ini.writeInteger(Setup, QStringLiteral("DefWidth"), XLSheet1->ColDefWidth());
+    ini.writeInteger(Setup, QStringLiteral("DefLenPole"), DefLenPole);
+    ini.writeString(Orthography, QStringLiteral("DirASpell"), aspellLibrary);
+    for (const LengthKey& length : kLengthKeys)
+        ini.writeInteger(Setup, key(length.Key), (*FDocument).*length.Field);
+    ini.writeInteger(Setup, QStringLiteral("MSave"), FDocument->StorageMode);
+    ini.writeString(Setup, QStringLiteral("Path"), IncludeFolder());
+    ini.writeInteger(Setup, QStringLiteral("Lang"), ProgramLanguage);
+    ini.writeBool(Setup, QStringLiteral("ClearMem"), Action(QStringLiteral("AutoClearMemMenu"))->isChecked());
+    ini.writeInteger(
+        Orthography, QStringLiteral("Dictionary"), Action(QStringLiteral("HunSpell1"))->isChecked() ? 0 : 1);
+    for (const OptionKey& option : OptionKeys()) {
+        if (QAction* item = Action(key(option.Key)))
+            ini.writeBool(Setup, key(option.Key), item->isChecked());
+    }
+}
+
+void TFormEditBase1::ToolBarSwitchClick()
+{
+    QAction* item = ClickedItem();
+    if (!item)
+        return;
+    if (QToolBar* bar = switchedBar(*this, item->objectName()))
+        bar->setVisible(item->isChecked());
+}
+
+void TFormEditBase1::DirincludefileMenuClick()
+{
+    const QString current = IncludeFolder();
+    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
+    QString chosen = Prompts().ChooseFolder(this, tr("Выберите директорию"), start);
+    if (chosen.isEmpty())
+        return;
+    if (!chosen.endsWith(QLatin1Char('/')))
+        chosen += QLatin1Char('/');
+    SetIncludeFolder(chosen);
+}
+
+} // namespace ql::kelmo

@@ -1,0 +1,450 @@
+#include "FormEditBase.h"
+
+#include "EditorSettings.h"
+#include "EditorWindows.h"
+#include "StartPage.h"
+
+#include "About.h"
+#include "Folders.h"
+#include "KelmoLang.h"
+#include "Langs.h"
+#include "SheetTransfer.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QMenu>
+#include <QTabBar>
+#include <QTimer>
+#include <QToolBar>
+#include <QToolButton>
+
+namespace ql::kelmo {
+
+TFormEditBase1::TFormEditBase1(int slot, const QString& commandLineFile)
+    : FDocument(std::make_unique<TArrayList>())
+    , m_slot(slot)
+{
+    setObjectName(slot == kMainSlot ? QStringLiteral("FormEditBase1") : QStringLiteral("FormEditBases1%1").arg(slot));
+    setProperty("Tag", slot);
+    EditorWindows[size_t(slot)] = this;
+    BuildComponents();
+    FormCreate(commandLineFile);
+}
+
+TFormEditBase1::~TFormEditBase1()
+{
+    StopWorkers();
+    StringGridTable->SetSheet(nullptr);
+    if (EditorWindows[size_t(m_slot)] == this)
+        EditorWindows[size_t(m_slot)] = nullptr;
+}
+
+QAction* TFormEditBase1::Action(const QString& name) const
+{
+    const auto it = m_actions.find(name);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+QMenu* TFormEditBase1::Menu(const QString& name) const
+{
+    const auto it = m_menus.find(name);
+    return it == m_menus.end() ? nullptr : it->second;
+}
+
+QToolButton* TFormEditBase1::ToolButton(const QString& name) const
+{
+    return findChild<QToolButton*>(name);
+}
+
+void TFormEditBase1::FormCreate(const QString& commandLineFile)
+{
+    QGuiApplication::setApplicationDisplayName(tr("Quillane: Редактор баз данных"));
+    XLSheet1->OnFillCell = [this](QObject*, int col, int row) { FillCellOnDemand(col, row); };
+    XLSheet1->OnModified = [this](QObject*) { XLSheet1Modified(); };
+
+    ReadSettings();
+    AboutLanguage = std::uint8_t(ProgramLanguage);
+    QMenu* languages = Menu(QStringLiteral("LangMenu"));
+    BuildLanguageMenu(languages, this, [this](QAction* item) {
+        QAction* outer = m_clickedItem;
+        m_clickedItem = item;
+        RusLangMenuClick();
+        m_clickedItem = outer;
+    });
+    for (QAction* item : languages->actions()) {
+        item->setCheckable(true);
+        item->setChecked(item->property("Tag").toInt() == ProgramLanguage);
+    }
+
+    FontSelector->addItems(QFontDatabase::families());
+    const int arial = FontSelector->findText(QStringLiteral("Arial"));
+    FontSelector->setCurrentIndex(arial >= 0 ? arial : FontSelector->findText(StringGridTable->font().family()));
+    DefaultSheet.GridFont = StringGridTable->font();
+    DefaultSheet.ColCount = XLSheet1->ColCount();
+    DefaultSheet.RowCount = XLSheet1->RowCount();
+    DefaultSheet.RowHeight = XLSheet1->RowDefHeight();
+    DefaultSheet.ColWidth = XLSheet1->ColDefWidth();
+    CurrentWindowIndex = 0;
+
+    FFileName.clear();
+    StandartMenuClick();
+    InitBase(*FDocument);
+    TabSet->addTab(tr("Таблица 1"));
+    ShowTableInSheet(0);
+    StringGridTable->SetCurCell(QPoint(1, 1));
+    StringGridTable->SetCurCell(QPoint(0, 0));
+    CloneMenus();
+    ConnectGrid();
+    CreateHeadMenuClick();
+    FLinkedChanged = false;
+    FDocument->WithFormatting = 1;
+    FDocument->ReadOnlyLock = 0;
+    SetReadOnlyMode(false);
+
+    Panel3->OnOpenClicked = [this] { OpenButtonClick(); };
+    Panel3->OnRecentClicked = [this](const QString& path) {
+        ShowStartPage(false);
+        LoadDocument(path);
+    };
+    // Building the sheet is no change of the document.
+    FModified = false;
+    FSheetChanged = false;
+    if (IsMainWindow() && !commandLineFile.isEmpty()) {
+        ShowStartPage(false);
+        if (LoadDocument(commandLineFile))
+            return;
+        ShowStartPage(true);
+    }
+    Panel3->SetRecentFiles(RecentFiles());
+}
+
+void TFormEditBase1::ConnectGrid()
+{
+    StringGridTable->OnCellClick = [this](QObject*, int col, int row) { StringGridTableCellClick(col, row); };
+    connect(StringGridTable, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { SelectionMenu->popup(StringGridTable->mapToGlobal(at)); });
+    connect(TabSet, &QWidget::customContextMenuRequested, this,
+        [this](const QPoint& at) { PopupMenuEditBase1->popup(TabSet->mapToGlobal(at)); });
+    connect(TabSet, &QTabBar::currentChanged, this, [this](int index) {
+        if (!FLoading && index >= 0)
+            TabSetChange(index);
+    });
+    if (TXLView* pane = StringGridTable->Pane(sClient))
+        pane->installEventFilter(this);
+}
+
+bool TFormEditBase1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && !m_firstPaintSeen && watched == StringGridTable->Pane(sClient)) {
+        m_firstPaintSeen = true;
+        // Reported once the paint event that is starting has run.
+        if (OnFirstPaint)
+            QTimer::singleShot(0, this, [this] { OnFirstPaint(); });
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+void TFormEditBase1::UpdateCaption()
+{
+    const QString name = FFileName.isEmpty()
+        ? tr("- без имени ")
+        : QStringLiteral("- ") + QFileInfo(FFileName).fileName() + QLatin1Char(' ');
+    // Every window names itself from its own slot.
+    if (IsMainWindow())
+        setWindowTitle(tr("Редактор баз данных %1- [Главное окно]").arg(name));
+    else
+        setWindowTitle(tr("Редактор баз данных %1").arg(name));
+}
+
+void TFormEditBase1::FormShow(bool)
+{
+    UpdateCaption();
+    FModified = false;
+}
+
+void TFormEditBase1::showEvent(QShowEvent* event)
+{
+    QMainWindow::showEvent(event);
+    // Only the first show is the form's OnShow; a restore from the task bar is not.
+    if (!property("Shown").toBool()) {
+        setProperty("Shown", true);
+        FormShow(true);
+    }
+}
+
+void TFormEditBase1::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+    QMainWindow::changeEvent(event);
+}
+
+void TFormEditBase1::FormActivate()
+{
+    CurrentWindowIndex = m_slot;
+}
+
+bool TFormEditBase1::StartPageVisible() const
+{
+    return !Panel3->isHidden();
+}
+
+void TFormEditBase1::ShowStartPage(bool visible)
+{
+    Panel3->setVisible(visible);
+}
+
+void TFormEditBase1::StringGridTableCellClick(int, int)
+{
+    if (StartPageVisible())
+        ShowStartPage(false);
+}
+
+void TFormEditBase1::ApplyOptionsToSheet()
+{
+    XLSheet1->NewCellsFilled = Action(QStringLiteral("AutoNewCellMenu"))->isChecked();
+    XLSheet1->PrintGridLines = Action(QStringLiteral("PrintGridLinesMenu"))->isChecked();
+}
+
+void TFormEditBase1::SetItemEnabled(QAction* action, bool enabled)
+{
+    if (action)
+        action->setEnabled(enabled && !IsLaterItem(action));
+}
+
+void TFormEditBase1::SetItemEnabled(const char* name, bool enabled)
+{
+    SetItemEnabled(Action(QString::fromLatin1(name)), enabled);
+}
+
+// ---- Closing ----
+
+void TFormEditBase1::closeEvent(QCloseEvent* event)
+{
+    if (m_closing) {
+        event->accept();
+        return;
+    }
+    if (IsMainWindow()) {
+        if (!AskToSaveAllWindows()) {
+            event->ignore();
+            return;
+        }
+        event->accept();
+        m_closing = true;
+        CloseProgram(true);
+        return;
+    }
+    if (!FormCloseQuery()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+    FormClose();
+}
+
+bool TFormEditBase1::FormCloseQuery()
+{
+    return !FModified || AskToSave() != SaveAnswer::Cancel;
+}
+
+void TFormEditBase1::StopWorkers()
+{
+    XLSheet1->FillState = 2;
+}
+
+void TFormEditBase1::FormClose()
+{
+    m_closing = true;
+    StopWorkers();
+    if (IsMainWindow()) {
+        WriteSettings();
+        return;
+    }
+    FFileName.clear();
+    if (EditorWindows[size_t(m_slot)] == this)
+        EditorWindows[size_t(m_slot)] = nullptr;
+    // Deleted once the close and the event that caused it are over.
+    deleteLater();
+}
+
+bool TFormEditBase1::AskToSaveAllWindows()
+{
+    for (const QPointer<TFormEditBase1>& slot : EditorWindows) {
+        TFormEditBase1* w = slot;
+        if (!w || !w->FModified)
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+        w->activateWindow();
+        if (w->AskToSave() == SaveAnswer::Cancel)
+            return false;
+    }
+    return true;
+}
+
+void TFormEditBase1::CloseProgram(bool writeSettings)
+{
+    for (int slot = 1; slot < kWindowSlots; ++slot) {
+        TFormEditBase1* w = EditorWindows[size_t(slot)];
+        if (!w)
+            continue;
+        w->FormClose();
+        w->hide();
+    }
+    if (TFormEditBase1* main = MainWindow()) {
+        main->m_closing = true;
+        main->StopWorkers();
+        if (writeSettings)
+            main->WriteSettings();
+        main->hide();
+    }
+    if (Prompts().Quit)
+        Prompts().Quit();
+}
+
+// ---- Window commands ----
+
+void TFormEditBase1::NewDocMenuClick()
+{
+    const int slot = FindFreeWindowSlot();
+    if (slot < 0) {
+        Prompts().ShowMessage(this, tr("Новый документ"),
+            tr("Открыто наибольшее число окон (%1). Закройте одно из них, чтобы открыть новое.").arg(kWindowSlots - 1));
+        return;
+    }
+    auto* window = new TFormEditBase1(slot);
+    CurrentWindowIndex = slot;
+    window->show();
+}
+
+void TFormEditBase1::MoveBetweenWindows(int step)
+{
+    int i = CurrentWindowIndex;
+    // Empty slots are skipped in the same direction; slot 0 always holds the main window.
+    for (int tries = 0; tries <= kWindowSlots; ++tries) {
+        i += step;
+        if (i < 0)
+            i = WindowHighWater - 1;
+        if (i > WindowHighWater - 1)
+            i = 0;
+        CurrentWindowIndex = i;
+        TFormEditBase1* w = EditorWindows[size_t(i)];
+        if (!w)
+            continue;
+        if (w->isMinimized())
+            w->showNormal();
+        w->raise();
+        w->activateWindow();
+        w->StringGridTable->setFocus();
+        return;
+    }
+}
+
+void TFormEditBase1::NextWindowMenuClick()
+{
+    MoveBetweenWindows(+1);
+}
+
+void TFormEditBase1::PrevWindowMenuClick()
+{
+    MoveBetweenWindows(-1);
+}
+
+void TFormEditBase1::MainWindowMenuClick()
+{
+    CurrentWindowIndex = 1;
+    MoveBetweenWindows(-1);
+}
+
+void TFormEditBase1::ExitMenuClick()
+{
+    if (!AskToSaveAllWindows())
+        return;
+    CloseProgram(false);
+}
+
+// ---- Language, help, about, tool bars ----
+
+void TFormEditBase1::RusLangMenuClick()
+{
+    QAction* item = ClickedItem();
+    const int language = item ? item->property("Tag").toInt() : 0;
+    const auto keepChecks = [] {
+        for (const QPointer<TFormEditBase1>& w : EditorWindows) {
+            if (!w)
+                continue;
+            for (QAction* a : w->Menu(QStringLiteral("LangMenu"))->actions())
+                a->setChecked(a->property("Tag").toInt() == ProgramLanguage);
+        }
+    };
+    if (language > 0 && LanguagePackFile(language).isEmpty()) {
+        keepChecks();
+        Prompts().ShowMessage(nullptr, tr("Языковой пакет не установлен."),
+            tr("Языковой пакет не установлен, получить его вы можете здесь: ") + ProductSiteAddress());
+        return;
+    }
+    ProgramLanguage = language;
+    keepChecks();
+    if (!AskToSaveAllWindows())
+        return;
+    // The new process reads the language from the settings, so they are written first.
+    if (TFormEditBase1* main = MainWindow())
+        main->WriteSettings();
+    if (!Prompts().StartProgram(QCoreApplication::applicationFilePath())) {
+        Prompts().ShowMessage(
+            this, tr("Язык"), tr("Не удалось запустить программу заново. Язык сменится при следующем запуске."));
+        return;
+    }
+    CloseProgram(false);
+}
+
+QString TFormEditBase1::HelpFile(const QString& stem) const
+{
+    return programFolder() + QLatin1Char('/') + stem + LanguageSuffix(ProgramLanguage) + QStringLiteral(".chm");
+}
+
+void TFormEditBase1::HelpMenuClick()
+{
+    const QString file = HelpFile(ProgramName());
+    if (!QFileInfo(file).isFile()) {
+        Prompts().ShowMessage(this, tr("Справка"), tr("Файл справки не найден: %1").arg(file));
+        return;
+    }
+    if (!Prompts().OpenWithDesktop(file))
+        Prompts().ShowMessage(this, tr("Справка"), tr("Не удалось открыть файл справки: %1").arg(file));
+}
+
+void TFormEditBase1::HelpFuncMenuClick()
+{
+    const QString file = HelpFile(QStringLiteral("php"));
+    if (!QFileInfo(file).isFile()) {
+        Prompts().ShowMessage(this, tr("Справка"), tr("Файл справки не найден: %1").arg(file));
+        return;
+    }
+    if (!Prompts().OpenWithDesktop(file))
+        Prompts().ShowMessage(this, tr("Справка"), tr("Не удалось открыть файл справки: %1").arg(file));
+}
+
+void TFormEditBase1::AboutMenuClick()
+{
+    TAboutBox box(this);
+    box.exec();
+}
+
+void TFormEditBase1::StandartMenuClick()
+{
+    const bool standard = Action(QStringLiteral("StandartMenu"))->isChecked();
+    for (QToolBar* bar : { ToolBarEditBase3, ToolBarEditBase1, StandardBar, FormattingBar })
+        for (QToolButton* button : bar->findChildren<QToolButton*>())
+            button->setAutoRaise(!standard);
+}
+
+} // namespace ql::kelmo

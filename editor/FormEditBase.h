@@ -1,0 +1,224 @@
+#pragma once
+// The editor window: one document (a base) shown table by table in its grid, with the menus,
+// tool bars, tab set, status bar and start page around it. Every window is an instance of
+// this class; the one in slot 0 is the main window (EditorWindows.h).
+//
+// Lifecycle: constructed into its slot (FormCreate) -> shown (FormShow) -> current while
+// active (FormActivate) -> closing (FormCloseQuery, FormClose) -> an extra window is deleted
+// once its close has completed and its slot is free at once; the main window's close ends
+// the program (every window with unsaved changes is asked about first).
+//
+// Object names are those scripts find windows and controls by: the window "FormEditBase1"
+// (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
+// tool bars, menus and items by their role names.
+#include "CrtLang.h"
+#include "EditorPrompts.h"
+#include "TableFunc.h"
+
+#include <QMainWindow>
+#include <QPointer>
+
+#include <array>
+#include <map>
+#include <memory>
+#include <set>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QMenuBar;
+class QProgressBar;
+class QStatusBar;
+class QTabBar;
+class QToolBar;
+class QToolButton;
+class QComboBox;
+
+namespace ql {
+class TXLGrid;
+class TXLSheet;
+} // namespace ql
+
+namespace ql::kelmo {
+
+class TStartPage;
+
+class TFormEditBase1 : public QMainWindow, public TLanguageForm {
+    Q_OBJECT
+public:
+    // Creates the window into its slot (0: the main window) and runs FormCreate. The main
+    // window opens commandLineFile when it is not empty.
+    explicit TFormEditBase1(int slot, const QString& commandLineFile = {});
+    ~TFormEditBase1() override;
+
+    void retranslateUi() override;
+
+    // The window's slot.
+    int Tag() const { return m_slot; }
+    bool IsMainWindow() const { return m_slot == 0; }
+
+    // A menu item or tool-bar action by its object name; null when there is none.
+    QAction* Action(const QString& name) const;
+    QMenu* Menu(const QString& name) const;
+    QToolButton* ToolButton(const QString& name) const;
+
+    // ---- Components ----
+    QMenuBar* MainMenuEditBase1 = nullptr;
+    TXLGrid* StringGridTable = nullptr;
+    TXLSheet* XLSheet1 = nullptr;
+    QTabBar* TabSet = nullptr;
+    QToolBar* ToolBarEditBase3 = nullptr; // file, print, undo, clipboard, find, scale
+    QToolBar* ToolBarEditBase1 = nullptr; // header, read-only, lock, hyperlink, sort, sizes
+    QToolBar* ToolBarEditBase2 = nullptr; // application buttons
+    QToolBar* StandardBar = nullptr; // borders and merging
+    QToolBar* FormattingBar = nullptr; // font, alignment, colours, protection
+    QComboBox* ScaleSelector = nullptr;
+    QComboBox* FontSelector = nullptr;
+    QComboBox* SizeSelector = nullptr;
+    QStatusBar* StatusBar = nullptr;
+    std::array<QLabel*, 3> StatusPanels {};
+    QProgressBar* LoadProgress = nullptr;
+    TStartPage* Panel3 = nullptr;
+    QMenu* PopupMenuEditBase1 = nullptr; // tables
+    QMenu* PopupMenuEditBase3 = nullptr; // sort
+    QMenu* PopupMenuEditBase4 = nullptr; // fit width
+    QMenu* PopupMenuEditBase5 = nullptr; // fit height
+    QMenu* SelectionMenu = nullptr; // the grid's context menu
+
+    // ---- The document ----
+    std::unique_ptr<TArrayList> FDocument;
+    QString FFileName;
+    bool FModified = false;
+    bool FSheetChanged = false;
+    bool FLinkedChanged = false;
+    bool FLoading = false;
+
+    // ---- Window handlers ----
+    // Caption from the window's own slot and file name; clears the modified mark. fromPlatform:
+    // the platform shows the window (not a call after a load or save).
+    void FormShow(bool fromPlatform = false);
+    // "Редактор баз данных - name " (and "- [Главное окно]" for the main window).
+    void UpdateCaption();
+    void FormActivate();
+    // False when the user chose to keep the window open.
+    bool FormCloseQuery();
+    // Stops what may touch the sheet; an extra window gives up its slot and is deleted later.
+    void FormClose();
+
+    // ---- Commands ----
+    void NewDocMenuClick();
+    void ExitMenuClick();
+    void MainWindowMenuClick();
+    void PrevWindowMenuClick();
+    void NextWindowMenuClick();
+    void MoveBetweenWindows(int step);
+    void RusLangMenuClick();
+    void HelpMenuClick();
+    void HelpFuncMenuClick();
+    void AboutMenuClick();
+    void StandartMenuClick();
+    void ToolBarSwitchClick();
+    void DirincludefileMenuClick();
+    void StringGridTableCellClick(int col, int row);
+    // The option items that the sheet follows: new cells count as filled, print grid lines.
+    void ApplyOptionsToSheet();
+
+    // ---- Settings (EditorSettings.cpp) ----
+    void ReadSettings();
+    void WriteSettings();
+
+    // ---- Documents (EditorDocument.cpp) ----
+    // Opens the file into the window; the document and FFileName change only when the file
+    // was read. False when it was not (the user was told why, unless a password prompt was
+    // cancelled).
+    bool LoadDocument(const QString& fileName);
+    // Saves under FFileName; true when the file was written.
+    bool SaveDocument();
+    // Yes, No or Cancel; Yes saves first and turns into Cancel when nothing was saved.
+    SaveAnswer AskToSave();
+    void OpenButtonClick();
+    // True when the document was saved (or there was nothing to save).
+    bool SaveButtonClick();
+    bool SaveAsButtonClick();
+    void ReadOnlyDocToolClick();
+    void BlockDocToolClick();
+    void SetReadOnlyMode(bool readOnly);
+    // The read-only view of the edit lock: SetReadOnlyMode, the grid's read-only option, the
+    // captions "Разрешить редактирование" / "Доступ только для чтения" and the tool's Tag.
+    void ShowReadOnlyState(bool readOnly);
+    bool IsReadOnly() const;
+    void StandartFormatMenuClick();
+    // The storage-method item of the mode, as its click: title rows and field lengths follow.
+    void ChooseStorageMode(int mode);
+    // Only the check marks of the storage-method items.
+    void CheckStorageItem(int mode);
+    void CreateHeadMenuClick();
+    void LenPoleMenuClick();
+    void FillLenPole();
+    void XLSheet1Modified();
+
+    // ---- Tables and filling (EditorTables.cpp) ----
+    void FillCellOnDemand(int col, int row);
+    // Cells filled while the grid painted: one queued repaint shows them whole.
+    void RepaintAfterFill();
+    void FillAllCells();
+    void StoreSheet();
+    // Shows table newTab; the sheet of the table being left is stored first.
+    void TabSetChange(int newTab);
+    void NewTablePopupClick();
+    void NextTableMenuClick();
+    void LostTableMeuClick();
+    void ApplyDefaultSheetSize();
+    // The shown table's index.
+    int ShownTable() const { return m_shownTable; }
+
+    // Ends the program: closes every window (extra ones are deleted later), writes the main
+    // window's settings when asked, and quits the message loop. The windows are asked about
+    // unsaved changes before, by the caller.
+    void CloseProgram(bool writeSettings);
+    // Asks every window with unsaved changes; false when one answer was Cancel.
+    static bool AskToSaveAllWindows();
+
+    // The menu or tool-bar item whose click runs now (the Sender of the handlers).
+    QAction* ClickedItem() const { return m_clickedItem; }
+    // Items whose Parts are not built yet: they exist and stay disabled.
+    bool IsLaterItem(const QAction* action) const { return m_laterItems.count(action) != 0; }
+
+    // Set when the first frame of the window has been painted (start-up benchmark).
+    std::function<void()> OnFirstPaint;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    friend class EditorUiBuilder;
+    void FormCreate(const QString& commandLineFile);
+    void BuildComponents();
+    void CloneMenus();
+    void ConnectGrid();
+    void SetItemEnabled(QAction* action, bool enabled);
+    void SetItemEnabled(const char* name, bool enabled);
+    void ShowStartPage(bool visible);
+    void ResetCellFormat(int col, int row);
+    void ShowTableInSheet(int table);
+    void ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName);
+    QString DialogFolder() const;
+    void StopWorkers();
+    bool StartPageVisible() const;
+    QString HelpFile(const QString& stem) const;
+
+    int m_slot = 0;
+    int m_shownTable = 0;
+    bool m_closing = false; // the program closes the window: no more questions
+    bool m_firstPaintSeen = false;
+    bool m_repaintQueued = false; // cells were filled while the grid painted
+    QAction* m_clickedItem = nullptr;
+    std::set<const QAction*> m_laterItems;
+    std::map<QString, QAction*> m_actions;
+    std::map<QString, QMenu*> m_menus;
+};
+
+} // namespace ql::kelmo

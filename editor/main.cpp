@@ -1,0 +1,7 @@
+// Kelmo, the database editor.
+#include "KelmoMain.h"
+
+int main(int argc, char** argv)
+{
+    return ql::kelmo::KelmoMain(argc, argv);
+}

@@ -1,0 +1,857 @@
+<?xml version='1.0' encoding='utf-8'?>
+<TS version="2.1" language="en" sourcelanguage="ru">
+<context>
+    <name>EditorPrompts</name>
+    <message>
+        <source>База данных(*.mb)</source>
+        <translation>Database (*.mb)</translation>
+    </message>
+    <message>
+        <source>База данных без форматирования(*.mb)</source>
+        <translation>Database without formatting (*.mb)</translation>
+    </message>
+    <message>
+        <source>Предупреждение</source>
+        <translation>Warning</translation>
+    </message>
+    <message>
+        <source>Файл был изменён, если вы не сохраните его данные будут потеряны. Сохранить?</source>
+        <translation>The file has been changed; if you do not save it, the changes will be lost. Save?</translation>
+    </message>
+    <message>
+        <source>Ввод пароля</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>Введите пароль для доступа к базе данных:</source>
+        <translation>Enter the password of the database:</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Отмена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>KelmoMain</name>
+    <message>
+        <source>Quillane: Редактор баз данных</source>
+        <translation>Quillane: Database Editor</translation>
+    </message>
+</context>
+<context>
+    <name>TFormEditBase1</name>
+    <message>
+        <source>Масштаб</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>Имя шрифта</source>
+        <translation>Font name</translation>
+    </message>
+    <message>
+        <source>Размер шрифта</source>
+        <translation>Font size</translation>
+    </message>
+    <message>
+        <source>&amp;Файл</source>
+        <translation>&amp;File</translation>
+    </message>
+    <message>
+        <source>&amp;Правка</source>
+        <translation>&amp;Edit</translation>
+    </message>
+    <message>
+        <source>&amp;Вставить</source>
+        <translation>&amp;Insert</translation>
+    </message>
+    <message>
+        <source>Формат</source>
+        <translation>F&amp;ormat</translation>
+    </message>
+    <message>
+        <source>&amp;Данные</source>
+        <translation>&amp;Data</translation>
+    </message>
+    <message>
+        <source>&amp;Сервис</source>
+        <translation>&amp;Tools</translation>
+    </message>
+    <message>
+        <source>&amp;Настройки</source>
+        <translation>&amp;Settings</translation>
+    </message>
+    <message>
+        <source>&amp;Окно</source>
+        <translation>&amp;Window</translation>
+    </message>
+    <message>
+        <source>&amp;Помощь</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>&amp;Новый документ</source>
+        <translation>&amp;New document</translation>
+    </message>
+    <message>
+        <source>&amp;Открыть документ</source>
+        <translation>&amp;Open document</translation>
+    </message>
+    <message>
+        <source>&amp;Сохранить документ</source>
+        <translation>&amp;Save document</translation>
+    </message>
+    <message>
+        <source>Сохранить &amp;как...</source>
+        <translation>Save &amp;as...</translation>
+    </message>
+    <message>
+        <source>&amp;Доступ только для чтения</source>
+        <translation>&amp;Read-only access</translation>
+    </message>
+    <message>
+        <source>Заблокировать доступ к документу</source>
+        <translation>Lock access to the document</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>&amp;Печать</source>
+        <translation>&amp;Print</translation>
+    </message>
+    <message>
+        <source>Просмотр печати</source>
+        <translation>Print preview</translation>
+    </message>
+    <message>
+        <source>&amp;Отчёт</source>
+        <translation>&amp;Report</translation>
+    </message>
+    <message>
+        <source>&amp;Выход</source>
+        <translation>E&amp;xit</translation>
+    </message>
+    <message>
+        <source>&amp;Отменить</source>
+        <translation>&amp;Undo</translation>
+    </message>
+    <message>
+        <source>Повторить</source>
+        <translation>Redo</translation>
+    </message>
+    <message>
+        <source>&amp;Вырезать</source>
+        <translation>Cu&amp;t</translation>
+    </message>
+    <message>
+        <source>&amp;Копировать</source>
+        <translation>&amp;Copy</translation>
+    </message>
+    <message>
+        <source>Копировать как текст</source>
+        <translation>Copy as text</translation>
+    </message>
+    <message>
+        <source>Копировать номер ячейки</source>
+        <translation>Copy cell address</translation>
+    </message>
+    <message>
+        <source>Копировать формулу</source>
+        <translation>Copy formula</translation>
+    </message>
+    <message>
+        <source>В&amp;ставить</source>
+        <translation>&amp;Paste</translation>
+    </message>
+    <message>
+        <source>Очистить</source>
+        <translation>Clear</translation>
+    </message>
+    <message>
+        <source>&amp;Содержимое</source>
+        <translation>&amp;Contents</translation>
+    </message>
+    <message>
+        <source>Выделить всё</source>
+        <translation>Select all</translation>
+    </message>
+    <message>
+        <source>&amp;Найти...</source>
+        <translation>&amp;Find...</translation>
+    </message>
+    <message>
+        <source>Заменить...</source>
+        <translation>Replace...</translation>
+    </message>
+    <message>
+        <source>&amp;Рисунок...</source>
+        <translation>&amp;Picture...</translation>
+    </message>
+    <message>
+        <source>&amp;Гиперссылка</source>
+        <translation>&amp;Hyperlink</translation>
+    </message>
+    <message>
+        <source>&amp;Подсказка</source>
+        <translation>&amp;Hint</translation>
+    </message>
+    <message>
+        <source>&amp;Ячейка</source>
+        <translation>&amp;Cell</translation>
+    </message>
+    <message>
+        <source>&amp;Таблица</source>
+        <translation>&amp;Table</translation>
+    </message>
+    <message>
+        <source>Выров. ширину по тексту</source>
+        <translation>Fit width to text</translation>
+    </message>
+    <message>
+        <source>Выров. высоту по тексту</source>
+        <translation>Fit height to text</translation>
+    </message>
+    <message>
+        <source>Ширина 600</source>
+        <translation>Width 600</translation>
+    </message>
+    <message>
+        <source>Предыдущая ширина</source>
+        <translation>Previous width</translation>
+    </message>
+    <message>
+        <source>Кол-во столбцов...</source>
+        <translation>Number of columns...</translation>
+    </message>
+    <message>
+        <source>Кол-во строк...</source>
+        <translation>Number of rows...</translation>
+    </message>
+    <message>
+        <source>&amp;Редактировать заголовок</source>
+        <translation>&amp;Edit header</translation>
+    </message>
+    <message>
+        <source>&amp;Пронумеровать строки заголовка</source>
+        <translation>&amp;Number header rows</translation>
+    </message>
+    <message>
+        <source>&amp;Пронумеровать столбцы заголовка</source>
+        <translation>Number header &amp;columns</translation>
+    </message>
+    <message>
+        <source>Масштаб...</source>
+        <translation>Scale...</translation>
+    </message>
+    <message>
+        <source>Сортировать</source>
+        <translation>Sort</translation>
+    </message>
+    <message>
+        <source>Формула/скрипт</source>
+        <translation>Formula/script</translation>
+    </message>
+    <message>
+        <source>Связать ячейки</source>
+        <translation>Link cells</translation>
+    </message>
+    <message>
+        <source>Установить тег ячейки</source>
+        <translation>Set cell tag</translation>
+    </message>
+    <message>
+        <source>Удалить тег</source>
+        <translation>Remove tag</translation>
+    </message>
+    <message>
+        <source>Обновить связи/Пересчитать таблицу</source>
+        <translation>Update links/Recalculate table</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Приложения</source>
+        <translation>Applications</translation>
+    </message>
+    <message>
+        <source>&amp;формулу/скрипт...</source>
+        <translation>&amp;formula/script...</translation>
+    </message>
+    <message>
+        <source>&amp;приложение...</source>
+        <translation>&amp;application...</translation>
+    </message>
+    <message>
+        <source>&amp;Диаграмма...</source>
+        <translation>&amp;Chart...</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Приложение</source>
+        <translation>Application</translation>
+    </message>
+    <message>
+        <source>Диаграмму...</source>
+        <translation>Chart...</translation>
+    </message>
+    <message>
+        <source>&amp;Орфография</source>
+        <translation>&amp;Spelling</translation>
+    </message>
+    <message>
+        <source>Сохранять базу используя метод...</source>
+        <translation>Save the base using the method...</translation>
+    </message>
+    <message>
+        <source>Обычный</source>
+        <translation>Ordinary</translation>
+    </message>
+    <message>
+        <source>С фиксированной длиной данных</source>
+        <translation>With fixed data length</translation>
+    </message>
+    <message>
+        <source>Ссылочного форматирования</source>
+        <translation>With shared formats</translation>
+    </message>
+    <message>
+        <source>Длина данных...</source>
+        <translation>Data length...</translation>
+    </message>
+    <message>
+        <source>Ширина ячеек по умолчанию</source>
+        <translation>Default cell width</translation>
+    </message>
+    <message>
+        <source>Словари для проверки орфографии</source>
+        <translation>Spelling dictionaries</translation>
+    </message>
+    <message>
+        <source>HunSpell</source>
+        <translation>HunSpell</translation>
+    </message>
+    <message>
+        <source>ASpell</source>
+        <translation>ASpell</translation>
+    </message>
+    <message>
+        <source>Язык ASpell</source>
+        <translation>ASpell language</translation>
+    </message>
+    <message>
+        <source>Библиотека ASpell</source>
+        <translation>ASpell library</translation>
+    </message>
+    <message>
+        <source>"Вырезать" как текст</source>
+        <translation>"Cut" as text</translation>
+    </message>
+    <message>
+        <source>Создавать заголовок</source>
+        <translation>Create header</translation>
+    </message>
+    <message>
+        <source>Автовыравнивание высоты ячейки</source>
+        <translation>Fit cell height automatically</translation>
+    </message>
+    <message>
+        <source>Автовыравнивание ширины ячейки</source>
+        <translation>Fit cell width automatically</translation>
+    </message>
+    <message>
+        <source>Автоматически нумеровать заголовок</source>
+        <translation>Number header automatically</translation>
+    </message>
+    <message>
+        <source>Автоформатирование новых ячеек</source>
+        <translation>Format new cells automatically</translation>
+    </message>
+    <message>
+        <source>Сортировать с учётом других столбцов</source>
+        <translation>Sort with the other columns</translation>
+    </message>
+    <message>
+        <source>Создавать индексный файл</source>
+        <translation>Create index file</translation>
+    </message>
+    <message>
+        <source>Всегда сохранять после изменения связанных ячеек</source>
+        <translation>Always save after linked cells change</translation>
+    </message>
+    <message>
+        <source>Печатать линии</source>
+        <translation>Print grid lines</translation>
+    </message>
+    <message>
+        <source>Автоматически пытаться очистить кэш памяти ОС</source>
+        <translation>Try to release unused memory automatically</translation>
+    </message>
+    <message>
+        <source>Директория includefile...</source>
+        <translation>includefile folder...</translation>
+    </message>
+    <message>
+        <source>&amp;Language</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>Русский</source>
+        <translation>Русский</translation>
+    </message>
+    <message>
+        <source>Стандартные кнопки панели инструментов</source>
+        <translation>Standard tool bar buttons</translation>
+    </message>
+    <message>
+        <source>Основная панель</source>
+        <translation>Main bar</translation>
+    </message>
+    <message>
+        <source>Панель доп. функций</source>
+        <translation>Extra functions bar</translation>
+    </message>
+    <message>
+        <source>Панель границы</source>
+        <translation>Borders bar</translation>
+    </message>
+    <message>
+        <source>Панель форматирования</source>
+        <translation>Formatting bar</translation>
+    </message>
+    <message>
+        <source>Главное...</source>
+        <translation>Main...</translation>
+    </message>
+    <message>
+        <source>&amp;Предыдущее...</source>
+        <translation>&amp;Previous...</translation>
+    </message>
+    <message>
+        <source>Следующее...</source>
+        <translation>Next...</translation>
+    </message>
+    <message>
+        <source>&amp;Справка</source>
+        <translation>&amp;Help</translation>
+    </message>
+    <message>
+        <source>Справка по функциям</source>
+        <translation>Functions help</translation>
+    </message>
+    <message>
+        <source>О...</source>
+        <translation>About...</translation>
+    </message>
+    <message>
+        <source>Новая таблица</source>
+        <translation>New table</translation>
+    </message>
+    <message>
+        <source>Создать копию таблицы</source>
+        <translation>Copy table</translation>
+    </message>
+    <message>
+        <source>Удалить таблицу</source>
+        <translation>Delete table</translation>
+    </message>
+    <message>
+        <source>Переименовать</source>
+        <translation>Rename</translation>
+    </message>
+    <message>
+        <source>Переместить влево</source>
+        <translation>Move left</translation>
+    </message>
+    <message>
+        <source>Переместить вправо</source>
+        <translation>Move right</translation>
+    </message>
+    <message>
+        <source>Открыть следующую</source>
+        <translation>Open next</translation>
+    </message>
+    <message>
+        <source>Открыть предыдущую</source>
+        <translation>Open previous</translation>
+    </message>
+    <message>
+        <source>По возрастанию</source>
+        <translation>Ascending</translation>
+    </message>
+    <message>
+        <source>По убыванию</source>
+        <translation>Descending</translation>
+    </message>
+    <message>
+        <source>Выбранное</source>
+        <translation>Selected</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Вырезать</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Копировать</source>
+        <translation>Copy</translation>
+    </message>
+    <message>
+        <source>Вставить</source>
+        <translation>Insert</translation>
+    </message>
+    <message>
+        <source>Очистить формат</source>
+        <translation>Clear format</translation>
+    </message>
+    <message>
+        <source>Строку</source>
+        <translation>Row</translation>
+    </message>
+    <message>
+        <source>Столбец</source>
+        <translation>Column</translation>
+    </message>
+    <message>
+        <source>Удалить</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>Слить ячейки</source>
+        <translation>Merge cells</translation>
+    </message>
+    <message>
+        <source>Разделить ячейки</source>
+        <translation>Split cells</translation>
+    </message>
+    <message>
+        <source>Формат...</source>
+        <translation>Format...</translation>
+    </message>
+    <message>
+        <source>Вставить рисунок</source>
+        <translation>Insert picture</translation>
+    </message>
+    <message>
+        <source>Прозрачный рисунок</source>
+        <translation>Transparent picture</translation>
+    </message>
+    <message>
+        <source>Открыть связанную</source>
+        <translation>Open linked cell</translation>
+    </message>
+    <message>
+        <source>Новый</source>
+        <translation>New</translation>
+    </message>
+    <message>
+        <source>Сохранить</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Print</translation>
+    </message>
+    <message>
+        <source>Отменить</source>
+        <translation>Undo</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Find</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Редак. заголовок</source>
+        <translation>Edit header</translation>
+    </message>
+    <message>
+        <source>Пронумеровать строки заголовка</source>
+        <translation>Number header rows</translation>
+    </message>
+    <message>
+        <source>Доступ только для чтения</source>
+        <translation>Read-only access</translation>
+    </message>
+    <message>
+        <source>Заблокировать доступ</source>
+        <translation>Lock access</translation>
+    </message>
+    <message>
+        <source>Гиперссылка</source>
+        <translation>Hyperlink</translation>
+    </message>
+    <message>
+        <source>Выров. ширину</source>
+        <translation>Fit width</translation>
+    </message>
+    <message>
+        <source>Выров. высоту</source>
+        <translation>Fit height</translation>
+    </message>
+    <message>
+        <source>Цвет границы</source>
+        <translation>Border colour</translation>
+    </message>
+    <message>
+        <source>Без границ</source>
+        <translation>No borders</translation>
+    </message>
+    <message>
+        <source>Все границы</source>
+        <translation>All borders</translation>
+    </message>
+    <message>
+        <source>Внешняя граница</source>
+        <translation>Outer border</translation>
+    </message>
+    <message>
+        <source>Внутреняя граница</source>
+        <translation>Inner border</translation>
+    </message>
+    <message>
+        <source>Левая граница</source>
+        <translation>Left border</translation>
+    </message>
+    <message>
+        <source>Верхняя граница</source>
+        <translation>Top border</translation>
+    </message>
+    <message>
+        <source>Правая граница</source>
+        <translation>Right border</translation>
+    </message>
+    <message>
+        <source>Нижняя граница</source>
+        <translation>Bottom border</translation>
+    </message>
+    <message>
+        <source>Диагональ сверху вниз</source>
+        <translation>Diagonal down</translation>
+    </message>
+    <message>
+        <source>Диагональ снизу вверх</source>
+        <translation>Diagonal up</translation>
+    </message>
+    <message>
+        <source>Объединить</source>
+        <translation>Merge</translation>
+    </message>
+    <message>
+        <source>Разделить по строкам</source>
+        <translation>Merge by rows</translation>
+    </message>
+    <message>
+        <source>Разделить</source>
+        <translation>Split</translation>
+    </message>
+    <message>
+        <source>Полужирный</source>
+        <translation>Bold</translation>
+    </message>
+    <message>
+        <source>Курсив</source>
+        <translation>Italic</translation>
+    </message>
+    <message>
+        <source>Подчёркнутый</source>
+        <translation>Underline</translation>
+    </message>
+    <message>
+        <source>По левому краю</source>
+        <translation>Align left</translation>
+    </message>
+    <message>
+        <source>По центру</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>По правому краю</source>
+        <translation>Align right</translation>
+    </message>
+    <message>
+        <source>По верхнему краю</source>
+        <translation>Align top</translation>
+    </message>
+    <message>
+        <source>По середине</source>
+        <translation>Middle</translation>
+    </message>
+    <message>
+        <source>По нижнему краю</source>
+        <translation>Align bottom</translation>
+    </message>
+    <message>
+        <source>Цвет текста</source>
+        <translation>Text colour</translation>
+    </message>
+    <message>
+        <source>Цвет ячейки</source>
+        <translation>Cell colour</translation>
+    </message>
+    <message>
+        <source>Защищённая</source>
+        <translation>Protected</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TFormEditBase1</name>
+    <message>
+        <source>Не удалось загрузить данные.</source>
+        <translation>Could not load the data.</translation>
+    </message>
+    <message>
+        <source>Таблица 1</source>
+        <translation>Table 1</translation>
+    </message>
+    <message>
+        <source>Разрешить редактирование</source>
+        <translation>Allow editing</translation>
+    </message>
+    <message>
+        <source>Доступ только для чтения</source>
+        <translation>Read-only access</translation>
+    </message>
+    <message>
+        <source>Не удалось сохранить данные.</source>
+        <translation>Could not save the data.</translation>
+    </message>
+    <message>
+        <source>Длина поля</source>
+        <translation>Field length</translation>
+    </message>
+    <message>
+        <source>Выберите директорию</source>
+        <translation>Choose a folder</translation>
+    </message>
+    <message>
+        <source>Таблица %1</source>
+        <translation>Table %1</translation>
+    </message>
+    <message>
+        <source>Quillane: Редактор баз данных</source>
+        <translation>Quillane: Database Editor</translation>
+    </message>
+    <message>
+        <source>- без имени </source>
+        <translation>- untitled </translation>
+    </message>
+    <message>
+        <source>Редактор баз данных %1- [Главное окно]</source>
+        <translation>Database Editor %1- [Main window]</translation>
+    </message>
+    <message>
+        <source>Редактор баз данных %1</source>
+        <translation>Database Editor %1</translation>
+    </message>
+    <message>
+        <source>Новый документ</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Открыто наибольшее число окон (%1). Закройте одно из них, чтобы открыть новое.</source>
+        <translation>The largest number of windows (%1) is open. Close one of them to open a new one.</translation>
+    </message>
+    <message>
+        <source>Языковой пакет не установлен.</source>
+        <translation>The language pack is not installed.</translation>
+    </message>
+    <message>
+        <source>Языковой пакет не установлен, получить его вы можете здесь: </source>
+        <translation>The language pack is not installed; you can get it here: </translation>
+    </message>
+    <message>
+        <source>Язык</source>
+        <translation>Language</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить программу заново. Язык сменится при следующем запуске.</source>
+        <translation>Could not start the program again. The language changes at the next start.</translation>
+    </message>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден: %1</source>
+        <translation>Help file not found: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл справки: %1</source>
+        <translation>Could not open the help file: %1</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TFormLenPoleEditBase</name>
+    <message>
+        <source>Длина данных</source>
+        <translation>Data length</translation>
+    </message>
+    <message>
+        <source>Длина...</source>
+        <translation>Length of...</translation>
+    </message>
+    <message>
+        <source>Поля по умолчанию:</source>
+        <translation>Default field:</translation>
+    </message>
+    <message>
+        <source>Имени шрифта:</source>
+        <translation>Font name:</translation>
+    </message>
+    <message>
+        <source>Формата данных:</source>
+        <translation>Data format:</translation>
+    </message>
+    <message>
+        <source>Строки формулы:</source>
+        <translation>Formula:</translation>
+    </message>
+    <message>
+        <source>Строки подсказки:</source>
+        <translation>Hint:</translation>
+    </message>
+    <message>
+        <source>Имени связанной ячейки:</source>
+        <translation>Linked cell name:</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TStartPage</name>
+    <message>
+        <source>Последние</source>
+        <translation>Recent</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+</context>
+</TS>
