@@ -66,9 +66,13 @@ TEST_F(GridTest, AttachesToTheSheetAndDetachesOnEitherSide)
 TEST_F(GridTest, LaysOutTheFourPanesFromTheTitleSizes)
 {
     EXPECT_EQ(grid->Pane(sTitle)->geometry(), QRect(0, 0, 30, 18));
-    EXPECT_EQ(grid->Pane(sCols)->geometry(), QRect(30, 0, 370, 18));
-    EXPECT_EQ(grid->Pane(sRows)->geometry(), QRect(0, 18, 30, 282));
     EXPECT_EQ(grid->Pane(sClient)->geometry(), QRect(30, 18, 370, 282));
+    // 800 rows high: the vertical scroll bar shows, and the column titles end beside it.
+    const int barWidth = grid->Pane(sClient)->width() - Client()->ClientSize().width();
+    ASSERT_GT(barWidth, 0);
+    EXPECT_EQ(Client()->ClientSize().height(), 282);
+    EXPECT_EQ(grid->Pane(sCols)->geometry(), QRect(30, 0, 370 - barWidth, 18));
+    EXPECT_EQ(grid->Pane(sRows)->geometry(), QRect(0, 18, 30, 282));
     EXPECT_EQ(Client()->Extent(), QSize(300, 800));
     EXPECT_EQ(grid->Pane(sCols)->Extent(), QSize(300, 18));
     EXPECT_EQ(grid->Pane(sRows)->Extent(), QSize(30, 800));
@@ -76,7 +80,7 @@ TEST_F(GridTest, LaysOutTheFourPanesFromTheTitleSizes)
     grid->SetOptions(grid->Options() - TXLOptions { oTitleRows });
     EXPECT_EQ(grid->Pane(sRows)->width(), 0);
     EXPECT_EQ(grid->Pane(sTitle)->width(), 0);
-    EXPECT_EQ(grid->Pane(sCols)->geometry(), QRect(0, 0, 400, 18));
+    EXPECT_EQ(grid->Pane(sCols)->geometry(), QRect(0, 0, 400 - barWidth, 18));
     grid->SetOptions(grid->Options() - TXLOptions { oTitleCols });
     EXPECT_EQ(grid->Pane(sClient)->geometry(), QRect(0, 0, 400, 300));
 }
@@ -87,11 +91,15 @@ TEST_F(GridTest, ScaleIsClampedAndScalesEachLineSeparately)
     grid->OnScaleChanged = [&](QObject*) { ++scaled; };
     grid->SetScale(10);
     EXPECT_EQ(grid->Scale(), 25);
+    // No upper bound but the 16-bit field's, which a larger value would wrap.
     grid->SetScale(600);
-    EXPECT_EQ(grid->Scale(), 500);
+    EXPECT_EQ(grid->Scale(), 600);
     EXPECT_EQ(scaled, 2);
-    grid->SetScale(500);
+    grid->SetScale(600);
     EXPECT_EQ(scaled, 2);
+    grid->SetScale(70000);
+    EXPECT_EQ(grid->Scale(), 65535);
+    EXPECT_EQ(scaled, 3);
 
     sheet->SetSize(0, axCols, 60);
     sheet->SetSize(0, axRows, 15);
@@ -263,15 +271,16 @@ TEST_F(GridTest, KeysInTitlePanesMoveWithinTheirSection)
     Key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(Client()->Offset().y(), 0);
     EXPECT_EQ(grid->Pane(sRows)->Offset().y(), 0);
-    // The client pane, narrowed by its horizontal scroll bar, scrolls further than the strip
-    // alone could; the strip follows it, also after a resize.
+    // A horizontal scroll bar narrows the client pane, and the row-title strip with it: the
+    // strip ends where the client rows do and follows the client's offset, also after a resize.
     sheet->SetColCount(30);
     ASSERT_TRUE(Client()->ScrollBarInfo(Qt::Horizontal).Visible);
     grid->SetCurCell(QPoint(0, 0));
     Key(Qt::Key_End, Qt::ControlModifier);
     const int bottom = Client()->Extent().height() - Client()->ClientSize().height();
     const TXLView* rows = grid->Pane(sRows);
-    EXPECT_GT(bottom, rows->Extent().height() - rows->height());
+    EXPECT_LT(Client()->ClientSize().height(), Client()->height());
+    EXPECT_EQ(rows->height(), Client()->ClientSize().height());
     EXPECT_EQ(Client()->Offset().y(), bottom);
     EXPECT_EQ(rows->Offset().y(), bottom);
     grid->resize(420, 300);
