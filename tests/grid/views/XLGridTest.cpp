@@ -1,5 +1,7 @@
 #include "GridTestFixture.h"
 #include "MouseEvents.h"
+#include "XLEdit.h"
+#include "XLValues.h"
 #include "XLViewHooks.h"
 
 #include <QApplication>
@@ -603,6 +605,77 @@ TEST(GridTypes, EnumerationsKeepTheirOrderAndBits)
     EXPECT_EQ(grid.EnterDir, dAuto);
     EXPECT_EQ(grid.LastDirection(), dDown);
     EXPECT_EQ(grid.Scale(), 100);
+}
+
+} // namespace
+
+namespace {
+
+// The host's key hook on the client pane: it sees every key first and may change it, or use it
+// up (0), before the pane acts; the cursor keys an entering editor hands back pass it too.
+TEST_F(GridTest, KeyHookMayChangeOrUseUpAKeyBeforeThePaneActs)
+{
+    grid->show();
+    QApplication::setActiveWindow(grid.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            sheet->SetCellClass(col, row, &XLCellClasses::TXLCString);
+
+    struct HookCase {
+        const char* name;
+        int typed;
+        int hookGives; // -1: no hook
+        QPoint cell; // after the key, from (1, 1)
+        int editMode;
+    };
+    const HookCase cases[] = {
+        { "no hook: Down moves down", Qt::Key_Down, -1, QPoint(1, 2), 0 },
+        { "Down made Right", Qt::Key_Down, Qt::Key_Right, QPoint(2, 1), 0 },
+        { "Down used up", Qt::Key_Down, 0, QPoint(1, 1), 0 },
+        { "no hook: a letter starts an edit", Qt::Key_A, -1, QPoint(1, 1), 1 },
+        { "a letter used up", Qt::Key_A, 0, QPoint(1, 1), 0 },
+        { "a letter made Left", Qt::Key_A, Qt::Key_Left, QPoint(0, 1), 0 },
+    };
+    std::vector<int> seen;
+    for (const HookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetEditMode(0);
+        grid->SetCurCell(QPoint(1, 1));
+        seen.clear();
+        Client()->OnKeyDown = nullptr;
+        if (c.hookGives >= 0)
+            Client()->OnKeyDown = [&, gives = c.hookGives](QObject* sender, int& key, Qt::KeyboardModifiers) {
+                EXPECT_EQ(sender, Client());
+                seen.push_back(key);
+                key = gives;
+            };
+        QTest::keyClick(Client(), Qt::Key(c.typed), Qt::NoModifier);
+        EXPECT_EQ(grid->GetCurCell(), c.cell);
+        EXPECT_EQ(grid->GetEditMode(), c.editMode);
+        if (c.hookGives >= 0) {
+            EXPECT_EQ(seen, std::vector<int> { c.typed });
+        }
+    }
+
+    // Entering: a cursor key in the editor goes back to the pane through the hook.
+    grid->SetEditMode(0);
+    grid->SetCurCell(QPoint(1, 1));
+    Client()->OnKeyDown = nullptr;
+    QTest::keyClick(Client(), Qt::Key_B);
+    ASSERT_EQ(grid->GetEditMode(), 1);
+    QWidget* input = grid->EditHost()->InputControl();
+    ASSERT_NE(input, nullptr);
+    seen.clear();
+    Client()->OnKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+        seen.push_back(key);
+        if (key == Qt::Key_Down)
+            key = Qt::Key_Right;
+    };
+    QTest::keyClick(input, Qt::Key_Down);
+    EXPECT_EQ(seen, std::vector<int> { Qt::Key_Down });
+    EXPECT_EQ(grid->GetCurCell(), QPoint(2, 1));
+    EXPECT_EQ(ql::fromAnsi(sheet->GetCell(1, 1)->GetAsString()), "b");
 }
 
 } // namespace
