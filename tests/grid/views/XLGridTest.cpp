@@ -679,3 +679,71 @@ TEST_F(GridTest, KeyHookMayChangeOrUseUpAKeyBeforeThePaneActs)
 }
 
 } // namespace
+
+namespace {
+
+// SelectionsChanged(true) clears the selection mark of every pane but the active one, which
+// keeps a one-cell mark at its current cell: an empty selection draws nothing at all there, so
+// the current cell would not show (the first comparison below).
+TEST_F(GridTest, ClearedSelectionsKeepTheCurrentCellMarked)
+{
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    auto shot = [&] {
+        QApplication::processEvents();
+        return Client()->grab().toImage();
+    };
+    // With no mark the current cell's place changes no pixel.
+    grid->SetCurCell(QPoint(1, 1));
+    Client()->ClearSelection();
+    const QImage unmarkedAt11 = shot();
+    grid->SetCurCell(QPoint(3, 4));
+    Client()->ClearSelection();
+    EXPECT_EQ(shot(), unmarkedAt11) << "an empty selection shows the current cell after all";
+
+    // Selections in the title panes and a range in the client pane.
+    grid->Pane(sCols)->Select(TXLRect(0, 0, 2, 1), QPoint(0, 0), grid->Pane(sCols));
+    grid->Pane(sRows)->Select(TXLRect(0, 0, 1, 3), QPoint(0, 0), grid->Pane(sRows));
+    grid->SetCurCell(QPoint(1, 1));
+    Client()->Select(TXLRect(1, 1, 4, 5), QPoint(1, 1), Client());
+    grid->SelectionsChanged(true);
+    EXPECT_TRUE(grid->Pane(sCols)->SelectionRect().IsEmpty());
+    EXPECT_TRUE(grid->Pane(sRows)->SelectionRect().IsEmpty());
+    EXPECT_EQ(Client()->SelectionRect(), TXLRect::Cell(QPoint(1, 1)));
+    EXPECT_NE(shot(), unmarkedAt11) << "the current cell shows no mark";
+    EXPECT_EQ(grid->GetCurCell(), QPoint(1, 1));
+}
+
+} // namespace
+
+namespace {
+
+// What a new user saw around the scroll bars: the square between the two bars is painted in the
+// window colour, and no title strip runs on beside a bar, where no cell shows.
+TEST_F(GridTest, NothingUnpaintedOrOrphanedBesideTheScrollBars)
+{
+    sheet->SetColCount(30);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    QApplication::processEvents();
+    ASSERT_TRUE(Client()->ScrollBarInfo(Qt::Horizontal).Visible);
+    ASSERT_TRUE(Client()->ScrollBarInfo(Qt::Vertical).Visible);
+    const QSize area = Client()->ClientSize();
+    const QRect corner
+        = QRect(QPoint(area.width(), area.height()), Client()->size() - area).translated(Client()->pos());
+    ASSERT_FALSE(corner.isEmpty());
+    const QImage image = grid->grab().toImage();
+    const QColor expected = Client()->palette().color(QPalette::Window);
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            ASSERT_EQ(image.pixelColor(x, y), expected) << x << "," << y;
+    // The strips end where the client area does.
+    EXPECT_EQ(grid->Pane(sRows)->geometry().bottom(), Client()->geometry().top() + area.height() - 1);
+    EXPECT_EQ(grid->Pane(sCols)->geometry().right(), Client()->geometry().left() + area.width() - 1);
+    // Beside the bars the grid shows its own face, no title.
+    const QColor face = grid->palette().color(QPalette::Button);
+    EXPECT_EQ(image.pixelColor(5, Client()->geometry().top() + area.height() + 2), face);
+    EXPECT_EQ(image.pixelColor(Client()->geometry().left() + area.width() + 2, 5), face);
+}
+
+} // namespace
