@@ -8,8 +8,8 @@ namespace ql::charts {
 namespace {
 
 constexpr int English = 1;
-// Built into the program from ChartsEng.qm (see CMakeLists.txt).
-const char* const EnglishPack = ":/charts/ChartsEng.qm";
+// Built into the program from Charts.Eng.qm (see CMakeLists.txt).
+const char* const EnglishPack = ":/charts/Charts.Eng.qm";
 
 } // namespace
 

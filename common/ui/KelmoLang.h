@@ -11,7 +11,7 @@
 //         QCoreApplication::translate("KelmoMain", "Quillane: Редактор баз данных"));
 //
 // The program's file name gives the names: "Kelmo" reads "Kelmo.ini" and loads
-// "KelmoEng.qm" (built by ql_add_language_pack in the program's CMake file). A change of
+// "Kelmo.Eng.qm" (built by ql_add_language_pack in the program's CMake file). A change of
 // language is stored with WriteProgramLanguage() and takes effect when the program
 // starts again.
 #include <QString>

@@ -170,7 +170,7 @@ QString LanguageName(int number, bool asFileName)
 {
     if (number != 1)
         return {};
-    return asFileName ? ProgramName() + QStringLiteral("Eng") : QStringLiteral("English");
+    return asFileName ? ProgramName() + QStringLiteral(".Eng") : QStringLiteral("English");
 }
 
 int CodePageFromLocale(const QLocale& locale)

@@ -3,9 +3,9 @@
 // the code-page helpers for 8-bit text in other languages than the programs' own.
 //
 // Language 0 is Russian, built into every program. Language 1 is English: a language
-// pack (a compiled Qt translation file) named after the program, "KelmoEng" for Kelmo;
+// pack (a compiled Qt translation file) named after the program, "Kelmo.Eng" for Kelmo;
 // that name is also the language suffix that help files and the user function library
-// of the language carry ("FuncKelmoEng.mb").
+// of the language carry ("FuncKelmo.Eng.mb").
 #include <QLocale>
 #include <QString>
 #include <string>
@@ -20,7 +20,7 @@ QString ProgramName();
 void SetProgramNameOverride(const QString& name);
 
 // For 1: "English", or with asFileName the language pack's name without extension
-// ("KelmoEng"). Empty for every other number, the built-in Russian included.
+// ("Kelmo.Eng"). Empty for every other number, the built-in Russian included.
 QString LanguageName(int number, bool asFileName);
 
 // Empty for Russian; for English the language pack's name. Stands before the extension

@@ -186,6 +186,12 @@ class TXLCell : public TXLProCell {
     Q_PROPERTY(QString AsString READ AsStringText WRITE SetAsStringText)
     Q_PROPERTY(bool AsBoolean READ GetAsBoolean WRITE SetAsBoolean)
     Q_PROPERTY(double AsDateTime READ GetAsDateTime WRITE SetAsDateTime)
+    // Exact to the ten-thousandth, as the value classes keep it.
+    Q_PROPERTY(ql::Currency AsCurrency READ GetAsCurrency WRITE SetAsCurrency)
+    // The item list or picture a value class holds; none for the others, which ignore a write.
+    Q_PROPERTY(ql::TXLValueObject* AsObject READ GetAsObject WRITE SetAsObject)
+    // The value as the cell keeps it, with the platform's conversions (Variant.h).
+    Q_PROPERTY(ql::Variant Value READ GetValue WRITE SetValue)
 public:
     // Creates a cell of class T at a section-local position and makes it ready; what every
     // value class binds to its descriptor.

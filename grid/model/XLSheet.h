@@ -232,6 +232,14 @@ using TXLSizingEvent = std::function<void(QObject* sender, TXLAxis axis, int ind
 using TXLFillCellEvent = std::function<void(QObject* sender, int col, int row)>;
 using TXLNotifyEvent = std::function<void(QObject* sender)>;
 
+// A published event: its handler member read and written by name, as a property of the event's
+// type named Name ("Name READ NameHandler WRITE SetNameHandler").
+// clang-format off
+#define QL_XL_EVENT_ACCESSORS(Type, Name)                                                                    \
+    Type Name##Handler() const { return Name; }                                                              \
+    void Set##Name##Handler(const Type& handler) { Name = handler; }
+// clang-format on
+
 class TXLCustomSheet : public QObject {
     Q_OBJECT
     Q_PROPERTY(QString Title READ TitleText WRITE SetTitleText)

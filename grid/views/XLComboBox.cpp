@@ -3,6 +3,8 @@
 #include "XLEditorSupport.h"
 #include "XLSheet.h"
 
+#include <QScopeGuard>
+
 namespace ql {
 
 using namespace xleditors;
@@ -14,6 +16,8 @@ TXLComboBox::TXLComboBox(QWidget* parent)
 
 void TXLComboBox::EditorLoad(TXLCell* cell)
 {
+    ++m_quiet;
+    const auto quiet = qScopeGuard([this] { --m_quiet; });
     if (auto* list = dynamic_cast<TXLStringList*>(cell->GetAsObject())) {
         SetItems(ItemsOf(*list));
         SetItemIndex(cell->GetAsInteger());

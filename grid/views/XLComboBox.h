@@ -7,6 +7,7 @@ namespace ql {
 
 // A fixed choice from a list cell's items; no free text.
 class TXLComboBox : public TXLPickEdit {
+    Q_OBJECT
 public:
     explicit TXLComboBox(QWidget* parent = nullptr);
     void EditorLoad(TXLCell* cell) override;

@@ -6,6 +6,7 @@
 namespace ql {
 
 class TXLDateEdit : public TXLDateTimePicker {
+    Q_OBJECT
 public:
     explicit TXLDateEdit(QWidget* parent = nullptr);
     ql::DateTime DateTime() const override;

@@ -11,6 +11,7 @@ namespace ql {
 
 // Base of the date and time editors: a date-time picker without calendar, stepped by keys.
 class TXLDateTimePicker : public QWidget, public IXLEditor {
+    Q_OBJECT
 public:
     QDateTimeEdit* Picker() const { return m_picker; }
     // The value to store: the picker's part over the loaded value.

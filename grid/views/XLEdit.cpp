@@ -496,7 +496,12 @@ bool TXLEdit::InputKey(QKeyEvent* ke)
         return false;
     // Entering: the cursor keys leave the cell as they would in the pane.
     if (IsNavigationKey(key) && m_entering && mods != Qt::AltModifier) {
-        m_grid->PaneKeyDown(pane, key, mods);
+        // Through the pane's key hook, as a key of the pane.
+        int paneKey = key;
+        if (pane->OnKeyDown)
+            pane->OnKeyDown(pane, paneKey, mods);
+        if (paneKey != 0)
+            m_grid->PaneKeyDown(pane, paneKey, mods);
         return true;
     }
     if (key == Qt::Key_F2 && mods == Qt::NoModifier) {

@@ -9,6 +9,16 @@ namespace ql {
 
 class TXLCell;
 
+// The alignment and border of the editor controls as scripts name them; TAlignment's members
+// have the ordinals of THorzAlign's.
+namespace XLEditorTypes {
+Q_NAMESPACE
+enum TAlignment : uint8_t { taLeftJustify, taRightJustify, taCenter };
+Q_ENUM_NS(TAlignment)
+enum TBorderStyle : uint8_t { bsNone, bsSingle };
+Q_ENUM_NS(TBorderStyle)
+} // namespace XLEditorTypes
+
 enum : int {
     XLM_ATTACH = 2898, // 0xB52
     XLM_LOAD = 2899, // 0xB53

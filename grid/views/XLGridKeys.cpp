@@ -390,6 +390,23 @@ void TXLCustomGrid::ExtendSelection(TXLView* pane, int key)
     pane->ScrollIntoView(section->ExpandToUnions(TXLRect::Cell(QPoint(mx, my))));
 }
 
+bool TXLCustomGrid::PaneKeyEvent(TXLView* pane, QKeyEvent* ke)
+{
+    int key = ke->key();
+    if (pane->OnKeyDown) {
+        pane->OnKeyDown(pane, key, ke->modifiers());
+        if (key == 0)
+            return true;
+    }
+    if (PaneKeyDown(pane, key, ke->modifiers()))
+        return true;
+    if (key == ke->key())
+        return PaneChar(pane, ke);
+    // A key the hook put in place of the typed one types nothing of the old key's character.
+    QKeyEvent changed(QEvent::KeyPress, key, ke->modifiers(), QString(), ke->isAutoRepeat(), ke->count());
+    return PaneChar(pane, &changed);
+}
+
 bool TXLCustomGrid::PaneKeyPress(TXLView* pane, QKeyEvent* ke)
 {
     // Enter stores the edit and moves on; without an edit it is the pane's only on an editable

@@ -110,7 +110,7 @@ bool TXLCustomGrid::eventFilter(QObject* watched, QEvent* event)
         // Escape first ends a mouse action under way.
         if (ke->key() == Qt::Key_Escape && m_mouseState != TXLMouseState::Idle)
             MouseAction(m_dragPane ? m_dragPane : pane, TXLMousePhase::Cancel, TXLShiftState(), QPoint(0, 0));
-        if (PaneKeyDown(pane, ke->key(), ke->modifiers()) || PaneChar(pane, ke)) {
+        if (PaneKeyEvent(pane, ke)) {
             ke->accept();
             return true;
         }
@@ -645,7 +645,7 @@ bool TXLCustomGrid::DoMouseWheel(TXLShiftState shift, int delta, QPoint)
             scale += scale >= 100 ? 25 : 15;
         else
             scale -= scale > 100 ? 25 : 15;
-        SetScale(std::clamp(scale, 25, 200));
+        SetScale(std::clamp(scale, MinScale, WheelMaxScale));
         return true;
     }
     // Lines per notch from the sheet's row height; a height of 0 gives nothing to divide by.

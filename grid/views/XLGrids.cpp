@@ -6,6 +6,10 @@
 #include "XLPrint.h"
 #include "XLViewHooks.h"
 
+#include <QApplication>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScopedValueRollback>
 #include <algorithm>
 #include <climits>
 #include <cstdint>
@@ -35,6 +39,9 @@ TXLCustomGrid::TXLCustomGrid(QWidget* parent)
 {
     InstallXLViewHooks();
     setFocusPolicy(Qt::StrongFocus);
+    if (auto* app = qobject_cast<QApplication*>(QCoreApplication::instance()))
+        m_focusWatch
+            = connect(app, &QApplication::focusChanged, this, [this](QWidget*, QWidget* now) { FocusMoved(now); });
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (TXLSector s : { sClient, sCols, sRows, sTitle }) {
         TXLView* pane = new TXLView(s, this);
@@ -53,6 +60,10 @@ TXLCustomGrid::TXLCustomGrid(QWidget* parent)
     // back and forth.
     m_panes[sClient]->Active = true;
     m_panes[sClient]->OnScrolled = [this](TXLView*) { SyncLinkedGrids(); };
+    m_panes[sClient]->OnScrollBarsShown = [this](TXLView*) {
+        if (!m_aligning)
+            AlignPanes();
+    };
     // A title strip scrolled by its own keys takes the client pane along; the guard ends the
     // exchange when the two clamp the offset differently.
     m_panes[sCols]->OnScrolled = [this](TXLView* p) {
@@ -88,6 +99,8 @@ TXLCustomGrid::TXLCustomGrid(QWidget* parent)
 TXLCustomGrid::~TXLCustomGrid()
 {
     m_destroying = true;
+    // The base destructor still moves the focus; this grid is no longer there to hear it.
+    disconnect(m_focusWatch);
     EndEditing();
     SetHorzLink(nullptr);
     SetVertLink(nullptr);
@@ -216,7 +229,8 @@ int TXLCustomGrid::UnscaleValue(int value) const
 
 void TXLCustomGrid::SetScale(int value)
 {
-    value = std::clamp(value, MinScale, MaxScale);
+    // No upper bound but the field's own, which a larger value would wrap around.
+    value = std::clamp(value, MinScale, ScaleFieldMax);
     if (value == m_scale)
         return;
     m_scale = value;
@@ -289,6 +303,8 @@ void TXLCustomGrid::AlignPanes()
         return;
     }
     m_alignPending = false;
+    // Scroll bars shown while the panes are placed ask for no layout of their own.
+    const QScopedValueRollback<bool> aligning(m_aligning, true);
     const int w = ClampToInt(SizeSum(m_scaled[axCols * 2 + skTitle], m_scaled[axCols * 2 + skTitle].Count()));
     const int h = ClampToInt(SizeSum(m_scaled[axRows * 2 + skTitle], m_scaled[axRows * 2 + skTitle].Count()));
     const int l0 = 0;
@@ -299,12 +315,19 @@ void TXLCustomGrid::AlignPanes()
         left = std::min(l0 + w, width());
     if (m_options.Contains(oTitleCols))
         top = std::min(t0 + h, height());
-    m_panes[sClient]->setGeometry(left, top, width() - left, height() - top);
-    m_panes[sCols]->setGeometry(left, t0, width() - left, top - t0);
-    m_panes[sRows]->setGeometry(l0, top, left - l0, height() - top);
-    m_panes[sTitle]->setGeometry(l0, t0, left - l0, top - t0);
-    // Only the client pane limits the offsets; the strips take its offset on their axis.
     TXLView* client = m_panes[sClient];
+    client->setGeometry(left, top, width() - left, height() - top);
+    // The title strips end where the client area does: a strip beside a scroll bar would show
+    // titles of lines that no cell shows.
+    client->UpdateScrollBars();
+    const QSize area = client->ClientSize();
+    m_panes[sCols]->setGeometry(left, t0, area.width(), top - t0);
+    m_panes[sRows]->setGeometry(l0, top, left - l0, area.height());
+    m_panes[sTitle]->setGeometry(l0, t0, left - l0, top - t0);
+    // The grid itself shows beside the bars, where no strip lies.
+    update(QRect(left + area.width(), t0, width() - left - area.width(), top - t0));
+    update(QRect(l0, top + area.height(), left - l0, height() - top - area.height()));
+    // Only the client pane limits the offsets; the strips take its offset on their axis.
     client->ClampOffset();
     m_titleScrolling = true;
     m_panes[sCols]->ScrollTo(client->Offset().x(), m_panes[sCols]->Offset().y());
@@ -316,6 +339,31 @@ void TXLCustomGrid::resizeEvent(QResizeEvent* event)
 {
     QWidget::resizeEvent(event);
     AlignPanes();
+    if (OnResize)
+        OnResize(this);
+}
+
+void TXLCustomGrid::FocusMoved(QWidget* now)
+{
+    // The window lost its activation (no focus anywhere) or the focus went to another window:
+    // the grid's window keeps its focused control, as a form keeps its active control.
+    if (!now || now->window() != window())
+        return;
+    const bool inside = IsAncestorWindow(this, now);
+    if (inside == m_focusInside)
+        return;
+    m_focusInside = inside;
+    if (inside && OnEnter)
+        OnEnter(this);
+    else if (!inside && OnExit)
+        OnExit(this);
+}
+
+void TXLCustomGrid::paintEvent(QPaintEvent* event)
+{
+    // The panes cover the grid except beside the client pane's scroll bars.
+    QPainter p(this);
+    p.fillRect(event->rect(), palette().color(QPalette::Button));
 }
 
 void TXLCustomGrid::focusInEvent(QFocusEvent* event)
@@ -332,7 +380,9 @@ void TXLCustomGrid::focusInEvent(QFocusEvent* event)
 
 void TXLCustomGrid::InvalidateCells(TXLSector sector, const TXLRect& rect, bool border)
 {
-    m_panes[sector]->InvalidateCells(rect, true, border ? 0 : 2);
+    // Mode 1 repaints the band where borders lie, mode 0 the cells with their grid lines. The
+    // sheet already hands over rectangles grown to the merged ranges they touch.
+    m_panes[sector]->InvalidateCells(rect, false, border ? 1 : 0);
 }
 
 void TXLCustomGrid::InvalidateSector(TXLSector sector)
@@ -514,6 +564,27 @@ void TXLCustomGrid::SetCtl3D(bool value)
     m_ctl3D = value;
     for (TXLView* pane : m_panes)
         pane->SetLook3D(value);
+}
+
+// ---- Published properties ----
+
+TXLProRange* TXLGrid::SelectionRange() const
+{
+    return GetSelection();
+}
+
+void TXLGrid::SetColorValue(int value)
+{
+    if (value == Color)
+        return;
+    Color = value;
+    // Panes show the grid's colour only while there is no sheet.
+    if (Sheet())
+        return;
+    for (TXLSector s : { sClient, sCols, sRows, sTitle }) {
+        Pane(s)->Color = Color;
+        Pane(s)->Invalidate();
+    }
 }
 
 } // namespace ql

@@ -109,8 +109,11 @@ using TXLDragDropEvent = std::function<void(QObject* sender, QObject* source, co
 class TXLCustomGrid : public QWidget, public IXLSheetView {
     Q_OBJECT
 public:
+    // Scale is raised to MinScale; above it only the 16-bit field limits it. The wheel zooms
+    // within MinScale .. WheelMaxScale.
     static constexpr int MinScale = 25;
-    static constexpr int MaxScale = 500;
+    static constexpr int WheelMaxScale = 200;
+    static constexpr int ScaleFieldMax = 65535;
 
     explicit TXLCustomGrid(QWidget* parent = nullptr);
     ~TXLCustomGrid() override;
@@ -188,6 +191,15 @@ public:
     TXLMouseEvent OnMouseMove;
     TXLNotifyEvent OnClick;
     TXLNotifyEvent OnDblClick;
+    // The focus comes into the grid (a pane or the editor) from another control of its window,
+    // or leaves it for one; switching windows moves no focus within the window and raises
+    // neither.
+    TXLNotifyEvent OnEnter;
+    TXLNotifyEvent OnExit;
+    // After the grid changed its size and laid its panes out again.
+    TXLNotifyEvent OnResize;
+    // Whether the focus is within the grid, as OnEnter and OnExit last told it.
+    bool FocusInside() const { return m_focusInside; }
 
     // IXLSheetView.
     void InvalidateCells(TXLSector sector, const TXLRect& rect, bool border) override;
@@ -251,9 +263,12 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
     void focusInEvent(QFocusEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    // What the panes leave uncovered beside the client pane's scroll bars.
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void ApplyOptions();
+    void FocusMoved(QWidget* now);
     // Runs f with painting of all four panes held; each pane repaints once at the end, also when f throws.
     template <class F> void UpdatingPanes(F&& f)
     {
@@ -277,6 +292,9 @@ private:
     bool SetActive(TXLSector sector);
     void SetLink(TXLCustomGrid*& link, TXLCustomGrid* grid, bool horizontal);
     bool PaneKeyPress(TXLView* pane, QKeyEvent* ke);
+    // A key down in a pane: the pane's key hook first, then the pane's keys (PaneKeyDown) and
+    // the character it types (PaneChar). True when the key was used.
+    bool PaneKeyEvent(TXLView* pane, QKeyEvent* ke);
     // In-place editing: a character or an input-method event in a pane may start an edit.
     friend class TXLEdit;
     bool PaneChar(TXLView* pane, QKeyEvent* ke);
@@ -319,6 +337,10 @@ private:
     bool m_ownLineSize = false;
     bool m_showHint = false;
     bool m_ctl3D = true;
+    bool m_focusInside = false;
+    QMetaObject::Connection m_focusWatch;
+    // The panes are being laid out: a scroll bar shown meanwhile needs no other layout.
+    bool m_aligning = false;
 
     TXLCustomSheet* m_sheet = nullptr;
     std::array<TXLView*, 4> m_panes {};
@@ -339,10 +361,95 @@ private:
     TXLEdit* m_edit = nullptr;
 };
 
+// The grid as scripts and forms see it: its published properties and events, by name through
+// Qt's meta-object system. Set-valued properties read and write as bits, their member
+// enumeration named by "SetOf:<property>"; an event property holds the handler and names its
+// event type by "Event:<property>".
 class TXLGrid : public TXLCustomGrid {
     Q_OBJECT
+    Q_PROPERTY(ql::TXLCustomSheet* Sheet READ Sheet WRITE SetSheet)
+    Q_PROPERTY(int Scale READ Scale WRITE SetScale)
+    Q_PROPERTY(int Options READ OptionsBits WRITE SetOptionsBits)
+    Q_PROPERTY(int Scrolls READ ScrollsBits WRITE SetScrollsBits)
+    Q_PROPERTY(ql::TXLGridEvent OnColDblClick READ OnColDblClickHandler WRITE SetOnColDblClickHandler)
+    Q_PROPERTY(ql::TXLGridEvent OnRowDblClick READ OnRowDblClickHandler WRITE SetOnRowDblClickHandler)
+    Q_PROPERTY(ql::TXLGridEvent OnCellClick READ OnCellClickHandler WRITE SetOnCellClickHandler)
+    Q_PROPERTY(ql::TXLGridEvent OnCellDblClick READ OnCellDblClickHandler WRITE SetOnCellDblClickHandler)
+    Q_PROPERTY(ql::TSelNotifyEvent OnSelChanged READ OnSelChangedHandler WRITE SetOnSelChangedHandler)
+    Q_PROPERTY(ql::TXLNotifyEvent OnCurChanged READ OnCurChangedHandler WRITE SetOnCurChangedHandler)
+    Q_PROPERTY(ql::TXLNotifyEvent OnSheetChanged READ OnSheetChangedHandler WRITE SetOnSheetChangedHandler)
+    Q_PROPERTY(ql::TXLNotifyEvent OnEditModeChanged READ OnEditModeChangedHandler WRITE SetOnEditModeChangedHandler)
+    Q_PROPERTY(ql::TXLNotifyEvent OnScaleChanged READ OnScaleChangedHandler WRITE SetOnScaleChangedHandler)
+    Q_PROPERTY(ql::TXLCustomGrid* HorzLink READ HorzLink WRITE SetHorzLink)
+    Q_PROPERTY(ql::TXLCustomGrid* VertLink READ VertLink WRITE SetVertLink)
+    Q_PROPERTY(XLGridTypes::TXLDirection EnterDir MEMBER EnterDir)
+    // Reads the active pane's selection (none without a sheet); writing assigns a range to it.
+    Q_PROPERTY(ql::TXLProRange* Selection READ SelectionRange WRITE SetSelection)
+    // Of the panel's properties, those whose effect is the grid's own.
+    Q_PROPERTY(int Color READ ColorValue WRITE SetColorValue)
+    Q_PROPERTY(bool Ctl3D READ Ctl3D WRITE SetCtl3D)
+    Q_PROPERTY(bool ShowHint READ ShowHint WRITE SetShowHint)
+    Q_PROPERTY(ql::TXLNotifyEvent OnClick READ OnClickHandler WRITE SetOnClickHandler)
+    Q_PROPERTY(ql::TXLNotifyEvent OnDblClick READ OnDblClickHandler WRITE SetOnDblClickHandler)
+    Q_PROPERTY(ql::TXLNotifyEvent OnEnter READ OnEnterHandler WRITE SetOnEnterHandler)
+    Q_PROPERTY(ql::TXLNotifyEvent OnExit READ OnExitHandler WRITE SetOnExitHandler)
+    Q_PROPERTY(ql::TXLMouseEvent OnMouseDown READ OnMouseDownHandler WRITE SetOnMouseDownHandler)
+    Q_PROPERTY(ql::TXLMouseEvent OnMouseMove READ OnMouseMoveHandler WRITE SetOnMouseMoveHandler)
+    Q_PROPERTY(ql::TXLMouseEvent OnMouseUp READ OnMouseUpHandler WRITE SetOnMouseUpHandler)
+    Q_PROPERTY(ql::TXLDragDropEvent OnDragDrop READ OnDragDropHandler WRITE SetOnDragDropHandler)
+    Q_PROPERTY(ql::TXLDragOverEvent OnDragOver READ OnDragOverHandler WRITE SetOnDragOverHandler)
+    Q_PROPERTY(ql::TXLNotifyEvent OnResize READ OnResizeHandler WRITE SetOnResizeHandler)
+    Q_CLASSINFO("SetOf:Options", "TXLOption")
+    Q_CLASSINFO("SetOf:Scrolls", "TXLScroll")
+    Q_CLASSINFO("Event:OnColDblClick", "TXLGridEvent")
+    Q_CLASSINFO("Event:OnRowDblClick", "TXLGridEvent")
+    Q_CLASSINFO("Event:OnCellClick", "TXLGridEvent")
+    Q_CLASSINFO("Event:OnCellDblClick", "TXLGridEvent")
+    Q_CLASSINFO("Event:OnSelChanged", "TSelNotifyEvent")
+    Q_CLASSINFO("Event:OnCurChanged", "TNotifyEvent")
+    Q_CLASSINFO("Event:OnSheetChanged", "TNotifyEvent")
+    Q_CLASSINFO("Event:OnEditModeChanged", "TNotifyEvent")
+    Q_CLASSINFO("Event:OnScaleChanged", "TNotifyEvent")
+    Q_CLASSINFO("Event:OnClick", "TNotifyEvent")
+    Q_CLASSINFO("Event:OnDblClick", "TNotifyEvent")
+    Q_CLASSINFO("Event:OnEnter", "TNotifyEvent")
+    Q_CLASSINFO("Event:OnExit", "TNotifyEvent")
+    Q_CLASSINFO("Event:OnMouseDown", "TMouseEvent")
+    Q_CLASSINFO("Event:OnMouseMove", "TMouseMoveEvent")
+    Q_CLASSINFO("Event:OnMouseUp", "TMouseEvent")
+    Q_CLASSINFO("Event:OnDragDrop", "TDragDropEvent")
+    Q_CLASSINFO("Event:OnDragOver", "TDragOverEvent")
+    Q_CLASSINFO("Event:OnResize", "TNotifyEvent")
 public:
     using TXLCustomGrid::TXLCustomGrid;
+
+    QL_XL_EVENT_ACCESSORS(TXLGridEvent, OnColDblClick)
+    QL_XL_EVENT_ACCESSORS(TXLGridEvent, OnRowDblClick)
+    QL_XL_EVENT_ACCESSORS(TXLGridEvent, OnCellClick)
+    QL_XL_EVENT_ACCESSORS(TXLGridEvent, OnCellDblClick)
+    QL_XL_EVENT_ACCESSORS(TSelNotifyEvent, OnSelChanged)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnCurChanged)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnSheetChanged)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnEditModeChanged)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnScaleChanged)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnClick)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnDblClick)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnEnter)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnExit)
+    QL_XL_EVENT_ACCESSORS(TXLMouseEvent, OnMouseDown)
+    QL_XL_EVENT_ACCESSORS(TXLMouseEvent, OnMouseMove)
+    QL_XL_EVENT_ACCESSORS(TXLMouseEvent, OnMouseUp)
+    QL_XL_EVENT_ACCESSORS(TXLDragDropEvent, OnDragDrop)
+    QL_XL_EVENT_ACCESSORS(TXLDragOverEvent, OnDragOver)
+    QL_XL_EVENT_ACCESSORS(TXLNotifyEvent, OnResize)
+
+    int OptionsBits() const { return Options().ToBits(); }
+    void SetOptionsBits(int bits) { SetOptions(TXLOptions::FromBits(uint16_t(bits))); }
+    int ScrollsBits() const { return Scrolls().ToBits(); }
+    void SetScrollsBits(int bits) { SetScrolls(TXLScrolls::FromBits(uint8_t(bits))); }
+    TXLProRange* SelectionRange() const;
+    int ColorValue() const { return int(Color); }
+    void SetColorValue(int value);
 };
 
 } // namespace ql

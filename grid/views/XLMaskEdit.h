@@ -10,6 +10,10 @@ namespace ql {
 
 // Masked single-line edit. The mask is the cell's Format, read by the suite's edit-mask engine.
 class TXLMaskEdit : public QLineEdit, public IXLEditor {
+    Q_OBJECT
+    Q_PROPERTY(int Indent READ Indent WRITE SetIndent)
+    Q_PROPERTY(XLEditorTypes::TAlignment Alignment READ AlignmentValue WRITE SetAlignmentValue)
+    Q_PROPERTY(XLEditorTypes::TBorderStyle BorderStyle READ BorderStyleValue WRITE SetBorderStyleValue)
 public:
     explicit TXLMaskEdit(QWidget* parent = nullptr);
     ~TXLMaskEdit() override;
@@ -20,6 +24,13 @@ public:
     void SetAlignment(THorzAlign value);
     bool BorderStyle() const { return hasFrame(); }
     void SetBorderStyle(bool value) { setFrame(value); }
+    XLEditorTypes::TAlignment AlignmentValue() const { return XLEditorTypes::TAlignment(m_alignment); }
+    void SetAlignmentValue(XLEditorTypes::TAlignment value) { SetAlignment(THorzAlign(value)); }
+    XLEditorTypes::TBorderStyle BorderStyleValue() const
+    {
+        return BorderStyle() ? XLEditorTypes::bsSingle : XLEditorTypes::bsNone;
+    }
+    void SetBorderStyleValue(XLEditorTypes::TBorderStyle value) { SetBorderStyle(value == XLEditorTypes::bsSingle); }
 
     const ql::EditMask& Mask() const { return m_mask; }
     void SetEditMask(const QString& mask);

@@ -8,6 +8,9 @@ namespace ql {
 
 // Multi-line text; list cells show one item per line.
 class TXLMemo : public QTextEdit, public IXLEditor {
+    Q_OBJECT
+    Q_PROPERTY(XLEditorTypes::TBorderStyle BorderStyle READ BorderStyleValue WRITE SetBorderStyleValue)
+    Q_PROPERTY(int Indent READ Indent WRITE SetIndent)
 public:
     explicit TXLMemo(QWidget* parent = nullptr);
 
@@ -17,6 +20,11 @@ public:
     void SetAlignment(THorzAlign value);
     bool BorderStyle() const { return frameShape() != QFrame::NoFrame; }
     void SetBorderStyle(bool value) { setFrameShape(value ? QFrame::StyledPanel : QFrame::NoFrame); }
+    XLEditorTypes::TBorderStyle BorderStyleValue() const
+    {
+        return BorderStyle() ? XLEditorTypes::bsSingle : XLEditorTypes::bsNone;
+    }
+    void SetBorderStyleValue(XLEditorTypes::TBorderStyle value) { SetBorderStyle(value == XLEditorTypes::bsSingle); }
 
     void EditorLoad(TXLCell* cell) override;
     void EditorStore(TXLCell* cell) override;

@@ -1,5 +1,6 @@
 #pragma once
 #include "XLMaskEdit.h"
+#include "XLSheet.h"
 
 #include <QWidget>
 
@@ -30,6 +31,16 @@ private:
 };
 
 class TXLNumEdit : public TXLMaskEdit {
+    Q_OBJECT
+    Q_PROPERTY(ql::TXLNumEdit::TOnSaveCell OnSaveCell READ OnSaveCellHandler WRITE SetOnSaveCellHandler)
+    // Reading parses the text (and may throw, as Value() does).
+    Q_PROPERTY(double Value READ Value WRITE SetValue)
+    Q_PROPERTY(QString Format READ Format WRITE SetFormat)
+    Q_PROPERTY(double MaxValue READ MaxValue WRITE SetMaxValue)
+    Q_PROPERTY(double MinValue READ MinValue WRITE SetMinValue)
+    Q_PROPERTY(bool Spinner READ Spinner WRITE SetSpinner)
+    Q_PROPERTY(double Increment READ Increment WRITE SetIncrement)
+    Q_CLASSINFO("Event:OnSaveCell", "TOnSaveCell")
 public:
     // May change the text before it is read as a number.
     using TOnSaveCell = std::function<void(TXLNumEdit* sender, QString& text)>;
@@ -62,6 +73,7 @@ public:
     void SetIncrement(double value) { m_increment = value; }
     bool IntegerOnly() const { return m_integerOnly; }
     TOnSaveCell OnSaveCell;
+    QL_XL_EVENT_ACCESSORS(TOnSaveCell, OnSaveCell)
 
     TXLUpDown* UpDown() const { return m_upDown; }
     QScrollBar* SpinBar() const { return m_spinner; }

@@ -4,6 +4,7 @@
 #include "XLSheet.h"
 
 #include <QEvent>
+#include <QScopeGuard>
 
 #include <QLineEdit>
 #include <QStyle>
@@ -25,6 +26,12 @@ TXLPickEdit::TXLPickEdit(QWidget* parent, bool dropDownList)
 {
     m_list->SetDropDownList(dropDownList);
     setFocusProxy(m_list);
+    connect(m_list, &QComboBox::editTextChanged, this, [this] { ListChanged(true); });
+    connect(m_list, &QComboBox::currentIndexChanged, this, [this] { ListChanged(false); });
+    m_list->OnDropDown = [this](QObject*) {
+        if (OnDropDown)
+            OnDropDown(this);
+    };
     setFixedHeight(XLEditHeight(font()));
     PlaceList();
 }
@@ -37,8 +44,18 @@ QStringList TXLPickEdit::Items() const
     return items;
 }
 
+void TXLPickEdit::ListChanged(bool fromEditText)
+{
+    // A list with free text changes with its text; a fixed choice with its item.
+    if (m_quiet > 0 || fromEditText != m_list->isEditable() || !OnChange)
+        return;
+    OnChange(this);
+}
+
 void TXLPickEdit::SetItems(const QStringList& items)
 {
+    ++m_quiet;
+    const auto quiet = qScopeGuard([this] { --m_quiet; });
     const QString text = m_list->currentText();
     QStringList sorted = items;
     if (m_sorted)
@@ -176,6 +193,8 @@ void TXLPickEdit::EditorAttach(QWidget*& inputControl)
 
 void TXLPickEdit::EditorLoad(TXLCell* cell)
 {
+    ++m_quiet;
+    const auto quiet = qScopeGuard([this] { --m_quiet; });
     if (auto* list = dynamic_cast<TXLStringList*>(cell->GetAsObject())) {
         SetItems(ItemsOf(*list));
         SetItemIndex(cell->GetAsInteger());

@@ -146,6 +146,13 @@ int TPickList::FindPrefix(const QString& text) const
     return -1;
 }
 
+void TPickList::showPopup()
+{
+    if (OnDropDown)
+        OnDropDown(this);
+    QComboBox::showPopup();
+}
+
 void TPickList::keyPressEvent(QKeyEvent* event)
 {
     // The combo box's own completion runs inside its key handling; ours follows once the key

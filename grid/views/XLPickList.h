@@ -5,6 +5,7 @@
 
 #include <QComboBox>
 #include <cstdint>
+#include <functional>
 
 class QFont;
 class QWidget;
@@ -49,6 +50,10 @@ public:
     int FindExact(const QString& text) const;
     // The same search for an item that begins with text.
     int FindPrefix(const QString& text) const;
+
+    // Raised, with the list as Sender, as the list drops down.
+    std::function<void(QObject* sender)> OnDropDown;
+    void showPopup() override;
 
 public slots:
     // Selects the whole text of the edit part, so that a typed character replaces it (the

@@ -6,6 +6,7 @@
 namespace ql {
 
 class TXLTimeEdit : public TXLDateTimePicker {
+    Q_OBJECT
 public:
     explicit TXLTimeEdit(QWidget* parent = nullptr);
     ql::DateTime DateTime() const override;

@@ -396,14 +396,27 @@ void TXLView::UpdateScrollBars()
         v = nv;
         h = nh;
     }
+    const bool shown = v != !m_vbar->isHidden() || h != !m_hbar->isHidden();
     m_vbar->setVisible(v);
     m_hbar->setVisible(h);
     m_vbar->setGeometry(width() - vw, 0, vw, std::max(0, height() - (h ? hh : 0)));
     m_hbar->setGeometry(0, height() - hh, std::max(0, width() - (v ? vw : 0)), hh);
     m_barsUpdating = false;
+    if (const TXLRect corner = ScrollBarCorner(); !corner.IsEmpty() && XLPaintDepth() == 0)
+        update(XLToQRect(corner));
     ClampOffset();
     ApplyBar(Qt::Vertical);
     ApplyBar(Qt::Horizontal);
+    if (shown && OnScrollBarsShown)
+        OnScrollBarsShown(this);
+}
+
+TXLRect TXLView::ScrollBarCorner() const
+{
+    if (!m_vbar || m_vbar->isHidden() || m_hbar->isHidden())
+        return TXLRect();
+    const QSize s = ClientSize();
+    return TXLRect(s.width(), s.height(), width(), height());
 }
 
 void TXLView::ApplyBar(Qt::Orientation axis)
@@ -815,6 +828,10 @@ void TXLView::paintEvent(QPaintEvent* event)
     QPainter p(this);
     p.setClipRegion(event->region());
     PaintPane(p, event->rect());
+    // No scroll bar covers the square between the two.
+    const TXLRect corner = ScrollBarCorner().Intersected(XLFromQRect(event->rect()));
+    if (!corner.IsEmpty())
+        XLFillRect(p, corner, palette().color(QPalette::Window));
 }
 
 void TXLView::resizeEvent(QResizeEvent* event)

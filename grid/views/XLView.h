@@ -79,6 +79,12 @@ public:
 
     std::function<void(TXLView* pane)> OnSelChanged;
     std::function<void(TXLView* pane)> OnScrolled;
+    // A scroll bar of the client pane was shown or hidden, so its client area changed.
+    std::function<void(TXLView* pane)> OnScrollBarsShown;
+    // The host's key hook: runs on every key down in the pane (and on the cursor keys an editor
+    // hands back to it) before the pane acts. It may change the key; 0 uses it up, so that the
+    // pane does nothing with it and types no character.
+    std::function<void(QObject* sender, int& key, Qt::KeyboardModifiers shift)> OnKeyDown;
 
     // Section-local position in sheet coordinates.
     QPoint LocalToSheet(QPoint p) const;
@@ -102,6 +108,10 @@ public:
     void ScrollRequest(Qt::Orientation axis, TXLScrollRequest request, int thumbPosition = 0);
     void ScrollIntoView(const TXLRect& r);
     TXLScrollBarInfo ScrollBarInfo(Qt::Orientation axis) const;
+    // Shows or hides the scroll bars for the pane's size and extent and sets their ranges.
+    void UpdateScrollBars();
+    // The square between the two scroll bars; empty unless both show.
+    TXLRect ScrollBarCorner() const;
 
     // Geometry. kind 0: the lines' full pixels; 1 and 2: narrowed for the selection and focus.
     TXLRect CellsToDevice(const TXLRect& cells, int kind, bool* visible = nullptr) const;
@@ -165,7 +175,6 @@ private:
     void PaintBackground(QPainter& p, const TXLRect& update);
     void PaintPageLayout(QPainter& p, const TXLRect& blockRect);
     TXLRect PressedBand(const TXLRect& clientSelection) const;
-    void UpdateScrollBars();
     void ApplyBar(Qt::Orientation axis);
     int AxisOffset(bool horizontal, TXLScrollRequest request, int thumb) const;
     void BarAction(Qt::Orientation axis, int action);

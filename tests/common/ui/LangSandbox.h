@@ -56,9 +56,9 @@ protected:
     // The English pack built for the tests, put into the sandbox's program folder.
     void installPack(const QString& folder = {})
     {
-        const QString from = QCoreApplication::applicationDirPath() + QStringLiteral("/LangProbeEng.qm");
+        const QString from = QCoreApplication::applicationDirPath() + QStringLiteral("/LangProbe.Eng.qm");
         ASSERT_TRUE(QFile::exists(from)) << from.toStdString();
-        const QString to = (folder.isEmpty() ? dir.path() : folder) + QStringLiteral("/LangProbeEng.qm");
+        const QString to = (folder.isEmpty() ? dir.path() : folder) + QStringLiteral("/LangProbe.Eng.qm");
         ASSERT_TRUE(QFile::copy(from, to));
     }
 

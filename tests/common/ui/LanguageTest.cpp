@@ -117,20 +117,20 @@ TEST_F(LanguageSetting, IniKeyIsReadAndWritten)
 TEST_F(LanguageSetting, NamesAndSuffixFollowTheProgram)
 {
     EXPECT_EQ(LanguageName(1, false), "English");
-    EXPECT_EQ(LanguageName(1, true), "LangProbeEng");
-    EXPECT_EQ(LanguageSuffix(1), "LangProbeEng");
+    EXPECT_EQ(LanguageName(1, true), "LangProbe.Eng");
+    EXPECT_EQ(LanguageSuffix(1), "LangProbe.Eng");
     for (int n : { 0, 2, -1, 255 }) {
         EXPECT_TRUE(LanguageName(n, false).isEmpty()) << n;
         EXPECT_TRUE(LanguageName(n, true).isEmpty()) << n;
         EXPECT_TRUE(LanguageSuffix(n).isEmpty()) << n;
     }
     SetProgramNameOverride("Kelmo");
-    EXPECT_EQ(LanguageSuffix(1), "KelmoEng");
+    EXPECT_EQ(LanguageSuffix(1), "Kelmo.Eng");
     EXPECT_EQ(SettingsFileName(), dir.path() + "/Kelmo.ini");
 
     SetProgramNameOverride({});
     EXPECT_EQ(ProgramName(), QFileInfo(QCoreApplication::applicationFilePath()).fileName());
-    EXPECT_EQ(LanguageSuffix(1), QFileInfo(QCoreApplication::applicationFilePath()).fileName() + "Eng");
+    EXPECT_EQ(LanguageSuffix(1), QFileInfo(QCoreApplication::applicationFilePath()).fileName() + ".Eng");
 }
 
 TEST_F(LanguageSetting, PackIsLookedUpInProgramThenDataFolder)
@@ -138,7 +138,7 @@ TEST_F(LanguageSetting, PackIsLookedUpInProgramThenDataFolder)
     EXPECT_TRUE(LanguagePackFile(1).isEmpty());
     EXPECT_TRUE(LanguagePackFile(0).isEmpty());
     installPack();
-    EXPECT_EQ(LanguagePackFile(1), path("LangProbeEng.qm"));
+    EXPECT_EQ(LanguagePackFile(1), path("LangProbe.Eng.qm"));
     EXPECT_TRUE(LanguagePackFile(0).isEmpty());
 
     // Renaming the program makes it look for another pack.
@@ -156,7 +156,7 @@ TEST_F(LanguageSetting, PackIsLookedUpInProgramThenDataFolder)
     setProgramFolderOverride("/proc");
     ASSERT_TRUE(QDir().mkpath(home.path() + "/Quillane"));
     installPack(home.path() + "/Quillane");
-    EXPECT_EQ(LanguagePackFile(1), home.path() + "/Quillane/LangProbeEng.qm");
+    EXPECT_EQ(LanguagePackFile(1), home.path() + "/Quillane/LangProbe.Eng.qm");
     if (oldData.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
@@ -193,12 +193,12 @@ TEST_F(LanguageSetting, EnglishPackReplacesTexts)
 
 TEST_F(LanguageSetting, UnreadablePackChangesNothing)
 {
-    ASSERT_TRUE(qltest::writeFileBytes(path("LangProbeEng.qm"), "not a translation file"));
+    ASSERT_TRUE(qltest::writeFileBytes(path("LangProbe.Eng.qm"), "not a translation file"));
     EXPECT_FALSE(SetLanguage(1));
     EXPECT_FALSE(LanguageResourcesLoaded());
     EXPECT_EQ(tr("TAboutBox", "О..."), "О...");
 
-    ASSERT_TRUE(QFile::remove(path("LangProbeEng.qm")));
+    ASSERT_TRUE(QFile::remove(path("LangProbe.Eng.qm")));
     installPack();
     ASSERT_TRUE(SetLanguage(1));
     EXPECT_FALSE(LoadLanguageResources(path("missing.qm")));

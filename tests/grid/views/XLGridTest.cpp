@@ -1,5 +1,7 @@
 #include "GridTestFixture.h"
 #include "MouseEvents.h"
+#include "XLEdit.h"
+#include "XLValues.h"
 #include "XLViewHooks.h"
 
 #include <QApplication>
@@ -66,9 +68,13 @@ TEST_F(GridTest, AttachesToTheSheetAndDetachesOnEitherSide)
 TEST_F(GridTest, LaysOutTheFourPanesFromTheTitleSizes)
 {
     EXPECT_EQ(grid->Pane(sTitle)->geometry(), QRect(0, 0, 30, 18));
-    EXPECT_EQ(grid->Pane(sCols)->geometry(), QRect(30, 0, 370, 18));
-    EXPECT_EQ(grid->Pane(sRows)->geometry(), QRect(0, 18, 30, 282));
     EXPECT_EQ(grid->Pane(sClient)->geometry(), QRect(30, 18, 370, 282));
+    // 800 rows high: the vertical scroll bar shows, and the column titles end beside it.
+    const int barWidth = grid->Pane(sClient)->width() - Client()->ClientSize().width();
+    ASSERT_GT(barWidth, 0);
+    EXPECT_EQ(Client()->ClientSize().height(), 282);
+    EXPECT_EQ(grid->Pane(sCols)->geometry(), QRect(30, 0, 370 - barWidth, 18));
+    EXPECT_EQ(grid->Pane(sRows)->geometry(), QRect(0, 18, 30, 282));
     EXPECT_EQ(Client()->Extent(), QSize(300, 800));
     EXPECT_EQ(grid->Pane(sCols)->Extent(), QSize(300, 18));
     EXPECT_EQ(grid->Pane(sRows)->Extent(), QSize(30, 800));
@@ -76,7 +82,7 @@ TEST_F(GridTest, LaysOutTheFourPanesFromTheTitleSizes)
     grid->SetOptions(grid->Options() - TXLOptions { oTitleRows });
     EXPECT_EQ(grid->Pane(sRows)->width(), 0);
     EXPECT_EQ(grid->Pane(sTitle)->width(), 0);
-    EXPECT_EQ(grid->Pane(sCols)->geometry(), QRect(0, 0, 400, 18));
+    EXPECT_EQ(grid->Pane(sCols)->geometry(), QRect(0, 0, 400 - barWidth, 18));
     grid->SetOptions(grid->Options() - TXLOptions { oTitleCols });
     EXPECT_EQ(grid->Pane(sClient)->geometry(), QRect(0, 0, 400, 300));
 }
@@ -87,11 +93,15 @@ TEST_F(GridTest, ScaleIsClampedAndScalesEachLineSeparately)
     grid->OnScaleChanged = [&](QObject*) { ++scaled; };
     grid->SetScale(10);
     EXPECT_EQ(grid->Scale(), 25);
+    // No upper bound but the 16-bit field's, which a larger value would wrap.
     grid->SetScale(600);
-    EXPECT_EQ(grid->Scale(), 500);
+    EXPECT_EQ(grid->Scale(), 600);
     EXPECT_EQ(scaled, 2);
-    grid->SetScale(500);
+    grid->SetScale(600);
     EXPECT_EQ(scaled, 2);
+    grid->SetScale(70000);
+    EXPECT_EQ(grid->Scale(), 65535);
+    EXPECT_EQ(scaled, 3);
 
     sheet->SetSize(0, axCols, 60);
     sheet->SetSize(0, axRows, 15);
@@ -263,15 +273,16 @@ TEST_F(GridTest, KeysInTitlePanesMoveWithinTheirSection)
     Key(Qt::Key_Home, Qt::ControlModifier);
     EXPECT_EQ(Client()->Offset().y(), 0);
     EXPECT_EQ(grid->Pane(sRows)->Offset().y(), 0);
-    // The client pane, narrowed by its horizontal scroll bar, scrolls further than the strip
-    // alone could; the strip follows it, also after a resize.
+    // A horizontal scroll bar narrows the client pane, and the row-title strip with it: the
+    // strip ends where the client rows do and follows the client's offset, also after a resize.
     sheet->SetColCount(30);
     ASSERT_TRUE(Client()->ScrollBarInfo(Qt::Horizontal).Visible);
     grid->SetCurCell(QPoint(0, 0));
     Key(Qt::Key_End, Qt::ControlModifier);
     const int bottom = Client()->Extent().height() - Client()->ClientSize().height();
     const TXLView* rows = grid->Pane(sRows);
-    EXPECT_GT(bottom, rows->Extent().height() - rows->height());
+    EXPECT_LT(Client()->ClientSize().height(), Client()->height());
+    EXPECT_EQ(rows->height(), Client()->ClientSize().height());
     EXPECT_EQ(Client()->Offset().y(), bottom);
     EXPECT_EQ(rows->Offset().y(), bottom);
     grid->resize(420, 300);
@@ -594,6 +605,145 @@ TEST(GridTypes, EnumerationsKeepTheirOrderAndBits)
     EXPECT_EQ(grid.EnterDir, dAuto);
     EXPECT_EQ(grid.LastDirection(), dDown);
     EXPECT_EQ(grid.Scale(), 100);
+}
+
+} // namespace
+
+namespace {
+
+// The host's key hook on the client pane: it sees every key first and may change it, or use it
+// up (0), before the pane acts; the cursor keys an entering editor hands back pass it too.
+TEST_F(GridTest, KeyHookMayChangeOrUseUpAKeyBeforeThePaneActs)
+{
+    grid->show();
+    QApplication::setActiveWindow(grid.get());
+    ASSERT_TRUE(QTest::qWaitForWindowActive(grid.get()));
+    for (int col = 0; col < 4; ++col)
+        for (int row = 0; row < 4; ++row)
+            sheet->SetCellClass(col, row, &XLCellClasses::TXLCString);
+
+    struct HookCase {
+        const char* name;
+        int typed;
+        int hookGives; // -1: no hook
+        QPoint cell; // after the key, from (1, 1)
+        int editMode;
+    };
+    const HookCase cases[] = {
+        { "no hook: Down moves down", Qt::Key_Down, -1, QPoint(1, 2), 0 },
+        { "Down made Right", Qt::Key_Down, Qt::Key_Right, QPoint(2, 1), 0 },
+        { "Down used up", Qt::Key_Down, 0, QPoint(1, 1), 0 },
+        { "no hook: a letter starts an edit", Qt::Key_A, -1, QPoint(1, 1), 1 },
+        { "a letter used up", Qt::Key_A, 0, QPoint(1, 1), 0 },
+        { "a letter made Left", Qt::Key_A, Qt::Key_Left, QPoint(0, 1), 0 },
+    };
+    std::vector<int> seen;
+    for (const HookCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetEditMode(0);
+        grid->SetCurCell(QPoint(1, 1));
+        seen.clear();
+        Client()->OnKeyDown = nullptr;
+        if (c.hookGives >= 0)
+            Client()->OnKeyDown = [&, gives = c.hookGives](QObject* sender, int& key, Qt::KeyboardModifiers) {
+                EXPECT_EQ(sender, Client());
+                seen.push_back(key);
+                key = gives;
+            };
+        QTest::keyClick(Client(), Qt::Key(c.typed), Qt::NoModifier);
+        EXPECT_EQ(grid->GetCurCell(), c.cell);
+        EXPECT_EQ(grid->GetEditMode(), c.editMode);
+        if (c.hookGives >= 0) {
+            EXPECT_EQ(seen, std::vector<int> { c.typed });
+        }
+    }
+
+    // Entering: a cursor key in the editor goes back to the pane through the hook.
+    grid->SetEditMode(0);
+    grid->SetCurCell(QPoint(1, 1));
+    Client()->OnKeyDown = nullptr;
+    QTest::keyClick(Client(), Qt::Key_B);
+    ASSERT_EQ(grid->GetEditMode(), 1);
+    QWidget* input = grid->EditHost()->InputControl();
+    ASSERT_NE(input, nullptr);
+    seen.clear();
+    Client()->OnKeyDown = [&](QObject*, int& key, Qt::KeyboardModifiers) {
+        seen.push_back(key);
+        if (key == Qt::Key_Down)
+            key = Qt::Key_Right;
+    };
+    QTest::keyClick(input, Qt::Key_Down);
+    EXPECT_EQ(seen, std::vector<int> { Qt::Key_Down });
+    EXPECT_EQ(grid->GetCurCell(), QPoint(2, 1));
+    EXPECT_EQ(ql::fromAnsi(sheet->GetCell(1, 1)->GetAsString()), "b");
+}
+
+} // namespace
+
+namespace {
+
+// SelectionsChanged(true) clears the selection mark of every pane but the active one, which
+// keeps a one-cell mark at its current cell: an empty selection draws nothing at all there, so
+// the current cell would not show (the first comparison below).
+TEST_F(GridTest, ClearedSelectionsKeepTheCurrentCellMarked)
+{
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    auto shot = [&] {
+        QApplication::processEvents();
+        return Client()->grab().toImage();
+    };
+    // With no mark the current cell's place changes no pixel.
+    grid->SetCurCell(QPoint(1, 1));
+    Client()->ClearSelection();
+    const QImage unmarkedAt11 = shot();
+    grid->SetCurCell(QPoint(3, 4));
+    Client()->ClearSelection();
+    EXPECT_EQ(shot(), unmarkedAt11) << "an empty selection shows the current cell after all";
+
+    // Selections in the title panes and a range in the client pane.
+    grid->Pane(sCols)->Select(TXLRect(0, 0, 2, 1), QPoint(0, 0), grid->Pane(sCols));
+    grid->Pane(sRows)->Select(TXLRect(0, 0, 1, 3), QPoint(0, 0), grid->Pane(sRows));
+    grid->SetCurCell(QPoint(1, 1));
+    Client()->Select(TXLRect(1, 1, 4, 5), QPoint(1, 1), Client());
+    grid->SelectionsChanged(true);
+    EXPECT_TRUE(grid->Pane(sCols)->SelectionRect().IsEmpty());
+    EXPECT_TRUE(grid->Pane(sRows)->SelectionRect().IsEmpty());
+    EXPECT_EQ(Client()->SelectionRect(), TXLRect::Cell(QPoint(1, 1)));
+    EXPECT_NE(shot(), unmarkedAt11) << "the current cell shows no mark";
+    EXPECT_EQ(grid->GetCurCell(), QPoint(1, 1));
+}
+
+} // namespace
+
+namespace {
+
+// What a new user saw around the scroll bars: the square between the two bars is painted in the
+// window colour, and no title strip runs on beside a bar, where no cell shows.
+TEST_F(GridTest, NothingUnpaintedOrOrphanedBesideTheScrollBars)
+{
+    sheet->SetColCount(30);
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    QApplication::processEvents();
+    ASSERT_TRUE(Client()->ScrollBarInfo(Qt::Horizontal).Visible);
+    ASSERT_TRUE(Client()->ScrollBarInfo(Qt::Vertical).Visible);
+    const QSize area = Client()->ClientSize();
+    const QRect corner
+        = QRect(QPoint(area.width(), area.height()), Client()->size() - area).translated(Client()->pos());
+    ASSERT_FALSE(corner.isEmpty());
+    const QImage image = grid->grab().toImage();
+    const QColor expected = Client()->palette().color(QPalette::Window);
+    for (int y = corner.top(); y <= corner.bottom(); ++y)
+        for (int x = corner.left(); x <= corner.right(); ++x)
+            ASSERT_EQ(image.pixelColor(x, y), expected) << x << "," << y;
+    // The strips end where the client area does.
+    EXPECT_EQ(grid->Pane(sRows)->geometry().bottom(), Client()->geometry().top() + area.height() - 1);
+    EXPECT_EQ(grid->Pane(sCols)->geometry().right(), Client()->geometry().left() + area.width() - 1);
+    // Beside the bars the grid shows its own face, no title.
+    const QColor face = grid->palette().color(QPalette::Button);
+    EXPECT_EQ(image.pixelColor(5, Client()->geometry().top() + area.height() + 2), face);
+    EXPECT_EQ(image.pixelColor(Client()->geometry().left() + area.width() + 2, 5), face);
 }
 
 } // namespace
