@@ -225,7 +225,7 @@ TEST_F(EditorSandbox, LanguageSwitchWithoutPackSaysSoAndKeepsTheLanguage)
 TEST_F(EditorSandbox, LanguageSwitchAsksWritesTheLanguageAndRestarts)
 {
     // Any file serves as the pack: only its presence is looked at before the restart.
-    ASSERT_TRUE(QFile(path(QStringLiteral("KelmoEng.qm"))).open(QIODevice::WriteOnly));
+    ASSERT_TRUE(QFile(path(QStringLiteral("Kelmo.Eng.qm"))).open(QIODevice::WriteOnly));
     TFormEditBase1* main = startMain();
     newWindow(main);
     window(1)->FModified = true;
