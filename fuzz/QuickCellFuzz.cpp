@@ -64,7 +64,7 @@ TArrayList twoByTwo()
 TArrayList formatted(uint8_t mode)
 {
     TArrayList base;
-    base.StorageMode = mode;
+    base.StorageMode = TStorageMode(mode);
     base.WithFormatting = 1;
     if (mode == 2) {
         base.DefaultFieldLength = 6;
@@ -80,7 +80,7 @@ TArrayList formatted(uint8_t mode)
         const int cols = base.Tables[size_t(t)].ColCount;
         for (int i = 0; i < 6; ++i) {
             auto o = std::make_unique<TGridObj>();
-            o->CellKind = uint8_t(2 + i % 3);
+            o->CellKind = TCellKind(2 + i % 3);
             o->Formula = i % 2 ? "=" + std::to_string(i * 11) : "";
             o->Hint = i % 3 == 1 ? "Tag:" + std::to_string(i + 2) : "";
             o->ItemIndex = t * 100 + i;

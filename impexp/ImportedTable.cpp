@@ -7,7 +7,7 @@ namespace ql::impexp {
 
 void StartImportedBase(TArrayList& base)
 {
-    base.StorageMode = 1;
+    base.StorageMode = TStorageMode::Ordinary;
     base.WithFormatting = 0;
     base.ReadOnlyLock = 0;
     base.Password.clear();

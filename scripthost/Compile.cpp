@@ -54,7 +54,10 @@ ScriptEngine* loadEngine(const QString& override, std::string& error)
         loaded = create();
         return loaded;
     }
-    error = std::string("The script engine ") + kEngineModuleName + " cannot be loaded";
+    // Appended piece by piece: GCC 12 warns falsely (array-bounds) on the chained form at -O2.
+    error = "The script engine ";
+    error += kEngineModuleName;
+    error += " cannot be loaded";
     if (!reasons.empty())
         error += ": " + reasons;
     return nullptr;

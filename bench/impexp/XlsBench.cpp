@@ -46,7 +46,7 @@ TArrayList& sampleBase()
     static TArrayList base = [] {
         TArrayList b;
         InitBase(b);
-        b.StorageMode = 3;
+        b.StorageMode = TStorageMode::SharedFormats;
         b.WithFormatting = 1;
         b.TableCount = 1;
         TTableObj& table = b.Tables[0];
@@ -63,7 +63,7 @@ TArrayList& sampleBase()
                 TCellEntry& e = (*list)[size_t(i)];
                 e.Text = cellText(c, r);
                 auto o = std::make_unique<TGridObj>();
-                o->CellKind = 2;
+                o->CellKind = TCellKind::Memo;
                 o->MergeRect = { -1, -1, -1, -1 };
                 const int owner = (r % 2) * kCols + (c % 2);
                 if (i == owner) {

@@ -65,13 +65,13 @@ constexpr int32_t kMaxEditPassword = 100;
 
 struct DamagedFile { };
 
-bool isMode2(uint8_t mode)
+bool isMode2(TStorageMode mode)
 {
-    return mode == 2;
+    return mode == TStorageMode::FixedLength;
 }
-bool isMode3(uint8_t mode)
+bool isMode3(TStorageMode mode)
 {
-    return mode == 3;
+    return mode == TStorageMode::SharedFormats;
 }
 
 std::string_view trimRight(std::string_view s)
@@ -247,7 +247,7 @@ private:
 // --- Header ------------------------------------------------------------------------------------
 
 struct Header {
-    uint8_t mode = 1;
+    TStorageMode mode = TStorageMode::Ordinary;
     int32_t lengths[6] {}; // default field, font name, format, formula, hint, link
     uint8_t lock = 0;
     uint8_t tableCount = 0;
@@ -258,7 +258,7 @@ struct Header {
 Header readHeader(In& in)
 {
     Header h;
-    h.mode = in.u8();
+    h.mode = TStorageMode(in.u8());
     if (isMode2(h.mode))
         for (int32_t& l : h.lengths)
             l = in.i32();
@@ -290,7 +290,7 @@ MarkerState markerState(std::string_view bytes)
 // --- Cell records -------------------------------------------------------------------------------
 
 struct Layout {
-    uint8_t mode = 1;
+    TStorageMode mode = TStorageMode::Ordinary;
     bool formatting = false;
     int32_t formulaLength = 0;
     int32_t formatLength = 0;
@@ -387,7 +387,7 @@ void readCellTail(In& in, const Layout& layout, TGridObj* obj)
     const uint8_t locked = in.u8();
     if (obj) {
         obj->RelationShipD = relation;
-        obj->CellKind = kind;
+        obj->CellKind = TCellKind(kind);
         obj->ItemIndex = itemIndex;
         obj->Protected = locked;
     }
@@ -499,7 +499,7 @@ void writeCell(Out& out, const Layout& layout, const TGridObj& obj, const TForma
     // The fixed fields, the merge part and the shared format index.
     out.reserve(32);
     out.put8(obj.RelationShipD);
-    out.put8(obj.CellKind);
+    out.put8(StoredByte(obj.CellKind));
     out.put32(obj.ItemIndex);
     out.put8(obj.Protected);
     if (!layout.formatting) {
@@ -688,7 +688,7 @@ void prepareCells(TCellList& list, int32_t cellCount)
         auto& obj = list[size_t(i)].Object;
         if (!obj) {
             obj = std::make_unique<TGridObj>();
-            obj->CellKind = 2;
+            obj->CellKind = TCellKind::Memo;
         }
         if (obj->SharedFormat >= 0)
             continue;
@@ -879,7 +879,7 @@ bool writeBase(const TArrayList& base, Out& o, Out* ix)
     if (ix) {
         // Only the tables written: the index numbers tables as the base file does, and a
         // slot without a list would otherwise shift every later table's blocks.
-        ix->u8(base.StorageMode);
+        ix->u8(StoredByte(base.StorageMode));
         ix->u8(base.WithFormatting);
         ix->u8(uint8_t(written));
         for (int slot = 0; slot < slotCount; ++slot) {
@@ -898,7 +898,7 @@ bool writeBase(const TArrayList& base, Out& o, Out* ix)
             ix->i32(base.LinkLength);
         }
     }
-    o.u8(base.StorageMode);
+    o.u8(StoredByte(base.StorageMode));
     if (isMode2(base.StorageMode)) {
         o.i32(base.DefaultFieldLength);
         o.i32(base.FontNameLength);

@@ -14,7 +14,7 @@ namespace ql {
 // The header of a plain base file (fields as in TArrayList; the lengths of storage mode 2
 // in file order: default field, font name, format, formula, hint, link).
 struct BaseFileHead {
-    uint8_t StorageMode = 1;
+    TStorageMode StorageMode = TStorageMode::Ordinary;
     int32_t Lengths[6] {};
     uint8_t ReadOnlyLock = 0;
     uint8_t TableCount = 0;

@@ -113,6 +113,46 @@ struct TMergeRect {
     friend bool operator==(const TMergeRect&, const TMergeRect&) = default;
 };
 
+// How a base stores its cells; the number is the header byte. A byte outside 1..3 read from a
+// file is kept as it is (the file is read like an ordinary one) so that saving writes it back.
+enum class TStorageMode : uint8_t {
+    Ordinary = 1,
+    FixedLength = 2, // every text of a record has a fixed width; cells can be written in place
+    SharedFormats = 3, // a cell with a format equal to an earlier one's refers to it
+};
+
+// The kind of a cell: its value class and editor. The number is the record's byte and what
+// scripts see; an unknown byte read from a file stays as it is.
+enum class TCellKind : uint8_t {
+    Plain = 0,
+    PickList = 1,
+    Memo = 2,
+    Masked = 3,
+    ComboBox = 4,
+    Integer = 5,
+    Double = 6,
+    Currency = 7,
+    DateTime = 8,
+    DatePickList = 9,
+    Boolean = 10,
+    Picture = 11,
+    Url = 12,
+};
+constexpr int kLastCellKind = 12;
+
+constexpr uint8_t StoredByte(TStorageMode mode)
+{
+    return uint8_t(mode);
+}
+constexpr uint8_t StoredByte(TCellKind kind)
+{
+    return uint8_t(kind);
+}
+constexpr bool IsKnown(TCellKind kind)
+{
+    return uint8_t(kind) <= kLastCellKind;
+}
+
 // Stored attributes of one cell. Owned by the cell list entry that holds it.
 class TGridObj {
 public:
@@ -146,7 +186,7 @@ public:
     int32_t SharedFormat = -1; // -1: own format; n >= 0: shares entry n's format
     uint8_t Protected = 0;
     uint8_t RelationShipD = 0; // link kind 0..6
-    uint8_t CellKind = 0; // 0..12
+    TCellKind CellKind = TCellKind::Plain;
 };
 
 struct TCellEntry {
@@ -186,7 +226,7 @@ struct TArrayList {
     AnsiString Password; // with ReadOnlyLock: the edit password
     uint8_t ReadOnlyLock = 0;
     uint8_t WithFormatting = 0;
-    uint8_t StorageMode = 1; // 1 ordinary, 2 fixed data length, 3 shared formats
+    TStorageMode StorageMode = TStorageMode::Ordinary;
     int32_t DefaultFieldLength = 0;
     std::array<TCellListPtr, kTableSlots> Lists; // null: the slot has no list
     std::array<TTableObj, kTableSlots> Tables;
@@ -279,7 +319,7 @@ int NextRowWrap(int col, int row, int colCount);
 // telling plain, enciphered and damaged files apart, IsEncryptedBase / ProbeBaseFile.
 
 // The first step of every save, which SaveBase takes itself: every cell below CellCount of
-// every table with a list gets an object (CellKind 2) and a format (the default one, shared
+// every table with a list gets an object (kind Memo) and a format (the default one, shared
 // where an earlier cell has an equal one). These changes stay in the caller's lists; they
 // are the only change a save makes to the record.
 void PrepareBaseForSave(TArrayList& base);

@@ -62,7 +62,7 @@ std::optional<IndexInfo> readIndex(std::string_view bytes)
     IndexInfo info;
     info.layout = std::make_unique<TArrayList>();
     TArrayList& l = *info.layout;
-    l.StorageMode = uint8_t(bytes[0]);
+    l.StorageMode = TStorageMode(uint8_t(bytes[0]));
     l.WithFormatting = uint8_t(bytes[1]);
     l.TableCount = uint8_t(bytes[2]);
     uint64_t at = 3;
@@ -82,7 +82,7 @@ std::optional<IndexInfo> readIndex(std::string_view bytes)
         info.tables.push_back({ name, int32_t(*cells), *cols, 0 });
         at += 8;
     }
-    if (l.StorageMode == 2) {
+    if (l.StorageMode == TStorageMode::FixedLength) {
         int32_t* lengths[] = { &l.FontNameLength, &l.FormatLength, &l.FormulaLength, &l.HintLength, &l.LinkLength };
         for (int32_t* length : lengths) {
             const auto v = ix.u31(at);
@@ -110,7 +110,7 @@ std::optional<BaseFileHead> headerAgrees(std::string_view base, TArrayList& l)
     if (!head || head->StorageMode != l.StorageMode || head->TableCount != l.TableCount
         || head->WithFormatting != l.WithFormatting)
         return std::nullopt;
-    if (l.StorageMode == 2) {
+    if (l.StorageMode == TStorageMode::FixedLength) {
         const int32_t expected[] = { l.FontNameLength, l.FormatLength, l.FormulaLength, l.HintLength, l.LinkLength };
         if (!std::equal(std::begin(expected), std::end(expected), head->Lengths + 1))
             return std::nullopt;
@@ -278,7 +278,7 @@ std::optional<CheckedPair> openChecked(
         return std::nullopt;
     p.index = viewOf(*p.indexFile);
     p.info = readIndex(p.index);
-    if (!p.info || (needMode2 && p.info->layout->StorageMode != 2))
+    if (!p.info || (needMode2 && p.info->layout->StorageMode != TStorageMode::FixedLength))
         return std::nullopt;
     TArrayList& l = *p.info->layout;
     // A name the index lacks may belong to a table renamed since; the base decides.
@@ -324,7 +324,7 @@ Fast readFast(const QString& fileName, std::string_view table, int col, int row,
         obj = std::move(cell);
     }
     std::string_view stored = p->base.substr(size_t(place.text), size_t(place.textLength));
-    if (l.StorageMode == 2)
+    if (l.StorageMode == TStorageMode::FixedLength)
         stored = trimRight(stored);
     text.assign(stored);
     return Fast::Done;
@@ -453,7 +453,7 @@ bool writeFull(const QString& fileName, std::string_view table, const AnsiString
             // sizes, titles and field lengths in step.
             if (col >= 0 && col < cols && row >= 0 && entryOf(col, row, cols, tab.CellCount) >= 0) {
                 SetCell(base->Lists[size_t(t)], col, row, obj ? obj->Clone() : nullptr, text, cols);
-                if (base->StorageMode == 2)
+                if (base->StorageMode == TStorageMode::FixedLength)
                     padFixedTexts(*base, uint64_t(fileSize));
                 // A base under the edit lock carries its edit password and is enciphered
                 // with the system key phrase; any other keeps the password it was read with.

@@ -21,7 +21,7 @@ bool SameName(std::string_view a, const char* b)
 // The title row of the column titles: the field lengths take row -1 in storage mode 2.
 int TitleRowOf(const TArrayList& base)
 {
-    return base.StorageMode == 2 ? -2 : -1;
+    return base.StorageMode == TStorageMode::FixedLength ? -2 : -1;
 }
 
 AnsiString CellText(TXLSheet& sheet, int col, int row)
@@ -148,39 +148,39 @@ bool SplitPictureData(std::string_view data, std::string_view& className, std::s
     return true;
 }
 
-int CellKindCode(std::string_view valueClassName, std::string_view editorName)
+TCellKind CellKindCode(std::string_view valueClassName, std::string_view editorName)
 {
     namespace C = XLCellClasses;
     namespace E = XLEditorClasses;
     const bool date = SameName(valueClassName, C::TXLCDateTime.Name);
     if (date && SameName(editorName, E::TXLPickEdit.Name))
-        return 9;
+        return TCellKind::DatePickList;
     if (SameName(editorName, E::TXLPickEdit.Name))
-        return 1;
+        return TCellKind::PickList;
     if (SameName(editorName, E::TXLMemo.Name))
-        return 2;
+        return TCellKind::Memo;
     if (SameName(editorName, E::TXLMaskEdit.Name))
-        return 3;
+        return TCellKind::Masked;
     if (SameName(editorName, E::TXLComboBox.Name))
-        return 4;
+        return TCellKind::ComboBox;
     if (SameName(valueClassName, C::TXLCInteger.Name))
-        return 5;
+        return TCellKind::Integer;
     if (SameName(valueClassName, C::TXLCDouble.Name))
-        return 6;
+        return TCellKind::Double;
     if (SameName(valueClassName, C::TXLCCurrency.Name))
-        return 7;
+        return TCellKind::Currency;
     if (date)
-        return 8;
+        return TCellKind::DateTime;
     if (SameName(valueClassName, C::TXLCBoolean.Name))
-        return 10;
+        return TCellKind::Boolean;
     if (SameName(valueClassName, C::TXLCPicture.Name))
-        return 11;
+        return TCellKind::Picture;
     if (SameName(valueClassName, C::TXLCUrl.Name))
-        return 12;
-    return 0;
+        return TCellKind::Url;
+    return TCellKind::Plain;
 }
 
-void ApplyCellKind(TXLSheet& sheet, int col, int row, int kind)
+void ApplyCellKind(TXLSheet& sheet, int col, int row, TCellKind kind)
 {
     namespace C = XLCellClasses;
     namespace E = XLEditorClasses;
@@ -188,14 +188,14 @@ void ApplyCellKind(TXLSheet& sheet, int col, int row, int kind)
         TXLCellClass cellClass;
         TXLEditorClass editor;
     };
-    static const Kind kinds[13] = { { nullptr, nullptr }, { &C::TXLCString, &E::TXLPickEdit },
+    static const Kind kinds[kLastCellKind + 1] = { { nullptr, nullptr }, { &C::TXLCString, &E::TXLPickEdit },
         { &C::TXLCStrings, &E::TXLMemo }, { &C::TXLCStrings, &E::TXLMaskEdit }, { &C::TXLCStrings, &E::TXLComboBox },
         { &C::TXLCInteger, nullptr }, { &C::TXLCDouble, nullptr }, { &C::TXLCCurrency, nullptr },
         { &C::TXLCDateTime, nullptr }, { &C::TXLCDateTime, &E::TXLPickEdit }, { &C::TXLCBoolean, nullptr },
         { &C::TXLCPicture, nullptr }, { &C::TXLCUrl, nullptr } };
-    if (kind <= 0 || kind > 12)
+    if (kind == TCellKind::Plain || !IsKnown(kind))
         return;
-    const Kind& k = kinds[kind];
+    const Kind& k = kinds[StoredByte(kind)];
     sheet.SetCellClass(col, row, k.cellClass);
     TXLCell* cell = sheet.GetCell(col, row);
     if (!cell)
@@ -203,8 +203,8 @@ void ApplyCellKind(TXLSheet& sheet, int col, int row, int kind)
     // An editor the class does not list is refused by the cell: it keeps its editor.
     if (k.editor)
         cell->SetEditorClass(k.editor);
-    // A date cell whose editor is the pick list would read back as kind 9.
-    if (kind == 8 && cell->GetEditorClass() == &E::TXLPickEdit)
+    // A date cell whose editor is the pick list would read back as a date pick list.
+    if (kind == TCellKind::DateTime && cell->GetEditorClass() == &E::TXLPickEdit)
         cell->SetEditorClass(&E::TXLDateEdit);
 }
 
@@ -237,7 +237,7 @@ void LoadTableToSheet(
             if (OnSheetFilled)
                 OnSheetFilled(1);
             const bool titles = table.HasTitles != 0;
-            const bool fixed = base.StorageMode == 2;
+            const bool fixed = base.StorageMode == TStorageMode::FixedLength;
             // The sheet needs the title lines that the titles and the field lengths are shown in.
             sheet.SetTitleCols(titles ? 1 : 0);
             sheet.SetTitleRows((titles ? 1 : 0) + (fixed ? 1 : 0));
@@ -280,7 +280,7 @@ void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& li
     table.ColCount = cols;
     table.RowCount = rows;
     const bool titles = table.HasTitles != 0;
-    const bool fixed = base.StorageMode == 2;
+    const bool fixed = base.StorageMode == TStorageMode::FixedLength;
     if (titles) {
         const int t = TitleRowOf(base);
         table.ColTitles.assign(size_t(cols) + 1, AnsiString());
@@ -321,7 +321,7 @@ void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& li
             // What the sheet does not show stays as it was stored: a data block of another kind
             // of cell and the reserved field of the format block.
             if (const TGridObj* old = GetCellObjAt(list, index)) {
-                if (obj->DataSize == 0 && obj->CellKind != 11 && old->DataSize > 0 && old->Data)
+                if (obj->DataSize == 0 && obj->CellKind != TCellKind::Picture && old->DataSize > 0 && old->Data)
                     obj->SetData(old->Data.get(), old->DataSize);
                 obj->Reserved = old->Reserved;
             }
@@ -344,7 +344,7 @@ void ApplyGridObjToSheet(
     if (IsCovered(sheet, col, row))
         return;
     ApplyCellKind(sheet, col, row, obj->CellKind);
-    if (obj->CellKind > 12)
+    if (!IsKnown(obj->CellKind))
         return;
     TXLCell* cell = sheet.GetCell(col, row);
     if (!cell)
@@ -363,7 +363,7 @@ void ApplyGridObjToSheet(
     else
         cell->SetRect(TXLRect::Cell(col, row));
 
-    if (obj->CellKind == 11 && obj->DataSize > 0 && obj->Data) {
+    if (obj->CellKind == TCellKind::Picture && obj->DataSize > 0 && obj->Data) {
         if (auto* picture = dynamic_cast<TXLCPicture*>(cell)) {
             std::string_view className;
             std::string_view graphic;
@@ -381,7 +381,7 @@ void ApplyGridObjToSheet(
 }
 
 std::unique_ptr<TGridObj> GridObjFromSheetCell(
-    const TCellListPtr& list, TXLSheet& sheet, int col, int row, bool withFormatting, int storageMode)
+    const TCellListPtr& list, TXLSheet& sheet, int col, int row, bool withFormatting, TStorageMode storageMode)
 {
     auto obj = std::make_unique<TGridObj>();
     obj->Formating = nullptr;
@@ -401,14 +401,14 @@ std::unique_ptr<TGridObj> GridObjFromSheetCell(
     obj->RelationShipD = uint8_t(src->GetRelationShipD() & 0xFF);
     TXLCellClass cellClass = src->GetCellClass();
     TXLEditorClass editor = src->GetEditorClass();
-    obj->CellKind = uint8_t(CellKindCode(cellClass ? cellClass->Name : "", editor ? editor->Name : ""));
+    obj->CellKind = CellKindCode(cellClass ? cellClass->Name : "", editor ? editor->Name : "");
     obj->Protected = src->GetStyles().Contains(csProtect) ? 1 : 0;
     if (cell && col >= 0 && row >= 0)
         obj->ItemIndex = cell->GetAsInteger();
 
     // The picture goes with the cell whether or not the base keeps formats: the writer stores
     // the block either way and the reader shows it either way.
-    if (cell && obj->CellKind == 11 && !covered) {
+    if (cell && obj->CellKind == TCellKind::Picture && !covered) {
         if (auto* picture = dynamic_cast<TXLCPicture*>(cell); picture && !picture->Picture().IsEmpty()) {
             const QByteArray& bytes = picture->Picture().Data();
             const std::string data = PictureData(
@@ -429,7 +429,7 @@ std::unique_ptr<TGridObj> GridObjFromSheetCell(
         auto format = std::make_shared<TFormating>();
         ReadFormat(src, *format);
         obj->Formating = format;
-        if (storageMode == 3 && col >= 0 && list) {
+        if (storageMode == TStorageMode::SharedFormats && col >= 0 && list) {
             const int shared = FindEqualFormat(list, *format, col + row * sheet.ColCount());
             if (shared >= 0) {
                 obj->SharedFormat = shared;

@@ -36,13 +36,13 @@ void ApplyGridObjToSheet(
 
 // A new object from the sheet cell, or from the sheet's base client style for (-2, -2).
 std::unique_ptr<TGridObj> GridObjFromSheetCell(
-    const TCellListPtr& list, TXLSheet& sheet, int col, int row, bool withFormatting, int storageMode);
+    const TCellListPtr& list, TXLSheet& sheet, int col, int row, bool withFormatting, TStorageMode storageMode);
 
 // The kind code of a value class and an editor, both by class name (an empty editor name is no
 // editor).
-int CellKindCode(std::string_view valueClassName, std::string_view editorName);
+TCellKind CellKindCode(std::string_view valueClassName, std::string_view editorName);
 // Sets the value class and editor of the code; codes 0 and above 12 change nothing.
-void ApplyCellKind(TXLSheet& sheet, int col, int row, int kind);
+void ApplyCellKind(TXLSheet& sheet, int col, int row, TCellKind kind);
 
 // An empty sheet of 20 columns and 100 rows of memo cells.
 void ResetSheet(TXLSheet& sheet);

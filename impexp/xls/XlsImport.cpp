@@ -149,7 +149,7 @@ Extent extentOf(const XlsSheet& sheet)
 
 class BaseFiller {
 public:
-    BaseFiller(const XlsWorkbook& book, int storageMode)
+    BaseFiller(const XlsWorkbook& book, TStorageMode storageMode)
         : m_book(book)
         , m_mode(storageMode)
         , m_formats(buildFormats(book))
@@ -164,7 +164,7 @@ private:
     std::unique_ptr<TGridObj> objectFor(uint16_t xf, int index);
 
     const XlsWorkbook& m_book;
-    int m_mode;
+    TStorageMode m_mode;
     FormatTable m_formats;
     FormatSettings m_numbers;
     // Storage mode 3: the entry that owns each shared format in the current table.
@@ -194,12 +194,12 @@ std::unique_ptr<TGridObj> BaseFiller::objectFor(uint16_t xf, int index)
 {
     const size_t slot = m_formats.slotOf(xf);
     auto obj = std::make_unique<TGridObj>();
-    obj->CellKind = 2;
+    obj->CellKind = TCellKind::Memo;
     obj->Protected = 0;
     obj->MergeRect = { -1, -1, -1, -1 };
     obj->Format = m_formats.numberFormats[slot];
     obj->SharedFormat = -1;
-    if (m_mode == 3) {
+    if (m_mode == TStorageMode::SharedFormats) {
         int& owner = m_owner[m_formats.shareKey[slot]];
         if (owner >= 0) {
             obj->SharedFormat = owner;
@@ -289,7 +289,7 @@ void setFixedLengths(TArrayList& base)
     }
 }
 
-void fillBase(const XlsWorkbook& book, int storageMode, const XlsImportLimits& limits, TArrayList& base)
+void fillBase(const XlsWorkbook& book, TStorageMode storageMode, const XlsImportLimits& limits, TArrayList& base)
 {
     std::vector<Extent> extents;
     int64_t total = 0;
@@ -306,11 +306,11 @@ void fillBase(const XlsWorkbook& book, int storageMode, const XlsImportLimits& l
     base.TableCount = int(book.sheets.size());
     base.ReadOnlyLock = 0;
     base.WithFormatting = 1;
-    base.StorageMode = uint8_t(storageMode);
+    base.StorageMode = storageMode;
     BaseFiller filler(book, storageMode);
     for (size_t i = 0; i < book.sheets.size(); ++i)
         filler.fillTable(book.sheets[i], extents[i], base.Tables[i], base.Lists[i]);
-    if (storageMode == 2)
+    if (storageMode == TStorageMode::FixedLength)
         setFixedLengths(base);
 }
 
@@ -332,7 +332,7 @@ XlsOutcome ImportXlsBytes(std::string_view bytes, int storageMode, TArrayList& b
     try {
         const WorkbookStream stream = readWorkbookStream(bytes);
         const XlsWorkbook book = readWorkbook(stream.bytes, limits.maxCells);
-        fillBase(book, storageMode, limits, base);
+        fillBase(book, TStorageMode(storageMode), limits, base);
         return XlsOutcome::success();
     } catch (const XlsError& e) {
         return failAndClear(base, e.reason());

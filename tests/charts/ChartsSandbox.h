@@ -40,7 +40,7 @@ inline bool WriteExchangeBase(const QString& fileName, const ExchangeRows& rows,
 {
     ql::TArrayList base;
     ql::InitBase(base);
-    base.StorageMode = 1;
+    base.StorageMode = ql::TStorageMode::Ordinary;
     base.WithFormatting = 1;
     const int cols = rows.empty() ? 0 : int(rows.front().size());
     int n = 0;

@@ -54,7 +54,7 @@ TEST_F(AccessImport, Jet3TablesTitlesAndRows)
 {
     const Outcome o = ImportAccess(sample("nwind.mdb"), *base);
     ASSERT_TRUE(o.ok()) << o.reason().toStdString();
-    EXPECT_EQ(base->StorageMode, 1);
+    EXPECT_EQ(base->StorageMode, TStorageMode::Ordinary);
     EXPECT_EQ(base->WithFormatting, 0);
     // Every user table in the database's order, no system table; the non-ASCII name is read
     // in Windows-1251 as Jet 3 texts are (byte E4).

@@ -51,7 +51,7 @@ TEST_F(DbfImport, OneFieldWithADeletedRecord)
     ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
     const TArrayList& b = *r.base;
     EXPECT_EQ(b.TableCount, 1);
-    EXPECT_EQ(b.StorageMode, 1);
+    EXPECT_EQ(b.StorageMode, TStorageMode::Ordinary);
     EXPECT_EQ(b.WithFormatting, 0);
     const TTableObj& t = b.Tables[0];
     EXPECT_EQ(t.Name, "people");

@@ -28,7 +28,7 @@ TEST(BaseSlots, ResetEmptiesCellsWithAttributesAndKeepsModes)
     base.TableCount = 3;
     base.Password = "secret";
     base.ReadOnlyLock = 1;
-    base.StorageMode = 2;
+    base.StorageMode = ql::TStorageMode::FixedLength;
     base.DefaultFieldLength = 12;
     base.Tables[1].Name = "Prices";
     base.Tables[1].ColCount = 3;
@@ -52,7 +52,7 @@ TEST(BaseSlots, ResetEmptiesCellsWithAttributesAndKeepsModes)
     EXPECT_EQ(r.TableCount, 1);
     EXPECT_EQ(r.Password, "");
     EXPECT_EQ(r.ReadOnlyLock, 0);
-    EXPECT_EQ(r.StorageMode, 2);
+    EXPECT_EQ(r.StorageMode, ql::TStorageMode::FixedLength);
     EXPECT_EQ(r.DefaultFieldLength, 12);
     EXPECT_EQ(r.Tables[1].Name, "");
     EXPECT_EQ(r.Tables[1].ColCount, 100);

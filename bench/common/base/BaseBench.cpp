@@ -45,7 +45,7 @@ TArrayList& sampleBase()
 {
     static TArrayList base = [] {
         TArrayList b;
-        b.StorageMode = 3;
+        b.StorageMode = TStorageMode::SharedFormats;
         b.WithFormatting = 1;
         b.TableCount = kTables;
         for (int t = 0; t < kTables; ++t) {
@@ -64,7 +64,7 @@ TArrayList& sampleBase()
                     e.Text = c % 2 ? std::to_string(r * 37 + c) + "." + std::to_string(c * 7 % 100)
                                    : "Item " + std::to_string(r) + "/" + std::to_string(c);
                     auto o = std::make_unique<TGridObj>();
-                    o->CellKind = c % 2 ? 3 : 2;
+                    o->CellKind = c % 2 ? TCellKind::Masked : TCellKind::Memo;
                     o->MergeRect = { -1, -1, -1, -1 };
                     // Two formats per column kind, alternating by row: four owners per table.
                     const int owner = (r % 2) * kCols + (c % 2);

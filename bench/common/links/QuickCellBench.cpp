@@ -32,7 +32,7 @@ QString basePath()
     static const QString path = [] {
         const QString p = benchFolder() + QStringLiteral("/million.mb");
         TArrayList b;
-        b.StorageMode = 3;
+        b.StorageMode = TStorageMode::SharedFormats;
         b.WithFormatting = 1;
         b.TableCount = kTables;
         for (int t = 0; t < kTables; ++t) {

@@ -19,7 +19,7 @@ TArrayList MakeBase()
     TArrayList base;
     base.TableCount = 1;
     base.WithFormatting = 1;
-    base.StorageMode = 3;
+    base.StorageMode = TStorageMode::SharedFormats;
     TTableObj& t = base.Tables[0];
     t.Name = "Bench";
     t.ColCount = kCols;
@@ -33,7 +33,7 @@ TArrayList MakeBase()
     for (int i = 0; i < kCells; ++i) {
         auto obj = std::make_unique<TGridObj>();
         const bool number = i % 3 == 0;
-        obj->CellKind = number ? 5 : 2;
+        obj->CellKind = number ? TCellKind::Integer : TCellKind::Memo;
         obj->ItemIndex = number ? i : 0;
         obj->MergeRect = { -1, -1, -1, -1 };
         auto f = std::make_shared<TFormating>(TFormating::Default());

@@ -23,7 +23,7 @@ QString fixture(const char* name)
 std::unique_ptr<TGridObj> bareCell(TMergeRect merge = { -1, -1, -1, -1 })
 {
     auto o = std::make_unique<TGridObj>();
-    o->CellKind = 2;
+    o->CellKind = TCellKind::Memo;
     o->MergeRect = merge;
     return o;
 }
@@ -84,7 +84,7 @@ TEST(BaseGolden, TwoByTwoPlain)
     // Saving gave every cell an object with the default format.
     const TGridObj* obj = GetCellObjAt(base.Lists[0], 3);
     ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->CellKind, 2);
+    EXPECT_EQ(obj->CellKind, TCellKind::Memo);
     ASSERT_TRUE(obj->Formating);
     EXPECT_EQ(obj->Formating->Fonts.Name, "Arial");
     EXPECT_EQ(obj->SharedFormat, 0);
@@ -92,7 +92,7 @@ TEST(BaseGolden, TwoByTwoPlain)
     TArrayList loaded;
     ASSERT_TRUE(LoadBase(fixture("two_by_two.mb"), loaded, ""));
     EXPECT_EQ(loaded.TableCount, 1);
-    EXPECT_EQ(loaded.StorageMode, 1);
+    EXPECT_EQ(loaded.StorageMode, TStorageMode::Ordinary);
     EXPECT_EQ(loaded.Tables[0].Name, "Sheet");
     EXPECT_EQ(loaded.Tables[0].ColCount, 2);
     EXPECT_EQ(loaded.Tables[0].RowCount, 2);
@@ -100,7 +100,7 @@ TEST(BaseGolden, TwoByTwoPlain)
     EXPECT_EQ(GetCellText(loaded.Lists[0], 1, 1, 2), "d");
     const TGridObj* read = GetCellObjAt(loaded.Lists[0], 0);
     ASSERT_NE(read, nullptr);
-    EXPECT_EQ(read->CellKind, 2);
+    EXPECT_EQ(read->CellKind, TCellKind::Memo);
     EXPECT_FALSE(read->Formating);
     EXPECT_EQ(read->MergeRect, (TMergeRect { 0, 0, 0, 0 }));
 }
@@ -110,7 +110,7 @@ TEST(BaseGolden, StorageMode2FixedWidthsAndTrimming)
     QTemporaryDir dir;
     const QString path = dir.filePath("f.mb");
     TArrayList base;
-    base.StorageMode = 2;
+    base.StorageMode = TStorageMode::FixedLength;
     base.WithFormatting = 1;
     base.DefaultFieldLength = 7;
     base.FontNameLength = 6;
@@ -154,11 +154,11 @@ TEST(BaseGolden, StorageMode3SharesFormats)
     QTemporaryDir dir;
     const QString path = dir.filePath("s.mb");
     TArrayList base;
-    base.StorageMode = 3;
+    base.StorageMode = TStorageMode::SharedFormats;
     base.WithFormatting = 1;
     addTable(base, 0, "Shared", 3, 1);
     auto red = bareCell({ 2, 0, 3, 2 });
-    red->CellKind = 5;
+    red->CellKind = TCellKind::Integer;
     red->ItemIndex = 42;
     red->Formating = std::make_shared<TFormating>(TFormating::Default());
     red->Formating->Color = 0xFF;
@@ -258,10 +258,10 @@ TEST(BaseGolden, DataBlockAndSurplusEntry)
     TArrayList base;
     addTable(base, 0, "Pics", 2, 1);
     auto c0 = std::make_unique<TGridObj>();
-    c0->CellKind = 2;
+    c0->CellKind = TCellKind::Memo;
     c0->Hint = "Tag:7";
     auto c1 = std::make_unique<TGridObj>();
-    c1->CellKind = 2;
+    c1->CellKind = TCellKind::Memo;
     c1->Formula = "=A1";
     c1->RelationShipDb = "1;2";
     const unsigned char pic[] = { 0, 1, 2, 3, 4, 5, 6 };
@@ -327,7 +327,7 @@ TFormating richFormat(int seed)
 TArrayList richBase(uint8_t mode)
 {
     TArrayList base;
-    base.StorageMode = mode;
+    base.StorageMode = TStorageMode(mode);
     base.WithFormatting = 1;
     if (mode == 2) {
         base.DefaultFieldLength = 12;
@@ -355,7 +355,7 @@ TArrayList richBase(uint8_t mode)
         o->RelationShipDb = "base.mb;T;1;" + std::to_string(i);
         o->RelationShipD = uint8_t(i % 7);
         o->MergeRect = i == 0 ? TMergeRect { 0, 0, 2, 1 } : TMergeRect { -1, -1, -1, -1 };
-        o->CellKind = uint8_t(i + 3);
+        o->CellKind = TCellKind(i + 3);
         o->Hint = "Tag:" + std::to_string(i + 2);
         o->Reserved = i == 5 ? 77 : 0;
         o->Formating = std::make_shared<TFormating>(richFormat(i % 3));
@@ -423,7 +423,7 @@ TEST_P(BaseRoundTrip, EveryFieldSurvives)
     loaded.Tables[3].Name = "untouched";
     ASSERT_TRUE(LoadBase(path, loaded, ""));
     EXPECT_EQ(loaded.TableCount, 2); // the slot without a list was not written
-    EXPECT_EQ(loaded.StorageMode, mode);
+    EXPECT_EQ(loaded.StorageMode, TStorageMode(mode));
     EXPECT_EQ(loaded.WithFormatting, 1);
     EXPECT_EQ(loaded.Tables[3].Name, "untouched");
     const TTableObj& a = base.Tables[0];
@@ -456,7 +456,7 @@ INSTANTIATE_TEST_SUITE_P(StorageModes, BaseRoundTrip, ::testing::Values(1, 2, 3)
 TEST(BaseWriter, CellsWithoutFormatsShareTheFirstEqualOne)
 {
     TArrayList base;
-    base.StorageMode = 3;
+    base.StorageMode = TStorageMode::SharedFormats;
     base.WithFormatting = 1;
     addTable(base, 0, "T", 4, 1);
     auto own = std::make_unique<TGridObj>();
@@ -471,7 +471,7 @@ TEST(BaseWriter, CellsWithoutFormatsShareTheFirstEqualOne)
     EXPECT_EQ(SharedFormatOf(base.Lists[0], 1), -1);
     EXPECT_EQ(SharedFormatOf(base.Lists[0], 2), 0);
     EXPECT_EQ(SharedFormatOf(base.Lists[0], 3), 0);
-    EXPECT_EQ(GetCellObjAt(base.Lists[0], 3)->CellKind, 2);
+    EXPECT_EQ(GetCellObjAt(base.Lists[0], 3)->CellKind, TCellKind::Memo);
     EXPECT_EQ(base.Tables[0].TextLength, 0); // the caller's record is not touched
 }
 
@@ -484,7 +484,7 @@ TEST(BaseWriter, LimitsKeepEveryWrittenFileReadable)
     for (uint8_t mode : { uint8_t(1), uint8_t(2) }) {
         SCOPED_TRACE(mode);
         TArrayList base;
-        base.StorageMode = mode;
+        base.StorageMode = TStorageMode(mode);
         base.DefaultFieldLength = 4;
         addTable(base, 0, "Zero", 0, 2);
         base.Tables[0].CellCount = 2;
@@ -526,7 +526,7 @@ TEST(BaseWriter, LimitsKeepEveryWrittenFileReadable)
     EXPECT_EQ(many.TableCount, 256);
     EXPECT_FALSE(SaveBase(path, many, false));
     TArrayList negative = twoByTwo();
-    negative.StorageMode = 2;
+    negative.StorageMode = TStorageMode::FixedLength;
     negative.HintLength = -1;
     EXPECT_FALSE(SaveBase(path, negative, false));
     EXPECT_EQ(qltest::readFileBytes(path), before);
@@ -548,7 +548,7 @@ TEST(BaseWriter, TablesOfNoneOrOneRowKeepTheirTitles)
         for (const int rows : { 0, 1 }) {
             SCOPED_TRACE(testing::Message() << "mode " << int(mode) << ", rows " << rows);
             TArrayList base;
-            base.StorageMode = mode;
+            base.StorageMode = TStorageMode(mode);
             base.WithFormatting = mode == 3 ? 1 : 0;
             base.DefaultFieldLength = 6;
             addTable(base, 0, "Short", 2, rows);
@@ -620,7 +620,7 @@ TEST(BaseIndex, DescribesEveryRecordAndText)
     TGridObj cell;
     ASSERT_GT(ReadCellRecord(std::string_view(mb).substr(size_t(record)), base, cell), 0);
     EXPECT_EQ(cell.Formula, "=4*2");
-    EXPECT_EQ(cell.CellKind, 7);
+    EXPECT_EQ(cell.CellKind, TCellKind::Currency);
     const int32_t textOffset = i32At(headerEnd + 6 * 4 + 4 * 8);
     const int32_t textLength = i32At(headerEnd + 6 * 4 + 4 * 8 + 4);
     EXPECT_EQ(mb.substr(size_t(textOffset), size_t(textLength)), "cell 4\nline");

@@ -131,7 +131,7 @@ TEST(BaseOutcome, SavingSaysWhyNothingWasWritten)
 
     // A base the format cannot hold is refused before its cells are touched.
     TArrayList negative = oneTable();
-    negative.StorageMode = 2;
+    negative.StorageMode = TStorageMode::FixedLength;
     negative.HintLength = -1;
     EXPECT_EQ(SaveBaseFile(dir.filePath("n.mb"), negative, false).What, BaseFileReason::CannotStore);
     EXPECT_EQ(negative.Lists[0]->size(), 1u);
@@ -145,7 +145,7 @@ TEST(BaseOutcome, SavingSaysWhyNothingWasWritten)
     TArrayList prepared = oneTable();
     PrepareBaseForSave(prepared);
     ASSERT_TRUE(prepared.Lists[0]->at(1).Object);
-    EXPECT_EQ(prepared.Lists[0]->at(1).Object->CellKind, 2);
+    EXPECT_EQ(prepared.Lists[0]->at(1).Object->CellKind, TCellKind::Memo);
     EXPECT_EQ(prepared.Lists[0]->at(1).Object->SharedFormat, 0);
     std::string before, after;
     ASSERT_TRUE(WriteBaseBytes(prepared, before));

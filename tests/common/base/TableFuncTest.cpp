@@ -203,7 +203,7 @@ TEST(Search, FindCellTextAndContaining)
 TEST(BaseRecord, InitAndClearKeepShapeButDropCells)
 {
     TArrayList base;
-    base.StorageMode = 2;
+    base.StorageMode = TStorageMode::FixedLength;
     base.DefaultFieldLength = 9;
     base.TableCount = 2;
     base.Password = "x";
@@ -220,7 +220,7 @@ TEST(BaseRecord, InitAndClearKeepShapeButDropCells)
     EXPECT_FALSE(base.Lists[1]);
     EXPECT_EQ(base.Tables[1].Name, "");
     EXPECT_EQ(base.Tables[1].CellCount, 0);
-    EXPECT_EQ(base.StorageMode, 2);
+    EXPECT_EQ(base.StorageMode, TStorageMode::FixedLength);
     EXPECT_EQ(base.DefaultFieldLength, 9);
     EXPECT_EQ(base.Tables[1].ColWidths, (std::vector<int32_t> { 10, 20 }));
     ASSERT_TRUE(copy.Lists[1]); // the copy's list stays valid

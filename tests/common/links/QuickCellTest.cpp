@@ -35,7 +35,7 @@ constexpr int kFieldLength = 10;
 TArrayList sample(uint8_t mode)
 {
     TArrayList base;
-    base.StorageMode = mode;
+    base.StorageMode = TStorageMode(mode);
     base.WithFormatting = 1;
     if (mode == 2) {
         base.DefaultFieldLength = kFieldLength;
@@ -52,7 +52,7 @@ TArrayList sample(uint8_t mode)
         const int cols = base.Tables[size_t(t)].ColCount;
         for (int i = 0; i < base.Tables[size_t(t)].CellCount; ++i) {
             auto o = std::make_unique<TGridObj>();
-            o->CellKind = uint8_t(2 + i % 3);
+            o->CellKind = TCellKind(2 + i % 3);
             o->Formula = i % 4 == 1 ? "=" + std::to_string(i) : "";
             o->Hint = i % 5 == 2 ? "Tag:" + std::to_string(i + 2) : "";
             o->ItemIndex = t * 100 + i;

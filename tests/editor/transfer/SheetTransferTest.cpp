@@ -63,7 +63,7 @@ TArrayList OneTable(int cols, int rows, uint8_t mode = 1, bool formatting = true
 {
     TArrayList base;
     base.TableCount = 1;
-    base.StorageMode = mode;
+    base.StorageMode = TStorageMode(mode);
     base.WithFormatting = formatting ? 1 : 0;
     TTableObj& t = base.Tables[0];
     t.Name = "T";
@@ -79,7 +79,7 @@ TArrayList OneTable(int cols, int rows, uint8_t mode = 1, bool formatting = true
 std::unique_ptr<TGridObj> KindObj(uint8_t kind)
 {
     auto obj = std::make_unique<TGridObj>();
-    obj->CellKind = kind;
+    obj->CellKind = TCellKind(kind);
     obj->MergeRect = { -1, -1, -1, -1 };
     return obj;
 }
@@ -112,7 +112,7 @@ TEST(CellKind, CodeFromClassAndEditor)
         { "", "", 0 },
     };
     for (const Case& c : cases)
-        EXPECT_EQ(CellKindCode(c.cellClass, c.editor), c.code) << c.cellClass << " / " << c.editor;
+        EXPECT_EQ(StoredByte(CellKindCode(c.cellClass, c.editor)), c.code) << c.cellClass << " / " << c.editor;
 }
 
 TEST(CellKind, StoredKindToClassAndEditorAndBack)
@@ -149,8 +149,8 @@ TEST(CellKind, StoredKindToClassAndEditorAndBack)
         ApplyGridObjToSheet(base, 0, obj.get(), sheet, 0, 0);
         EXPECT_EQ(ClassName(sheet, 0, 0), c.cellClass) << "kind " << c.kind;
         EXPECT_EQ(EditorName(sheet, 0, 0), c.editor) << "kind " << c.kind;
-        auto stored = GridObjFromSheetCell(nullptr, sheet, 0, 0, true, 1);
-        EXPECT_EQ(stored->CellKind, c.back) << "kind " << c.kind;
+        auto stored = GridObjFromSheetCell(nullptr, sheet, 0, 0, true, TStorageMode::Ordinary);
+        EXPECT_EQ(StoredByte(stored->CellKind), c.back) << "kind " << c.kind;
     }
 }
 
@@ -160,8 +160,8 @@ TEST(CellKind, MaskEditStringCellComesBackAsStrings)
     ResetSheet(sheet);
     sheet.SetCellClass(0, 0, &C::TXLCString);
     sheet.GetCell(0, 0)->SetEditorClass(&E::TXLMaskEdit);
-    auto obj = GridObjFromSheetCell(nullptr, sheet, 0, 0, false, 1);
-    EXPECT_EQ(obj->CellKind, 3);
+    auto obj = GridObjFromSheetCell(nullptr, sheet, 0, 0, false, TStorageMode::Ordinary);
+    EXPECT_EQ(obj->CellKind, TCellKind::Masked);
     TXLSheet shown;
     ResetSheet(shown);
     TArrayList base = OneTable(1, 1);
@@ -195,9 +195,9 @@ TEST(CellKind, DateWithPickListAndNumberWithMemoRoundTrip)
     sheet.GetCell(1, 0)->SetEditor(0);
     // A number cell lists only its number editor; a memo editor index comes from the stream.
     auto memoNumber = KindObj(2);
-    auto date = GridObjFromSheetCell(nullptr, sheet, 0, 0, false, 1);
-    EXPECT_EQ(date->CellKind, 9);
-    EXPECT_EQ(CellKindCode(C::TXLCInteger.Name, E::TXLMemo.Name), 2);
+    auto date = GridObjFromSheetCell(nullptr, sheet, 0, 0, false, TStorageMode::Ordinary);
+    EXPECT_EQ(date->CellKind, TCellKind::DatePickList);
+    EXPECT_EQ(CellKindCode(C::TXLCInteger.Name, E::TXLMemo.Name), TCellKind::Memo);
 
     TXLSheet shown;
     ResetSheet(shown);
@@ -373,8 +373,8 @@ TEST(SheetTransfer, AttributesAndFormatRoundTrip)
     EXPECT_EQ(cell->GetStyles(), TXLCellStyles { csProtect });
     EXPECT_EQ(cell->GetSheetRect(), TXLRect(0, 0, 2, 3));
 
-    auto back = GridObjFromSheetCell(base.Lists[0], sheet, 0, 0, true, 1);
-    EXPECT_EQ(back->CellKind, 5);
+    auto back = GridObjFromSheetCell(base.Lists[0], sheet, 0, 0, true, TStorageMode::Ordinary);
+    EXPECT_EQ(back->CellKind, TCellKind::Integer);
     EXPECT_EQ(back->Formula, "=1+2");
     EXPECT_EQ(back->RelationShipDb, "x.mb;1;2");
     EXPECT_EQ(back->RelationShipD, 4);
@@ -406,7 +406,7 @@ TEST(SheetTransfer, AttributesAndFormatRoundTrip)
     EXPECT_EQ(back->Formating->Fonts.Charset, 0);
 
     // A covered position carries neither the range nor the range's text.
-    auto covered = GridObjFromSheetCell(base.Lists[0], sheet, 1, 1, true, 1);
+    auto covered = GridObjFromSheetCell(base.Lists[0], sheet, 1, 1, true, TStorageMode::Ordinary);
     EXPECT_EQ(covered->MergeRect, (TMergeRect { -1, -1, -1, -1 }));
 
     // Without formatting in the base the format is not applied.
@@ -667,7 +667,7 @@ TEST(SheetTransfer, PictureKeptInBaseWithoutFormats)
     StoreTable(base, 0, sheet);
     const TGridObj* obj = GetCellObjAt(base.Lists[0], 0);
     ASSERT_NE(obj, nullptr);
-    EXPECT_EQ(obj->CellKind, 11);
+    EXPECT_EQ(obj->CellKind, TCellKind::Picture);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(obj->Data.get()), size_t(obj->DataSize)),
         PictureData("TPNGObject", std::string_view(png.constData(), size_t(png.size()))));
     EXPECT_EQ(obj->Formating, nullptr);

@@ -192,7 +192,7 @@ TEST(XlsExport, RoundTripKeepsWhatTheFormatsCarry)
 TEST(XlsExport, SharedFormatsOfALoadedBaseAreResolved)
 {
     TArrayList base = makeBase({ { "T", 2, 2 } });
-    base.StorageMode = 3;
+    base.StorageMode = TStorageMode::SharedFormats;
     put(base, 0, 0, 0, "v", formatted(sampleFormat()));
     for (int i = 1; i < 4; ++i) {
         auto shared = formatted(sampleFormat());

@@ -42,7 +42,7 @@ TEST_F(FormatsFixture, ThreeSheetsBecomeThreeTablesOfTheirUsedSize)
     ASSERT_EQ(base().TableCount, 3);
     EXPECT_EQ(base().WithFormatting, 1);
     EXPECT_EQ(base().ReadOnlyLock, 0);
-    EXPECT_EQ(base().StorageMode, 1);
+    EXPECT_EQ(base().StorageMode, TStorageMode::Ordinary);
     EXPECT_EQ(base().Tables[0].Name, "Formats");
     EXPECT_EQ(base().Tables[1].Name, ansi("Второй"));
     EXPECT_EQ(base().Tables[2].Name, "Empty");
@@ -86,7 +86,7 @@ TEST_F(FormatsFixture, BoldRedArialWithThinLeftBorder)
         EXPECT_EQ(f.BorderStyles[size_t(side)], 0);
 
     const TGridObj* obj = objAt(base(), 0, 0, 0);
-    EXPECT_EQ(obj->CellKind, 2);
+    EXPECT_EQ(obj->CellKind, TCellKind::Memo);
     EXPECT_EQ(obj->Protected, 0);
     EXPECT_TRUE(obj->Formula.empty());
     EXPECT_EQ(obj->SharedFormat, -1);
@@ -199,7 +199,7 @@ TEST(XlsImport, StorageModeThreeSharesEqualFormatsThroughTheBaseFile)
 {
     TArrayList base = importFixture(QStringLiteral("formats.xls"), 3);
     ASSERT_EQ(base.TableCount, 3);
-    EXPECT_EQ(base.StorageMode, 3);
+    EXPECT_EQ(base.StorageMode, TStorageMode::SharedFormats);
     const TCellListPtr& list = base.Lists[1];
     ASSERT_EQ(base.Tables[1].ColCount, 2);
     ASSERT_EQ(base.Tables[1].RowCount, 4);
@@ -237,7 +237,7 @@ TEST(XlsImport, StorageModeThreeSharesEqualFormatsThroughTheBaseFile)
 TEST(XlsImport, StorageModeTwoGetsLengthsThatCutNothing)
 {
     TArrayList base = importFixture(QStringLiteral("formats.xls"), 2);
-    EXPECT_EQ(base.StorageMode, 2);
+    EXPECT_EQ(base.StorageMode, TStorageMode::FixedLength);
     EXPECT_GE(base.FontNameLength, int32_t(std::string("Times New Roman").size()));
     EXPECT_GE(base.FormatLength, 30);
     EXPECT_GT(base.FormulaLength, 0);

@@ -25,7 +25,7 @@ TArrayList makeBase(const std::vector<TableShape>& tables)
 {
     TArrayList base;
     InitBase(base);
-    base.StorageMode = 1;
+    base.StorageMode = TStorageMode::Ordinary;
     base.WithFormatting = 1;
     base.TableCount = int(tables.size());
     for (size_t t = 0; t < tables.size(); ++t) {
@@ -49,7 +49,7 @@ void put(TArrayList& base, int t, int col, int row, const AnsiString& text, std:
 std::unique_ptr<TGridObj> formatted(const TFormating& format, const char* numberFormat, uint8_t isProtected)
 {
     auto obj = std::make_unique<TGridObj>();
-    obj->CellKind = 2;
+    obj->CellKind = TCellKind::Memo;
     obj->MergeRect = { -1, -1, -1, -1 };
     obj->Format = numberFormat;
     obj->Protected = isProtected;
