@@ -133,7 +133,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
         const AnsiString& name = FDocument->Tables[size_t(t)].Name;
         TabSet->addTab(t < FDocument->TableCount ? fromAnsi(name) : tr("Таблица 1"));
     }
-    if (FDocument->StorageMode >= 1 && FDocument->StorageMode <= 3)
+    if (StorageModeFromNumber(StoredByte(FDocument->StorageMode)))
         CheckStorageItem(FDocument->StorageMode);
     ShowTableInSheet(0);
     TabSet->setCurrentIndex(0);
@@ -285,10 +285,11 @@ void TFormEditBase1::SetReadOnlyMode(bool readOnly)
         Menu(QString::fromLatin1(name))->menuAction()->setEnabled(!readOnly);
 }
 
-void TFormEditBase1::CheckStorageItem(int mode)
+void TFormEditBase1::CheckStorageItem(TStorageMode mode)
 {
+    // The items' numbers are the modes' numbers.
     for (int m = 1; m <= 3; ++m)
-        Action(QStringLiteral("StandartFormatMenu%1").arg(m))->setChecked(m == mode);
+        Action(QStringLiteral("StandartFormatMenu%1").arg(m))->setChecked(m == StoredByte(mode));
 }
 
 void TFormEditBase1::StandartFormatMenuClick()
@@ -296,18 +297,21 @@ void TFormEditBase1::StandartFormatMenuClick()
     QAction* item = ClickedItem();
     if (!item)
         return;
-    ChooseStorageMode(item->property("Tag").toInt());
+    const std::optional<TStorageMode> mode = StorageModeFromNumber(item->property("Tag").toInt());
+    if (!mode)
+        return;
+    ChooseStorageMode(*mode);
     FModified = true;
 }
 
-void TFormEditBase1::ChooseStorageMode(int mode)
+void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
 {
-    const int before = FDocument->StorageMode;
+    const TStorageMode before = FDocument->StorageMode;
     CheckStorageItem(mode);
-    FDocument->StorageMode = uint8_t(mode);
+    FDocument->StorageMode = mode;
     const bool header = Action(QStringLiteral("CreateHeadMenu"))->isChecked();
-    if (mode == 2) {
-        if (before != 2 && header) {
+    if (mode == TStorageMode::FixedLength) {
+        if (before != TStorageMode::FixedLength && header) {
             // The column titles move out to the new outer row, which the lengths do not overwrite.
             XLSheet1->SetTitleRows(2);
             for (int c = -1; c < XLSheet1->ColCount(); ++c)
@@ -318,7 +322,7 @@ void TFormEditBase1::ChooseStorageMode(int mode)
         FDocument->DefaultFieldLength = DefLenPole;
         FillLenPole();
     } else {
-        if (before == 2 && header) {
+        if (before == TStorageMode::FixedLength && header) {
             for (int c = -1; c < XLSheet1->ColCount(); ++c) {
                 TXLCell* title = XLSheet1->FindCell(c, -2);
                 XLSheet1->GetCell(c, -1)->SetAsString(title ? title->GetAsString() : AnsiString());
@@ -332,7 +336,7 @@ void TFormEditBase1::ChooseStorageMode(int mode)
 void TFormEditBase1::CreateHeadMenuClick()
 {
     const bool header = Action(QStringLiteral("CreateHeadMenu"))->isChecked();
-    const bool fixed = FDocument->StorageMode == 2;
+    const bool fixed = FDocument->StorageMode == TStorageMode::FixedLength;
     XLSheet1->SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
     XLSheet1->SetTitleCols(header ? 1 : 0);
     if (fixed)

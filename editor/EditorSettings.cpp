@@ -163,10 +163,11 @@ void TFormEditBase1::ReadSettings()
 
     SetIncludeFolder(ini.readString(Setup, QStringLiteral("Path")));
 
-    const int mode = ini.readInteger(Setup, QStringLiteral("MSave"), 3);
-    FDocument->StorageMode = uint8_t(mode);
-    if (mode >= 1 && mode <= 3)
-        ChooseStorageMode(mode);
+    // A number outside 1..3 is kept as the file's byte, and no menu item is checked.
+    const int stored = ini.readInteger(Setup, QStringLiteral("MSave"), 3);
+    FDocument->StorageMode = TStorageMode(uint8_t(stored));
+    if (const std::optional<TStorageMode> mode = StorageModeFromNumber(stored))
+        ChooseStorageMode(*mode);
 
     ApplyOptionsToSheet();
     for (const char* item : { "P1", "P2", "P3", "P4" })
@@ -182,7 +183,7 @@ void TFormEditBase1::WriteSettings()
     ini.writeString(Orthography, QStringLiteral("DirASpell"), aspellLibrary);
     for (const LengthKey& length : kLengthKeys)
         ini.writeInteger(Setup, key(length.Key), (*FDocument).*length.Field);
-    ini.writeInteger(Setup, QStringLiteral("MSave"), FDocument->StorageMode);
+    ini.writeInteger(Setup, QStringLiteral("MSave"), StoredByte(FDocument->StorageMode));
     ini.writeString(Setup, QStringLiteral("Path"), IncludeFolder());
     ini.writeInteger(Setup, QStringLiteral("Lang"), ProgramLanguage);
     ini.writeBool(Setup, QStringLiteral("ClearMem"), Action(QStringLiteral("AutoClearMemMenu"))->isChecked());

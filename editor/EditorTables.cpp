@@ -118,7 +118,7 @@ void TFormEditBase1::FillAllCells()
 
 void TFormEditBase1::StoreSheet()
 {
-    if (!FSheetChanged && FDocument->StorageMode != 2)
+    if (!FSheetChanged && FDocument->StorageMode != TStorageMode::FixedLength)
         return;
     WaitCursor wait;
     const int t = m_shownTable;

@@ -149,9 +149,9 @@ public:
     bool IsReadOnly() const;
     void StandartFormatMenuClick();
     // The storage-method item of the mode, as its click: title rows and field lengths follow.
-    void ChooseStorageMode(int mode);
+    void ChooseStorageMode(TStorageMode mode);
     // Only the check marks of the storage-method items.
-    void CheckStorageItem(int mode);
+    void CheckStorageItem(TStorageMode mode);
     void CreateHeadMenuClick();
     void LenPoleMenuClick();
     void FillLenPole();

@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -147,6 +148,13 @@ constexpr uint8_t StoredByte(TStorageMode mode)
 constexpr uint8_t StoredByte(TCellKind kind)
 {
     return uint8_t(kind);
+}
+// The mode a setting or a menu item names; none outside 1..3.
+constexpr std::optional<TStorageMode> StorageModeFromNumber(int number)
+{
+    if (number < 1 || number > 3)
+        return std::nullopt;
+    return TStorageMode(number);
 }
 constexpr bool IsKnown(TCellKind kind)
 {

@@ -28,7 +28,7 @@ constexpr int kRowHeight = 24;
 std::unique_ptr<TGridObj> cellObject(int32_t background)
 {
     auto obj = std::make_unique<TGridObj>();
-    obj->CellKind = 2;
+    obj->CellKind = TCellKind::Memo;
     obj->MergeRect = { -1, -1, -1, -1 };
     auto f = std::make_shared<TFormating>(TFormating::Default());
     f->Color = background;
@@ -44,7 +44,7 @@ void writeBase(const QString& file)
     TArrayList base;
     base.TableCount = 1;
     base.WithFormatting = 1;
-    base.StorageMode = 3;
+    base.StorageMode = TStorageMode::SharedFormats;
     TTableObj& t = base.Tables[0];
     t.Name = "T";
     t.ColCount = 3;

@@ -91,7 +91,7 @@ TEST_F(EditorSandbox, WithoutSettingsFileDefaultsAreUsedAndClosingWritesEveryKey
         EXPECT_EQ(main->Action(QString::fromLatin1(option.Key))->isChecked(), option.Default);
     }
     EXPECT_TRUE(main->Action(QStringLiteral("StandartFormatMenu3"))->isChecked());
-    EXPECT_EQ(main->FDocument->StorageMode, 3);
+    EXPECT_EQ(main->FDocument->StorageMode, TStorageMode::SharedFormats);
     EXPECT_EQ(main->FDocument->FontNameLength, 40);
     EXPECT_EQ(main->FDocument->FormulaLength, 100);
     EXPECT_EQ(DefLenPole, 200);
@@ -128,7 +128,7 @@ TEST_F(EditorSandbox, HandEditedKeysInAnyLetterCaseAreHonoured)
     main->show();
     EXPECT_FALSE(main->StandardBar->isVisible());
     EXPECT_TRUE(main->Action(QStringLiteral("StandartFormatMenu1"))->isChecked());
-    EXPECT_EQ(main->FDocument->StorageMode, 1);
+    EXPECT_EQ(main->FDocument->StorageMode, TStorageMode::Ordinary);
     EXPECT_FALSE(main->XLSheet1->PrintGridLines);
     EXPECT_EQ(main->FDocument->FontNameLength, 12);
     EXPECT_TRUE(main->isMaximized());
