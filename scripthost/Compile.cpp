@@ -3,6 +3,7 @@
 #include "TableFunc.h"
 #include "AnsiText.h"
 #include "Folders.h"
+#include "ObjectBridge.h"
 #include "ScriptClasses.h"
 
 #include <QDir>
@@ -88,12 +89,15 @@ TFormCompileAndRun::TFormCompileAndRun(HostOptions options, QWidget* parent)
 TFormCompileAndRun::~TFormCompileAndRun()
 {
     FormClose2();
+    // What scripts made goes with the host that ran them.
+    releaseScriptApplication();
     if (FormCompileAndRun == this)
         FormCompileAndRun = nullptr;
 }
 
 void TFormCompileAndRun::FormCreate2()
 {
+    declareScriptClassesToRegistry();
     auto& registry = ScriptClassRegistry::instance();
     for (const auto& name : hostScriptClassNames())
         registry.registerClass(name);
