@@ -101,6 +101,8 @@ void TFormCompileAndRun::FormCreate2()
     auto& registry = ScriptClassRegistry::instance();
     for (const auto& name : hostScriptClassNames())
         registry.registerClass(name);
+    // Menu items are made by scripts too, though the list above leaves them out.
+    registry.registerClass("TMenuItem");
     EventBindings.clear();
 
     // The host's own functions first, then those handed in.

@@ -218,6 +218,7 @@ TComboBox::TComboBox(QWidget* parent)
     : QComboBox(parent)
 {
     resize(145, 21);
+    setMaxVisibleItems(8); // DropDownCount
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setCurrentIndex(-1);

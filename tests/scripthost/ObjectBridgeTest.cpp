@@ -30,6 +30,9 @@ createobj('TTimer', 'T1', 'F1');
 createobj('TStringList', 'S1', 'F1');
 )";
 
+// w() prints Width x Height.
+const std::string kSizes = "function w($n) { echo getprop($n, 'Width'), 'x', getprop($n, 'Height'), ';'; }\n";
+
 struct Case {
     const char* name;
     std::string body;
@@ -78,7 +81,7 @@ class BridgeScripts : public BridgeTest, public ::testing::WithParamInterface<Ca
 
 TEST_P(BridgeScripts, GiveTheirOutput)
 {
-    EXPECT_EQ(run(kPrelude + GetParam().body), GetParam().expected);
+    EXPECT_EQ(run(kPrelude + kSizes + GetParam().body), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bridge, BridgeScripts,
@@ -199,6 +202,54 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeScripts,
             " createobj('TStringList', 'SX', 'B1'), createobj('TButton', 'BZ', 'application'),"
             " createobj('TTimer', 'TY', 'B1'));",
             "false;false;false;false;false;true;" }),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+INSTANTIATE_TEST_SUITE_P(Defaults, BridgeScripts,
+    ::testing::Values(
+        Case { "Form",
+            "w('F1'); e(getprop('F1', 'Caption'), getprop('F1', 'Visible'), getprop('F1', 'BorderStyle'),"
+            " getprop('F1', 'Position'), getprop('F1', 'Color'), retprop('F1', 4), getprop('F1', 'KeyPreview'));",
+            "320x240;'F1';'False';'bsSizeable';'poDesigned';-16777201;'Width';'False';" },
+        Case { "EditAndCombo",
+            "createobj('TEdit', 'E1', 'F1'); createobj('TComboBox', 'C1', 'F1'); w('E1'); w('C1');"
+            " e(getprop('E1', 'Text'), getprop('E1', 'TabStop'), getprop('E1', 'Color'), getprop('E1', 'PasswordChar'),"
+            " getprop('C1', 'Text'), getprop('C1', 'Style'), getprop('C1', 'ItemIndex'), getprop('C1', 'DropDownCount'));",
+            "121x21;145x21;'E1';'True';-16777211;0;'C1';'csDropDown';-1;8;" },
+        Case { "ButtonsAndBoxes",
+            "createobj('TCheckBox', 'K1', 'F1'); createobj('TRadioButton', 'R1', 'F1'); w('B1'); w('K1'); w('R1');"
+            " e(getprop('B1', 'ModalResult'), getprop('B1', 'Default'), getprop('K1', 'Caption'),"
+            " getprop('K1', 'Alignment'), getprop('K1', 'State'), getprop('R1', 'Checked'));",
+            "75x25;97x17;113x17;0;'False';'K1';'taRightJustify';'cbUnchecked';'False';" },
+        Case { "MemoAndList",
+            "createobj('TMemo', 'M1', 'F1'); createobj('TListBox', 'LB', 'F1'); w('M1'); w('LB');"
+            " e(getprop('M1', 'ScrollBars'), getprop('M1', 'WordWrap'), getprop('M1', 'WantReturns'),"
+            " callfunc2('M1', ['Lines'], 'indexof', ['M1']), getprop('LB', 'Sorted'), getprop('LB', 'Style'));",
+            "185x89;121x97;'ssNone';'True';'True';[0,M1];'False';'lbStandard';" },
+        Case { "PanelAndGroupBox",
+            "createobj('TPanel', 'P1', 'F1'); createobj('TGroupBox', 'G1', 'F1'); w('P1'); w('G1');"
+            " e(getprop('P1', 'Caption'), getprop('P1', 'BevelOuter'), getprop('P1', 'BevelInner'),"
+            " getprop('P1', 'Alignment'), getprop('P1', 'Color'), getprop('G1', 'Caption'),"
+            " createobj('TButton', 'InPanel', 'P1'), createobj('TButton', 'InGroup', 'G1'));",
+            "185x41;185x105;'P1';'bvRaised';'bvNone';'taCenter';-16777201;'G1';true;true;" },
+        Case { "GridImageAndPages",
+            "createobj('TStringGrid', 'SG', 'F1'); createobj('TImage', 'I1', 'F1'); createobj('TPageControl', 'PC', 'F1');"
+            " w('SG'); w('I1'); w('PC');"
+            " e(getprop('SG', 'ColCount'), getprop('SG', 'FixedRows'), getprop('SG', 'Options'), getprop('I1', 'Stretch'),"
+            " createobj('TTabSheet', 'TS1', 'PC'), getprop('TS1', 'Caption'), getprop('TS1', 'PageIndex'));",
+            "320x120;105x105;289x193;5;1;'goFixedVertLine,goFixedHorzLine,goVertLine,goHorzLine,goRangeSelect';"
+            "'False';true;'TS1';0;" },
+        Case { "NonVisualComponents",
+            "createobj('TMainMenu', 'MM', 'F1'); createobj('TMenuItem', 'MI', 'F1'); createobj('TOpenDialog', 'OD', 'F1');"
+            " e(getprop('T1', 'Interval'), getprop('T1', 'Enabled'), getprop('MI', 'Caption'), getprop('MI', 'ShortCut'),"
+            " getprop('OD', 'Options'), getprop('OD', 'FilterIndex'), isvisual('MM'), getprop('F1', 'Menu') > 0);",
+            "1000;'True';'';0;'ofHideReadOnly,ofEnableSizing';1;false;true;" },
+        Case { "FontAndLists",
+            "createobj('TFont', 'FN', 'F1');"
+            " e(getprop('FN', 'Name'), getprop('FN', 'Size'), getprop('FN', 'Height'), getprop('FN', 'Charset'),"
+            " getprop('FN', 'Color'), getprop('FN', 'Style'), retprop('FN', 0), retprop('S1', -1));"
+            " setprop('FN', 'Style', 'fsBold,fsItalic'); setprop('FN', 'Size', 12);"
+            " e(getprop('FN', 'Style'), getprop('FN', 'Height'));",
+            "'MS Sans Serif';8;-11;1;-16777208;'';'Charset';0;'fsBold,fsItalic';-16;" }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST_F(BridgeTest, ControlsSitInTheirFormAndOwnersFreeThem)
