@@ -5,6 +5,7 @@
 #include "Component.h"
 #include "ComponentClasses.h"
 #include "Controls.h"
+#include "EventBindings.h"
 #include "MethodDispatch.h"
 #include "NumberFormat.h"
 #include "PlatformObjects.h"
@@ -262,21 +263,29 @@ ScriptValue delobjFunction(TFormCompileAndRun&, ScriptCall& call)
     return ScriptValue::boolean(true);
 }
 
-ScriptValue setpropFunction(TFormCompileAndRun&, ScriptCall& call)
+ScriptValue setpropFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     const ObjectRef object = objectArgument(call, "Comp");
     if (!object)
         return ScriptValue::boolean(false);
-    comp::SetPropValue(object, call.text("Property"), scriptToVariant(call.value("import")));
+    const std::string property = call.text("Property");
+    // The bindings follow the new name even when the write then fails. The name the script gave
+    // is the object's own, as names compare without regard to case.
+    if (ansiLowerCase(property) == "name")
+        RenameBindings(host.EventBindings, call.text("Comp"), call.value("import").toText());
+    comp::SetPropValue(object, property, scriptToVariant(call.value("import")));
     return ScriptValue::boolean(true);
 }
 
-ScriptValue getpropFunction(TFormCompileAndRun&, ScriptCall& call)
+ScriptValue getpropFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     const ObjectRef object = objectArgument(call, "comp");
     if (!object)
         return ScriptValue::boolean(false);
-    return variantToScript(comp::GetPropValue(object, call.text("property")));
+    const std::string property = call.text("property");
+    if (ansiLowerCase(property.substr(0, 2)) == "on")
+        return ScriptValue::text(FindBoundFunction(host.EventBindings, call.text("comp"), property));
+    return variantToScript(comp::GetPropValue(object, property));
 }
 
 ScriptValue getprop2Function(TFormCompileAndRun&, ScriptCall& call)

@@ -2,6 +2,7 @@
 // keep the program's own objects out of a script's reach.
 #include "ObjectBridge.h"
 #include "Component.h"
+#include "EventBindings.h"
 #include "HostTest.h"
 #include "PlatformObjects.h"
 #include "XLGrids.h"
@@ -188,6 +189,13 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeScripts,
             "setprop('B1', 'Name', 'B9'); e(getprop('B9', 'Caption'), getprop('B1', 'Name'));"
             " setprop('B9', 'Caption', 'Go'); setprop('B9', 'Name', 'B8'); e(getprop('B8', 'Caption'));",
             "'B9';false;'Go';" },
+        // event properties read the bound function; renaming carries the bindings along
+        Case { "EventPropertiesGiveBoundFunctions",
+            "hostbind('b1:onclick::clicked'); hostbind(':onexit::anyexit'); hostbind('b1:onexit::late');"
+            " e(getprop('B1', 'OnClick'), getprop('B1', 'onExit'), getprop('B1', 'OnEnter'), getprop('L1', 'OnClick'));"
+            " setprop('B1', 'Name', 'B7'); e(getprop('B7', 'OnClick'), getprop('B1', 'OnClick'));"
+            " setprop('B7', 'Name', '7bad'); e(getprop('B7', 'OnClick'));",
+            "'clicked';'anyexit';'';'';'clicked';false;'';" },
         // enumeration
         Case { "PropertiesAndClassesEnumerated",
             "e(retprop('B1', 0), retprop('B1', 1), retprop('B1', 2), retprop('B1', -1) > 30, retprop('B1', 100000),"
@@ -213,7 +221,8 @@ INSTANTIATE_TEST_SUITE_P(Defaults, BridgeScripts,
         Case { "EditAndCombo",
             "createobj('TEdit', 'E1', 'F1'); createobj('TComboBox', 'C1', 'F1'); w('E1'); w('C1');"
             " e(getprop('E1', 'Text'), getprop('E1', 'TabStop'), getprop('E1', 'Color'), getprop('E1', 'PasswordChar'),"
-            " getprop('C1', 'Text'), getprop('C1', 'Style'), getprop('C1', 'ItemIndex'), getprop('C1', 'DropDownCount'));",
+            " getprop('C1', 'Text'), getprop('C1', 'Style'), getprop('C1', 'ItemIndex'), getprop('C1', "
+            "'DropDownCount'));",
             "121x21;145x21;'E1';'True';-16777211;0;'C1';'csDropDown';-1;8;" },
         Case { "ButtonsAndBoxes",
             "createobj('TCheckBox', 'K1', 'F1'); createobj('TRadioButton', 'R1', 'F1'); w('B1'); w('K1'); w('R1');"
@@ -232,15 +241,19 @@ INSTANTIATE_TEST_SUITE_P(Defaults, BridgeScripts,
             " createobj('TButton', 'InPanel', 'P1'), createobj('TButton', 'InGroup', 'G1'));",
             "185x41;185x105;'P1';'bvRaised';'bvNone';'taCenter';-16777201;'G1';true;true;" },
         Case { "GridImageAndPages",
-            "createobj('TStringGrid', 'SG', 'F1'); createobj('TImage', 'I1', 'F1'); createobj('TPageControl', 'PC', 'F1');"
+            "createobj('TStringGrid', 'SG', 'F1'); createobj('TImage', 'I1', 'F1'); createobj('TPageControl', 'PC', "
+            "'F1');"
             " w('SG'); w('I1'); w('PC');"
-            " e(getprop('SG', 'ColCount'), getprop('SG', 'FixedRows'), getprop('SG', 'Options'), getprop('I1', 'Stretch'),"
+            " e(getprop('SG', 'ColCount'), getprop('SG', 'FixedRows'), getprop('SG', 'Options'), getprop('I1', "
+            "'Stretch'),"
             " createobj('TTabSheet', 'TS1', 'PC'), getprop('TS1', 'Caption'), getprop('TS1', 'PageIndex'));",
             "320x120;105x105;289x193;5;1;'goFixedVertLine,goFixedHorzLine,goVertLine,goHorzLine,goRangeSelect';"
             "'False';true;'TS1';0;" },
         Case { "NonVisualComponents",
-            "createobj('TMainMenu', 'MM', 'F1'); createobj('TMenuItem', 'MI', 'F1'); createobj('TOpenDialog', 'OD', 'F1');"
-            " e(getprop('T1', 'Interval'), getprop('T1', 'Enabled'), getprop('MI', 'Caption'), getprop('MI', 'ShortCut'),"
+            "createobj('TMainMenu', 'MM', 'F1'); createobj('TMenuItem', 'MI', 'F1'); createobj('TOpenDialog', 'OD', "
+            "'F1');"
+            " e(getprop('T1', 'Interval'), getprop('T1', 'Enabled'), getprop('MI', 'Caption'), getprop('MI', "
+            "'ShortCut'),"
             " getprop('OD', 'Options'), getprop('OD', 'FilterIndex'), isvisual('MM'), getprop('F1', 'Menu') > 0);",
             "1000;'True';'';0;'ofHideReadOnly,ofEnableSizing';1;false;true;" },
         Case { "FontAndLists",
@@ -251,6 +264,32 @@ INSTANTIATE_TEST_SUITE_P(Defaults, BridgeScripts,
             " e(getprop('FN', 'Style'), getprop('FN', 'Height'));",
             "'MS Sans Serif';8;-11;1;-16777208;'';'Charset';0;'fsBold,fsItalic';-16;" }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(EventBindingTexts, SplitAtTheFirstColonAndTheFirstDoubleColon)
+{
+    struct Row {
+        const char* text;
+        const char* name;
+        const char* event;
+        const char* func;
+    };
+    const Row rows[] = {
+        { "button1:onclick::go", "button1", "onclick", "go" },
+        { ":onexit::any", "", "onexit", "any" },
+        { "a:b::c::d", "a", "b", "c::d" },
+        { "a:b", "a", "b", "" },
+        { "plain", "plain", "", "" },
+    };
+    for (const Row& r : rows) {
+        const ql::EventBinding b = ql::SplitBinding(r.text);
+        EXPECT_EQ(b.name, r.name) << r.text;
+        EXPECT_EQ(b.event, r.event) << r.text;
+        EXPECT_EQ(b.func, r.func) << r.text;
+    }
+    std::vector<std::string> list { "b1:onclick::f", "B2:onclick::g", "b1:onexit::h" };
+    ql::RenameBindings(list, "B1", "Next");
+    EXPECT_EQ(list, (std::vector<std::string> { "next:onclick::f", "B2:onclick::g", "next:onexit::h" }));
+}
 
 TEST_F(BridgeTest, ControlsSitInTheirFormAndOwnersFreeThem)
 {
