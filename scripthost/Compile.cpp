@@ -3,6 +3,7 @@
 #include "TableFunc.h"
 #include "AnsiText.h"
 #include "Folders.h"
+#include "ObjectBridge.h"
 #include "ScriptClasses.h"
 
 #include <QDir>
@@ -91,15 +92,20 @@ TFormCompileAndRun::TFormCompileAndRun(HostOptions options, QWidget* parent)
 TFormCompileAndRun::~TFormCompileAndRun()
 {
     FormClose2();
+    // What scripts made goes with the host that ran them.
+    releaseScriptApplication();
     if (FormCompileAndRun == this)
         FormCompileAndRun = nullptr;
 }
 
 void TFormCompileAndRun::FormCreate2()
 {
+    declareScriptClassesToRegistry();
     auto& registry = ScriptClassRegistry::instance();
     for (const auto& name : hostScriptClassNames())
         registry.registerClass(name);
+    // Menu items are made by scripts too, though the list above leaves them out.
+    registry.registerClass("TMenuItem");
     EventBindings.clear();
 
     // The host's own functions first, then those handed in.

@@ -1,13 +1,24 @@
 #include "ObjectLookup.h"
 
 #include "Compile.h"
+#include "Component.h"
+#include "ComponentClasses.h"
+#include "PlatformObjects.h"
 
 #include <QApplication>
 #include <QWidget>
 
+#include <memory>
+
 namespace ql {
 
 namespace {
+
+std::unique_ptr<comp::TApplication>& applicationSlot()
+{
+    static std::unique_ptr<comp::TApplication> application;
+    return application;
+}
 
 char lowerAscii(char c)
 {
@@ -27,21 +38,97 @@ bool sameName(const QObject* o, const std::string& lowerName)
     return lowerAscii(o->objectName().toStdString()) == lowerName;
 }
 
-QObject* searchUnder(QObject* owner, const std::string& lowerName)
+bool madeByScript(const QObject* o)
 {
-    if (IsHostFormName(owner->objectName().toStdString()))
+    const comp::ComponentState* s = comp::findComponentState(o);
+    return s && s->createdByScript;
+}
+
+// What an owner owns for the lookup: the components given to it, and for the program's own
+// objects also their Qt children that belong to no owner (the controls of a program window).
+std::vector<QObject*> ownedForLookup(const QObject* owner)
+{
+    std::vector<QObject*> list = comp::ownedComponents(owner);
+    if (madeByScript(owner))
+        return list;
+    for (QObject* child : owner->children())
+        if (!comp::ownerOf(child) && std::find(list.begin(), list.end(), child) == list.end())
+            list.push_back(child);
+    return list;
+}
+
+QObject* searchUnder(const QObject* owner, const std::string& lowerName, int depth)
+{
+    // Host forms keep what they own; a depth bound guards against an ownership cycle.
+    if (IsHostFormName(owner->objectName().toStdString()) || depth > 256)
         return nullptr;
-    // An object is compared before the objects it owns; the first match in this order wins.
-    for (QObject* child : owner->children()) {
+    for (QObject* child : ownedForLookup(owner)) {
         if (sameName(child, lowerName))
             return child;
-        if (QObject* found = searchUnder(child, lowerName))
+        if (QObject* found = searchUnder(child, lowerName, depth + 1))
+            return found;
+    }
+    return nullptr;
+}
+
+// The application's tree: what scripts made under it, then the program's windows and objects
+// that no owner holds.
+std::vector<QObject*> applicationOwned()
+{
+    std::vector<QObject*> list = comp::ownedComponents(&scriptApplication());
+    if (!qApp)
+        return list;
+    auto take = [&list](QObject* o) {
+        if (o && o != &scriptApplication() && !comp::ownerOf(o) && !madeByScript(o)
+            && std::find(list.begin(), list.end(), o) == list.end())
+            list.push_back(o);
+    };
+    for (QObject* child : qApp->children())
+        take(child);
+    for (QWidget* window : QApplication::topLevelWidgets())
+        if (!window->parent())
+            take(window);
+    return list;
+}
+
+QObject* searchTree(const std::string& lowerName)
+{
+    for (QObject* top : applicationOwned()) {
+        if (sameName(top, lowerName))
+            return top;
+        if (QObject* found = searchUnder(top, lowerName, 1))
             return found;
     }
     return nullptr;
 }
 
 } // namespace
+
+comp::TApplication& scriptApplication()
+{
+    auto& slot = applicationSlot();
+    if (!slot) {
+        comp::declareComponentClasses();
+        slot = std::make_unique<comp::TApplication>();
+    }
+    return *slot;
+}
+
+void releaseScriptApplication()
+{
+    applicationSlot().reset();
+}
+
+bool ExposeComponent(QObject* component)
+{
+    if (!FormCompileAndRun || !component)
+        return false;
+    auto& table = FormCompileAndRun->ExposedComponents;
+    if (table.Count >= table.Items.size())
+        return false;
+    table.Items[table.Count++] = component;
+    return true;
+}
 
 QObject* FindExposedComponent(const std::string& Name)
 {
@@ -63,31 +150,30 @@ bool IsHostFormName(const std::string& Name)
         || n == "formeditbase1" || n == "aboutbox" || n.compare(0, 14, "formeditbases1") == 0;
 }
 
-QObject* FindScriptObject(const std::string& Name)
+comp::ObjectRef FindScriptObject(const std::string& Name, bool Unwrap)
 {
     if (QObject* exposed = FindExposedComponent(Name))
-        return exposed;
+        return comp::ObjectRef(exposed);
     const std::string lowerName = lowerAscii(Name);
     if (lowerName == "application")
-        return qApp;
-    if (Name.empty() || !qApp)
-        return nullptr;
-    // The application owns its top-level windows and the objects created under it.
-    for (QObject* child : qApp->children()) {
-        if (sameName(child, lowerName))
-            return child;
-        if (QObject* found = searchUnder(child, lowerName))
-            return found;
+        return comp::ObjectRef(static_cast<QObject*>(&scriptApplication()));
+    if (Name.empty())
+        return {};
+    QObject* found = searchTree(lowerName);
+    if (!found)
+        return {};
+    // Only the wrapper class itself unwraps, matched by its exact class name.
+    if (Unwrap) {
+        const comp::ClassInfo* cls = comp::classOf(found);
+        if (cls && cls->name == "TObjectComp")
+            return static_cast<comp::TObjectComp*>(found)->Objects();
     }
-    for (QWidget* window : QApplication::topLevelWidgets()) {
-        if (window->parent())
-            continue;
-        if (sameName(window, lowerName))
-            return window;
-        if (QObject* found = searchUnder(window, lowerName))
-            return found;
-    }
-    return nullptr;
+    return comp::ObjectRef(found);
+}
+
+QObject* FindScriptObject(const std::string& Name)
+{
+    return FindScriptObject(Name, true).qobject();
 }
 
 } // namespace ql

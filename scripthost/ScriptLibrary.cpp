@@ -3,6 +3,7 @@
 // the host starts the engine and is not changed afterwards.
 #include "Compile.h"
 #include "GeneralFunctions.h"
+#include "ObjectBridge.h"
 
 namespace ql {
 
@@ -16,9 +17,9 @@ constexpr auto U = ScriptParamKind::Any;
 
 using HostHandler = ScriptValue (*)(TFormCompileAndRun&, ScriptCall&);
 
-// Functions whose work belongs to the object bridge, events, native calls, bases or indexed
-// paths: declared with their parameters so that scripts see the whole interface and its checks,
-// answering null until that work is in place.
+// Functions whose work belongs to events, native calls, bases or indexed paths: declared with
+// their parameters so that scripts see the whole interface and its checks, answering null until
+// that work is in place.
 ScriptValue notYetAvailable(TFormCompileAndRun&, ScriptCall&)
 {
     return {};
@@ -33,17 +34,17 @@ struct Declaration {
 const std::vector<Declaration>& declarations()
 {
     static const std::vector<Declaration> table = {
-        { "createobj", { { "tcomp", S }, { "comp", S }, { "parent", S } }, notYetAvailable },
-        { "setprop", { { "Comp", S }, { "Property", S }, { "import", U } }, notYetAvailable },
-        { "getprop", { { "comp", S }, { "property", S } }, notYetAvailable },
-        { "getprop2", { { "comp", S }, { "prop", A }, { "prop2", S } }, notYetAvailable },
+        { "createobj", { { "tcomp", S }, { "comp", S }, { "parent", S } }, createobjFunction },
+        { "setprop", { { "Comp", S }, { "Property", S }, { "import", U } }, setpropFunction },
+        { "getprop", { { "comp", S }, { "property", S } }, getpropFunction },
+        { "getprop2", { { "comp", S }, { "prop", A }, { "prop2", S } }, getprop2Function },
         { "setevent", { { "comp", S }, { "event", S }, { "func", S } }, notYetAvailable },
         { "setpropasprop", { { "comp1", S }, { "property1", S }, { "comp2", S }, { "property2", S } },
-            notYetAvailable },
-        { "setprop2", { { "comp", S }, { "property", A }, { "underprop", S }, { "import", U } }, notYetAvailable },
-        { "callfunc", { { "comp", S }, { "func", S }, { "Param", A } }, notYetAvailable },
-        { "callfunc2", { { "comp", S }, { "prop", A }, { "func", S }, { "Param", A } }, notYetAvailable },
-        { "delobj", { { "comp", S } }, notYetAvailable },
+            setpropaspropFunction },
+        { "setprop2", { { "comp", S }, { "property", A }, { "underprop", S }, { "import", U } }, setprop2Function },
+        { "callfunc", { { "comp", S }, { "func", S }, { "Param", A } }, callfuncFunction },
+        { "callfunc2", { { "comp", S }, { "prop", A }, { "func", S }, { "Param", A } }, callfunc2Function },
+        { "delobj", { { "comp", S } }, delobjFunction },
         { "sendmessage", { { "comp", S }, { "number", I }, { "lparam", I }, { "rparam", I } }, sendmessageFunction },
         { "processmessages", {}, processmessagesFunction },
         { "loadlib", { { "namedll", S } }, notYetAvailable },
@@ -78,9 +79,9 @@ const std::vector<Declaration>& declarations()
         { "includefile", { { "Param1", S } }, includefileFunction },
         { "setvar", { { "Name", S }, { "Param1", U } }, setvarFunction },
         { "getvar", { { "Name", S } }, getvarFunction },
-        { "retprop", { { "Name", S }, { "Param1", I } }, notYetAvailable },
-        { "retobj", { { "Param1", I } }, notYetAvailable },
-        { "isvisual", { { "Name", S } }, notYetAvailable },
+        { "retprop", { { "Name", S }, { "Param1", I } }, retpropFunction },
+        { "retobj", { { "Param1", I } }, retobjFunction },
+        { "isvisual", { { "Name", S } }, isvisualFunction },
         { "createstruc", { { "Param1", A } }, notYetAvailable },
         { "retstruc", { { "Param1", I } }, notYetAvailable },
     };

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+
 namespace {
 
 TEST(BaseSlots, FirstUseGivesResetBase)
@@ -86,11 +88,15 @@ TEST(ClassRegistry, HostRegistersItsClassesInOrder)
     const auto& names = ql::hostScriptClassNames();
     EXPECT_EQ(names.size(), 67u);
     ASSERT_GE(ql::RegisteredClassCount(), 66);
-    EXPECT_EQ(ql::ClassNameAt(0), "TMainMenu");
-    EXPECT_EQ(ql::ClassNameAt(1), "TPopupMenu");
+    // Each class comes before its ancestors not yet registered.
+    const char* first[] = { "TMainMenu", "TMenu", "TComponent", "TPersistent", "TPopupMenu", "TLabel",
+        "TCustomLabel", "TGraphicControl", "TControl", "TEdit", "TCustomEdit", "TWinControl" };
+    for (int i = 0; i < int(std::size(first)); ++i)
+        EXPECT_EQ(ql::ClassNameAt(i), first[i]) << i;
     EXPECT_TRUE(ql::ScriptClassRegistry::instance().findClass("tlistitems"));
+    EXPECT_TRUE(ql::ScriptClassRegistry::instance().findClass("TButtonControl"));
     // Past the end: the name found last.
-    EXPECT_EQ(ql::ClassNameAt(2), "TLabel");
+    EXPECT_EQ(ql::ClassNameAt(5), "TLabel");
     EXPECT_EQ(ql::ClassNameAt(100000), "TLabel");
     EXPECT_EQ(ql::ClassNameAt(-1), "TLabel");
 }

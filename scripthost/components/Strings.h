@@ -1,0 +1,173 @@
+#pragma once
+// Lists of texts: the abstract TStrings, the string list that scripts create, and the lists that
+// controls hold (a list box's items, a memo's lines, a combo box's items, a tab set's tabs),
+// which read and write the control itself. Each line may carry an object reference (not owned).
+// Texts compare without regard to case, as the platform's lists of texts compare them.
+#include "ObjectRef.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <stdexcept>
+#include <utility>
+#include <vector>
+
+class QComboBox;
+class QListWidget;
+class QPlainTextEdit;
+class QTabBar;
+
+namespace ql::comp {
+
+// "List index out of bounds (%d)" and the like.
+class EListError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
+class TStrings : public TPersistent {
+public:
+    virtual int Count() const = 0;
+    virtual QString Get(int index) const = 0;
+    virtual void Put(int index, const QString& text);
+    virtual ObjectRef GetObject(int index) const;
+    virtual void PutObject(int index, const ObjectRef& object);
+    virtual void Insert(int index, const QString& text) = 0;
+    virtual void Delete(int index) = 0;
+    virtual void Clear();
+
+    // The index of the new line.
+    virtual int Add(const QString& text);
+    int AddObject(const QString& text, const ObjectRef& object);
+    void InsertObject(int index, const QString& text, const ObjectRef& object);
+    virtual int IndexOf(const QString& text) const;
+    virtual void Exchange(int a, int b);
+
+    // Lines joined by CR LF, each followed by one; setting it splits at CR LF, LF or CR.
+    QString Text() const;
+    void SetText(const QString& text);
+    QStringList lines() const;
+
+    // Windows-1251 bytes, lines ended by CR LF.
+    bool LoadFromFile(const QString& fileName);
+    bool SaveToFile(const QString& fileName) const;
+
+    bool Assign(const ObjectRef& source) override;
+
+protected:
+    void checkIndex(int index, int count) const;
+};
+
+// A list of its own, optionally sorted (sorted lists keep lines in order and ignore Insert's
+// position), with the platform's handling of duplicates in sorted lists.
+class TStringList : public TStrings {
+public:
+    enum class Duplicates { Ignore, Accept, Error };
+
+    const ClassInfo& scriptClass() const override;
+
+    int Count() const override { return int(m_items.size()); }
+    QString Get(int index) const override;
+    void Put(int index, const QString& text) override;
+    ObjectRef GetObject(int index) const override;
+    void PutObject(int index, const ObjectRef& object) override;
+    void Insert(int index, const QString& text) override;
+    void Delete(int index) override;
+    void Clear() override;
+    int Add(const QString& text) override;
+    int IndexOf(const QString& text) const override;
+    void Exchange(int a, int b) override;
+
+    // Where the text stands, or where it would be inserted (sorted lists); true when found.
+    bool Find(const QString& text, int& index) const;
+    void Sort();
+    bool Sorted() const { return m_sorted; }
+    void SetSorted(bool value);
+    Duplicates duplicates = Duplicates::Ignore;
+
+private:
+    std::vector<std::pair<QString, ObjectRef>> m_items;
+    bool m_sorted = false;
+};
+
+// The items of a list box.
+class TListBoxStrings : public TStrings {
+public:
+    explicit TListBoxStrings(QListWidget* list)
+        : m_list(list)
+    {
+    }
+    const ClassInfo& scriptClass() const override;
+    int Count() const override;
+    QString Get(int index) const override;
+    void Put(int index, const QString& text) override;
+    void Insert(int index, const QString& text) override;
+    void Delete(int index) override;
+    void Clear() override;
+
+private:
+    QListWidget* m_list;
+};
+
+// The items of a combo box.
+class TComboBoxStrings : public TStrings {
+public:
+    explicit TComboBoxStrings(QComboBox* combo)
+        : m_combo(combo)
+    {
+    }
+    const ClassInfo& scriptClass() const override;
+    int Count() const override;
+    QString Get(int index) const override;
+    void Put(int index, const QString& text) override;
+    void Insert(int index, const QString& text) override;
+    void Delete(int index) override;
+    void Clear() override;
+
+private:
+    QComboBox* m_combo;
+};
+
+// The lines of a memo: an empty memo has no line; a text that ends with a line break has no
+// empty line after it.
+class TMemoStrings : public TStrings {
+public:
+    explicit TMemoStrings(QPlainTextEdit* memo)
+        : m_memo(memo)
+    {
+    }
+    const ClassInfo& scriptClass() const override;
+    int Count() const override;
+    QString Get(int index) const override;
+    void Put(int index, const QString& text) override;
+    void Insert(int index, const QString& text) override;
+    void Delete(int index) override;
+    void Clear() override;
+
+private:
+    void setLines(const QStringList& lines);
+    QPlainTextEdit* m_memo;
+};
+
+// The tabs of a tab set.
+class TTabSetStrings : public TStrings {
+public:
+    explicit TTabSetStrings(QTabBar* tabs)
+        : m_tabs(tabs)
+    {
+    }
+    const ClassInfo& scriptClass() const override;
+    int Count() const override;
+    QString Get(int index) const override;
+    void Put(int index, const QString& text) override;
+    void Insert(int index, const QString& text) override;
+    void Delete(int index) override;
+
+private:
+    QTabBar* m_tabs;
+};
+
+// Declares TStrings, TStringList and the lists that controls hold.
+void declareStringsClasses();
+
+} // namespace ql::comp
