@@ -1,0 +1,1322 @@
+#include "editor/richtext/RtfParser.h"
+
+#include <QBuffer>
+#include <QImageReader>
+#include <algorithm>
+#include <unordered_map>
+
+namespace ql::richtext::rtf {
+namespace {
+
+enum class Kw {
+    // destinations
+    FontTable,
+    ColorTable,
+    Pict,
+    Hint,
+    NestTableProps,
+    SkipDestination,
+    Transparent,
+    // document
+    Ansi,
+    Mac,
+    Pc,
+    Pca,
+    AnsiCodePage,
+    DefaultFont,
+    PaperWidth,
+    MarginLeft,
+    MarginRight,
+    // fonts and colours
+    Font,
+    FontCharSet,
+    Red,
+    Green,
+    Blue,
+    // characters
+    Plain,
+    Bold,
+    Italic,
+    Underline,
+    UnderlineDotted,
+    UnderlineDashed,
+    UnderlineWave,
+    UnderlineNone,
+    Strike,
+    FontSize,
+    ForeColor,
+    BackColor,
+    Super,
+    Sub,
+    NoSuperSub,
+    LowAnsi,
+    HighAnsi,
+    DoubleByte,
+    // paragraphs
+    Pard,
+    AlignLeft,
+    AlignCenter,
+    AlignRight,
+    AlignJustify,
+    LeftIndent,
+    RightIndent,
+    FirstIndent,
+    SpaceBefore,
+    SpaceAfter,
+    LineSpacing,
+    LineMultiple,
+    InTable,
+    Nesting,
+    // text
+    Par,
+    Line,
+    Tab,
+    Cell,
+    NestCell,
+    Row,
+    NestRow,
+    Special,
+    Unicode,
+    UnicodeSkip,
+    // pictures
+    PicWidth,
+    PicHeight,
+    PicGoalWidth,
+    PicGoalHeight,
+    PicScaleX,
+    PicScaleY,
+    // rows and cells
+    RowDefaults,
+    RowGap,
+    RowLeft,
+    RowHeight,
+    RowHeader,
+    RowAlignLeft,
+    RowAlignCenter,
+    RowAlignRight,
+    RowPadding,
+    RowSpacing,
+    RowWidth,
+    RowWidthType,
+    RowBorder,
+    CellBorderLeft,
+    CellBorderTop,
+    CellBorderRight,
+    CellBorderBottom,
+    OtherBorder,
+    BorderStyle,
+    BorderWidth,
+    BorderColor,
+    CellRight,
+    CellMergeFirst,
+    CellMerged,
+    CellVMergeFirst,
+    CellVMerged,
+    CellTop,
+    CellMiddle,
+    CellBottom,
+    CellBackground,
+    CellPattern,
+    CellShading,
+};
+
+struct Keyword {
+    Kw kw;
+    int value = 0; // a character, a border style, ...
+    bool prologue = false; // a destination of the template's prologue
+};
+
+const std::unordered_map<std::string_view, Keyword>& keywords()
+{
+    static const std::unordered_map<std::string_view, Keyword> table = [] {
+        std::unordered_map<std::string_view, Keyword> k;
+        k["fonttbl"] = { Kw::FontTable, 0, true };
+        k["colortbl"] = { Kw::ColorTable, 0, true };
+        k["pict"] = { Kw::Pict };
+        k["qlcellhint"] = { Kw::Hint };
+        k["nesttableprops"] = { Kw::NestTableProps };
+        for (const char* w : { "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
+                 "footerr", "footerf", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "pgdsctbl",
+                 "userprops", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "latentstyles", "xmlnstbl",
+                 "themedata", "colorschememapping", "datastore", "mmathPr", "filetbl", "private", "template", "defchp",
+                 "defpap", "pnseclvl", "background" })
+            k[w] = { Kw::SkipDestination, 0, true };
+        for (const char* w : { "nonesttables", "nonshppict", "footnote", "annotation", "atnid", "atnauthor", "xe", "tc",
+                 "txe", "rxe", "fldinst", "datafield", "objdata", "objclass", "upr", "title", "subject", "author",
+                 "operator", "keywords", "comment", "doccomm", "creatim", "revtim", "printim", "buptim", "pntxta",
+                 "pntxtb", "bkmkstart", "bkmkend", "shpinst" })
+            k[w] = { Kw::SkipDestination };
+        for (const char* w : { "shppict", "field", "fldrslt", "shprslt", "result" })
+            k[w] = { Kw::Transparent };
+        k["ansi"] = { Kw::Ansi };
+        k["mac"] = { Kw::Mac };
+        k["pc"] = { Kw::Pc };
+        k["pca"] = { Kw::Pca };
+        k["ansicpg"] = { Kw::AnsiCodePage };
+        k["deff"] = { Kw::DefaultFont };
+        k["paperw"] = { Kw::PaperWidth };
+        k["pgwsxn"] = { Kw::PaperWidth };
+        k["margl"] = { Kw::MarginLeft };
+        k["marglsxn"] = { Kw::MarginLeft };
+        k["margr"] = { Kw::MarginRight };
+        k["margrsxn"] = { Kw::MarginRight };
+        k["f"] = { Kw::Font };
+        k["fcharset"] = { Kw::FontCharSet };
+        k["red"] = { Kw::Red };
+        k["green"] = { Kw::Green };
+        k["blue"] = { Kw::Blue };
+        k["plain"] = { Kw::Plain };
+        k["b"] = { Kw::Bold };
+        k["i"] = { Kw::Italic };
+        for (const char* w : { "ul", "uldb", "ulth", "ulw", "ulthd" })
+            k[w] = { Kw::Underline };
+        for (const char* w : { "uld", "ulthdash", "uldashd" })
+            k[w] = { Kw::UnderlineDotted };
+        for (const char* w : { "uldash", "ulthdash", "uldashdd", "ulldash", "ulthldash" })
+            k[w] = { Kw::UnderlineDashed };
+        for (const char* w : { "ulwave", "ulhwave", "ululdbwave" })
+            k[w] = { Kw::UnderlineWave };
+        k["ulnone"] = { Kw::UnderlineNone };
+        k["strike"] = { Kw::Strike };
+        k["striked"] = { Kw::Strike };
+        k["fs"] = { Kw::FontSize };
+        k["cf"] = { Kw::ForeColor };
+        k["cb"] = { Kw::BackColor };
+        k["chcbpat"] = { Kw::BackColor };
+        k["highlight"] = { Kw::BackColor };
+        k["super"] = { Kw::Super };
+        k["sub"] = { Kw::Sub };
+        k["nosupersub"] = { Kw::NoSuperSub };
+        k["loch"] = { Kw::LowAnsi };
+        k["hich"] = { Kw::HighAnsi };
+        k["dbch"] = { Kw::DoubleByte };
+        k["pard"] = { Kw::Pard };
+        k["ql"] = { Kw::AlignLeft };
+        k["qc"] = { Kw::AlignCenter };
+        k["qr"] = { Kw::AlignRight };
+        k["qj"] = { Kw::AlignJustify };
+        k["qd"] = { Kw::AlignJustify };
+        k["li"] = { Kw::LeftIndent };
+        k["lin"] = { Kw::LeftIndent };
+        k["ri"] = { Kw::RightIndent };
+        k["rin"] = { Kw::RightIndent };
+        k["fi"] = { Kw::FirstIndent };
+        k["sb"] = { Kw::SpaceBefore };
+        k["sa"] = { Kw::SpaceAfter };
+        k["sl"] = { Kw::LineSpacing };
+        k["slmult"] = { Kw::LineMultiple };
+        k["intbl"] = { Kw::InTable };
+        k["itap"] = { Kw::Nesting };
+        k["par"] = { Kw::Par };
+        k["sect"] = { Kw::Par };
+        k["line"] = { Kw::Line };
+        k["tab"] = { Kw::Tab };
+        k["cell"] = { Kw::Cell };
+        k["nestcell"] = { Kw::NestCell };
+        k["row"] = { Kw::Row };
+        k["nestrow"] = { Kw::NestRow };
+        k["emdash"] = { Kw::Special, 0x2014 };
+        k["endash"] = { Kw::Special, 0x2013 };
+        k["emspace"] = { Kw::Special, 0x2003 };
+        k["enspace"] = { Kw::Special, 0x2002 };
+        k["qmspace"] = { Kw::Special, 0x2005 };
+        k["bullet"] = { Kw::Special, 0x2022 };
+        k["lquote"] = { Kw::Special, 0x2018 };
+        k["rquote"] = { Kw::Special, 0x2019 };
+        k["ldblquote"] = { Kw::Special, 0x201C };
+        k["rdblquote"] = { Kw::Special, 0x201D };
+        k["zwj"] = { Kw::Special, 0x200D };
+        k["zwnj"] = { Kw::Special, 0x200C };
+        k["zwbo"] = { Kw::Special, 0x200B };
+        k["ltrmark"] = { Kw::Special, 0x200E };
+        k["rtlmark"] = { Kw::Special, 0x200F };
+        k["u"] = { Kw::Unicode };
+        k["uc"] = { Kw::UnicodeSkip };
+        k["picw"] = { Kw::PicWidth };
+        k["pich"] = { Kw::PicHeight };
+        k["picwgoal"] = { Kw::PicGoalWidth };
+        k["pichgoal"] = { Kw::PicGoalHeight };
+        k["picscalex"] = { Kw::PicScaleX };
+        k["picscaley"] = { Kw::PicScaleY };
+        k["trowd"] = { Kw::RowDefaults };
+        k["trgaph"] = { Kw::RowGap };
+        k["trleft"] = { Kw::RowLeft };
+        k["trrh"] = { Kw::RowHeight };
+        k["trhdr"] = { Kw::RowHeader };
+        k["trql"] = { Kw::RowAlignLeft };
+        k["trqc"] = { Kw::RowAlignCenter };
+        k["trqr"] = { Kw::RowAlignRight };
+        k["trpaddl"] = { Kw::RowPadding };
+        k["trspdl"] = { Kw::RowSpacing };
+        k["trwWidth"] = { Kw::RowWidth };
+        k["trftsWidth"] = { Kw::RowWidthType };
+        for (const char* w : { "trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr" })
+            k[w] = { Kw::RowBorder };
+        k["clbrdrl"] = { Kw::CellBorderLeft };
+        k["clbrdrt"] = { Kw::CellBorderTop };
+        k["clbrdrr"] = { Kw::CellBorderRight };
+        k["clbrdrb"] = { Kw::CellBorderBottom };
+        for (const char* w : { "trbrdrh", "trbrdrv", "brdrt", "brdrb", "brdrl", "brdrr", "box", "brdrbtw", "brdrbar",
+                 "chbrdr", "pgbrdrt", "pgbrdrb", "pgbrdrl", "pgbrdrr" })
+            k[w] = { Kw::OtherBorder };
+        k["brdrnone"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_None };
+        k["brdrnil"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_None };
+        for (const char* w : { "brdrs", "brdrth", "brdrsh", "brdrhair", "brdrtriple", "brdrwavy", "brdrframe" })
+            k[w] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Solid };
+        k["brdrdb"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Double };
+        k["brdrdot"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Dotted };
+        for (const char* w : { "brdrdash", "brdrdashsm" })
+            k[w] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Dashed };
+        k["brdrdashd"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_DotDash };
+        k["brdrdashdd"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_DotDotDash };
+        k["brdrinset"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Inset };
+        k["brdroutset"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Outset };
+        k["brdrengrave"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Groove };
+        k["brdremboss"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Ridge };
+        k["brdrw"] = { Kw::BorderWidth };
+        k["brdrcf"] = { Kw::BorderColor };
+        k["cellx"] = { Kw::CellRight };
+        k["clmgf"] = { Kw::CellMergeFirst };
+        k["clmrg"] = { Kw::CellMerged };
+        k["clvmgf"] = { Kw::CellVMergeFirst };
+        k["clvmrg"] = { Kw::CellVMerged };
+        k["clvertalt"] = { Kw::CellTop };
+        k["clvertalc"] = { Kw::CellMiddle };
+        k["clvertalb"] = { Kw::CellBottom };
+        k["clcbpat"] = { Kw::CellBackground };
+        k["clcfpat"] = { Kw::CellPattern };
+        k["clshdng"] = { Kw::CellShading };
+        return k;
+    }();
+    return table;
+}
+
+const Keyword* keyword(std::string_view word)
+{
+    const auto& k = keywords();
+    const auto found = k.find(word);
+    return found == k.end() ? nullptr : &found->second;
+}
+
+// Words after which the template's body has begun.
+bool startsBody(Kw kw)
+{
+    switch (kw) {
+    case Kw::Pard:
+    case Kw::Par:
+    case Kw::Line:
+    case Kw::Tab:
+    case Kw::Cell:
+    case Kw::NestCell:
+    case Kw::Row:
+    case Kw::NestRow:
+    case Kw::RowDefaults:
+    case Kw::InTable:
+    case Kw::Nesting:
+    case Kw::Special:
+    case Kw::Unicode:
+    case Kw::Pict:
+        return true;
+    default:
+        return false;
+    }
+}
+
+int hexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+bool isBlank(std::string_view bytes)
+{
+    for (char c : bytes)
+        if (c != ' ' && c != '\t')
+            return false;
+    return true;
+}
+
+} // namespace
+
+Parser::Parser(QByteArrayView input, const RtfLimits& limits)
+    : m_input(input)
+    , m_limits(limits)
+    , m_tokens(input, limits)
+{
+}
+
+Parser::~Parser() = default;
+
+bool Parser::fail(RtfReadOutcome outcome, const QString& reason, qsizetype offset)
+{
+    if (m_failure.outcome == RtfReadOutcome::Ok)
+        m_failure = { outcome, reason, offset };
+    return false;
+}
+
+bool Parser::parse()
+{
+    // The text opens with "{\rtf", perhaps after blanks and line ends.
+    qsizetype start = 0;
+    while (start < m_input.size() && QChar::isSpace(uchar(m_input[start])))
+        ++start;
+    // "{\rtf" ends there: a version number, a blank or the next word follows.
+    const QByteArrayView head = m_input.sliced(start);
+    if (!head.startsWith("{\\rtf") || (head.size() > 5 && QChar::isLetter(uchar(head[5]))))
+        return fail(
+            RtfReadOutcome::NotRtf, QStringLiteral("The text is not RTF: it does not begin with {\\rtf."), start);
+    for (;;) {
+        const RtfToken t = m_tokens.next();
+        bool ok = true;
+        switch (t.kind) {
+        case RtfToken::Kind::End:
+            return finish(t.offset);
+        case RtfToken::Kind::Error:
+            return fail(RtfReadOutcome::Malformed,
+                QStringLiteral("The RTF text is damaged at byte %1: %2.").arg(t.offset).arg(QLatin1StringView(t.word)),
+                t.offset);
+        case RtfToken::Kind::GroupStart:
+            ok = groupStart(t.offset);
+            break;
+        case RtfToken::Kind::GroupEnd:
+            ok = groupEnd(t.offset + 1);
+            if (ok && m_stack.empty())
+                return finish(t.offset);
+            break;
+        case RtfToken::Kind::ControlWord:
+            ok = controlWord(t);
+            break;
+        case RtfToken::Kind::ControlSymbol:
+            controlSymbol(t);
+            break;
+        case RtfToken::Kind::HexByte:
+            if (!m_stack.empty() && !m_inBody && m_stack.size() == 1 && state().dest == Dest::Body)
+                startBody(t.offset);
+            hexByte(t.parameter);
+            break;
+        case RtfToken::Kind::Text:
+            textBytes(t.word, t.offset);
+            break;
+        case RtfToken::Kind::Binary:
+            binary(t.word);
+            break;
+        }
+        if (!ok)
+            return false;
+    }
+}
+
+// --- groups -------------------------------------------------------------------------
+
+bool Parser::groupStart(qsizetype offset)
+{
+    flushText();
+    m_fallbackLeft = 0;
+    m_ignorableNext = false;
+    if (qsizetype(m_stack.size()) >= m_limits.maxGroupDepth)
+        return fail(RtfReadOutcome::LimitExceeded,
+            QStringLiteral("The RTF text nests groups deeper than %1 at byte %2.")
+                .arg(m_limits.maxGroupDepth)
+                .arg(offset),
+            offset);
+    GroupState next = m_stack.empty() ? GroupState {} : state();
+    next.start = offset;
+    next.prologue = PrologueGroup::None;
+    if (m_stack.size() == 1) {
+        if (m_firstGroupAt < 0)
+            m_firstGroupAt = offset;
+        if (!m_inBody) {
+            // A group of the prologue, or the first of the body? Its first word tells.
+            RtfTokenizer peek = m_tokens;
+            RtfToken t = peek.next();
+            if (t.kind == RtfToken::Kind::ControlSymbol && t.symbol == '*') {
+                // Any ignorable group, but for those whose content belongs to the body.
+                t = peek.next();
+                const Keyword* k = t.kind == RtfToken::Kind::ControlWord ? keyword(t.word) : nullptr;
+                const bool body = k
+                    && (k->kw == Kw::Transparent || k->kw == Kw::Hint || k->kw == Kw::NestTableProps
+                        || k->kw == Kw::Pict);
+                if (!body)
+                    next.prologue = PrologueGroup::Other;
+            } else if (t.kind == RtfToken::Kind::ControlWord) {
+                const Keyword* k = keyword(t.word);
+                if (k && k->prologue)
+                    next.prologue = k->kw == Kw::FontTable ? PrologueGroup::Fonts
+                        : k->kw == Kw::ColorTable          ? PrologueGroup::Colors
+                                                           : PrologueGroup::Other;
+            }
+            if (next.prologue == PrologueGroup::None)
+                startBody(offset);
+        }
+    }
+    m_stack.push_back(next);
+    return true;
+}
+
+bool Parser::groupEnd(qsizetype end)
+{
+    flushText();
+    m_fallbackLeft = 0;
+    m_ignorableNext = false;
+    if (m_stack.empty())
+        return true;
+    if (m_stack.size() == 1) {
+        // The document's own group closes: what is still open ends here.
+        return finish(end - 1);
+    }
+    const GroupState closing = state();
+    m_stack.pop_back();
+    const Dest parent = state().dest;
+    if (closing.dest == Dest::FontTable) {
+        finishFontName();
+        if (parent == Dest::FontTable && m_font >= 0) {
+            // One font's own group: kept as the template wrote it.
+            RtfPrologue::Font f;
+            f.index = m_font;
+            const FontEntry& e = m_doc.fonts[m_font];
+            f.family = e.family;
+            f.charSet = e.charSet;
+            f.entry = m_input.sliced(closing.start, end - closing.start).toByteArray();
+            m_doc.prologue.fonts.push_back(f);
+            m_font = -1;
+        }
+    }
+    if (closing.dest == Dest::Picture && parent != Dest::Picture)
+        finishPicture(parent);
+    if (closing.dest == Dest::Hint && parent != Dest::Hint) {
+        m_para.hint = m_hint;
+        m_hint.clear();
+    }
+    if (closing.prologue == PrologueGroup::Fonts)
+        m_fontTableSpan = { closing.start, end };
+    else if (closing.prologue == PrologueGroup::Colors)
+        m_colorTableSpan = { closing.start, end };
+    return true;
+}
+
+void Parser::startBody(qsizetype offset)
+{
+    if (!m_inBody) {
+        m_inBody = true;
+        m_bodyStart = offset;
+    }
+}
+
+// --- control words ------------------------------------------------------------------
+
+bool Parser::skipFallback()
+{
+    if (m_fallbackLeft <= 0)
+        return false;
+    --m_fallbackLeft;
+    return true;
+}
+
+bool Parser::controlWord(const RtfToken& t)
+{
+    if (m_stack.empty())
+        return true;
+    flushText();
+    const bool ignorable = m_ignorableNext;
+    m_ignorableNext = false;
+    GroupState& s = state();
+    if (s.dest == Dest::Skip)
+        return true;
+    const Keyword* k = keyword(t.word);
+    if (k && k->kw == Kw::Unicode) {
+        m_fallbackLeft = 0;
+    } else if (skipFallback()) {
+        return true; // a control word standing in as the fallback of \uN
+    }
+    if (!k) {
+        if (ignorable)
+            s.dest = Dest::Skip;
+        return true;
+    }
+    if (m_stack.size() == 1 && !m_inBody && startsBody(k->kw))
+        startBody(t.offset);
+    const int p = t.parameter;
+    const bool has = t.hasParameter;
+    const bool on = !has || p != 0;
+    switch (k->kw) {
+    case Kw::FontTable:
+        s.dest = Dest::FontTable;
+        break;
+    case Kw::ColorTable:
+        s.dest = Dest::ColorTable;
+        m_colorGiven = false;
+        m_red = m_green = m_blue = 0;
+        break;
+    case Kw::Pict:
+        if (s.dest == Dest::Body || s.dest == Dest::Picture) {
+            if (s.dest == Dest::Body)
+                m_picture = {};
+            s.dest = Dest::Picture;
+        } else {
+            s.dest = Dest::Skip;
+        }
+        break;
+    case Kw::Hint:
+        s.dest = Dest::Hint;
+        m_hint.clear();
+        break;
+    case Kw::NestTableProps:
+        s.dest = Dest::NestProps;
+        break;
+    case Kw::SkipDestination:
+        s.dest = Dest::Skip;
+        break;
+    case Kw::Transparent:
+        break;
+    case Kw::Ansi:
+        m_ansiCodePage = 1252;
+        break;
+    case Kw::Mac:
+        m_ansiCodePage = 10000;
+        break;
+    case Kw::Pc:
+        m_ansiCodePage = 437;
+        break;
+    case Kw::Pca:
+        m_ansiCodePage = 850;
+        break;
+    case Kw::AnsiCodePage:
+        if (has && p > 0)
+            m_ansiCodePage = p;
+        break;
+    case Kw::DefaultFont:
+        m_doc.defaultFont = p;
+        break;
+    case Kw::PaperWidth:
+        m_paperWidth = p;
+        m_pageGiven = true;
+        break;
+    case Kw::MarginLeft:
+        m_marginLeft = p;
+        m_pageGiven = true;
+        break;
+    case Kw::MarginRight:
+        m_marginRight = p;
+        m_pageGiven = true;
+        break;
+    case Kw::Font:
+        if (s.dest == Dest::FontTable) {
+            finishFontName();
+            m_font = p;
+            m_doc.fonts[p];
+            m_fontName.clear();
+            m_fontNameDone = false;
+        } else if (!s.eastAsianFont) {
+            s.chars.font = p;
+        }
+        break;
+    case Kw::FontCharSet:
+        if (s.dest == Dest::FontTable && m_font >= 0)
+            m_doc.fonts[m_font].charSet = p;
+        break;
+    case Kw::Red:
+        m_red = qBound(0, p, 255);
+        m_colorGiven = true;
+        break;
+    case Kw::Green:
+        m_green = qBound(0, p, 255);
+        m_colorGiven = true;
+        break;
+    case Kw::Blue:
+        m_blue = qBound(0, p, 255);
+        m_colorGiven = true;
+        break;
+    case Kw::Plain:
+        s.chars = CharState {};
+        s.eastAsianFont = false;
+        break;
+    case Kw::Bold:
+        s.chars.bold = on;
+        break;
+    case Kw::Italic:
+        s.chars.italic = on;
+        break;
+    case Kw::Underline:
+        s.chars.underline = on ? QTextCharFormat::SingleUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::UnderlineDotted:
+        s.chars.underline = on ? QTextCharFormat::DotLine : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::UnderlineDashed:
+        s.chars.underline = on ? QTextCharFormat::DashUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::UnderlineWave:
+        s.chars.underline = on ? QTextCharFormat::WaveUnderline : QTextCharFormat::NoUnderline;
+        break;
+    case Kw::UnderlineNone:
+        s.chars.underline = QTextCharFormat::NoUnderline;
+        break;
+    case Kw::Strike:
+        s.chars.strike = on;
+        break;
+    case Kw::FontSize:
+        if (has && p > 0)
+            s.chars.halfPoints = qMin(p, 3276);
+        break;
+    case Kw::ForeColor:
+        s.chars.foreground = qMax(0, p);
+        break;
+    case Kw::BackColor:
+        s.chars.background = p > 0 ? p : -1;
+        break;
+    case Kw::Super:
+        s.chars.position = on ? VerticalPosition::Super : VerticalPosition::Normal;
+        break;
+    case Kw::Sub:
+        s.chars.position = on ? VerticalPosition::Sub : VerticalPosition::Normal;
+        break;
+    case Kw::NoSuperSub:
+        s.chars.position = VerticalPosition::Normal;
+        break;
+    case Kw::LowAnsi:
+    case Kw::HighAnsi:
+        s.eastAsianFont = false;
+        break;
+    case Kw::DoubleByte:
+        s.eastAsianFont = true;
+        break;
+    case Kw::Pard:
+        s.para = ParaState {};
+        break;
+    case Kw::AlignLeft:
+        s.para.alignment = Qt::AlignLeft;
+        break;
+    case Kw::AlignCenter:
+        s.para.alignment = Qt::AlignHCenter;
+        break;
+    case Kw::AlignRight:
+        s.para.alignment = Qt::AlignRight;
+        break;
+    case Kw::AlignJustify:
+        s.para.alignment = Qt::AlignJustify;
+        break;
+    case Kw::LeftIndent:
+        s.para.leftIndent = p;
+        break;
+    case Kw::RightIndent:
+        s.para.rightIndent = p;
+        break;
+    case Kw::FirstIndent:
+        s.para.firstIndent = p;
+        break;
+    case Kw::SpaceBefore:
+        s.para.spaceBefore = p;
+        break;
+    case Kw::SpaceAfter:
+        s.para.spaceAfter = p;
+        break;
+    case Kw::LineSpacing:
+        s.para.lineSpacing = p;
+        break;
+    case Kw::LineMultiple:
+        s.para.lineMultiple = on;
+        break;
+    case Kw::InTable:
+        s.para.inTable = true;
+        break;
+    case Kw::Nesting:
+        s.para.nesting = qMax(0, p);
+        if (s.para.nesting > m_limits.maxTableNesting)
+            return fail(RtfReadOutcome::LimitExceeded,
+                QStringLiteral("The RTF text nests tables deeper than %1 at byte %2.")
+                    .arg(m_limits.maxTableNesting)
+                    .arg(t.offset),
+                t.offset);
+        break;
+    case Kw::Par:
+        if (s.dest == Dest::Body)
+            return endParagraph();
+        break;
+    case Kw::Line:
+        sinkChar(0x2028);
+        break;
+    case Kw::Tab:
+        sinkChar(u'\t');
+        break;
+    case Kw::Cell:
+        if (s.dest == Dest::Body)
+            return endCell(1);
+        break;
+    case Kw::NestCell:
+        if (s.dest == Dest::Body)
+            return endCell(qMax(2, s.para.level()));
+        break;
+    case Kw::Row:
+        if (s.dest == Dest::Body || s.dest == Dest::NestProps)
+            return endRow(1);
+        break;
+    case Kw::NestRow:
+        if (s.dest == Dest::Body || s.dest == Dest::NestProps)
+            return endRow(qMax(2, s.para.level()));
+        break;
+    case Kw::Special:
+        sinkChar(char16_t(k->value));
+        break;
+    case Kw::Unicode: {
+        int code = p < 0 ? p + 65536 : p;
+        if (code > 0 && code <= 0xFFFF)
+            sinkChar(char16_t(code));
+        m_fallbackLeft = s.uc;
+        break;
+    }
+    case Kw::UnicodeSkip:
+        s.uc = qBound(0, p, 16);
+        break;
+    case Kw::PicWidth:
+        m_picture.picw = p;
+        break;
+    case Kw::PicHeight:
+        m_picture.pich = p;
+        break;
+    case Kw::PicGoalWidth:
+        m_picture.goalw = p;
+        break;
+    case Kw::PicGoalHeight:
+        m_picture.goalh = p;
+        break;
+    case Kw::PicScaleX:
+        m_picture.scalex = p;
+        break;
+    case Kw::PicScaleY:
+        m_picture.scaley = p;
+        break;
+    case Kw::RowDefaults:
+        rowDefTarget() = RowDef {};
+        m_border = nullptr;
+        break;
+    case Kw::RowGap:
+        rowDefTarget().gap = p;
+        break;
+    case Kw::RowLeft:
+        rowDefTarget().left = p;
+        break;
+    case Kw::RowHeight:
+        rowDefTarget().height = p;
+        break;
+    case Kw::RowHeader:
+        rowDefTarget().header = true;
+        break;
+    case Kw::RowAlignLeft:
+        rowDefTarget().alignment = TableAlignment::Left;
+        break;
+    case Kw::RowAlignCenter:
+        rowDefTarget().alignment = TableAlignment::Center;
+        break;
+    case Kw::RowAlignRight:
+        rowDefTarget().alignment = TableAlignment::Right;
+        break;
+    case Kw::RowPadding:
+        rowDefTarget().padding = qMax(0, p);
+        break;
+    case Kw::RowSpacing:
+        rowDefTarget().spacing = qMax(0, p);
+        break;
+    case Kw::RowWidth:
+        rowDefTarget().width = p;
+        break;
+    case Kw::RowWidthType:
+        rowDefTarget().widthType = p;
+        break;
+    case Kw::RowBorder:
+        m_border = &rowDefTarget().tableBorder;
+        break;
+    case Kw::CellBorderLeft:
+        m_border = &rowDefTarget().next.borders[size_t(CellSide::Left)];
+        break;
+    case Kw::CellBorderTop:
+        m_border = &rowDefTarget().next.borders[size_t(CellSide::Top)];
+        break;
+    case Kw::CellBorderRight:
+        m_border = &rowDefTarget().next.borders[size_t(CellSide::Right)];
+        break;
+    case Kw::CellBorderBottom:
+        m_border = &rowDefTarget().next.borders[size_t(CellSide::Bottom)];
+        break;
+    case Kw::OtherBorder:
+        m_border = nullptr;
+        break;
+    case Kw::BorderStyle:
+        if (m_border) {
+            m_border->style = QTextFrameFormat::BorderStyle(k->value);
+            m_border->set = true;
+        }
+        break;
+    case Kw::BorderWidth:
+        if (m_border)
+            m_border->width = qBound(0, p, 1440);
+        break;
+    case Kw::BorderColor:
+        if (m_border)
+            m_border->color = p;
+        break;
+    case Kw::CellRight: {
+        RowDef& def = rowDefTarget();
+        if (qsizetype(def.cells.size()) >= m_limits.maxTableColumns)
+            return fail(RtfReadOutcome::LimitExceeded,
+                QStringLiteral("A table row of the RTF text has more than %1 cells at byte %2.")
+                    .arg(m_limits.maxTableColumns)
+                    .arg(t.offset),
+                t.offset);
+        def.next.right = p;
+        def.cells.push_back(def.next);
+        def.next = CellDef {};
+        m_border = nullptr;
+        break;
+    }
+    case Kw::CellMergeFirst:
+        rowDefTarget().next.hMergeFirst = true;
+        break;
+    case Kw::CellMerged:
+        rowDefTarget().next.hMerged = true;
+        break;
+    case Kw::CellVMergeFirst:
+        rowDefTarget().next.vMergeFirst = true;
+        break;
+    case Kw::CellVMerged:
+        rowDefTarget().next.vMerged = true;
+        break;
+    case Kw::CellTop:
+        rowDefTarget().next.vAlign = CellVAlign::Top;
+        break;
+    case Kw::CellMiddle:
+        rowDefTarget().next.vAlign = CellVAlign::Middle;
+        break;
+    case Kw::CellBottom:
+        rowDefTarget().next.vAlign = CellVAlign::Bottom;
+        break;
+    case Kw::CellBackground:
+        rowDefTarget().next.background = p;
+        break;
+    case Kw::CellPattern:
+        rowDefTarget().next.patternColor = p;
+        break;
+    case Kw::CellShading:
+        rowDefTarget().next.shading = qBound(0, p, 10000);
+        break;
+    }
+    return true;
+}
+
+void Parser::controlSymbol(const RtfToken& t)
+{
+    if (m_stack.empty() || state().dest == Dest::Skip)
+        return;
+    if (t.symbol == '*') {
+        m_ignorableNext = true;
+        return;
+    }
+    if (skipFallback())
+        return;
+    switch (t.symbol) {
+    case '\\':
+    case '{':
+    case '}':
+        if (m_stack.size() == 1 && !m_inBody && state().dest == Dest::Body)
+            startBody(t.offset);
+        textBytes(std::string_view(&t.symbol, 1), t.offset);
+        break;
+    case '~':
+        sinkChar(0x00A0);
+        break;
+    case '-':
+        sinkChar(0x00AD);
+        break;
+    case '_':
+        sinkChar(0x2011);
+        break;
+    default:
+        break; // \:, \|, a broken \' and the unknown
+    }
+}
+
+// --- text -----------------------------------------------------------------------------
+
+int Parser::codePage() const
+{
+    const GroupState& s = m_stack.back();
+    int charSet = -1;
+    if (s.dest == Dest::FontTable) {
+        if (m_font >= 0) {
+            const auto f = m_doc.fonts.find(m_font);
+            if (f != m_doc.fonts.end())
+                charSet = f->second.charSet;
+        }
+    } else {
+        const auto f = m_doc.fonts.find(s.chars.font >= 0 ? s.chars.font : m_doc.defaultFont);
+        if (f != m_doc.fonts.end())
+            charSet = f->second.charSet;
+    }
+    const int cp = charSet >= 0 ? codePageOfCharSet(charSet) : 0;
+    return cp != 0 ? cp : m_ansiCodePage;
+}
+
+void Parser::textBytes(std::string_view bytes, qsizetype offset)
+{
+    if (m_stack.empty())
+        return;
+    GroupState& s = state();
+    m_ignorableNext = false;
+    switch (s.dest) {
+    case Dest::Skip:
+    case Dest::NestProps:
+        return;
+    case Dest::Picture:
+        for (char c : bytes) {
+            const int v = hexValue(c);
+            if (v < 0)
+                continue;
+            if (m_picture.nibble < 0) {
+                m_picture.nibble = v;
+                continue;
+            }
+            if (!m_picture.tooLarge) {
+                if (m_picture.bytes.size() >= m_limits.maxPictureBytes) {
+                    m_picture.tooLarge = true;
+                    m_picture.bytes.clear();
+                } else {
+                    m_picture.bytes.append(char(m_picture.nibble * 16 + v));
+                }
+            }
+            m_picture.nibble = -1;
+        }
+        return;
+    case Dest::ColorTable:
+        for (char c : bytes)
+            if (c == ';') {
+                m_doc.colors.push_back(m_colorGiven ? QColor(m_red, m_green, m_blue) : QColor());
+                m_colorGiven = false;
+                m_red = m_green = m_blue = 0;
+            }
+        return;
+    default:
+        break;
+    }
+    if (m_stack.size() == 1 && !m_inBody) {
+        if (isBlank(bytes))
+            return; // blanks between the header words
+        startBody(offset);
+    }
+    size_t i = 0;
+    while (i < bytes.size() && m_fallbackLeft > 0) {
+        --m_fallbackLeft;
+        ++i;
+    }
+    for (; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        if (s.dest == Dest::FontTable && c == ';') {
+            finishFontName();
+            m_fontNameDone = true;
+            continue;
+        }
+        if (c == '\t') {
+            flushText();
+            sinkChar(u'\t');
+        } else if (static_cast<unsigned char>(c) >= 0x20) {
+            m_pending.append(c);
+        }
+    }
+}
+
+void Parser::hexByte(int byte)
+{
+    if (m_stack.empty())
+        return;
+    const Dest d = state().dest;
+    if (d == Dest::Skip || d == Dest::Picture || d == Dest::ColorTable || d == Dest::NestProps)
+        return;
+    m_ignorableNext = false;
+    if (skipFallback())
+        return;
+    m_pending.append(char(byte));
+}
+
+void Parser::binary(std::string_view bytes)
+{
+    if (m_stack.empty() || state().dest != Dest::Picture || m_picture.tooLarge)
+        return;
+    if (m_picture.bytes.size() + qsizetype(bytes.size()) > m_limits.maxPictureBytes) {
+        m_picture.tooLarge = true;
+        m_picture.bytes.clear();
+        return;
+    }
+    m_picture.bytes.append(bytes.data(), qsizetype(bytes.size()));
+}
+
+void Parser::flushText()
+{
+    if (m_pending.isEmpty())
+        return;
+    if (m_stack.empty()) {
+        m_pending.clear();
+        return;
+    }
+    const QString text = m_decoder.decode(codePage(), m_pending);
+    m_pending.clear();
+    sinkText(text);
+}
+
+void Parser::sinkChar(char16_t c)
+{
+    flushText();
+    sinkText(QString(QChar(c)));
+}
+
+void Parser::sinkText(const QString& text)
+{
+    if (m_stack.empty())
+        return;
+    const GroupState& s = state();
+    switch (s.dest) {
+    case Dest::Body:
+        if (!m_para.runs.empty() && m_para.runs.back().picture < 0 && m_para.runs.back().chars == s.chars)
+            m_para.runs.back().text += text;
+        else
+            m_para.runs.push_back({ text, s.chars, -1 });
+        break;
+    case Dest::Hint:
+        m_hint += text;
+        break;
+    case Dest::FontTable:
+        if (!m_fontNameDone)
+            m_fontName += text;
+        break;
+    default:
+        break;
+    }
+}
+
+void Parser::finishFontName()
+{
+    flushText();
+    if (m_font >= 0 && !m_fontNameDone && !m_fontName.isEmpty())
+        m_doc.fonts[m_font].family = m_fontName.trimmed();
+    m_fontName.clear();
+}
+
+void Parser::finishPicture(Dest parent)
+{
+    PictureBuilder pic = std::move(m_picture);
+    m_picture = {};
+    const PictureKind kind = pictureKind(pic.bytes);
+    if (pic.tooLarge || (kind != PictureKind::Png && kind != PictureKind::Jpeg)) {
+        ++m_doc.picturesLeftOut;
+        return;
+    }
+    QBuffer buffer(&pic.bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer);
+    const QSize size = reader.size();
+    if (!reader.canRead() || size.isEmpty() || qint64(size.width()) * size.height() > m_limits.maxPicturePixels) {
+        ++m_doc.picturesLeftOut;
+        return;
+    }
+    if (parent != Dest::Body)
+        return;
+    Picture picture;
+    picture.bytes = std::move(pic.bytes);
+    picture.pixels = size;
+    const qreal sx = pic.scalex > 0 ? pic.scalex / 100.0 : 1.0;
+    const qreal sy = pic.scaley > 0 ? pic.scaley / 100.0 : 1.0;
+    const qreal w = pic.goalw > 0 ? twipsToPixels(pic.goalw) : size.width();
+    const qreal h = pic.goalh > 0 ? twipsToPixels(pic.goalh) : size.height();
+    picture.display = QSizeF(qMin(w * sx, 100000.0), qMin(h * sy, 100000.0));
+    m_doc.pictures.push_back(std::move(picture));
+    Run run;
+    run.chars = state().chars;
+    run.picture = int(m_doc.pictures.size()) - 1;
+    m_para.runs.push_back(std::move(run));
+}
+
+// --- paragraphs and tables -----------------------------------------------------------
+
+std::vector<Item>& Parser::container(int level)
+{
+    return level == 0 ? m_doc.body : m_open[size_t(level - 1)].cell.items;
+}
+
+bool Parser::openTo(int level, qsizetype offset)
+{
+    if (level > m_limits.maxTableNesting)
+        return fail(RtfReadOutcome::LimitExceeded,
+            QStringLiteral("The RTF text nests tables deeper than %1 at byte %2.")
+                .arg(m_limits.maxTableNesting)
+                .arg(offset),
+            offset);
+    while (int(m_open.size()) < level)
+        m_open.emplace_back();
+    return true;
+}
+
+bool Parser::closeDeeperThan(int level)
+{
+    while (int(m_open.size()) > level) {
+        const int closing = int(m_open.size());
+        OpenTable& t = m_open.back();
+        if (!t.cell.items.empty()) {
+            t.rowCells.push_back(std::move(t.cell));
+            t.cell = {};
+        }
+        if (!t.rowCells.empty() && !finishRow(closing))
+            return false;
+        auto table = std::make_unique<Table>(std::move(m_open.back().table));
+        m_open.pop_back();
+        if (!table->rows.empty())
+            container(int(m_open.size())).push_back({ {}, std::move(table) });
+    }
+    return true;
+}
+
+bool Parser::placeParagraph(int level)
+{
+    if (!closeDeeperThan(level) || !openTo(level, m_tokens.offset()))
+        return false;
+    Paragraph p = std::move(m_para);
+    m_para = {};
+    p.para = state().para;
+    p.mark = state().chars;
+    if (level > 0) {
+        Cell& cell = m_open[size_t(level - 1)].cell;
+        if (cell.hint.isEmpty())
+            cell.hint = p.hint;
+    }
+    container(level).push_back({ std::move(p), nullptr });
+    return true;
+}
+
+bool Parser::endParagraph()
+{
+    flushText();
+    return placeParagraph(state().para.level());
+}
+
+bool Parser::endCell(int level)
+{
+    flushText();
+    if (!placeParagraph(level))
+        return false;
+    OpenTable& t = m_open[size_t(level - 1)];
+    if (qsizetype(t.rowCells.size()) >= m_limits.maxTableColumns)
+        return fail(RtfReadOutcome::LimitExceeded,
+            QStringLiteral("A table row of the RTF text has more than %1 cells at byte %2.")
+                .arg(m_limits.maxTableColumns)
+                .arg(m_tokens.offset()),
+            m_tokens.offset());
+    t.rowCells.push_back(std::move(t.cell));
+    t.cell = {};
+    return true;
+}
+
+bool Parser::endRow(int level)
+{
+    flushText();
+    if (!m_para.empty() && !endCell(level)) // text after the last \cell is a cell of its own
+        return false;
+    if (!closeDeeperThan(level) || !openTo(level, m_tokens.offset()))
+        return false;
+    OpenTable& t = m_open[size_t(level - 1)];
+    if (!t.cell.items.empty()) {
+        t.rowCells.push_back(std::move(t.cell));
+        t.cell = {};
+    }
+    return finishRow(level);
+}
+
+bool Parser::finishRow(int level)
+{
+    OpenTable& t = m_open[size_t(level - 1)];
+    Row row;
+    row.def = rowDefOf(level);
+    row.cells = std::move(t.rowCells);
+    t.rowCells.clear();
+    // A row defines at least as many cells as it holds and holds as many as it defines.
+    while (row.cells.size() < row.def.cells.size())
+        row.cells.emplace_back();
+    t.cellCount += qint64(row.cells.size());
+    if (t.cellCount > m_limits.maxTableCells)
+        return fail(RtfReadOutcome::LimitExceeded,
+            QStringLiteral("A table of the RTF text has more than %1 cells at byte %2.")
+                .arg(m_limits.maxTableCells)
+                .arg(m_tokens.offset()),
+            m_tokens.offset());
+    t.table.rows.push_back(std::move(row));
+    return true;
+}
+
+// --- the end ----------------------------------------------------------------------------
+
+bool Parser::finish(qsizetype end)
+{
+    if (m_finished)
+        return true;
+    m_finished = true;
+    flushText();
+    // Text after the last \par is a last paragraph; a \par right before the end is the
+    // mark of the last paragraph, not the start of an empty one.
+    if (!m_stack.empty() && !m_para.empty() && !placeParagraph(state().para.level()))
+        return false;
+    if (!closeDeeperThan(0))
+        return false;
+    buildPrologue(m_inBody ? m_bodyStart : end);
+    m_stack.clear();
+    return true;
+}
+
+void Parser::buildPrologue(qsizetype bodyStart)
+{
+    RtfPrologue& p = m_doc.prologue;
+    qsizetype start = 0;
+    while (start < m_input.size() && m_input[start] != '{')
+        ++start;
+    bodyStart = qBound(start, bodyStart, m_input.size());
+    // The font and colour tables come out of the text; they are written anew.
+    std::vector<std::pair<qsizetype, qsizetype>> cuts;
+    for (const auto& span : { m_fontTableSpan, m_colorTableSpan })
+        if (span.first >= start && span.second <= bodyStart && span.first < span.second)
+            cuts.push_back(span);
+    std::sort(cuts.begin(), cuts.end());
+    QByteArray text;
+    qsizetype at = start;
+    for (const auto& [from, to] : cuts) {
+        if (from < at)
+            continue;
+        text += m_input.sliced(at, from - at).toByteArray();
+        if (p.tablesAt < 0)
+            p.tablesAt = text.size();
+        at = to;
+    }
+    text += m_input.sliced(at, bodyStart - at).toByteArray();
+    if (p.tablesAt < 0)
+        p.tablesAt = m_firstGroupAt >= start && m_firstGroupAt < bodyStart ? m_firstGroupAt - start : text.size();
+    p.text = text;
+    // Fonts the table gave without groups of their own.
+    for (const auto& [index, font] : m_doc.fonts) {
+        const bool kept = std::any_of(
+            p.fonts.begin(), p.fonts.end(), [index = index](const RtfPrologue::Font& f) { return f.index == index; });
+        if (!kept)
+            p.fonts.push_back({ index, font.family, font.charSet, {} });
+    }
+    for (RtfPrologue::Font& f : p.fonts) {
+        const FontEntry& e = m_doc.fonts[f.index];
+        f.family = e.family;
+        f.charSet = e.charSet;
+    }
+    std::sort(p.fonts.begin(), p.fonts.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    p.colors = m_doc.colors;
+    if (m_pageGiven) {
+        const int paper = m_paperWidth > 0 ? m_paperWidth : 12240;
+        const int width = paper - (m_marginLeft > 0 ? m_marginLeft : 1800) - (m_marginRight > 0 ? m_marginRight : 1800);
+        p.textWidth = qMax(0, width);
+    }
+}
+
+} // namespace ql::richtext::rtf

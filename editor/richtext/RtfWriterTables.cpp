@@ -1,0 +1,143 @@
+#include "editor/richtext/RtfWriterTables.h"
+
+#include "platform/AnsiText.h"
+
+namespace ql::richtext {
+namespace {
+
+constexpr int kCyrillicCharSet = 204;
+
+void appendHexByte(QByteArray& out, unsigned char b)
+{
+    static const char digits[] = "0123456789abcdef";
+    out += "\\'";
+    out += digits[b >> 4];
+    out += digits[b & 15];
+}
+
+} // namespace
+
+void appendRtfText(QByteArray& out, QStringView s)
+{
+    for (const QChar ch : s) {
+        const char16_t u = ch.unicode();
+        switch (u) {
+        case u'\\':
+            out += "\\\\";
+            continue;
+        case u'{':
+            out += "\\{";
+            continue;
+        case u'}':
+            out += "\\}";
+            continue;
+        case u'\t':
+            out += "\\tab ";
+            continue;
+        case u'\n':
+        case u'\r':
+        case 0x2028:
+        case 0x2029:
+            out += "\\line ";
+            continue;
+        case 0x00A0:
+            out += "\\~";
+            continue;
+        case 0x00AD:
+            out += "\\-";
+            continue;
+        case 0x2011:
+            out += "\\_";
+            continue;
+        case 0xFFFC:
+            continue; // an object without its picture
+        default:
+            break;
+        }
+        if (u < 0x20)
+            continue;
+        if (u < 0x80) {
+            out += char(u);
+            continue;
+        }
+        out += "\\u";
+        out += QByteArray::number(int(qint16(u)));
+        const char fallback = ql::unicodeToAnsi(u);
+        if (fallback == '?')
+            out += '?';
+        else
+            appendHexByte(out, static_cast<unsigned char>(fallback));
+    }
+}
+
+RtfFontTable::RtfFontTable(const RtfPrologue* prologue)
+{
+    if (!prologue)
+        return;
+    for (const RtfPrologue::Font& f : prologue->fonts) {
+        m_entries.push_back({ f.index, f.family, f.charSet, f.entry });
+        m_next = qMax(m_next, f.index + 1);
+    }
+}
+
+int RtfFontTable::index(const QString& family, int charSet)
+{
+    for (const Entry& e : m_entries)
+        if (e.family.compare(family, Qt::CaseInsensitive) == 0 && (charSet < 0 || e.charSet == charSet))
+            return e.index;
+    const int index = m_next++;
+    m_entries.push_back({ index, family, charSet < 0 ? kCyrillicCharSet : charSet, {} });
+    return index;
+}
+
+QByteArray RtfFontTable::text() const
+{
+    QByteArray out = "{\\fonttbl";
+    for (const Entry& e : m_entries) {
+        if (!e.entry.isEmpty()) {
+            out += e.entry;
+            continue;
+        }
+        out += "{\\f" + QByteArray::number(e.index) + "\\fnil";
+        if (e.charSet >= 0)
+            out += "\\fcharset" + QByteArray::number(e.charSet);
+        out += ' ';
+        appendRtfText(out, e.family);
+        out += ";}";
+    }
+    out += '}';
+    return out;
+}
+
+RtfColorTable::RtfColorTable(const RtfPrologue* prologue)
+{
+    if (prologue)
+        m_colors = prologue->colors;
+    if (m_colors.empty())
+        m_colors.push_back(QColor());
+}
+
+int RtfColorTable::index(const QColor& color)
+{
+    const QRgb rgb = color.rgb();
+    for (size_t i = 1; i < m_colors.size(); ++i)
+        if (m_colors[i].isValid() && m_colors[i].rgb() == rgb)
+            return int(i);
+    m_colors.push_back(QColor(rgb));
+    return int(m_colors.size()) - 1;
+}
+
+QByteArray RtfColorTable::text() const
+{
+    QByteArray out = "{\\colortbl";
+    for (const QColor& c : m_colors) {
+        if (c.isValid())
+            out += "\\red" + QByteArray::number(c.red()) + "\\green" + QByteArray::number(c.green()) + "\\blue"
+                + QByteArray::number(c.blue());
+        out += ';';
+    }
+    out += '}';
+    return out;
+}
+
+} // namespace ql::richtext
