@@ -106,12 +106,20 @@ QColor Emitter::color(int index) const
 QTextCharFormat Emitter::charFormat(const CharState& chars) const
 {
     QTextCharFormat f;
-    const auto font = m_parsed.fonts.find(chars.font >= 0 ? chars.font : m_parsed.defaultFont);
-    if (font != m_parsed.fonts.end()) {
-        if (!font->second.family.isEmpty())
-            f.setFontFamilies(QStringList { font->second.family });
-        if (font->second.charSet >= 0)
-            f.setProperty(FontCharSetProperty, font->second.charSet);
+    // A font the table does not name is the default font, and without one the document's.
+    const auto named = [this](int index) {
+        const auto found = m_parsed.fonts.find(index);
+        return found != m_parsed.fonts.end() && !found->second.family.isEmpty() ? &found->second : nullptr;
+    };
+    const FontEntry* font = named(chars.font >= 0 ? chars.font : m_parsed.defaultFont);
+    if (!font)
+        font = named(m_parsed.defaultFont);
+    if (font) {
+        f.setFontFamilies(QStringList { font->family });
+        if (font->charSet >= 0)
+            f.setProperty(FontCharSetProperty, font->charSet);
+    } else {
+        f.setFontFamilies(QStringList { m_doc.defaultFont().family() });
     }
     f.setFontPointSize(chars.halfPoints / 2.0);
     if (chars.bold)

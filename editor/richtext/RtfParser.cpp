@@ -85,7 +85,7 @@ enum class Kw {
     PicGoalHeight,
     PicScaleX,
     PicScaleY,
-    // rows and cells
+    // rows and cells (the last group: Kw::RowDefaults and after)
     RowDefaults,
     RowGap,
     RowLeft,
@@ -474,16 +474,24 @@ bool Parser::groupEnd(qsizetype end)
     const Dest parent = state().dest;
     if (closing.dest == Dest::FontTable) {
         finishFontName();
-        if (parent == Dest::FontTable && m_font >= 0) {
-            // One font's own group: kept as the template wrote it.
+        if (parent == Dest::FontTable && m_font >= 0 && m_fontGroupDepth == int(m_stack.size()) + 1) {
+            // The group that named the font: kept as the template wrote it.
             RtfPrologue::Font f;
             f.index = m_font;
             const FontEntry& e = m_doc.fonts[m_font];
             f.family = e.family;
             f.charSet = e.charSet;
             f.entry = m_input.sliced(closing.start, end - closing.start).toByteArray();
-            m_doc.prologue.fonts.push_back(f);
+            // A font the table names twice is its last entry, as for the text.
+            auto& fonts = m_doc.prologue.fonts;
+            const auto same = std::find_if(
+                fonts.begin(), fonts.end(), [&f](const RtfPrologue::Font& other) { return other.index == f.index; });
+            if (same != fonts.end())
+                *same = f;
+            else
+                fonts.push_back(f);
             m_font = -1;
+            m_fontGroupDepth = -1;
         }
     }
     if (closing.dest == Dest::Picture && parent != Dest::Picture)
@@ -492,10 +500,8 @@ bool Parser::groupEnd(qsizetype end)
         m_para.hint = m_hint;
         m_hint.clear();
     }
-    if (closing.prologue == PrologueGroup::Fonts)
-        m_fontTableSpan = { closing.start, end };
-    else if (closing.prologue == PrologueGroup::Colors)
-        m_colorTableSpan = { closing.start, end };
+    if (closing.prologue == PrologueGroup::Fonts || closing.prologue == PrologueGroup::Colors)
+        m_tableSpans.push_back({ closing.start, end });
     return true;
 }
 
@@ -538,6 +544,14 @@ bool Parser::controlWord(const RtfToken& t)
             s.dest = Dest::Skip;
         return true;
     }
+    // Destinations of the body, and row definitions, mean something only in the body: in
+    // a font table, a hint or a picture they would reach the body's tables.
+    const bool inBodyText = s.dest == Dest::Body || s.dest == Dest::NestProps;
+    if (!inBodyText && (k->kw >= Kw::RowDefaults || k->kw == Kw::Hint || k->kw == Kw::NestTableProps)) {
+        if (k->kw == Kw::Hint || k->kw == Kw::NestTableProps)
+            s.dest = Dest::Skip;
+        return true;
+    }
     if (m_stack.size() == 1 && !m_inBody && startsBody(k->kw))
         startBody(t.offset);
     const int p = t.parameter;
@@ -549,6 +563,7 @@ bool Parser::controlWord(const RtfToken& t)
         break;
     case Kw::ColorTable:
         s.dest = Dest::ColorTable;
+        m_doc.colors.clear(); // a second table replaces the first
         m_colorGiven = false;
         m_red = m_green = m_blue = 0;
         break;
@@ -608,6 +623,7 @@ bool Parser::controlWord(const RtfToken& t)
         if (s.dest == Dest::FontTable) {
             finishFontName();
             m_font = p;
+            m_fontGroupDepth = int(m_stack.size());
             m_doc.fonts[p];
             m_fontName.clear();
             m_fontNameDone = false;
@@ -952,7 +968,9 @@ int Parser::codePage() const
                 charSet = f->second.charSet;
         }
     } else {
-        const auto f = m_doc.fonts.find(s.chars.font >= 0 ? s.chars.font : m_doc.defaultFont);
+        auto f = m_doc.fonts.find(s.chars.font >= 0 ? s.chars.font : m_doc.defaultFont);
+        if (f == m_doc.fonts.end() || f->second.family.isEmpty())
+            f = m_doc.fonts.find(m_doc.defaultFont);
         if (f != m_doc.fonts.end())
             charSet = f->second.charSet;
     }
@@ -1266,7 +1284,12 @@ bool Parser::finish(qsizetype end)
         return false;
     if (!closeDeeperThan(0))
         return false;
-    buildPrologue(m_inBody ? m_bodyStart : end);
+    // A prologue ends at the document's own level: a group of it still open at the end
+    // is damaged and left out, or the body written after it would land inside it.
+    qsizetype bodyStart = m_inBody ? m_bodyStart : end;
+    if (!m_inBody && m_stack.size() > 1)
+        bodyStart = m_stack[1].start;
+    buildPrologue(bodyStart);
     m_stack.clear();
     return true;
 }
@@ -1280,7 +1303,7 @@ void Parser::buildPrologue(qsizetype bodyStart)
     bodyStart = qBound(start, bodyStart, m_input.size());
     // The font and colour tables come out of the text; they are written anew.
     std::vector<std::pair<qsizetype, qsizetype>> cuts;
-    for (const auto& span : { m_fontTableSpan, m_colorTableSpan })
+    for (const auto& span : m_tableSpans)
         if (span.first >= start && span.second <= bodyStart && span.first < span.second)
             cuts.push_back(span);
     std::sort(cuts.begin(), cuts.end());

@@ -121,6 +121,7 @@ private:
     PictureBuilder m_picture;
 
     int m_font = -1; // font table entry being read
+    int m_fontGroupDepth = -1; // the depth of the group that named it
     QString m_fontName;
     bool m_fontNameDone = false;
     int m_red = 0, m_green = 0, m_blue = 0;
@@ -129,8 +130,7 @@ private:
     bool m_inBody = false;
     qsizetype m_bodyStart = -1;
     qsizetype m_firstGroupAt = -1;
-    std::pair<qsizetype, qsizetype> m_fontTableSpan { -1, -1 };
-    std::pair<qsizetype, qsizetype> m_colorTableSpan { -1, -1 };
+    std::vector<std::pair<qsizetype, qsizetype>> m_tableSpans; // font and colour tables of the prologue
     int m_paperWidth = 0, m_marginLeft = 0, m_marginRight = 0;
     bool m_pageGiven = false;
     bool m_finished = false;

@@ -119,6 +119,18 @@ TEST(RtfReader, TakesTheFontAfterLowAnsiNotTheEastAsianOne)
     EXPECT_EQ(f.fontFamilies().toStringList().value(0), "Arial");
 }
 
+TEST(RtfReader, TakesAFontTheTableDoesNotNameForTheDefaultFont)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf(
+        "{\\rtf1\\deff1{\\fonttbl{\\f0 Arial;}{\\f1\\fcharset204 Times;}{\\f2;}}\\f1 a{\\f7 \\'e1}{\\f2 c}}", doc)
+                    .ok());
+    const std::vector<RichItem> items = richItems(doc);
+    ASSERT_EQ(items.size(), 1u);
+    EXPECT_EQ(items[0].text, QString::fromUtf8("aбc"));
+    EXPECT_EQ(items[0].charFormat.fontFamilies().toStringList().value(0), "Times");
+}
+
 TEST(RtfReader, ReadsCharacterFormats)
 {
     QTextDocument doc;
@@ -324,6 +336,64 @@ TEST(RtfReader, KeepsTheTemplatePrologueAndItsTables)
     EXPECT_FALSE(p.colors[0].isValid());
     EXPECT_EQ(p.colors[1], QColor(1, 2, 3));
     EXPECT_EQ(p.textWidth, 11906 - 1000 - 906);
+}
+
+TEST(RtfReader, TableWordsOutsideTheBodyReachNoTable)
+{
+    QTextDocument doc;
+    ASSERT_TRUE(
+        readRtf("{\\rtf1{\\fonttbl{\\f0\\trowd\\cellx1000{\\*\\nesttableprops\\trowd\\cellx500\\nestrow} Arial;}}"
+                "{\\*\\qlcellhint{\\*\\nesttableprops\\nestrow}\\trowd\\clvmgf\\cellx9}"
+                "\\trowd\\cellx2000\\intbl a\\cell\\row}",
+            doc)
+            .ok());
+    const std::vector<RichItem> items = richItems(doc);
+    ASSERT_EQ(items.size(), 2u);
+    ASSERT_EQ(items[0].kind, RichItemKind::Table);
+    EXPECT_EQ(items[0].table->rows(), 1);
+    EXPECT_EQ(items[0].table->columns(), 1);
+    EXPECT_EQ(pixelsToTwips(items[0].table->format().columnWidthConstraints().value(0).rawValue()), 2000);
+    EXPECT_EQ(items[0].table->cellAt(0, 0).rowSpan(), 1);
+}
+
+TEST(RtfReader, TakesTheLastOfTwoColourTables)
+{
+    QTextDocument doc;
+    const RtfReadResult r = readRtf("{\\rtf1{\\colortbl;\\red1\\green1\\blue1;}\\deff0{\\fonttbl{\\f0 A;}}"
+                                    "{\\colortbl;\\red2\\green2\\blue2;}{\\fonttbl{\\f1 B;}}\\pard\\cf1 x}",
+        doc);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.prologue.text, "{\\rtf1\\deff0");
+    ASSERT_EQ(r.prologue.colors.size(), 2u);
+    EXPECT_EQ(r.prologue.colors[1], QColor(2, 2, 2));
+    EXPECT_EQ(r.prologue.fonts.size(), 2u);
+    EXPECT_EQ(richItems(doc).at(0).charFormat.foreground().color(), QColor(2, 2, 2));
+}
+
+TEST(RtfReader, EndsThePrologueBeforeAGroupLeftOpen)
+{
+    QTextDocument doc;
+    const RtfReadResult r
+        = readRtf("{\\rtf1\\ansi{\\colortbl;\\red1\\green2\\blue3;}\\paperw9000{\\stylesheet{\\s0 x;}", doc);
+    ASSERT_TRUE(r.ok());
+    EXPECT_EQ(r.prologue.text, "{\\rtf1\\ansi\\paperw9000");
+}
+
+TEST(RtfReader, KeepsAFontEntryOnlyFromTheGroupThatNamesTheFont)
+{
+    // A group inside a font's group names no font: it is part of that font's entry.
+    QTextDocument doc;
+    const RtfReadResult r = readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fnil Times;{\\pgdsc1 junk;}}}\\pard x}", doc);
+    ASSERT_TRUE(r.ok());
+    ASSERT_EQ(r.prologue.fonts.size(), 2u);
+    EXPECT_EQ(r.prologue.fonts[1].index, 1);
+    EXPECT_EQ(r.prologue.fonts[1].family, "Times");
+    EXPECT_EQ(r.prologue.fonts[1].entry, "{\\f1\\fnil Times;{\\pgdsc1 junk;}}");
+
+    // A font named twice keeps its last entry only.
+    const RtfReadResult twice = readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f0 Times;}}\\pard x}", doc);
+    ASSERT_EQ(twice.prologue.fonts.size(), 1u);
+    EXPECT_EQ(twice.prologue.fonts[0].entry, "{\\f0 Times;}");
 }
 
 } // namespace
