@@ -322,6 +322,22 @@ bool startsBody(Kw kw)
     }
 }
 
+bool isDestination(Kw kw)
+{
+    switch (kw) {
+    case Kw::FontTable:
+    case Kw::ColorTable:
+    case Kw::Pict:
+    case Kw::Hint:
+    case Kw::NestTableProps:
+    case Kw::SkipDestination:
+    case Kw::Transparent:
+        return true;
+    default:
+        return false;
+    }
+}
+
 int hexValue(char c)
 {
     if (c >= '0' && c <= '9')
@@ -417,6 +433,8 @@ bool Parser::groupStart(qsizetype offset)
 {
     flushText();
     m_fallbackLeft = 0;
+    if (m_ignorableNext && !m_stack.empty())
+        state().dest = Dest::Skip; // "\*" names no destination here
     m_ignorableNext = false;
     if (qsizetype(m_stack.size()) >= m_limits.maxGroupDepth)
         return fail(RtfReadOutcome::LimitExceeded,
@@ -539,7 +557,8 @@ bool Parser::controlWord(const RtfToken& t)
     } else if (skipFallback()) {
         return true; // a control word standing in as the fallback of \uN
     }
-    if (!k) {
+    if (!k || (ignorable && !isDestination(k->kw))) {
+        // An ignorable destination we do not know, or a word that is none.
         if (ignorable)
             s.dest = Dest::Skip;
         return true;
@@ -624,7 +643,7 @@ bool Parser::controlWord(const RtfToken& t)
             finishFontName();
             m_font = p;
             m_fontGroupDepth = int(m_stack.size());
-            m_doc.fonts[p];
+            m_doc.fonts[p] = FontEntry {}; // a font named again is defined anew
             m_fontName.clear();
             m_fontNameDone = false;
         } else if (!s.eastAsianFont) {
@@ -931,14 +950,21 @@ void Parser::controlSymbol(const RtfToken& t)
         m_ignorableNext = true;
         return;
     }
+    if (m_ignorableNext) {
+        state().dest = Dest::Skip; // "\*" names no destination here
+        m_ignorableNext = false;
+        return;
+    }
     if (skipFallback())
         return;
+    const bool text = t.symbol == '\\' || t.symbol == '{' || t.symbol == '}' || t.symbol == '~' || t.symbol == '-'
+        || t.symbol == '_';
+    if (text && m_stack.size() == 1 && !m_inBody && state().dest == Dest::Body)
+        startBody(t.offset);
     switch (t.symbol) {
     case '\\':
     case '{':
     case '}':
-        if (m_stack.size() == 1 && !m_inBody && state().dest == Dest::Body)
-            startBody(t.offset);
         textBytes(std::string_view(&t.symbol, 1), t.offset);
         break;
     case '~':
@@ -983,7 +1009,11 @@ void Parser::textBytes(std::string_view bytes, qsizetype offset)
     if (m_stack.empty())
         return;
     GroupState& s = state();
-    m_ignorableNext = false;
+    if (m_ignorableNext) {
+        s.dest = Dest::Skip; // "\*" names no destination here
+        m_ignorableNext = false;
+        return;
+    }
     switch (s.dest) {
     case Dest::Skip:
     case Dest::NestProps:
@@ -1049,10 +1079,14 @@ void Parser::hexByte(int byte)
 {
     if (m_stack.empty())
         return;
+    if (m_ignorableNext) {
+        state().dest = Dest::Skip; // "\*" names no destination here
+        m_ignorableNext = false;
+        return;
+    }
     const Dest d = state().dest;
     if (d == Dest::Skip || d == Dest::Picture || d == Dest::ColorTable || d == Dest::NestProps)
         return;
-    m_ignorableNext = false;
     if (skipFallback())
         return;
     m_pending.append(char(byte));
@@ -1329,7 +1363,10 @@ void Parser::buildPrologue(qsizetype bodyStart)
             p.fonts.push_back({ index, font.family, font.charSet, {} });
     }
     for (RtfPrologue::Font& f : p.fonts) {
+        // A font the table changed after its group is written anew.
         const FontEntry& e = m_doc.fonts[f.index];
+        if (f.family != e.family || f.charSet != e.charSet)
+            f.entry.clear();
         f.family = e.family;
         f.charSet = e.charSet;
     }

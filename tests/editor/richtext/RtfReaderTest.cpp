@@ -76,6 +76,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderText,
             "{\\*\\unknown secret}body{\\footnote note}{\\*\\bkmkstart b}{\\*\\qlcellhint hint} end}",
             "body end" },
         TextCase { "UnknownPlainGroupsKeepTheirText", "{\\rtf1{\\unknownword kept}}", "kept" },
+        TextCase { "IgnorableGroupsWithoutADestinationSkipped",
+            "{\\rtf1{\\*^text}{\\*\\b bold}a{\\*{\\b x}y}{\\*\\'41}{\\*\\~z}b}", "ab" },
         TextCase { "LastParagraphMarkAddsNoParagraph", "{\\rtf1 one\\par two\\par}", "one\ntwo" },
         TextCase { "HeaderBlanksAreNoText", "{\\rtf1\\ansi  {\\fonttbl{\\f0 Arial;}}  \\f0 x}", "x" },
         TextCase { "RtfWithoutVersion", "{\\rtf\\ansi x}", "x" },
@@ -390,10 +392,21 @@ TEST(RtfReader, KeepsAFontEntryOnlyFromTheGroupThatNamesTheFont)
     EXPECT_EQ(r.prologue.fonts[1].family, "Times");
     EXPECT_EQ(r.prologue.fonts[1].entry, "{\\f1\\fnil Times;{\\pgdsc1 junk;}}");
 
-    // A font named twice keeps its last entry only.
+    // A font the table changes after its group is written anew.
+    const RtfReadResult changed = readRtf("{\\rtf1{\\fonttbl{\\f0\\froman}\\f0\\fcharset204 Arial;}\\pard x}", doc);
+    ASSERT_EQ(changed.prologue.fonts.size(), 1u);
+    EXPECT_EQ(changed.prologue.fonts[0].family, "Arial");
+    EXPECT_EQ(changed.prologue.fonts[0].charSet, 204);
+    EXPECT_TRUE(changed.prologue.fonts[0].entry.isEmpty());
+
+    // A font named twice keeps its last entry only, even without a name.
     const RtfReadResult twice = readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f0 Times;}}\\pard x}", doc);
     ASSERT_EQ(twice.prologue.fonts.size(), 1u);
     EXPECT_EQ(twice.prologue.fonts[0].entry, "{\\f0 Times;}");
+    const RtfReadResult nameless = readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f0\\froman}}\\pard x}", doc);
+    ASSERT_EQ(nameless.prologue.fonts.size(), 1u);
+    EXPECT_EQ(nameless.prologue.fonts[0].entry, "{\\f0\\froman}");
+    EXPECT_TRUE(nameless.prologue.fonts[0].family.isEmpty());
 }
 
 } // namespace
