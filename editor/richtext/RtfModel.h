@@ -126,6 +126,8 @@ struct Table {
 struct FontEntry {
     QString family;
     int charSet = -1;
+    QByteArray kind; // "froman", "fswiss", ...
+    int pitch = -1;
 };
 
 } // namespace ql::richtext::rtf

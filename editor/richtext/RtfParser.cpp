@@ -30,6 +30,8 @@ enum class Kw {
     // fonts and colours
     Font,
     FontCharSet,
+    FontKind,
+    FontPitch,
     Red,
     Green,
     Blue,
@@ -162,6 +164,9 @@ const std::unordered_map<std::string_view, Keyword>& keywords()
         k["margrsxn"] = { Kw::MarginRight };
         k["f"] = { Kw::Font };
         k["fcharset"] = { Kw::FontCharSet };
+        for (const char* w : { "fnil", "froman", "fswiss", "fmodern", "fscript", "fdecor", "ftech", "fbidi" })
+            k[w] = { Kw::FontKind };
+        k["fprq"] = { Kw::FontPitch };
         k["red"] = { Kw::Red };
         k["green"] = { Kw::Green };
         k["blue"] = { Kw::Blue };
@@ -411,7 +416,7 @@ bool Parser::parse()
             controlSymbol(t);
             break;
         case RtfToken::Kind::HexByte:
-            if (!m_stack.empty() && !m_inBody && m_stack.size() == 1 && state().dest == Dest::Body)
+            if (m_stack.size() == 1 && !m_inBody && state().dest == Dest::Body)
                 startBody(t.offset);
             hexByte(t.parameter);
             break;
@@ -433,9 +438,8 @@ bool Parser::groupStart(qsizetype offset)
 {
     flushText();
     m_fallbackLeft = 0;
-    if (m_ignorableNext && !m_stack.empty())
-        state().dest = Dest::Skip; // "\*" names no destination here
-    m_ignorableNext = false;
+    if (m_ignorableNext)
+        skipIgnorableGroup();
     if (qsizetype(m_stack.size()) >= m_limits.maxGroupDepth)
         return fail(RtfReadOutcome::LimitExceeded,
             QStringLiteral("The RTF text nests groups deeper than %1 at byte %2.")
@@ -490,28 +494,8 @@ bool Parser::groupEnd(qsizetype end)
     const GroupState closing = state();
     m_stack.pop_back();
     const Dest parent = state().dest;
-    if (closing.dest == Dest::FontTable) {
+    if (closing.dest == Dest::FontTable)
         finishFontName();
-        if (parent == Dest::FontTable && m_font >= 0 && m_fontGroupDepth == int(m_stack.size()) + 1) {
-            // The group that named the font: kept as the template wrote it.
-            RtfPrologue::Font f;
-            f.index = m_font;
-            const FontEntry& e = m_doc.fonts[m_font];
-            f.family = e.family;
-            f.charSet = e.charSet;
-            f.entry = m_input.sliced(closing.start, end - closing.start).toByteArray();
-            // A font the table names twice is its last entry, as for the text.
-            auto& fonts = m_doc.prologue.fonts;
-            const auto same = std::find_if(
-                fonts.begin(), fonts.end(), [&f](const RtfPrologue::Font& other) { return other.index == f.index; });
-            if (same != fonts.end())
-                *same = f;
-            else
-                fonts.push_back(f);
-            m_font = -1;
-            m_fontGroupDepth = -1;
-        }
-    }
     if (closing.dest == Dest::Picture && parent != Dest::Picture)
         finishPicture(parent);
     if (closing.dest == Dest::Hint && parent != Dest::Hint) {
@@ -520,6 +504,17 @@ bool Parser::groupEnd(qsizetype end)
     }
     if (closing.prologue == PrologueGroup::Fonts || closing.prologue == PrologueGroup::Colors)
         m_tableSpans.push_back({ closing.start, end });
+    return true;
+}
+
+bool Parser::skipIgnorableGroup()
+{
+    // "\*" before something that names no destination we know: the group is skipped,
+    // but never the document's own (there the "\*" means nothing).
+    m_ignorableNext = false;
+    if (m_stack.size() <= 1)
+        return false;
+    state().dest = Dest::Skip;
     return true;
 }
 
@@ -557,12 +552,16 @@ bool Parser::controlWord(const RtfToken& t)
     } else if (skipFallback()) {
         return true; // a control word standing in as the fallback of \uN
     }
-    if (!k || (ignorable && !isDestination(k->kw))) {
-        // An ignorable destination we do not know, or a word that is none.
+    if (isDestination(k ? k->kw : Kw::SkipDestination) && m_stack.size() == 1)
+        return true; // the document's own group is no destination
+    // An ignorable destination we do not know, or a word that is none.
+    if (!k) {
         if (ignorable)
-            s.dest = Dest::Skip;
+            skipIgnorableGroup();
         return true;
     }
+    if (ignorable && !isDestination(k->kw) && skipIgnorableGroup())
+        return true;
     // Destinations of the body, and row definitions, mean something only in the body: in
     // a font table, a hint or a picture they would reach the body's tables.
     const bool inBodyText = s.dest == Dest::Body || s.dest == Dest::NestProps;
@@ -642,7 +641,6 @@ bool Parser::controlWord(const RtfToken& t)
         if (s.dest == Dest::FontTable) {
             finishFontName();
             m_font = p;
-            m_fontGroupDepth = int(m_stack.size());
             m_doc.fonts[p] = FontEntry {}; // a font named again is defined anew
             m_fontName.clear();
             m_fontNameDone = false;
@@ -653,6 +651,14 @@ bool Parser::controlWord(const RtfToken& t)
     case Kw::FontCharSet:
         if (s.dest == Dest::FontTable && m_font >= 0)
             m_doc.fonts[m_font].charSet = p;
+        break;
+    case Kw::FontKind:
+        if (s.dest == Dest::FontTable && m_font >= 0)
+            m_doc.fonts[m_font].kind = QByteArray(t.word.data(), qsizetype(t.word.size()));
+        break;
+    case Kw::FontPitch:
+        if (s.dest == Dest::FontTable && m_font >= 0)
+            m_doc.fonts[m_font].pitch = qBound(0, p, 2);
         break;
     case Kw::Red:
         m_red = qBound(0, p, 255);
@@ -950,11 +956,8 @@ void Parser::controlSymbol(const RtfToken& t)
         m_ignorableNext = true;
         return;
     }
-    if (m_ignorableNext) {
-        state().dest = Dest::Skip; // "\*" names no destination here
-        m_ignorableNext = false;
+    if (m_ignorableNext && skipIgnorableGroup())
         return;
-    }
     if (skipFallback())
         return;
     const bool text = t.symbol == '\\' || t.symbol == '{' || t.symbol == '}' || t.symbol == '~' || t.symbol == '-'
@@ -1008,12 +1011,9 @@ void Parser::textBytes(std::string_view bytes, qsizetype offset)
 {
     if (m_stack.empty())
         return;
-    GroupState& s = state();
-    if (m_ignorableNext) {
-        s.dest = Dest::Skip; // "\*" names no destination here
-        m_ignorableNext = false;
+    if (m_ignorableNext && skipIgnorableGroup())
         return;
-    }
+    GroupState& s = state();
     switch (s.dest) {
     case Dest::Skip:
     case Dest::NestProps:
@@ -1079,11 +1079,8 @@ void Parser::hexByte(int byte)
 {
     if (m_stack.empty())
         return;
-    if (m_ignorableNext) {
-        state().dest = Dest::Skip; // "\*" names no destination here
-        m_ignorableNext = false;
+    if (m_ignorableNext && skipIgnorableGroup())
         return;
-    }
     const Dest d = state().dest;
     if (d == Dest::Skip || d == Dest::Picture || d == Dest::ColorTable || d == Dest::NestProps)
         return;
@@ -1355,22 +1352,8 @@ void Parser::buildPrologue(qsizetype bodyStart)
     if (p.tablesAt < 0)
         p.tablesAt = m_firstGroupAt >= start && m_firstGroupAt < bodyStart ? m_firstGroupAt - start : text.size();
     p.text = text;
-    // Fonts the table gave without groups of their own.
-    for (const auto& [index, font] : m_doc.fonts) {
-        const bool kept = std::any_of(
-            p.fonts.begin(), p.fonts.end(), [index = index](const RtfPrologue::Font& f) { return f.index == index; });
-        if (!kept)
-            p.fonts.push_back({ index, font.family, font.charSet, {} });
-    }
-    for (RtfPrologue::Font& f : p.fonts) {
-        // A font the table changed after its group is written anew.
-        const FontEntry& e = m_doc.fonts[f.index];
-        if (f.family != e.family || f.charSet != e.charSet)
-            f.entry.clear();
-        f.family = e.family;
-        f.charSet = e.charSet;
-    }
-    std::sort(p.fonts.begin(), p.fonts.end(), [](const auto& a, const auto& b) { return a.index < b.index; });
+    for (const auto& [index, font] : m_doc.fonts)
+        p.fonts.push_back({ index, font.family, font.charSet, font.kind, font.pitch });
     p.colors = m_doc.colors;
     if (m_pageGiven) {
         const int paper = m_paperWidth > 0 ? m_paperWidth : 12240;

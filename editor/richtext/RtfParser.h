@@ -95,6 +95,7 @@ private:
 
     void finishFontName();
     void finishPicture(Dest parent);
+    bool skipIgnorableGroup();
     void startBody(qsizetype offset);
     bool finish(qsizetype end);
     void buildPrologue(qsizetype bodyStart);
@@ -121,7 +122,6 @@ private:
     PictureBuilder m_picture;
 
     int m_font = -1; // font table entry being read
-    int m_fontGroupDepth = -1; // the depth of the group that named it
     QString m_fontName;
     bool m_fontNameDone = false;
     int m_red = 0, m_green = 0, m_blue = 0;

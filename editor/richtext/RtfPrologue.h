@@ -4,9 +4,10 @@
 // section settings, header and footer). Reading a template yields it; writing the filled
 // document with it gives back the template's page, header and footer.
 //
-// The font and colour tables are held apart from the rest of the text so that the writer
-// can append the fonts and colours the filled body adds, behind the template's own
-// entries: indexes the header and footer use stay valid.
+// The font and colour tables are held apart from the rest of the text and written anew,
+// entry for entry, with the fonts and colours the filled body adds behind the template's
+// own: indexes the header and footer use stay valid. (A font entry is written from what
+// was read of it, not copied: a copy could mean something else where it lands.)
 #include <QByteArray>
 #include <QColor>
 #include <QString>
@@ -19,7 +20,8 @@ struct RtfPrologue {
         int index = 0;
         QString family;
         int charSet = -1; // -1: not given
-        QByteArray entry; // the table's own text of this font ("{\f0\froman ... Name;}"), or empty
+        QByteArray kind; // the family word without backslash ("froman", "fswiss", ...), or empty
+        int pitch = -1; // \fprq; -1: not given
     };
 
     QByteArray text; // from "{\rtf" up to the body, without the font and colour tables

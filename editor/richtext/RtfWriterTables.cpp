@@ -75,7 +75,7 @@ RtfFontTable::RtfFontTable(const RtfPrologue* prologue)
     if (!prologue)
         return;
     for (const RtfPrologue::Font& f : prologue->fonts) {
-        m_entries.push_back({ f.index, f.family, f.charSet, f.entry });
+        m_entries.push_back({ f.index, f.family, f.charSet, f.kind, f.pitch });
         m_next = qMax(m_next, f.index + 1);
     }
 }
@@ -86,7 +86,7 @@ int RtfFontTable::index(const QString& family, int charSet)
         if (e.family.compare(family, Qt::CaseInsensitive) == 0 && (charSet < 0 || e.charSet == charSet))
             return e.index;
     const int index = m_next++;
-    m_entries.push_back({ index, family, charSet < 0 ? kCyrillicCharSet : charSet, {} });
+    m_entries.push_back({ index, family, charSet < 0 ? kCyrillicCharSet : charSet, {}, -1 });
     return index;
 }
 
@@ -94,15 +94,16 @@ QByteArray RtfFontTable::text() const
 {
     QByteArray out = "{\\fonttbl";
     for (const Entry& e : m_entries) {
-        if (!e.entry.isEmpty()) {
-            out += e.entry;
-            continue;
-        }
-        out += "{\\f" + QByteArray::number(e.index) + "\\fnil";
+        out += "{\\f" + QByteArray::number(e.index) + '\\' + (e.kind.isEmpty() ? QByteArray("fnil") : e.kind);
+        if (e.pitch >= 0)
+            out += "\\fprq" + QByteArray::number(e.pitch);
         if (e.charSet >= 0)
             out += "\\fcharset" + QByteArray::number(e.charSet);
         out += ' ';
-        appendRtfText(out, e.family);
+        // A ';' would end the name: it goes as a byte.
+        QByteArray name;
+        appendRtfText(name, e.family);
+        out += name.replace(";", "\\'3b");
         out += ";}";
     }
     out += '}';

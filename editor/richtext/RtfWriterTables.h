@@ -27,7 +27,8 @@ private:
         int index = 0;
         QString family;
         int charSet = -1;
-        QByteArray entry;
+        QByteArray kind;
+        int pitch = -1;
     };
     std::vector<Entry> m_entries;
     int m_next = 0;

@@ -106,13 +106,17 @@ TEST(RtfFixture, FilledTemplateKeepsItsPrologueHeaderAndFooter)
     // Everything of the template up to its body is there as it was, the font and colour
     // tables with the template's entries first and the new font and colour after them.
     const qsizetype fontTable = source.indexOf("{\\fonttbl");
-    const qsizetype lastFont = source.indexOf("}}", fontTable) + 1;
     const qsizetype colorTable = source.indexOf("{\\colortbl");
     const qsizetype colorEnd = source.indexOf('}', colorTable) + 1;
     const qsizetype body = source.indexOf("\\pgndec\\pard") + 7;
     EXPECT_TRUE(filled.startsWith(source.left(fontTable)));
-    EXPECT_TRUE(
-        filled.contains(source.mid(fontTable, lastFont - fontTable) + "{\\f7\\fnil\\fcharset204 Arial Narrow;}}"));
+    EXPECT_TRUE(filled.contains(
+        "{\\fonttbl{\\f0\\froman\\fprq2\\fcharset0 Times New Roman;}"
+        "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}{\\f2\\fswiss\\fprq2\\fcharset0 Arial;}"
+        "{\\f3\\froman\\fprq2\\fcharset0 Liberation Serif;}{\\f4\\fnil\\fprq0\\fcharset0 Liberation Serif;}"
+        "{\\f5\\fswiss\\fprq2\\fcharset0 Liberation Sans;}{\\f6\\fnil\\fprq2\\fcharset0 DejaVu Sans;}"
+        "{\\f7\\fnil\\fcharset204 Arial Narrow;}}"))
+        << filled.left(600).toStdString();
     EXPECT_TRUE(filled.contains(source.mid(colorTable, colorEnd - colorTable - 1) + "\\red18\\green52\\blue86;}"));
     EXPECT_TRUE(filled.contains(source.mid(colorEnd, body - colorEnd))) << filled.toStdString();
 

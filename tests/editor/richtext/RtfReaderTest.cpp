@@ -76,6 +76,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, RtfReaderText,
             "{\\*\\unknown secret}body{\\footnote note}{\\*\\bkmkstart b}{\\*\\qlcellhint hint} end}",
             "body end" },
         TextCase { "UnknownPlainGroupsKeepTheirText", "{\\rtf1{\\unknownword kept}}", "kept" },
+        TextCase { "TheDocumentsOwnGroupIsNoDestination", "{\\rtf1\\stylesheet\\*\\par a\\*\\'62\\*\\unknown c}",
+            "\na"
+            "bc" },
         TextCase { "IgnorableGroupsWithoutADestinationSkipped",
             "{\\rtf1{\\*^text}{\\*\\b bold}a{\\*{\\b x}y}{\\*\\'41}{\\*\\~z}b}", "ab" },
         TextCase { "LastParagraphMarkAddsNoParagraph", "{\\rtf1 one\\par two\\par}", "one\ntwo" },
@@ -331,8 +334,12 @@ TEST(RtfReader, KeepsTheTemplatePrologueAndItsTables)
         "\\paperw11906\\margl1000\\margr906\\sectd{\\header\\pard\\f1 Head\\par}{\\footer\\pard Foot\\par}");
     EXPECT_EQ(p.tablesAt, QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0").size());
     ASSERT_EQ(p.fonts.size(), 2u);
-    EXPECT_EQ(p.fonts[0].entry, "{\\f0\\froman\\fcharset204 Times New Roman;}");
+    EXPECT_EQ(p.fonts[0].index, 0);
+    EXPECT_EQ(p.fonts[0].family, "Times New Roman");
+    EXPECT_EQ(p.fonts[0].kind, "froman");
+    EXPECT_EQ(p.fonts[0].charSet, 204);
     EXPECT_EQ(p.fonts[1].family, "Arial");
+    EXPECT_EQ(p.fonts[1].kind, "fswiss");
     EXPECT_EQ(p.fonts[1].charSet, -1);
     ASSERT_EQ(p.colors.size(), 2u);
     EXPECT_FALSE(p.colors[0].isValid());
@@ -381,32 +388,28 @@ TEST(RtfReader, EndsThePrologueBeforeAGroupLeftOpen)
     EXPECT_EQ(r.prologue.text, "{\\rtf1\\ansi\\paperw9000");
 }
 
-TEST(RtfReader, KeepsAFontEntryOnlyFromTheGroupThatNamesTheFont)
+TEST(RtfReader, ReadsEachFontAsTheTableLastDefinesIt)
 {
-    // A group inside a font's group names no font: it is part of that font's entry.
-    QTextDocument doc;
-    const RtfReadResult r = readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f1\\fnil Times;{\\pgdsc1 junk;}}}\\pard x}", doc);
-    ASSERT_TRUE(r.ok());
-    ASSERT_EQ(r.prologue.fonts.size(), 2u);
-    EXPECT_EQ(r.prologue.fonts[1].index, 1);
-    EXPECT_EQ(r.prologue.fonts[1].family, "Times");
-    EXPECT_EQ(r.prologue.fonts[1].entry, "{\\f1\\fnil Times;{\\pgdsc1 junk;}}");
-
-    // A font the table changes after its group is written anew.
-    const RtfReadResult changed = readRtf("{\\rtf1{\\fonttbl{\\f0\\froman}\\f0\\fcharset204 Arial;}\\pard x}", doc);
-    ASSERT_EQ(changed.prologue.fonts.size(), 1u);
-    EXPECT_EQ(changed.prologue.fonts[0].family, "Arial");
-    EXPECT_EQ(changed.prologue.fonts[0].charSet, 204);
-    EXPECT_TRUE(changed.prologue.fonts[0].entry.isEmpty());
-
-    // A font named twice keeps its last entry only, even without a name.
-    const RtfReadResult twice = readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f0 Times;}}\\pard x}", doc);
-    ASSERT_EQ(twice.prologue.fonts.size(), 1u);
-    EXPECT_EQ(twice.prologue.fonts[0].entry, "{\\f0 Times;}");
-    const RtfReadResult nameless = readRtf("{\\rtf1{\\fonttbl{\\f0 Arial;}{\\f0\\froman}}\\pard x}", doc);
-    ASSERT_EQ(nameless.prologue.fonts.size(), 1u);
-    EXPECT_EQ(nameless.prologue.fonts[0].entry, "{\\f0\\froman}");
-    EXPECT_TRUE(nameless.prologue.fonts[0].family.isEmpty());
+    struct Case {
+        const char* fonts;
+        const char* family;
+        int charSet;
+    } const cases[] = {
+        { "{\\f0\\fnil Times;{\\pgdsc1 junk;}}", "Times", -1 }, // a group inside a font's group names none
+        { "{\\f0 Arial;}{\\f0\\fcharset238 Times;}", "Times", 238 }, // the last definition
+        { "{\\f0 Arial;}{\\f0\\froman}", "", -1 }, // even without a name
+        { "{\\f0\\froman}\\f0\\fcharset204 Arial;", "Arial", 204 }, // without a group
+        { "{\\f0 A\\'3bB;}", "A;B", -1 }, // a ';' given as a byte
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fonts);
+        QTextDocument doc;
+        const RtfReadResult r = readRtf(QByteArray("{\\rtf1{\\fonttbl") + c.fonts + "}\\pard x}", doc);
+        ASSERT_TRUE(r.ok());
+        ASSERT_EQ(r.prologue.fonts.size(), 1u);
+        EXPECT_EQ(r.prologue.fonts[0].family, QString::fromLatin1(c.family));
+        EXPECT_EQ(r.prologue.fonts[0].charSet, c.charSet);
+    }
 }
 
 } // namespace
