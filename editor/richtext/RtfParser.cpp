@@ -1120,9 +1120,38 @@ void Parser::sinkChar(char16_t c)
     sinkText(QString(QChar(c)));
 }
 
-void Parser::sinkText(const QString& text)
+namespace {
+
+// Text as a document holds it: no control characters but the tab, a paragraph
+// separator inside a paragraph is a line break, and the object character belongs to
+// pictures only.
+QString documentText(const QString& text)
+{
+    const auto unfit = [](QChar c) {
+        const char16_t u = c.unicode();
+        return (u < 0x20 && u != u'\t') || u == 0x2029 || u == 0xFFFC;
+    };
+    if (std::none_of(text.begin(), text.end(), unfit))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (const QChar c : text) {
+        if (c.unicode() == 0x2029)
+            out += QChar(0x2028);
+        else if (!unfit(c))
+            out += c;
+    }
+    return out;
+}
+
+} // namespace
+
+void Parser::sinkText(const QString& raw)
 {
     if (m_stack.empty())
+        return;
+    const QString text = documentText(raw);
+    if (text.isEmpty())
         return;
     const GroupState& s = state();
     switch (s.dest) {
