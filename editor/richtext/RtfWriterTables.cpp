@@ -5,8 +5,6 @@
 namespace ql::richtext {
 namespace {
 
-constexpr int kCyrillicCharSet = 204;
-
 void appendHexByte(QByteArray& out, unsigned char b)
 {
     static const char digits[] = "0123456789abcdef";
@@ -82,11 +80,13 @@ RtfFontTable::RtfFontTable(const RtfPrologue* prologue)
 
 int RtfFontTable::index(const QString& family, int charSet)
 {
+    // Exactly this family in exactly this character set: anything looser would change
+    // the font of a text that is read back.
     for (const Entry& e : m_entries)
-        if (e.family.compare(family, Qt::CaseInsensitive) == 0 && (charSet < 0 || e.charSet == charSet))
+        if (e.family == family && e.charSet == charSet)
             return e.index;
     const int index = m_next++;
-    m_entries.push_back({ index, family, charSet < 0 ? kCyrillicCharSet : charSet, {}, -1 });
+    m_entries.push_back({ index, family, charSet, {}, -1 });
     return index;
 }
 

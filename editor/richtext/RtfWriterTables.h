@@ -18,7 +18,8 @@ void appendRtfText(QByteArray& out, QStringView s);
 class RtfFontTable {
 public:
     explicit RtfFontTable(const RtfPrologue* prologue);
-    // The index of a font, entered when new. charSet -1: any the family has, else Cyrillic.
+    // The index of a font, entered when new; charSet -1: none given (the text's code page
+    // is then the document's, \ansicpg).
     int index(const QString& family, int charSet);
     QByteArray text() const;
 

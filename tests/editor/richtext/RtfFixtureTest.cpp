@@ -115,7 +115,7 @@ TEST(RtfFixture, FilledTemplateKeepsItsPrologueHeaderAndFooter)
         "{\\f1\\froman\\fprq2\\fcharset2 Symbol;}{\\f2\\fswiss\\fprq2\\fcharset0 Arial;}"
         "{\\f3\\froman\\fprq2\\fcharset0 Liberation Serif;}{\\f4\\fnil\\fprq0\\fcharset0 Liberation Serif;}"
         "{\\f5\\fswiss\\fprq2\\fcharset0 Liberation Sans;}{\\f6\\fnil\\fprq2\\fcharset0 DejaVu Sans;}"
-        "{\\f7\\fnil\\fcharset204 Arial Narrow;}}"))
+        "{\\f7\\fnil Arial Narrow;}}"))
         << filled.left(600).toStdString();
     EXPECT_TRUE(filled.contains(source.mid(colorTable, colorEnd - colorTable - 1) + "\\red18\\green52\\blue86;}"));
     EXPECT_TRUE(filled.contains(source.mid(colorEnd, body - colorEnd))) << filled.toStdString();

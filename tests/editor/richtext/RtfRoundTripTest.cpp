@@ -303,8 +303,7 @@ TEST(RtfWriter, WritesUnicodeWithWindows1251Fallback)
     const QByteArray rtf = writeRtf(doc);
     // Я is 0xDF and € is 0x88 in Windows-1251; 中 has no 1251 form.
     EXPECT_TRUE(rtf.contains("\\u1071\\'df\\u8364\\'88\\u20013?")) << rtf.toStdString();
-    EXPECT_TRUE(rtf.contains("\\ansicpg1251"));
-    EXPECT_TRUE(rtf.contains("\\fcharset204"));
+    EXPECT_TRUE(rtf.contains("\\ansicpg1251")); // the code page of fonts without a character set
 }
 
 TEST(RtfWriter, KeepsTheHintInAnIgnorableDestinationOfItsCell)
