@@ -35,11 +35,13 @@ void Emitter::run()
 void Emitter::items(const std::vector<Item>& list, QTextCursor& cursor, bool fresh, bool cellStart)
 {
     for (const Item& item : list) {
-        if (item.table)
-            table(*item.table, cursor, fresh);
-        else
+        if (item.table) {
+            if (table(*item.table, cursor, fresh))
+                cellStart = false;
+        } else {
             paragraph(item.paragraph, cursor, fresh, cellStart);
-        cellStart = false;
+            cellStart = false;
+        }
     }
 }
 
@@ -66,11 +68,11 @@ void Emitter::paragraph(const Paragraph& p, QTextCursor& cursor, bool& fresh, bo
     }
 }
 
-void Emitter::table(const Table& t, QTextCursor& cursor, bool& fresh)
+bool Emitter::table(const Table& t, QTextCursor& cursor, bool& fresh)
 {
     const auto found = m_grids.find(&t);
     if (found == m_grids.end() || found->second.rows == 0 || found->second.columns == 0)
-        return;
+        return false;
     const TableGrid& grid = found->second;
     QTextTable* table = cursor.insertTable(grid.rows, grid.columns, tableFormat(grid));
     for (const GridCell& c : grid.cells)
@@ -94,6 +96,7 @@ void Emitter::table(const Table& t, QTextCursor& cursor, bool& fresh)
     }
     cursor.setPosition(table->lastPosition() + 1);
     fresh = true;
+    return true;
 }
 
 QColor Emitter::color(int index) const

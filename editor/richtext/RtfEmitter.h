@@ -20,7 +20,8 @@ private:
     // block is the first of a table cell, whose character format is the cell's own.
     void items(const std::vector<Item>& items, QTextCursor& cursor, bool fresh, bool cellStart);
     void paragraph(const Paragraph& p, QTextCursor& cursor, bool& fresh, bool cellStart);
-    void table(const Table& t, QTextCursor& cursor, bool& fresh);
+    // False when the table has no cells and nothing was inserted.
+    bool table(const Table& t, QTextCursor& cursor, bool& fresh);
 
     QTextCharFormat charFormat(const CharState& chars) const;
     QTextBlockFormat blockFormat(const ParaState& para) const;

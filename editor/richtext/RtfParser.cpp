@@ -1316,9 +1316,12 @@ bool Parser::finishRow(int level)
     row.def = rowDefOf(level);
     row.cells = std::move(t.rowCells);
     t.rowCells.clear();
-    // A row defines at least as many cells as it holds and holds as many as it defines.
+    // A row defines at least as many cells as it holds and holds as many as it defines;
+    // a row of no cells is none.
     while (row.cells.size() < row.def.cells.size())
         row.cells.emplace_back();
+    if (row.cells.empty())
+        return true;
     t.cellCount += qint64(row.cells.size());
     if (t.cellCount > m_limits.maxTableCells)
         return fail(RtfReadOutcome::LimitExceeded,

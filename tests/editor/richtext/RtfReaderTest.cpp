@@ -252,6 +252,22 @@ TEST(RtfReader, ReadsExplicitMerges)
     EXPECT_EQ(toPlainText(doc), "big\t\tx\r\n\t\ty\r\n");
 }
 
+TEST(RtfReader, KeepsTheSpanOfACellThatOpensWithAnEmptyNestedTable)
+{
+    // The nested "table" has a row of no cells: nothing of it is inserted, and the cell's
+    // paragraph must not take the place of the cell's own format.
+    QTextDocument doc;
+    ASSERT_TRUE(readRtf("{\\rtf1\\trowd\\clmgf\\clcbpat1\\cellx100\\clmrg\\cellx200\\cellx300"
+                        "\\intbl\\itap2{\\*\\nesttableprops\\trowd\\nestrow}\\itap1 a\\cell\\cell b\\cell\\row}",
+        doc)
+                    .ok());
+    QTextTable* t = onlyTable(doc);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->cellAt(0, 0).columnSpan(), 2);
+    EXPECT_EQ(t->cellAt(0, 1).column(), 0);
+    EXPECT_EQ(toPlainText(doc), "a\t\tb\r\n");
+}
+
 TEST(RtfReader, ReadsWordStyleNestedTables)
 {
     QTextDocument doc;
