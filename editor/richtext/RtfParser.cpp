@@ -1,347 +1,13 @@
 #include "editor/richtext/RtfParser.h"
 
+#include "editor/richtext/RtfKeywords.h"
+
 #include <QBuffer>
 #include <QImageReader>
 #include <algorithm>
-#include <unordered_map>
 
 namespace ql::richtext::rtf {
 namespace {
-
-enum class Kw {
-    // destinations
-    FontTable,
-    ColorTable,
-    Pict,
-    Hint,
-    NestTableProps,
-    SkipDestination,
-    Transparent,
-    // document
-    Ansi,
-    Mac,
-    Pc,
-    Pca,
-    AnsiCodePage,
-    DefaultFont,
-    PaperWidth,
-    MarginLeft,
-    MarginRight,
-    // fonts and colours
-    Font,
-    FontCharSet,
-    FontKind,
-    FontPitch,
-    Red,
-    Green,
-    Blue,
-    // characters
-    Plain,
-    Bold,
-    Italic,
-    Underline,
-    UnderlineDotted,
-    UnderlineDashed,
-    UnderlineWave,
-    UnderlineNone,
-    Strike,
-    FontSize,
-    ForeColor,
-    BackColor,
-    Super,
-    Sub,
-    NoSuperSub,
-    LowAnsi,
-    HighAnsi,
-    DoubleByte,
-    // paragraphs
-    Pard,
-    AlignLeft,
-    AlignCenter,
-    AlignRight,
-    AlignJustify,
-    LeftIndent,
-    RightIndent,
-    FirstIndent,
-    SpaceBefore,
-    SpaceAfter,
-    LineSpacing,
-    LineMultiple,
-    InTable,
-    Nesting,
-    // text
-    Par,
-    Line,
-    Tab,
-    Cell,
-    NestCell,
-    Row,
-    NestRow,
-    Special,
-    Unicode,
-    UnicodeSkip,
-    // pictures
-    PicWidth,
-    PicHeight,
-    PicGoalWidth,
-    PicGoalHeight,
-    PicScaleX,
-    PicScaleY,
-    // rows and cells (the last group: Kw::RowDefaults and after)
-    RowDefaults,
-    RowGap,
-    RowLeft,
-    RowHeight,
-    RowHeader,
-    RowAlignLeft,
-    RowAlignCenter,
-    RowAlignRight,
-    RowPadding,
-    RowSpacing,
-    RowWidth,
-    RowWidthType,
-    RowBorder,
-    CellBorderLeft,
-    CellBorderTop,
-    CellBorderRight,
-    CellBorderBottom,
-    OtherBorder,
-    BorderStyle,
-    BorderWidth,
-    BorderColor,
-    CellRight,
-    CellMergeFirst,
-    CellMerged,
-    CellVMergeFirst,
-    CellVMerged,
-    CellTop,
-    CellMiddle,
-    CellBottom,
-    CellBackground,
-    CellPattern,
-    CellShading,
-};
-
-struct Keyword {
-    Kw kw;
-    int value = 0; // a character, a border style, ...
-    bool prologue = false; // a destination of the template's prologue
-};
-
-const std::unordered_map<std::string_view, Keyword>& keywords()
-{
-    static const std::unordered_map<std::string_view, Keyword> table = [] {
-        std::unordered_map<std::string_view, Keyword> k;
-        k["fonttbl"] = { Kw::FontTable, 0, true };
-        k["colortbl"] = { Kw::ColorTable, 0, true };
-        k["pict"] = { Kw::Pict };
-        k["qlcellhint"] = { Kw::Hint };
-        k["nesttableprops"] = { Kw::NestTableProps };
-        for (const char* w : { "stylesheet", "info", "header", "headerl", "headerr", "headerf", "footer", "footerl",
-                 "footerr", "footerf", "listtable", "listoverridetable", "revtbl", "rsidtbl", "generator", "pgdsctbl",
-                 "userprops", "ftnsep", "ftnsepc", "ftncn", "aftnsep", "aftnsepc", "aftncn", "latentstyles", "xmlnstbl",
-                 "themedata", "colorschememapping", "datastore", "mmathPr", "filetbl", "private", "template", "defchp",
-                 "defpap", "pnseclvl", "background" })
-            k[w] = { Kw::SkipDestination, 0, true };
-        for (const char* w : { "nonesttables", "nonshppict", "footnote", "annotation", "atnid", "atnauthor", "xe", "tc",
-                 "txe", "rxe", "fldinst", "datafield", "objdata", "objclass", "upr", "title", "subject", "author",
-                 "operator", "keywords", "comment", "doccomm", "creatim", "revtim", "printim", "buptim", "pntxta",
-                 "pntxtb", "bkmkstart", "bkmkend", "shpinst" })
-            k[w] = { Kw::SkipDestination };
-        for (const char* w : { "shppict", "field", "fldrslt", "shprslt", "result" })
-            k[w] = { Kw::Transparent };
-        k["ansi"] = { Kw::Ansi };
-        k["mac"] = { Kw::Mac };
-        k["pc"] = { Kw::Pc };
-        k["pca"] = { Kw::Pca };
-        k["ansicpg"] = { Kw::AnsiCodePage };
-        k["deff"] = { Kw::DefaultFont };
-        k["paperw"] = { Kw::PaperWidth };
-        k["pgwsxn"] = { Kw::PaperWidth };
-        k["margl"] = { Kw::MarginLeft };
-        k["marglsxn"] = { Kw::MarginLeft };
-        k["margr"] = { Kw::MarginRight };
-        k["margrsxn"] = { Kw::MarginRight };
-        k["f"] = { Kw::Font };
-        k["fcharset"] = { Kw::FontCharSet };
-        for (const char* w : { "fnil", "froman", "fswiss", "fmodern", "fscript", "fdecor", "ftech", "fbidi" })
-            k[w] = { Kw::FontKind };
-        k["fprq"] = { Kw::FontPitch };
-        k["red"] = { Kw::Red };
-        k["green"] = { Kw::Green };
-        k["blue"] = { Kw::Blue };
-        k["plain"] = { Kw::Plain };
-        k["b"] = { Kw::Bold };
-        k["i"] = { Kw::Italic };
-        for (const char* w : { "ul", "uldb", "ulth", "ulw", "ulthd" })
-            k[w] = { Kw::Underline };
-        for (const char* w : { "uld", "ulthdash", "uldashd" })
-            k[w] = { Kw::UnderlineDotted };
-        for (const char* w : { "uldash", "ulthdash", "uldashdd", "ulldash", "ulthldash" })
-            k[w] = { Kw::UnderlineDashed };
-        for (const char* w : { "ulwave", "ulhwave", "ululdbwave" })
-            k[w] = { Kw::UnderlineWave };
-        k["ulnone"] = { Kw::UnderlineNone };
-        k["strike"] = { Kw::Strike };
-        k["striked"] = { Kw::Strike };
-        k["fs"] = { Kw::FontSize };
-        k["cf"] = { Kw::ForeColor };
-        k["cb"] = { Kw::BackColor };
-        k["chcbpat"] = { Kw::BackColor };
-        k["highlight"] = { Kw::BackColor };
-        k["super"] = { Kw::Super };
-        k["sub"] = { Kw::Sub };
-        k["nosupersub"] = { Kw::NoSuperSub };
-        k["loch"] = { Kw::LowAnsi };
-        k["hich"] = { Kw::HighAnsi };
-        k["dbch"] = { Kw::DoubleByte };
-        k["pard"] = { Kw::Pard };
-        k["ql"] = { Kw::AlignLeft };
-        k["qc"] = { Kw::AlignCenter };
-        k["qr"] = { Kw::AlignRight };
-        k["qj"] = { Kw::AlignJustify };
-        k["qd"] = { Kw::AlignJustify };
-        k["li"] = { Kw::LeftIndent };
-        k["lin"] = { Kw::LeftIndent };
-        k["ri"] = { Kw::RightIndent };
-        k["rin"] = { Kw::RightIndent };
-        k["fi"] = { Kw::FirstIndent };
-        k["sb"] = { Kw::SpaceBefore };
-        k["sa"] = { Kw::SpaceAfter };
-        k["sl"] = { Kw::LineSpacing };
-        k["slmult"] = { Kw::LineMultiple };
-        k["intbl"] = { Kw::InTable };
-        k["itap"] = { Kw::Nesting };
-        k["par"] = { Kw::Par };
-        k["sect"] = { Kw::Par };
-        k["line"] = { Kw::Line };
-        k["tab"] = { Kw::Tab };
-        k["cell"] = { Kw::Cell };
-        k["nestcell"] = { Kw::NestCell };
-        k["row"] = { Kw::Row };
-        k["nestrow"] = { Kw::NestRow };
-        k["emdash"] = { Kw::Special, 0x2014 };
-        k["endash"] = { Kw::Special, 0x2013 };
-        k["emspace"] = { Kw::Special, 0x2003 };
-        k["enspace"] = { Kw::Special, 0x2002 };
-        k["qmspace"] = { Kw::Special, 0x2005 };
-        k["bullet"] = { Kw::Special, 0x2022 };
-        k["lquote"] = { Kw::Special, 0x2018 };
-        k["rquote"] = { Kw::Special, 0x2019 };
-        k["ldblquote"] = { Kw::Special, 0x201C };
-        k["rdblquote"] = { Kw::Special, 0x201D };
-        k["zwj"] = { Kw::Special, 0x200D };
-        k["zwnj"] = { Kw::Special, 0x200C };
-        k["zwbo"] = { Kw::Special, 0x200B };
-        k["ltrmark"] = { Kw::Special, 0x200E };
-        k["rtlmark"] = { Kw::Special, 0x200F };
-        k["u"] = { Kw::Unicode };
-        k["uc"] = { Kw::UnicodeSkip };
-        k["picw"] = { Kw::PicWidth };
-        k["pich"] = { Kw::PicHeight };
-        k["picwgoal"] = { Kw::PicGoalWidth };
-        k["pichgoal"] = { Kw::PicGoalHeight };
-        k["picscalex"] = { Kw::PicScaleX };
-        k["picscaley"] = { Kw::PicScaleY };
-        k["trowd"] = { Kw::RowDefaults };
-        k["trgaph"] = { Kw::RowGap };
-        k["trleft"] = { Kw::RowLeft };
-        k["trrh"] = { Kw::RowHeight };
-        k["trhdr"] = { Kw::RowHeader };
-        k["trql"] = { Kw::RowAlignLeft };
-        k["trqc"] = { Kw::RowAlignCenter };
-        k["trqr"] = { Kw::RowAlignRight };
-        k["trpaddl"] = { Kw::RowPadding };
-        k["trspdl"] = { Kw::RowSpacing };
-        k["trwWidth"] = { Kw::RowWidth };
-        k["trftsWidth"] = { Kw::RowWidthType };
-        for (const char* w : { "trbrdrt", "trbrdrl", "trbrdrb", "trbrdrr" })
-            k[w] = { Kw::RowBorder };
-        k["clbrdrl"] = { Kw::CellBorderLeft };
-        k["clbrdrt"] = { Kw::CellBorderTop };
-        k["clbrdrr"] = { Kw::CellBorderRight };
-        k["clbrdrb"] = { Kw::CellBorderBottom };
-        for (const char* w : { "trbrdrh", "trbrdrv", "brdrt", "brdrb", "brdrl", "brdrr", "box", "brdrbtw", "brdrbar",
-                 "chbrdr", "pgbrdrt", "pgbrdrb", "pgbrdrl", "pgbrdrr" })
-            k[w] = { Kw::OtherBorder };
-        k["brdrnone"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_None };
-        k["brdrnil"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_None };
-        for (const char* w : { "brdrs", "brdrth", "brdrsh", "brdrhair", "brdrtriple", "brdrwavy", "brdrframe" })
-            k[w] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Solid };
-        k["brdrdb"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Double };
-        k["brdrdot"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Dotted };
-        for (const char* w : { "brdrdash", "brdrdashsm" })
-            k[w] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Dashed };
-        k["brdrdashd"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_DotDash };
-        k["brdrdashdd"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_DotDotDash };
-        k["brdrinset"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Inset };
-        k["brdroutset"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Outset };
-        k["brdrengrave"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Groove };
-        k["brdremboss"] = { Kw::BorderStyle, QTextFrameFormat::BorderStyle_Ridge };
-        k["brdrw"] = { Kw::BorderWidth };
-        k["brdrcf"] = { Kw::BorderColor };
-        k["cellx"] = { Kw::CellRight };
-        k["clmgf"] = { Kw::CellMergeFirst };
-        k["clmrg"] = { Kw::CellMerged };
-        k["clvmgf"] = { Kw::CellVMergeFirst };
-        k["clvmrg"] = { Kw::CellVMerged };
-        k["clvertalt"] = { Kw::CellTop };
-        k["clvertalc"] = { Kw::CellMiddle };
-        k["clvertalb"] = { Kw::CellBottom };
-        k["clcbpat"] = { Kw::CellBackground };
-        k["clcfpat"] = { Kw::CellPattern };
-        k["clshdng"] = { Kw::CellShading };
-        return k;
-    }();
-    return table;
-}
-
-const Keyword* keyword(std::string_view word)
-{
-    const auto& k = keywords();
-    const auto found = k.find(word);
-    return found == k.end() ? nullptr : &found->second;
-}
-
-// Words after which the template's body has begun.
-bool startsBody(Kw kw)
-{
-    switch (kw) {
-    case Kw::Pard:
-    case Kw::Par:
-    case Kw::Line:
-    case Kw::Tab:
-    case Kw::Cell:
-    case Kw::NestCell:
-    case Kw::Row:
-    case Kw::NestRow:
-    case Kw::RowDefaults:
-    case Kw::InTable:
-    case Kw::Nesting:
-    case Kw::Special:
-    case Kw::Unicode:
-    case Kw::Pict:
-        return true;
-    default:
-        return false;
-    }
-}
-
-bool isDestination(Kw kw)
-{
-    switch (kw) {
-    case Kw::FontTable:
-    case Kw::ColorTable:
-    case Kw::Pict:
-    case Kw::Hint:
-    case Kw::NestTableProps:
-    case Kw::SkipDestination:
-    case Kw::Transparent:
-        return true;
-    default:
-        return false;
-    }
-}
 
 int hexValue(char c)
 {
@@ -565,17 +231,37 @@ bool Parser::controlWord(const RtfToken& t)
     // Destinations of the body, and row definitions, mean something only in the body: in
     // a font table, a hint or a picture they would reach the body's tables.
     const bool inBodyText = s.dest == Dest::Body || s.dest == Dest::NestProps;
-    if (!inBodyText && (k->kw >= Kw::RowDefaults || k->kw == Kw::Hint || k->kw == Kw::NestTableProps)) {
+    if (!inBodyText && (keywordGroup(k->kw) == KeywordGroup::Row || k->kw == Kw::Hint || k->kw == Kw::NestTableProps)) {
         if (k->kw == Kw::Hint || k->kw == Kw::NestTableProps)
             s.dest = Dest::Skip;
         return true;
     }
     if (m_stack.size() == 1 && !m_inBody && startsBody(k->kw))
         startBody(t.offset);
-    const int p = t.parameter;
-    const bool has = t.hasParameter;
-    const bool on = !has || p != 0;
-    switch (k->kw) {
+    switch (keywordGroup(k->kw)) {
+    case KeywordGroup::Destination:
+        return destinationWord(*k, t);
+    case KeywordGroup::Document:
+        return documentWord(*k, t);
+    case KeywordGroup::Character:
+        return characterWord(*k, t);
+    case KeywordGroup::Paragraph:
+        return paragraphWord(*k, t);
+    case KeywordGroup::Text:
+        return textWord(*k, t);
+    case KeywordGroup::Picture:
+        return pictureWord(*k, t);
+    case KeywordGroup::Row:
+        return rowWord(*k, t);
+    }
+    return true;
+}
+
+// Words that open a destination.
+bool Parser::destinationWord(const Keyword& k, const RtfToken&)
+{
+    GroupState& s = state();
+    switch (k.kw) {
     case Kw::FontTable:
         s.dest = Dest::FontTable;
         break;
@@ -606,6 +292,19 @@ bool Parser::controlWord(const RtfToken& t)
         break;
     case Kw::Transparent:
         break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Document settings, font and colour tables.
+bool Parser::documentWord(const Keyword& k, const RtfToken& t)
+{
+    GroupState& s = state();
+    const int p = t.parameter;
+    const bool has = t.hasParameter;
+    switch (k.kw) {
     case Kw::Ansi:
         m_ansiCodePage = 1252;
         break;
@@ -672,6 +371,20 @@ bool Parser::controlWord(const RtfToken& t)
         m_blue = qBound(0, p, 255);
         m_colorGiven = true;
         break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Character formats.
+bool Parser::characterWord(const Keyword& k, const RtfToken& t)
+{
+    GroupState& s = state();
+    const int p = t.parameter;
+    const bool has = t.hasParameter;
+    const bool on = !has || p != 0;
+    switch (k.kw) {
     case Kw::Plain:
         s.chars = CharState {};
         s.eastAsianFont = false;
@@ -726,6 +439,19 @@ bool Parser::controlWord(const RtfToken& t)
     case Kw::DoubleByte:
         s.eastAsianFont = true;
         break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Paragraph formats.
+bool Parser::paragraphWord(const Keyword& k, const RtfToken& t)
+{
+    GroupState& s = state();
+    const int p = t.parameter;
+    const bool on = !t.hasParameter || p != 0;
+    switch (k.kw) {
     case Kw::Pard:
         s.para = ParaState {};
         break;
@@ -774,6 +500,18 @@ bool Parser::controlWord(const RtfToken& t)
                     .arg(t.offset),
                 t.offset);
         break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Paragraph, cell and row ends, special characters, Unicode.
+bool Parser::textWord(const Keyword& k, const RtfToken& t)
+{
+    GroupState& s = state();
+    const int p = t.parameter;
+    switch (k.kw) {
     case Kw::Par:
         if (s.dest == Dest::Body)
             return endParagraph();
@@ -801,7 +539,7 @@ bool Parser::controlWord(const RtfToken& t)
             return endRow(qMax(2, s.para.level()));
         break;
     case Kw::Special:
-        sinkChar(char16_t(k->value));
+        sinkChar(char16_t(k.value));
         break;
     case Kw::Unicode: {
         int code = p < 0 ? p + 65536 : p;
@@ -813,6 +551,17 @@ bool Parser::controlWord(const RtfToken& t)
     case Kw::UnicodeSkip:
         s.uc = qBound(0, p, 16);
         break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Picture sizes.
+bool Parser::pictureWord(const Keyword& k, const RtfToken& t)
+{
+    const int p = t.parameter;
+    switch (k.kw) {
     case Kw::PicWidth:
         m_picture.picw = p;
         break;
@@ -831,6 +580,17 @@ bool Parser::controlWord(const RtfToken& t)
     case Kw::PicScaleY:
         m_picture.scaley = p;
         break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// Row and cell definitions.
+bool Parser::rowWord(const Keyword& k, const RtfToken& t)
+{
+    const int p = t.parameter;
+    switch (k.kw) {
     case Kw::RowDefaults:
         rowDefTarget() = RowDef {};
         m_border = nullptr;
@@ -888,7 +648,7 @@ bool Parser::controlWord(const RtfToken& t)
         break;
     case Kw::BorderStyle:
         if (m_border) {
-            m_border->style = QTextFrameFormat::BorderStyle(k->value);
+            m_border->style = QTextFrameFormat::BorderStyle(k.value);
             m_border->set = true;
         }
         break;
@@ -943,6 +703,8 @@ bool Parser::controlWord(const RtfToken& t)
         break;
     case Kw::CellShading:
         rowDefTarget().next.shading = qBound(0, p, 10000);
+        break;
+    default:
         break;
     }
     return true;

@@ -5,6 +5,7 @@
 // to, \cell and \nestcell close a cell, \row and \nestrow close a row with the row
 // definition in force, and a paragraph of a lower level closes the deeper tables.
 #include "editor/richtext/RtfCodePage.h"
+#include "editor/richtext/RtfKeywords.h"
 #include "editor/richtext/RtfModel.h"
 #include "editor/richtext/RtfReader.h"
 #include "editor/richtext/RtfTokenizer.h"
@@ -70,6 +71,13 @@ private:
     bool groupStart(qsizetype offset);
     bool groupEnd(qsizetype end);
     bool controlWord(const RtfToken& t);
+    bool destinationWord(const Keyword& k, const RtfToken& t);
+    bool documentWord(const Keyword& k, const RtfToken& t);
+    bool characterWord(const Keyword& k, const RtfToken& t);
+    bool paragraphWord(const Keyword& k, const RtfToken& t);
+    bool textWord(const Keyword& k, const RtfToken& t);
+    bool pictureWord(const Keyword& k, const RtfToken& t);
+    bool rowWord(const Keyword& k, const RtfToken& t);
     void controlSymbol(const RtfToken& t);
     void textBytes(std::string_view bytes, qsizetype offset);
     void hexByte(int byte);

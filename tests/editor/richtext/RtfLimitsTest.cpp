@@ -76,6 +76,11 @@ std::vector<LimitCase> limitCases()
     };
 }
 
+void PrintTo(const LimitCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RtfLimit : public testing::TestWithParam<LimitCase> { };
 
 TEST_P(RtfLimit, RefusesOnlyWhatGoesBeyond)

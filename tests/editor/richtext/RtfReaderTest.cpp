@@ -35,6 +35,11 @@ struct TextCase {
     const char* text; // UTF-8
 };
 
+void PrintTo(const TextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RtfReaderText : public testing::TestWithParam<TextCase> { };
 
 TEST_P(RtfReaderText, Decodes)

@@ -257,6 +257,11 @@ struct DocCase {
     std::function<void(QTextDocument&)> build;
 };
 
+void PrintTo(const DocCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
 class RtfRoundTrip : public testing::TestWithParam<DocCase> { };
 
 TEST_P(RtfRoundTrip, ReadsBackWhatItWrote)
