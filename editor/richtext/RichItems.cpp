@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextDocumentFragment>
 #include <QTextTable>
 
 namespace ql::richtext {
@@ -108,6 +109,22 @@ bool replaceItemText(QTextDocument& doc, const RichItem& item, const QString& te
     }
     cursor.endEditBlock();
     return true;
+}
+
+void copyCellContent(const QTextTableCell& from, const QTextTableCell& to)
+{
+    QTextCursor source = from.firstCursorPosition();
+    source.setPosition(from.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    const QTextDocumentFragment copy = source.selection();
+    const QTextBlockFormat firstFormat = from.firstCursorPosition().blockFormat();
+    QTextCursor target = to.firstCursorPosition();
+    target.beginEditBlock();
+    target.setPosition(to.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    target.removeSelectedText();
+    target.insertFragment(copy);
+    QTextCursor first = to.firstCursorPosition();
+    first.setBlockFormat(firstFormat);
+    target.endEditBlock();
 }
 
 } // namespace ql::richtext

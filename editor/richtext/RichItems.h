@@ -39,4 +39,10 @@ std::vector<RichItem> richItems(const QTextTableCell& cell);
 // False when the item is no text item.
 bool replaceItemText(QTextDocument& doc, const RichItem& item, const QString& text);
 
+// Replaces the content of one cell by a copy of another's (of the same document): its
+// paragraphs with their text, character and paragraph formats, pictures and nested
+// tables. The target keeps its own cell format (borders, background, hint, span); Qt's
+// fragment insertion alone would drop the first paragraph's format.
+void copyCellContent(const QTextTableCell& from, const QTextTableCell& to);
+
 } // namespace ql::richtext

@@ -99,6 +99,45 @@ TEST(RichItems, ReplacingAnItemKeepsItsFormatsAndMakesParagraphsOfLines)
     EXPECT_FALSE(replaceItemText(doc, tab, "x"));
 }
 
+TEST(RichItems, CopyingACellKeepsParagraphFormatsAndTheTargetsOwnCell)
+{
+    QTextDocument doc;
+    QTextCursor c(&doc);
+    QTextTable* t = c.insertTable(2, 3, QTextTableFormat());
+    t->mergeCells(1, 1, 1, 2);
+    QTextTableCell target = t->cellAt(1, 1);
+    CellProps own;
+    own.background = QColor("#0000ff");
+    own.hint = "Tag:3";
+    setCellProps(target, own);
+    QTextCursor(target.firstCursorPosition()).insertText("old text");
+
+    QTextCursor in = t->cellAt(0, 0).firstCursorPosition();
+    QTextBlockFormat centred;
+    centred.setAlignment(Qt::AlignHCenter);
+    in.setBlockFormat(centred);
+    QTextCharFormat bold;
+    bold.setFontWeight(QFont::Bold);
+    in.insertText("||Goods#C1R", bold);
+    QTextBlockFormat right;
+    right.setAlignment(Qt::AlignRight);
+    in.insertBlock(right);
+    in.insertText("second");
+
+    copyCellContent(t->cellAt(0, 0), t->cellAt(1, 1));
+    const QTextTableCell copied = t->cellAt(1, 1);
+    EXPECT_EQ(copied.columnSpan(), 2);
+    EXPECT_EQ(cellProps(copied), own);
+    const std::vector<RichItem> items = richItems(copied);
+    ASSERT_EQ(items.size(), 2u);
+    EXPECT_EQ(items[0].text, "||Goods#C1R");
+    EXPECT_GE(items[0].charFormat.fontWeight(), QFont::Bold);
+    EXPECT_EQ(items[0].block.blockFormat().alignment(), Qt::AlignHCenter);
+    EXPECT_EQ(items[1].text, "second");
+    EXPECT_EQ(items[1].block.blockFormat().alignment(), Qt::AlignRight);
+    EXPECT_EQ(richItems(t->cellAt(0, 0)).size(), 2u); // the source stays
+}
+
 TEST(RichCompanions, PlainTextHasTabsBetweenCellsAndCrLfAfterEveryRow)
 {
     QTextDocument doc;
