@@ -1,13 +1,19 @@
-# ql_add_test(NAME name SOURCES a.cpp b.cpp LIBS lib1 lib2)
-# One GoogleTest executable per call; every test case becomes a CTest test.
-# Widget tests run headless; the test data folder is handed over in QL_TEST_DATA.
+# ql_add_test(NAME name [WIDGETS] SOURCES a.cpp b.cpp LIBS lib1 lib2)
+# One GoogleTest executable per call; every test case becomes a CTest test. A test binary of
+# model code runs under a QGuiApplication and links no widgets; WIDGETS gives it a
+# QApplication. Tests run headless; the test data folder is handed over in QL_TEST_DATA.
 function(ql_add_test)
-  cmake_parse_arguments(T "" "NAME" "SOURCES;LIBS" ${ARGN})
+  cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
-  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ql_test_main)
+  if(T_WIDGETS)
+    set(main ql_test_main_widgets)
+  else()
+    set(main ql_test_main)
+    ql_forbid_widgets(${T_NAME})
+  endif()
+  target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} GTest::gtest GTest::gmock ${main})
   target_compile_definitions(${T_NAME} PRIVATE QL_TEST_DATA="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(${T_NAME}
     DISCOVERY_TIMEOUT 60
     PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;LC_ALL=C.UTF-8" TIMEOUT 300)
 endfunction()
-

@@ -1,6 +1,6 @@
 // Any text, parsed as a cell reference from any position, must neither crash nor read
 // out of bounds; a parsed reference, built again, must parse to the same parts.
-#include "common/CellRef.h"
+#include "CellRef.h"
 
 #include <algorithm>
 #include <cstddef>

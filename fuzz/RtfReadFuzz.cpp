@@ -1,12 +1,12 @@
 // Any bytes read as RTF must neither crash, read out of bounds nor run away; every table
 // grid the reader lays out must hold together; what was read, written and read again
 // must write the same RTF; the items, plain text and HTML of it must come out.
-#include "editor/richtext/RichCompanions.h"
-#include "editor/richtext/RichItems.h"
-#include "editor/richtext/RtfParser.h"
-#include "editor/richtext/RtfReader.h"
-#include "editor/richtext/RtfTableGrid.h"
-#include "editor/richtext/RtfWriter.h"
+#include "RichCompanions.h"
+#include "RichItems.h"
+#include "RtfParser.h"
+#include "RtfReader.h"
+#include "RtfTableGrid.h"
+#include "RtfWriter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>

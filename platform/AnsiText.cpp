@@ -1,4 +1,4 @@
-#include "platform/AnsiText.h"
+#include "AnsiText.h"
 
 #include <QChar>
 #include <array>

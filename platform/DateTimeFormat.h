@@ -15,7 +15,7 @@
 //   /  :       date / time separator of the settings
 //   "x" 'x'    literal text; any other character stands for itself
 // Parsers return std::nullopt for text they do not read; they never throw.
-#include "platform/FormatSettings.h"
+#include "FormatSettings.h"
 
 #include <QDateTime>
 #include <QString>

@@ -1,4 +1,4 @@
-#include "platform/EditMask.h"
+#include "EditMask.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 //   save   "0": the stored value leaves the literals out; anything else (or no field) keeps them
 //   blank  the character an edit shows for an empty position (default "_")
 // The mask part ends at the first ";" that is not escaped.
-#include "platform/FormatSettings.h"
+#include "FormatSettings.h"
 
 #include <QString>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "platform/Folders.h"
+#include "Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -60,6 +60,13 @@ QString userConfigFolder()
 QString userDataFolder()
 {
     return writableOr("XDG_DATA_HOME", ".local/share");
+}
+
+QString exchangeFolder()
+{
+    const QString folder = userDataFolder() + QStringLiteral("/exchange");
+    QDir().mkpath(folder);
+    return folder;
 }
 
 void setProgramFolderOverride(const QString& folder)

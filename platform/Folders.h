@@ -15,6 +15,11 @@ QString programFolder();
 QString userConfigFolder();
 QString userDataFolder();
 
+// The per-user folder where the editor leaves exchange files for the chart viewer
+// (userDataFolder() + "/exchange"); created when asked for. A program that deletes a file
+// it was handed deletes it only when it lies here.
+QString exchangeFolder();
+
 // True when a file can be created in the folder (checked by creating one).
 bool isFolderWritable(const QString& folder);
 

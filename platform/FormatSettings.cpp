@@ -1,4 +1,4 @@
-#include "platform/FormatSettings.h"
+#include "FormatSettings.h"
 
 #include <QLocale>
 #include <optional>

@@ -1,6 +1,6 @@
-#include "platform/IniFile.h"
+#include "IniFile.h"
 
-#include "platform/AnsiText.h"
+#include "AnsiText.h"
 
 #include <QFile>
 #include <QSaveFile>

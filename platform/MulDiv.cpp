@@ -1,4 +1,4 @@
-#include "platform/MulDiv.h"
+#include "MulDiv.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,8 +1,8 @@
-#include "platform/NumberFormat.h"
+#include "NumberFormat.h"
 
-#include "platform/DecimalDigits.h"
+#include "DecimalDigits.h"
+#include "NumberFormatLexer.h"
 
-#include <QStringList>
 #include <charconv>
 #include <cmath>
 #include <limits>
@@ -137,28 +137,7 @@ void DecimalDigits::roundToDecimals(int decimals)
 
 namespace {
 
-// Splits a format into its sections at ";" outside quotes.
-QStringList splitSections(const QString& format)
-{
-    QStringList sections;
-    QString cur;
-    QChar quote;
-    for (QChar c : format) {
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-        } else if (c == u'"' || c == u'\'') {
-            quote = c;
-        } else if (c == u';') {
-            sections << cur;
-            cur.clear();
-            continue;
-        }
-        cur += c;
-    }
-    sections << cur;
-    return sections;
-}
+using Kind = NumberFormatToken::Kind;
 
 struct SectionInfo {
     int intDigits = 0; // placeholders before the decimal point
@@ -170,49 +149,35 @@ struct SectionInfo {
     bool scientific = false;
 };
 
-SectionInfo analyse(const QString& section)
+SectionInfo analyse(const NumberFormatSection& section)
 {
     SectionInfo info;
-    QChar quote;
     int firstZero = -1;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            continue;
-        }
-        switch (c.unicode()) {
-        case u'"':
-        case u'\'':
-            quote = c;
-            break;
-        case u'0':
-        case u'#':
+    for (const NumberFormatToken& t : section.tokens) {
+        switch (t.kind) {
+        case Kind::Zero:
+        case Kind::Hash:
             if (info.hasPoint) {
                 ++info.fracDigits;
-                if (c == u'0')
+                if (t.kind == Kind::Zero)
                     info.minFrac = info.fracDigits;
             } else {
-                if (c == u'0' && firstZero < 0)
+                if (t.kind == Kind::Zero && firstZero < 0)
                     firstZero = info.intDigits;
                 ++info.intDigits;
             }
             break;
-        case u'.':
+        case Kind::Point:
             info.hasPoint = true;
             break;
-        case u',':
+        case Kind::Grouping:
             info.grouping = true;
             break;
-        case u'E':
-        case u'e':
-            if (i + 1 < section.size() && (section[i + 1] == u'+' || section[i + 1] == u'-')) {
-                info.scientific = true;
-                return info; // placeholders after the exponent sign are its digits
-            }
+        case Kind::Exponent:
+            info.scientific = true;
             break;
-        default:
+        case Kind::Percent:
+        case Kind::Literal:
             break;
         }
     }
@@ -226,8 +191,8 @@ struct Rendered {
     bool zero = false; // the rounded number is zero
 };
 
-// Renders |value| with one section; the sign is the caller's business.
-Rendered renderSection(const QString& section, DecimalDigits num, const FormatSettings& fs)
+// Renders |value| with one section; the sign and the percent scaling are the caller's business.
+Rendered renderSection(const NumberFormatSection& section, DecimalDigits num, const FormatSettings& fs)
 {
     const SectionInfo info = analyse(section);
     num.negative = false;
@@ -295,23 +260,10 @@ Rendered renderSection(const QString& section, DecimalDigits num, const FormatSe
     int intSeen = 0;
     int fracSeen = 0;
     bool afterPoint = false;
-    QChar quote;
-    for (qsizetype i = 0; i < section.size(); ++i) {
-        const QChar c = section[i];
-        if (!quote.isNull()) {
-            if (c == quote)
-                quote = QChar();
-            else
-                out.text += c;
-            continue;
-        }
-        switch (c.unicode()) {
-        case u'"':
-        case u'\'':
-            quote = c;
-            break;
-        case u'0':
-        case u'#':
+    for (const NumberFormatToken& t : section.tokens) {
+        switch (t.kind) {
+        case Kind::Zero:
+        case Kind::Hash:
             if (afterPoint) {
                 if (fracSeen < fracText.size())
                     out.text += fracText[fracSeen];
@@ -326,7 +278,7 @@ Rendered renderSection(const QString& section, DecimalDigits num, const FormatSe
                 ++intSeen;
             }
             break;
-        case u'.':
+        case Kind::Point:
             if (!afterPoint) {
                 flushIntNoPlaceholders();
                 afterPoint = true;
@@ -334,35 +286,20 @@ Rendered renderSection(const QString& section, DecimalDigits num, const FormatSe
                     out.text += fs.decimalSeparator;
             }
             break;
-        case u',':
+        case Kind::Grouping:
             break;
-        case u'E':
-        case u'e':
-            if (info.scientific && i + 1 < section.size() && (section[i + 1] == u'+' || section[i + 1] == u'-')) {
-                flushIntNoPlaceholders();
-                const bool always = section[i + 1] == u'+';
-                int width = 0;
-                qsizetype j = i + 2;
-                while (j < section.size() && section[j] == u'0') {
-                    ++width;
-                    ++j;
-                }
-                out.text += c;
-                if (exponent < 0)
-                    out.text += u'-';
-                else if (always)
-                    out.text += u'+';
-                out.text += QString::number(std::abs(exponent)).rightJustified(qMin(qMax(width, 1), 4), u'0');
-                // The rest of the section after the exponent digits is literal text.
-                for (; j < section.size(); ++j)
-                    if (section[j] != u'"' && section[j] != u'\'')
-                        out.text += section[j];
-                return out;
-            }
-            out.text += c;
+        case Kind::Exponent:
+            flushIntNoPlaceholders();
+            out.text += t.text;
+            if (exponent < 0)
+                out.text += u'-';
+            else if (t.exponentPlus)
+                out.text += u'+';
+            out.text += QString::number(std::abs(exponent)).rightJustified(qMin(qMax(t.exponentWidth, 1), 4), u'0');
             break;
-        default:
-            out.text += c;
+        case Kind::Percent:
+        case Kind::Literal:
+            out.text += t.text;
             break;
         }
     }
@@ -370,29 +307,35 @@ Rendered renderSection(const QString& section, DecimalDigits num, const FormatSe
     return out;
 }
 
-QString formatDigits(const QString& format, const DecimalDigits& value, double approx, const FormatSettings& fs)
+enum class Percent { Literal, Scales };
+
+QString formatDigits(const QString& format, DecimalDigits value, double approx, const FormatSettings& fs,
+    Percent percent = Percent::Literal)
 {
-    const QStringList sections = splitSections(format);
+    const std::vector<NumberFormatSection> sections = lexNumberFormat(format);
     const bool negative = value.negative;
     const bool isZero = value.digits.empty();
-    auto sectionAt = [&](int i) -> QString { return i < sections.size() ? sections[i] : QString(); };
+    auto given = [&](std::size_t i) { return i < sections.size() && !sections[i].text.isEmpty(); };
 
-    int index = 0;
-    if (isZero && !sectionAt(2).isEmpty())
+    std::size_t index = 0;
+    if (isZero && given(2))
         index = 2;
-    else if (negative && !sectionAt(1).isEmpty())
+    else if (negative && given(1))
         index = 1;
-    const QString section = sectionAt(index);
+    const NumberFormatSection& section = sections[index];
+    if (percent == Percent::Scales && section.percent && !isZero) {
+        value.exponent += 2; // exact in decimal digits
+        approx *= 100;
+    }
 
     // Fixed notation cannot hold more than 18 integer digits: the general form takes over.
-    const SectionInfo info = analyse(section);
-    if (!info.scientific && !isZero && value.exponent > 18)
+    if (!analyse(section).scientific && !isZero && value.exponent > 18)
         return floatToStrGeneral(approx, 15, fs);
 
     Rendered r = renderSection(section, value, fs);
     if (r.zero && !isZero) {
-        if (!sectionAt(2).isEmpty())
-            return renderSection(sectionAt(2), DecimalDigits {}, fs).text;
+        if (given(2))
+            return renderSection(sections[2], DecimalDigits {}, fs).text;
         return r.text; // no "-0"
     }
     if (negative && index == 0)
@@ -443,6 +386,13 @@ QString formatFloat(const QString& format, double value, const FormatSettings& f
     return formatDigits(format, DecimalDigits::fromDouble(value), value, fs);
 }
 
+QString formatNumber(const QString& format, double value, const FormatSettings& fs)
+{
+    if (format.isEmpty() || !std::isfinite(value))
+        return formatFloat(format, value, fs);
+    return formatDigits(format, DecimalDigits::fromDouble(value), value, fs, Percent::Scales);
+}
+
 QString formatCurr(const QString& format, Currency value, const FormatSettings& fs)
 {
     if (format.isEmpty())
@@ -484,7 +434,8 @@ QString formatCurrency(Currency value, const FormatSettings& fs)
     std::int64_t unit = 1; // ten-thousandths in the last shown decimal
     for (int i = decimals; i < 4; ++i)
         unit *= 10;
-    const bool shownAsZero = value.raw > -unit && 2 * -value.raw < unit; // rounds half away from zero
+    // Rounds half away from zero. The sign first: doubling a large amount would overflow.
+    const bool shownAsZero = value.raw < 0 && value.raw > -unit && 2 * -value.raw < unit;
     if (value.raw >= 0 || shownAsZero) {
         switch (fs.currencyFormat) {
         case 1:
@@ -538,10 +489,25 @@ QString formatCurrency(Currency value, const FormatSettings& fs)
 
 namespace {
 
-// Reads sign, digits, decimal separator and exponent into DecimalDigits; `skip` is a set of
-// characters ignored between the digits of the integer part.
-std::optional<DecimalDigits> scanNumber(const QString& text, QChar decimal, const QString& skip)
+bool isDigit(const QString& text, qsizetype i)
 {
+    return i < text.size() && text[i] >= u'0' && text[i] <= u'9';
+}
+
+// A group of digits behind a grouping character: exactly three.
+bool groupFollows(const QString& text, qsizetype i)
+{
+    return isDigit(text, i) && isDigit(text, i + 1) && isDigit(text, i + 2) && !isDigit(text, i + 3);
+}
+
+enum class Grouping { Refused, Read };
+
+// Reads sign, digits, decimal separator and exponent into DecimalDigits; with Grouping::Read
+// the settings' grouping characters may stand between the digits of the integer part.
+std::optional<DecimalDigits> scanNumber(
+    const QString& text, const FormatSettings& fs, Grouping grouping = Grouping::Refused)
+{
+    const QChar decimal = fs.decimalSeparator;
     qsizetype i = 0;
     const qsizetype n = text.size();
     while (i < n && text[i] == u' ')
@@ -562,7 +528,7 @@ std::optional<DecimalDigits> scanNumber(const QString& text, QChar decimal, cons
             ++intCount;
             any = true;
             lastWasDigit = true;
-        } else if (lastWasDigit && skip.contains(c) && i + 1 < n && text[i + 1] >= u'0' && text[i + 1] <= u'9') {
+        } else if (grouping == Grouping::Read && lastWasDigit && isDigitGrouping(c, fs) && groupFollows(text, i + 1)) {
             lastWasDigit = false;
         } else {
             break;
@@ -623,6 +589,38 @@ std::optional<double> toDouble(const DecimalDigits& d)
     return value;
 }
 
+// Exact to four decimals, halves to even; none beyond the currency's range.
+std::optional<Currency> toCurrency(const DecimalDigits& d)
+{
+    if (d.digits.empty())
+        return Currency {};
+    // Whole ten-thousandths, then the rest decides the rounding (halves to even).
+    const int keep = d.exponent + 4;
+    if (keep > 19)
+        return std::nullopt;
+    if (keep < 0)
+        return Currency {};
+    std::string whole = d.digits.substr(0, std::min<std::size_t>(keep, d.digits.size()));
+    whole.resize(keep, '0');
+    const std::string rest = keep < static_cast<int>(d.digits.size()) ? d.digits.substr(keep) : std::string();
+    unsigned long long mag = 0;
+    if (!whole.empty()) {
+        const std::from_chars_result r = std::from_chars(whole.data(), whole.data() + whole.size(), mag);
+        if (r.ec != std::errc())
+            return std::nullopt;
+    }
+    if (!rest.empty()) {
+        const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
+        const bool half = rest[0] == '5' && !above;
+        if (above || (half && (mag & 1)))
+            ++mag;
+    }
+    const unsigned long long limit = d.negative ? 9223372036854775808ULL : 9223372036854775807ULL;
+    if (mag > limit)
+        return std::nullopt;
+    return Currency { d.negative ? static_cast<std::int64_t>(0 - mag) : static_cast<std::int64_t>(mag) };
+}
+
 template <typename Int> std::optional<Int> scanInteger(const QString& text)
 {
     qsizetype i = 0;
@@ -671,55 +669,64 @@ template <typename Int> std::optional<Int> scanInteger(const QString& text)
 
 std::optional<double> strToFloat(const QString& text, const FormatSettings& fs)
 {
-    const std::optional<DecimalDigits> d = scanNumber(text, fs.decimalSeparator, QString());
+    const std::optional<DecimalDigits> d = scanNumber(text, fs);
     if (!d)
         return std::nullopt;
     return toDouble(*d);
+}
+
+bool isDigitGrouping(QChar c, const FormatSettings& fs)
+{
+    return c == fs.thousandSeparator || (c == u' ' && fs.thousandSeparator == QChar(0x00A0));
+}
+
+NumberRead<double> readNumber(const QString& text, const FormatSettings& fs)
+{
+    const std::optional<DecimalDigits> d = scanNumber(text, fs, Grouping::Read);
+    if (!d)
+        return { NumberReadOutcome::NotANumber };
+    const std::optional<double> value = toDouble(*d);
+    if (!value)
+        return { NumberReadOutcome::OutOfRange };
+    return { NumberReadOutcome::Read, *value };
 }
 
 std::optional<double> parseFormattedNumber(const QString& text, const FormatSettings& fs)
 {
-    QString skip(fs.thousandSeparator);
-    if (fs.thousandSeparator == QChar(0x00A0))
-        skip += u' ';
-    const std::optional<DecimalDigits> d = scanNumber(text, fs.decimalSeparator, skip);
-    if (!d)
+    const NumberRead<double> r = readNumber(text, fs);
+    if (r.outcome != NumberReadOutcome::Read)
         return std::nullopt;
-    return toDouble(*d);
+    return r.value;
+}
+
+NumberRead<std::int32_t> wholeNumberOf(double value)
+{
+    if (!std::isfinite(value))
+        return { NumberReadOutcome::NotANumber };
+    if (value < std::numeric_limits<std::int32_t>::min() || value > std::numeric_limits<std::int32_t>::max())
+        return { NumberReadOutcome::OutOfRange };
+    if (value != std::trunc(value))
+        return { NumberReadOutcome::NotANumber };
+    return { NumberReadOutcome::Read, static_cast<std::int32_t>(value) };
 }
 
 std::optional<Currency> strToCurr(const QString& text, const FormatSettings& fs)
 {
-    std::optional<DecimalDigits> d = scanNumber(text, fs.decimalSeparator, QString());
+    const std::optional<DecimalDigits> d = scanNumber(text, fs);
     if (!d)
         return std::nullopt;
-    if (d->digits.empty())
-        return Currency {};
-    // Whole ten-thousandths, then the rest decides the rounding (halves to even).
-    const int keep = d->exponent + 4;
-    if (keep > 19)
-        return std::nullopt;
-    if (keep < 0)
-        return Currency {};
-    std::string whole = d->digits.substr(0, std::min<std::size_t>(keep, d->digits.size()));
-    whole.resize(keep, '0');
-    const std::string rest = keep < static_cast<int>(d->digits.size()) ? d->digits.substr(keep) : std::string();
-    unsigned long long mag = 0;
-    if (!whole.empty()) {
-        const std::from_chars_result r = std::from_chars(whole.data(), whole.data() + whole.size(), mag);
-        if (r.ec != std::errc())
-            return std::nullopt;
-    }
-    if (!rest.empty()) {
-        const bool above = rest[0] > '5' || (rest[0] == '5' && rest.find_first_not_of('0', 1) != std::string::npos);
-        const bool half = rest[0] == '5' && !above;
-        if (above || (half && (mag & 1)))
-            ++mag;
-    }
-    const unsigned long long limit = d->negative ? 9223372036854775808ULL : 9223372036854775807ULL;
-    if (mag > limit)
-        return std::nullopt;
-    return Currency { d->negative ? static_cast<std::int64_t>(0 - mag) : static_cast<std::int64_t>(mag) };
+    return toCurrency(*d);
+}
+
+NumberRead<Currency> readAmount(const QString& text, const FormatSettings& fs)
+{
+    const std::optional<DecimalDigits> d = scanNumber(text, fs, Grouping::Read);
+    if (!d)
+        return { NumberReadOutcome::NotANumber };
+    const std::optional<Currency> amount = toCurrency(*d);
+    if (!amount)
+        return { NumberReadOutcome::OutOfRange };
+    return { NumberReadOutcome::Read, *amount };
 }
 
 std::optional<std::int32_t> strToInt(const QString& text)

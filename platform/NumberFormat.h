@@ -1,7 +1,8 @@
 #pragma once
 // Numbers to text and back, the way the suite's platform wrote and read them.
 //
-// Format strings (formatFloat, formatCurr): up to three sections "positive;negative;zero".
+// Format strings (formatFloat, formatCurr, formatNumber): up to three sections
+// "positive;negative;zero", read by lexNumberFormat (NumberFormatLexer.h).
 //   0      digit, shown always          #    digit, shown when significant
 //   .      decimal separator (first one) ,    digit grouping with the thousand separator
 //   E+0 E-0 e+0 e-0  scientific notation, the number of 0s is the least exponent width
@@ -9,13 +10,13 @@
 // A negative number under the first section gets a leading "-"; an empty negative or zero
 // section means the first one; a number that rounds to zero takes the zero section, or
 // without one shows no minus. A section without any placeholder shows only its text.
-// The number is rounded half away from zero at the last placeholder. "%" does not scale:
-// callers that want percent multiply by 100 themselves. An empty format gives the general
-// form of floatToStr().
+// The number is rounded half away from zero at the last placeholder. An empty format gives
+// the general form of floatToStr(). formatFloat and formatCurr show "%" as text only;
+// formatNumber also shows the number times 100 under a section that holds an unquoted "%".
 //
 // Parsers return std::nullopt for text they do not read; they never throw.
-#include "platform/Currency.h"
-#include "platform/FormatSettings.h"
+#include "Currency.h"
+#include "FormatSettings.h"
 
 #include <QString>
 #include <cstdint>
@@ -25,6 +26,9 @@ namespace ql {
 
 QString formatFloat(const QString& format, double value, const FormatSettings& fs = formatSettings());
 QString formatCurr(const QString& format, Currency value, const FormatSettings& fs = formatSettings());
+// The cells' number display: formatFloat, with the percent scaling of the section that the
+// number's sign chose (so "0%;0" shows -0.5 as "1", and "0.0%;(0.0%)" as "(50.0%)").
+QString formatNumber(const QString& format, double value, const FormatSettings& fs = formatSettings());
 
 // General form with up to `precision` significant digits: fixed point unless the number needs
 // more than `precision` integer digits or is below 0.0001, then "1.5E20" / "1E-5".
@@ -40,9 +44,29 @@ QString formatCurrency(Currency value, const FormatSettings& fs = formatSettings
 // Text to float: blanks around, optional sign, digits with the decimal separator of the
 // settings, optional exponent ("1,5", "-2E3" under Russian settings). No grouping.
 std::optional<double> strToFloat(const QString& text, const FormatSettings& fs = formatSettings());
-// As strToFloat, but thousand separators (and ordinary blanks when the separator is a
-// no-break space) inside the number are skipped: reads back what "#,##0.00" wrote.
+
+// Typed numbers. A grouping character is the thousand separator of the settings, and an
+// ordinary blank where that is the no-break space (what a keyboard types for it).
+bool isDigitGrouping(QChar c, const FormatSettings& fs = formatSettings());
+
+enum class NumberReadOutcome { Read, NotANumber, OutOfRange };
+template <typename T> struct NumberRead {
+    NumberReadOutcome outcome = NumberReadOutcome::NotANumber;
+    T value {};
+};
+
+// A number as a user types it or a format writes it: strToFloat's form, where grouping
+// characters may stand between the integer digits, each after a digit and followed by exactly
+// three digits. "1,234.5" reads; "3,5" and "12,34" are no number (never 35 or 1234), as a
+// grouping character typed by mistake for the decimal separator is no thousand. Beyond a
+// double's range is out of range, not "no number".
+NumberRead<double> readNumber(const QString& text, const FormatSettings& fs = formatSettings());
+// readNumber's value, or none: reads back what "#,##0.00" wrote.
 std::optional<double> parseFormattedNumber(const QString& text, const FormatSettings& fs = formatSettings());
+// readNumber's text as an amount, exact to four decimals (halves to even, as strToCurr).
+NumberRead<Currency> readAmount(const QString& text, const FormatSettings& fs = formatSettings());
+// A number as a whole number of 32 bits: 2.5 (and NaN) is none, 99999999999999 is out of range.
+NumberRead<std::int32_t> wholeNumberOf(double value);
 // Text to currency: a float text, rounded exactly to four decimals (halves to even).
 std::optional<Currency> strToCurr(const QString& text, const FormatSettings& fs = formatSettings());
 

@@ -1,6 +1,6 @@
-#include "platform/Variant.h"
+#include "Variant.h"
 
-#include "platform/NumberFormat.h"
+#include "NumberFormat.h"
 
 #include <cmath>
 #include <limits>

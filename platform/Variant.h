@@ -12,9 +12,9 @@
 //   empty       "", 0, false
 // A value that does not convert raises ConversionError (an object never converts); the
 // try* forms give std::nullopt instead.
-#include "platform/Currency.h"
-#include "platform/DateTimeFormat.h"
-#include "platform/FormatSettings.h"
+#include "Currency.h"
+#include "DateTimeFormat.h"
+#include "FormatSettings.h"
 
 #include <QString>
 #include <cstdint>

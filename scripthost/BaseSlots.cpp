@@ -1,6 +1,6 @@
-#include "scripthost/BaseSlots.h"
+#include "BaseSlots.h"
 
-#include "common/TableFunc.h"
+#include "TableFunc.h"
 
 #include <algorithm>
 

@@ -1,9 +1,9 @@
-#include "scripthost/Compile.h"
+#include "Compile.h"
 
-#include "common/TableFunc.h"
-#include "platform/AnsiText.h"
-#include "platform/Folders.h"
-#include "scripthost/ScriptClasses.h"
+#include "TableFunc.h"
+#include "AnsiText.h"
+#include "Folders.h"
+#include "ScriptClasses.h"
 
 #include <QDir>
 #include <QFile>

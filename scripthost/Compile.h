@@ -2,9 +2,9 @@
 // The script host: one hidden form per process that owns the engine binding, the functions that
 // scripts may call and the state those functions share between calls. Scripts run one at a time,
 // on the main thread, through RunScript.
-#include "scripthost/BaseSlots.h"
-#include "scripthost/ScriptEngine.h"
-#include "scripthost/ScriptValue.h"
+#include "BaseSlots.h"
+#include "ScriptEngine.h"
+#include "ScriptValue.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,11 +1,11 @@
-#include "scripthost/GeneralFunctions.h"
+#include "GeneralFunctions.h"
 
-#include "common/Maps.h"
-#include "common/TableFunc.h"
-#include "platform/AnsiText.h"
-#include "platform/DateTimeFormat.h"
-#include "scripthost/Compile.h"
-#include "scripthost/ObjectLookup.h"
+#include "Maps.h"
+#include "TableFunc.h"
+#include "AnsiText.h"
+#include "DateTimeFormat.h"
+#include "Compile.h"
+#include "ObjectLookup.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

@@ -2,7 +2,7 @@
 // The general script functions: window messages, message processing, message boxes, the
 // program's arguments, text and date helpers, the console, included code and host variables.
 // Each handler takes the host and the call; the library table binds them (ScriptLibrary.cpp).
-#include "scripthost/ScriptValue.h"
+#include "ScriptValue.h"
 
 #include <QMessageBox>
 

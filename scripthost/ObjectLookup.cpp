@@ -1,6 +1,6 @@
-#include "scripthost/ObjectLookup.h"
+#include "ObjectLookup.h"
 
-#include "scripthost/Compile.h"
+#include "Compile.h"
 
 #include <QApplication>
 #include <QWidget>

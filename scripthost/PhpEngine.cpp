@@ -4,7 +4,7 @@
 // Rule for every function here: a longjmp of the engine (zend_bailout) must never pass a C++ frame
 // that owns objects with destructors, nor the host's frames. Every entry from the host is guarded
 // with zend_try, and the function dispatcher re-raises a bailout only after its own locals are gone.
-#include "scripthost/ScriptEngine.h"
+#include "ScriptEngine.h"
 
 #include <sapi/embed/php_embed.h>
 

@@ -1,6 +1,6 @@
-#include "scripthost/ScriptClasses.h"
+#include "ScriptClasses.h"
 
-#include "platform/AnsiText.h"
+#include "AnsiText.h"
 
 namespace ql {
 

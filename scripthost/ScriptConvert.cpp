@@ -1,10 +1,10 @@
 // How script functions read their arguments: the platform's conversions, so that numbers come
 // out with the decimal separator of the settings in force, as everywhere else in the suite.
 // Kept out of ScriptValue.cpp because the engine module has no platform layer.
-#include "scripthost/ScriptValue.h"
+#include "ScriptValue.h"
 
-#include "platform/AnsiText.h"
-#include "platform/NumberFormat.h"
+#include "AnsiText.h"
+#include "NumberFormat.h"
 
 #include <cmath>
 #include <cstdint>

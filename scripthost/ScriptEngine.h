@@ -2,7 +2,7 @@
 // The contract between the script host and the engine binding module, which is loaded at run
 // time so that a machine without the PHP engine still starts the programs. Only the module
 // includes engine headers; both sides are built by the same compiler into the same process.
-#include "scripthost/ScriptValue.h"
+#include "ScriptValue.h"
 
 #include <functional>
 #include <string>

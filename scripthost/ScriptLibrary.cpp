@@ -1,8 +1,8 @@
 // The functions that scripts may call besides the engine's own, in their order of declaration.
 // The engine registers them as one internal module when it starts: the list is complete before
 // the host starts the engine and is not changed afterwards.
-#include "scripthost/Compile.h"
-#include "scripthost/GeneralFunctions.h"
+#include "Compile.h"
+#include "GeneralFunctions.h"
 
 namespace ql {
 

@@ -1,4 +1,4 @@
-#include "scripthost/ScriptValue.h"
+#include "ScriptValue.h"
 
 namespace ql {
 

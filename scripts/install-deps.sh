@@ -13,6 +13,8 @@ PACKAGES=(
   mdbtools mdbtools-dev libxlsxwriter-dev libfreexl-dev libshp-dev libgsf-1-dev libffi-dev
   libgtest-dev libgmock-dev libbenchmark-dev unrtf
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-liberation2
+  # Tests only: write the .xls fixtures and read exported workbooks back.
+  python3-xlwt python3-xlrd
 )
 
 missing=()
@@ -21,6 +23,12 @@ for p in "${PACKAGES[@]}"; do
     missing+=("$p")
   fi
 done
+
+# node and npm run the tests' second reader of Access files (the npm package mdb-reader);
+# a node installed from elsewhere brings its own npm, so only a missing command counts.
+if ! command -v node >/dev/null 2>&1 || ! command -v npm >/dev/null 2>&1; then
+  missing+=(nodejs npm)
+fi
 
 if [ ${#missing[@]} -eq 0 ]; then
   exit 0

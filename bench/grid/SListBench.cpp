@@ -2,7 +2,7 @@
 // set and get over 1,000,000 entries (SeqSet builds a new list each round, pages included;
 // SeqOverwrite writes over existing pages; SeqForEach is the list's own in-order walk). The ratio (list time / vector
 // time) is printed at the end.
-#include "grid/XLLists.h"
+#include "XLLists.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -11,6 +11,8 @@
 #include <random>
 #include <string>
 #include <vector>
+
+using namespace ql;
 
 namespace {
 

@@ -9,7 +9,7 @@
 // Counters: fill and read nanoseconds per cell, and bytes per cell from the peak resident
 // memory of the round (the peak is reset before it, so rounds do not see each other's).
 // The cell classes are the small text and number classes of the sheet tests.
-#include "tests/grid/SheetTestCells.h"
+#include "SheetTestCells.h"
 
 #include <benchmark/benchmark.h>
 #include <chrono>
@@ -18,6 +18,8 @@
 #include <malloc.h>
 #include <string>
 #include <vector>
+
+using namespace ql;
 
 using namespace sheettest;
 

@@ -1,8 +1,8 @@
 // Full repaint of a 1920x1080 pane over a sheet of 1,000,000 filled cells and over one of 1,000
 // cells: the cost should follow what is visible, not the size of the sheet. Lines are 64 x 44
 // pixels, so the 40 x 25 cells of the small sheet fill the pane just as the large one does.
-#include "grid/XLSheet.h"
-#include "grid/XLView.h"
+#include "XLSheet.h"
+#include "XLView.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <memory>
+
+using namespace ql;
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Runs per second of a formula-shaped script through RunScript, beside the same expression
 // evaluated 10,000 times inside one request; the ratio is the cost of one run's overhead.
-#include "scripthost/Compile.h"
+#include "Compile.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

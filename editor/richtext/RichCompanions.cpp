@@ -1,7 +1,7 @@
-#include "editor/richtext/RichCompanions.h"
+#include "RichCompanions.h"
 
-#include "editor/richtext/RichFormats.h"
-#include "editor/richtext/RichStructure.h"
+#include "RichFormats.h"
+#include "RichStructure.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

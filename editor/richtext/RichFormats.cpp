@@ -1,4 +1,4 @@
-#include "editor/richtext/RichFormats.h"
+#include "RichFormats.h"
 
 #include <QBuffer>
 #include <QImageReader>

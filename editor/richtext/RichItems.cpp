@@ -1,6 +1,6 @@
-#include "editor/richtext/RichItems.h"
+#include "RichItems.h"
 
-#include "editor/richtext/RichStructure.h"
+#include "RichStructure.h"
 
 #include <QRegularExpression>
 #include <QTextCursor>

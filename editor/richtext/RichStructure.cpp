@@ -1,4 +1,4 @@
-#include "editor/richtext/RichStructure.h"
+#include "RichStructure.h"
 
 #include <QTextTable>
 

@@ -1,4 +1,4 @@
-#include "editor/richtext/RtfCodePage.h"
+#include "RtfCodePage.h"
 
 #include <cerrno>
 #include <cstring>

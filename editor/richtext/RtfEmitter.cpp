@@ -1,4 +1,4 @@
-#include "editor/richtext/RtfEmitter.h"
+#include "RtfEmitter.h"
 
 #include <QTextCursor>
 #include <QTextDocument>

@@ -2,8 +2,8 @@
 // The RTF reader's second half: the parsed model into a QTextDocument. Runs become
 // fragments with their character formats, paragraphs blocks, tables QTextTables laid
 // out on their grids, pictures image resources.
-#include "editor/richtext/RtfParser.h"
-#include "editor/richtext/RtfTableGrid.h"
+#include "RtfParser.h"
+#include "RtfTableGrid.h"
 
 class QTextCursor;
 class QTextDocument;

@@ -1,4 +1,4 @@
-#include "editor/richtext/RtfKeywords.h"
+#include "RtfKeywords.h"
 
 #include <QTextCharFormat>
 #include <QTextFrameFormat>

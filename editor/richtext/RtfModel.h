@@ -4,7 +4,7 @@
 // colour indexes, twips, half-points). Building this first lets the reader check every
 // table against the limits before it touches the document, and lets the rows and cells
 // be placed after RTF has said, at the row's end, what they look like.
-#include "editor/richtext/RichFormats.h"
+#include "RichFormats.h"
 
 #include <QByteArray>
 #include <QSize>

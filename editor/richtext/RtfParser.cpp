@@ -1,6 +1,6 @@
-#include "editor/richtext/RtfParser.h"
+#include "RtfParser.h"
 
-#include "editor/richtext/RtfKeywords.h"
+#include "RtfKeywords.h"
 
 #include <QBuffer>
 #include <QImageReader>

@@ -4,11 +4,11 @@
 // here: a paragraph's nesting level (\intbl, \itapN) says which open table it belongs
 // to, \cell and \nestcell close a cell, \row and \nestrow close a row with the row
 // definition in force, and a paragraph of a lower level closes the deeper tables.
-#include "editor/richtext/RtfCodePage.h"
-#include "editor/richtext/RtfKeywords.h"
-#include "editor/richtext/RtfModel.h"
-#include "editor/richtext/RtfReader.h"
-#include "editor/richtext/RtfTokenizer.h"
+#include "RtfCodePage.h"
+#include "RtfKeywords.h"
+#include "RtfModel.h"
+#include "RtfReader.h"
+#include "RtfTokenizer.h"
 
 #include <map>
 

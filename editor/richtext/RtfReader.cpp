@@ -1,8 +1,8 @@
-#include "editor/richtext/RtfReader.h"
+#include "RtfReader.h"
 
-#include "editor/richtext/RtfEmitter.h"
-#include "editor/richtext/RtfParser.h"
-#include "editor/richtext/RtfTableGrid.h"
+#include "RtfEmitter.h"
+#include "RtfParser.h"
+#include "RtfTableGrid.h"
 
 namespace ql::richtext {
 

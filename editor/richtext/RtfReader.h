@@ -12,8 +12,8 @@
 // The input is bounded by RtfLimits. When the reader refuses the input, the document
 // is left as it was and the result says why and where; otherwise the document is
 // replaced by what was read.
-#include "editor/richtext/RtfLimits.h"
-#include "editor/richtext/RtfPrologue.h"
+#include "RtfLimits.h"
+#include "RtfPrologue.h"
 
 #include <QByteArrayView>
 #include <QString>

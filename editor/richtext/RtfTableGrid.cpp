@@ -1,4 +1,4 @@
-#include "editor/richtext/RtfTableGrid.h"
+#include "RtfTableGrid.h"
 
 #include <algorithm>
 

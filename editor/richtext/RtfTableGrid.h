@@ -7,8 +7,8 @@
 // the same grid columns in the following rows.
 //
 // Invariant (isConsistent): the cells lie inside the grid and no two of them overlap.
-#include "editor/richtext/RtfLimits.h"
-#include "editor/richtext/RtfModel.h"
+#include "RtfLimits.h"
+#include "RtfModel.h"
 
 #include <QString>
 #include <map>

@@ -1,4 +1,4 @@
-#include "editor/richtext/RtfTokenizer.h"
+#include "RtfTokenizer.h"
 
 #include <limits>
 

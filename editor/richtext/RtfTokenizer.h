@@ -3,7 +3,7 @@
 // control symbols, \'hh bytes, runs of text and \binN data. Line ends in the text are
 // dropped, as RTF wants. A control word or parameter longer than the limits allow ends
 // the stream with an error token; \binN never reads past the input.
-#include "editor/richtext/RtfLimits.h"
+#include "RtfLimits.h"
 
 #include <QByteArrayView>
 #include <string_view>

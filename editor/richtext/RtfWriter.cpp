@@ -1,8 +1,8 @@
-#include "editor/richtext/RtfWriter.h"
+#include "RtfWriter.h"
 
-#include "editor/richtext/RichFormats.h"
-#include "editor/richtext/RichStructure.h"
-#include "editor/richtext/RtfWriterTables.h"
+#include "RichFormats.h"
+#include "RichStructure.h"
+#include "RtfWriterTables.h"
 
 #include <QBuffer>
 #include <QImageReader>

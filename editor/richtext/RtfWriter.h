@@ -12,7 +12,7 @@
 //
 // Given a template's prologue, the body is written into it: the template's font and
 // colour tables (with what the body adds), page and section settings, header and footer.
-#include "editor/richtext/RtfPrologue.h"
+#include "RtfPrologue.h"
 
 #include <QByteArray>
 

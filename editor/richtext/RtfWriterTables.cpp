@@ -1,6 +1,6 @@
-#include "editor/richtext/RtfWriterTables.h"
+#include "RtfWriterTables.h"
 
-#include "platform/AnsiText.h"
+#include "AnsiText.h"
 
 namespace ql::richtext {
 namespace {

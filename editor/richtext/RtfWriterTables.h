@@ -3,7 +3,7 @@
 // template's prologue they start as the template's own tables, entry for entry, so that
 // indexes the template's header and footer use keep their meaning; what the body needs
 // beyond them is appended.
-#include "editor/richtext/RtfPrologue.h"
+#include "RtfPrologue.h"
 
 #include <QByteArray>
 #include <QColor>

@@ -1,5 +1,5 @@
-#include "grid/XLEdit.h"
-#include "grid/XLGrids.h"
+#include "XLEdit.h"
+#include "XLGrids.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -10,6 +10,8 @@
 #include <QStringList>
 #include <QWidget>
 #include <cstdio>
+
+using namespace ql;
 
 namespace {
 
@@ -51,7 +53,7 @@ void FillSample(TXLSheet& sheet)
     const THorzAlign aligns[] = { haLeft, haCenter, haRight };
     for (int i = 0; i < 3; ++i) {
         Put(sheet, i, 2, &K::TXLCString, ql::Variant::fromString(QStringLiteral("align")));
-        ::TXLCell* cell = sheet.GetCell(i, 2);
+        TXLCell* cell = sheet.GetCell(i, 2);
         cell->SetHorzAlign(aligns[i]);
         cell->SetVertAlign(TVertAlign(i));
     }
@@ -67,7 +69,7 @@ void FillSample(TXLSheet& sheet)
     }
     // Borders of each width.
     for (int w = 1; w <= 3; ++w) {
-        ::TXLCell* cell = sheet.GetCell(w * 2 - 1, 8);
+        TXLCell* cell = sheet.GetCell(w * 2 - 1, 8);
         cell->SetLines(TXLSides { sLeft, sTop, sRight, sBottom }, XLLine(w == 2 ? clBlue : clBlack, uint8_t(w)));
     }
     TXLCell* diag = sheet.GetCell(7, 8);
@@ -112,6 +114,8 @@ int main(int argc, char** argv)
     QString grab;
     QString edit;
     const QStringList args = app.arguments();
+    // --commit: Enter after the typed text, so that the grab shows what the cell took or why not.
+    const bool commit = args.contains(QLatin1String("--commit"));
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == QLatin1String("--grab"))
             grab = args[i + 1];
@@ -175,6 +179,10 @@ int main(int argc, char** argv)
         }
         if (!TypeIntoCell(grid, cell, parts.mid(2).join(QLatin1Char(','))))
             std::fprintf(stderr, "cell %d,%d is not edited in place\n", cell.x(), cell.y());
+        else if (commit) {
+            QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+            QCoreApplication::sendEvent(grid.EditHost()->InputControl(), &enter);
+        }
     }
     if (!grab.isEmpty()) {
         QCoreApplication::processEvents();

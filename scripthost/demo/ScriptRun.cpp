@@ -1,8 +1,8 @@
 // scriptrun: runs one script file (or standard input) through the script host and prints
 // what it echoed, or the engine's error text. A way to try the engine without a window.
-#include "platform/AnsiText.h"
-#include "platform/Application.h"
-#include "scripthost/Compile.h"
+#include "AnsiText.h"
+#include "Application.h"
+#include "Compile.h"
 
 #include <QFile>
 #include <cstdio>

@@ -1,4 +1,4 @@
-#include "platform/DateTimeFormat.h"
+#include "DateTimeFormat.h"
 
 #include <QDate>
 #include <cmath>

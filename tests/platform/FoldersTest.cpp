@@ -1,4 +1,4 @@
-#include "platform/Folders.h"
+#include "Folders.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -30,6 +30,17 @@ TEST(Folders, WritableProgramFolderKeepsUserFiles)
     EXPECT_TRUE(QDir(program.path()).entryList(QDir::Files | QDir::Hidden).isEmpty()) << "probe file left behind";
 }
 
+TEST(Folders, ExchangeFolderLiesInTheUserDataFolderAndIsCreated)
+{
+    QTemporaryDir program;
+    ASSERT_TRUE(program.isValid());
+    FolderOverride o(program.path());
+    const QString expected = program.path() + "/exchange";
+    ASSERT_FALSE(QDir(expected).exists());
+    EXPECT_EQ(exchangeFolder(), expected);
+    EXPECT_TRUE(QDir(expected).exists());
+}
+
 TEST(Folders, ReadOnlyProgramFolderFallsBackToXdgFolders)
 {
     QTemporaryDir home;
@@ -43,6 +54,8 @@ TEST(Folders, ReadOnlyProgramFolderFallsBackToXdgFolders)
     EXPECT_EQ(userConfigFolder(), home.path() + "/cfg/Quillane");
     EXPECT_EQ(userDataFolder(), home.path() + "/data/Quillane");
     EXPECT_TRUE(QDir(home.path() + "/cfg/Quillane").exists());
+    EXPECT_EQ(exchangeFolder(), home.path() + "/data/Quillane/exchange");
+    EXPECT_TRUE(QDir(home.path() + "/data/Quillane/exchange").exists());
     qputenv("XDG_CONFIG_HOME", oldConfig);
     qputenv("XDG_DATA_HOME", oldData);
 }

@@ -1,5 +1,5 @@
-#include "platform/FormatSettings.h"
-#include "platform/NumberFormat.h"
+#include "FormatSettings.h"
+#include "NumberFormat.h"
 
 #include <gtest/gtest.h>
 

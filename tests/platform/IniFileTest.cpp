@@ -1,5 +1,5 @@
-#include "platform/IniFile.h"
-#include "platform/AnsiText.h"
+#include "IniFile.h"
+#include "AnsiText.h"
 
 #include "TestSupport.h"
 

@@ -1,4 +1,5 @@
-#include "platform/NumberFormat.h"
+#include "NumberFormat.h"
+#include "NumberFormatLexer.h"
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -21,11 +22,13 @@ struct FormatCase {
     const char16_t* expected; // "_" stands for the no-break space of the Russian set
 };
 
-void checkFormats(const FormatSettings& fs, const std::vector<FormatCase>& cases)
+using Formatter = QString (*)(const QString&, double, const FormatSettings&);
+
+void checkFormats(const FormatSettings& fs, const std::vector<FormatCase>& cases, Formatter format = formatFloat)
 {
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(QString::fromUtf16(c.format).toStdString() + " of " + std::to_string(c.value));
-        EXPECT_EQ(formatFloat(QString::fromUtf16(c.format), c.value, fs), ru(c.expected));
+        EXPECT_EQ(format(QString::fromUtf16(c.format), c.value, fs), ru(c.expected));
     }
 }
 
@@ -69,6 +72,70 @@ TEST(NumberFormat, SectionsAndLiterals)
             { u"$# ##0", 1234567, u"$1234 567" }, // extra digits go to the first placeholder
             { u"$# ##0.00", 12.3, u"$ 12.30" },
         });
+}
+
+// The cells' display: the section that the sign chose decides the percent scaling.
+TEST(NumberFormat, PercentScalesOnlyTheChosenSection)
+{
+    checkFormats(FormatSettings::neutral(),
+        {
+            { u"0.##%", 12, u"1200%" },
+            { u"0.00%", 0.256, u"25.60%" },
+            { u"0%;(0%)", -0.5, u"(50%)" },
+            { u"0%;0", -0.5, u"1" }, // the negative section has no "%" (not "50")
+            { u"0%;-0.0", -0.25, u"-0.3" },
+            { u"0;0%", -0.5, u"50%" }, // only the negative section scales
+            { u"0;0%", 0.5, u"1" },
+            { u"0%;", -0.5, u"-50%" }, // an empty negative section is the first one, with a minus
+            { u"0%;0;\"none\"", 0, u"none" },
+            { u"0.0%;-0.0%;\"none\"", 0.0004, u"none" }, // rounds to zero after the scaling
+            { u"0.0%;-0.0%;\"none\"", 0.0005, u"0.1%" },
+            { u"0%;0", -0.004, u"0" },
+            { u"\"a;b\"0%", 0.5, u"a;b50%" }, // a quoted ";" splits nothing (not "a;b1%")
+            { u"0\"%\"", 5, u"5%" }, // a quoted "%" is only text
+            { u"0'%';0%", -5, u"500%" },
+            { u"0.0E+0%", 0.5, u"5.0E+1%" }, // "%" after the exponent still scales
+            { u"0%", 1e17, u"1E19" }, // too many integer digits after the scaling: general form
+            { u"0.00%", 0.29, u"29.00%" }, // scaled in decimal digits, not in binary
+            { u"", 0.5, u"0.5" },
+        },
+        formatNumber);
+    checkFormats(FormatSettings::russian(), { { u"#,##0.0%", 12.5, u"1_250,0%" } }, formatNumber);
+    // The platform's own formatting shows "%" as text only.
+    EXPECT_EQ(formatFloat("0%;0", -0.5, FormatSettings::neutral()), "1");
+    EXPECT_EQ(formatFloat("0%", 0.5, FormatSettings::neutral()), "1%");
+}
+
+TEST(NumberFormat, LexerSectionsQuotesAndExponent)
+{
+    using Kind = NumberFormatToken::Kind;
+    const std::vector<NumberFormatSection> s = lexNumberFormat(QStringLiteral("#,##0.0\"x;%\";0'%';0.0E+00%"));
+    ASSERT_EQ(s.size(), 3u);
+    EXPECT_EQ(s[0].text, "#,##0.0\"x;%\"");
+    EXPECT_FALSE(s[0].percent);
+    ASSERT_EQ(s[0].tokens.size(), 8u);
+    EXPECT_EQ(s[0].tokens[1].kind, Kind::Grouping);
+    EXPECT_EQ(s[0].tokens[5].kind, Kind::Point);
+    EXPECT_EQ(s[0].tokens[7].kind, Kind::Literal);
+    EXPECT_EQ(s[0].tokens[7].text, "x;%");
+    EXPECT_EQ(s[1].text, "0'%'");
+    EXPECT_FALSE(s[1].percent);
+    EXPECT_TRUE(s[2].percent);
+    ASSERT_EQ(s[2].tokens.size(), 5u);
+    EXPECT_EQ(s[2].tokens[3].kind, Kind::Exponent);
+    EXPECT_TRUE(s[2].tokens[3].exponentPlus);
+    EXPECT_EQ(s[2].tokens[3].exponentWidth, 2);
+    EXPECT_EQ(s[2].tokens[4].kind, Kind::Percent);
+
+    // After the exponent placeholders are text; an open quote runs to the end, ";" included.
+    const std::vector<NumberFormatSection> tail = lexNumberFormat(QStringLiteral("0E-0#.;'a;b"));
+    ASSERT_EQ(tail.size(), 2u);
+    EXPECT_EQ(tail[0].tokens.back().kind, Kind::Literal);
+    EXPECT_EQ(tail[0].tokens.back().text, ".");
+    EXPECT_EQ(tail[1].text, "'a;b");
+    ASSERT_EQ(tail[1].tokens.size(), 1u);
+    EXPECT_EQ(tail[1].tokens[0].text, "a;b");
+    EXPECT_EQ(lexNumberFormat(QString()).size(), 1u);
 }
 
 TEST(NumberFormat, Scientific)
@@ -206,6 +273,72 @@ TEST(NumberParse, FormattedNumbersReadBack)
             }
         }
     }
+}
+
+// What a user types into a number: grouping only where it groups three digits, and a number
+// beyond the range told apart from no number.
+TEST(NumberParse, TypedNumbersGroupByThreesAndTellOutOfRange)
+{
+    using Outcome = NumberReadOutcome;
+    const FormatSettings neutral = FormatSettings::neutral();
+    const FormatSettings russian = FormatSettings::russian();
+    struct Case {
+        const char16_t* text;
+        bool russianSet;
+        Outcome outcome;
+        double value;
+    };
+    const Case cases[] = {
+        { u"1,234.5", false, Outcome::Read, 1234.5 },
+        { u"-1,234,567", false, Outcome::Read, -1234567 },
+        { u"1234,567", false, Outcome::Read, 1234567 }, // every separator groups three
+        { u"3,5", false, Outcome::NotANumber, 0 }, // the decimal separator mistyped: never 35
+        { u"12,34", false, Outcome::NotANumber, 0 },
+        { u"1,2345", false, Outcome::NotANumber, 0 },
+        { u"1,234,5", false, Outcome::NotANumber, 0 },
+        { u"1,23.5", false, Outcome::NotANumber, 0 },
+        { u"1.234,567", false, Outcome::NotANumber, 0 }, // not in the decimals
+        { u",123", false, Outcome::NotANumber, 0 },
+        { u"1,,234", false, Outcome::NotANumber, 0 },
+        { u"1 234", false, Outcome::NotANumber, 0 }, // a blank groups nothing here
+        { u" 12 ", false, Outcome::Read, 12 },
+        { u"1e400", false, Outcome::OutOfRange, 0 },
+        { u"-1,234e400", false, Outcome::OutOfRange, 0 },
+        { u"", false, Outcome::NotANumber, 0 },
+        { u"1_234,5", true, Outcome::Read, 1234.5 },
+        { u"1 234 567", true, Outcome::Read, 1234567 }, // a typed blank for the no-break space
+        { u"3 5", true, Outcome::NotANumber, 0 },
+        { u"3,5", true, Outcome::Read, 3.5 }, // the comma is the decimal separator here
+        { u"1,234", true, Outcome::Read, 1.234 },
+    };
+    for (const Case& c : cases) {
+        const QString text = ru(c.text);
+        SCOPED_TRACE(text.toStdString());
+        const NumberRead<double> r = readNumber(text, c.russianSet ? russian : neutral);
+        EXPECT_EQ(r.outcome, c.outcome);
+        if (c.outcome == Outcome::Read) {
+            EXPECT_EQ(r.value, c.value);
+        }
+        EXPECT_EQ(parseFormattedNumber(text, c.russianSet ? russian : neutral),
+            c.outcome == Outcome::Read ? std::optional<double>(c.value) : std::nullopt);
+    }
+    EXPECT_TRUE(isDigitGrouping(u' ', russian));
+    EXPECT_FALSE(isDigitGrouping(u' ', neutral));
+
+    // Amounts read the same text exactly to four decimals.
+    EXPECT_EQ(readAmount("922,337,203,685,477.5807", neutral).value,
+        Currency::fromRaw(std::numeric_limits<std::int64_t>::max()));
+    EXPECT_EQ(readAmount("922,337,203,685,478", neutral).outcome, Outcome::OutOfRange);
+    EXPECT_EQ(readAmount("1,23455", russian).value, Currency::fromRaw(12346));
+    EXPECT_EQ(readAmount("3,5", neutral).outcome, Outcome::NotANumber);
+
+    // Whole numbers of 32 bits: a fraction is none, a large whole number is out of range.
+    EXPECT_EQ(wholeNumberOf(-2147483648.0).value, std::numeric_limits<std::int32_t>::min());
+    EXPECT_EQ(wholeNumberOf(2147483647.0).value, 2147483647);
+    EXPECT_EQ(wholeNumberOf(99999999999999.0).outcome, Outcome::OutOfRange);
+    EXPECT_EQ(wholeNumberOf(2147483648.0).outcome, Outcome::OutOfRange);
+    EXPECT_EQ(wholeNumberOf(2.5).outcome, Outcome::NotANumber);
+    EXPECT_EQ(wholeNumberOf(std::nan("")).outcome, Outcome::NotANumber);
 }
 
 TEST(NumberParse, IntegersCurrencyAndBooleans)

@@ -1,4 +1,4 @@
-#include "platform/Variant.h"
+#include "Variant.h"
 
 #include <QStringList>
 #include <gtest/gtest.h>

@@ -3,7 +3,7 @@
 // Arguments: the file that receives the run's result, the script file, then anything further
 // (which the script may read with parameter). QL_HELPER_STDOUT=closed runs without stdout,
 // QL_HELPER_STDOUT=broken with a pipe whose reading end is gone.
-#include "scripthost/Compile.h"
+#include "Compile.h"
 
 #include <QApplication>
 #include <QFile>

@@ -1,8 +1,8 @@
 // The console functions: their character-set conversions, and echocon, readcon and parameter in
 // a real process with piped standard streams.
 #include "TestSupport.h"
-#include "platform/AnsiText.h"
-#include "scripthost/GeneralFunctions.h"
+#include "AnsiText.h"
+#include "GeneralFunctions.h"
 
 #include <QProcess>
 #include <QProcessEnvironment>

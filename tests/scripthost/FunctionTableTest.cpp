@@ -2,7 +2,7 @@
 // binding enforces before a handler runs.
 #include "HostTest.h"
 
-#include "platform/FormatSettings.h"
+#include "FormatSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -2,13 +2,13 @@
 #include "HostTest.h"
 
 #include "TestSupport.h"
-#include "common/Maps.h"
-#include "common/TableFunc.h"
-#include "platform/AnsiText.h"
-#include "platform/DateTimeFormat.h"
-#include "platform/FormatSettings.h"
-#include "platform/NumberFormat.h"
-#include "scripthost/GeneralFunctions.h"
+#include "Maps.h"
+#include "TableFunc.h"
+#include "AnsiText.h"
+#include "DateTimeFormat.h"
+#include "FormatSettings.h"
+#include "NumberFormat.h"
+#include "GeneralFunctions.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,8 +1,8 @@
 // Host state that lives beside the runner: base bases, the class registry and its enumeration.
-#include "common/TableFunc.h"
-#include "scripthost/BaseSlots.h"
-#include "scripthost/Compile.h"
-#include "scripthost/ScriptClasses.h"
+#include "TableFunc.h"
+#include "BaseSlots.h"
+#include "Compile.h"
+#include "ScriptClasses.h"
 
 #include <gtest/gtest.h>
 

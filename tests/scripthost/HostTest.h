@@ -1,6 +1,6 @@
 #pragma once
 // The one script host of the test binary, with a few test functions beside the host's own.
-#include "scripthost/Compile.h"
+#include "Compile.h"
 
 #include <string>
 #include <vector>

@@ -1,6 +1,6 @@
 #include "HostTest.h"
 
-#include "common/TableFunc.h"
+#include "TableFunc.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // A host whose engine module cannot be loaded: the programs still start, and every run says why
 // nothing ran instead of giving an empty text.
-#include "scripthost/Compile.h"
+#include "Compile.h"
 
 #include <gtest/gtest.h>
 

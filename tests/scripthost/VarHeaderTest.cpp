@@ -1,5 +1,5 @@
 // The variable header, name/value items and the value conversions of script function arguments.
-#include "scripthost/Compile.h"
+#include "Compile.h"
 
 #include <gtest/gtest.h>
 

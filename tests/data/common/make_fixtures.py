@@ -93,6 +93,11 @@ files['titles.mb'] = header(tables=2) + table(
     titles=([b'#', b'Col A', b'Col B'], [b'Row 1', b'Row 2']), sizes=([40, 64], [18, 20])) + table(
     2, 1, b'OneRow', [plain_cell()] * 2, [b'x', b'y'])
 
+# Titles of tables with one row and with none: stored like those of longer tables.
+files['short_titles.mb'] = header(tables=2) + table(
+    2, 1, b'One', [plain_cell()] * 2, [b'x', b'y'], titles=([b'', b'A', b'B'], [b'R'])) + table(
+    2, 0, b'None', [], [], titles=([b'#', b'\xc8\xec\xff', b'Code'], []))
+
 # A picture block on cell 1 and a surplus text entry beyond the cell count.
 files['data_block.mb'] = header() + table(
     2, 1, b'Pics', [plain_cell(hint=b'Tag:7'), plain_cell(formula=b'=A1', link=b'1;2')],

@@ -1,7 +1,7 @@
 #include "RichDescribe.h"
 
-#include "editor/richtext/RichFormats.h"
-#include "editor/richtext/RichStructure.h"
+#include "RichFormats.h"
+#include "RichStructure.h"
 
 #include <QCryptographicHash>
 #include <QTextDocument>

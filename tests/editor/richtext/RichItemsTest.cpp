@@ -1,9 +1,9 @@
 // The items the clipboard and report commands walk, the text replacement of the report
 // fill, and the plain-text and HTML forms of a copied range.
-#include "editor/richtext/RichItems.h"
-#include "editor/richtext/RichCompanions.h"
-#include "editor/richtext/RichFormats.h"
-#include "editor/richtext/RtfReader.h"
+#include "RichItems.h"
+#include "RichCompanions.h"
+#include "RichFormats.h"
+#include "RtfReader.h"
 
 #include <QImage>
 #include <QTextCursor>

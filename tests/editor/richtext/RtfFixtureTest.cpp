@@ -4,11 +4,11 @@
 #include "RichDescribe.h"
 #include "TestSupport.h"
 
-#include "editor/richtext/RichCompanions.h"
-#include "editor/richtext/RichFormats.h"
-#include "editor/richtext/RichItems.h"
-#include "editor/richtext/RtfReader.h"
-#include "editor/richtext/RtfWriter.h"
+#include "RichCompanions.h"
+#include "RichFormats.h"
+#include "RichItems.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 
 #include <QTextDocument>
 #include <QTextTable>

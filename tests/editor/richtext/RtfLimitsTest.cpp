@@ -1,9 +1,9 @@
 // Hostile RTF: every limit of RtfLimits refuses (or, for pictures, leaves out) what goes
 // beyond it, says why, and leaves the document as it was.
-#include "editor/richtext/RichItems.h"
-#include "editor/richtext/RtfParser.h"
-#include "editor/richtext/RtfReader.h"
-#include "editor/richtext/RtfTableGrid.h"
+#include "RichItems.h"
+#include "RtfParser.h"
+#include "RtfReader.h"
+#include "RtfTableGrid.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -1,9 +1,9 @@
 // RTF as other programs write it: code pages, Unicode with its fallbacks, the runs a
 // word processor splits text into, destinations to skip, and the table syntaxes.
-#include "editor/richtext/RtfReader.h"
-#include "editor/richtext/RichCompanions.h"
-#include "editor/richtext/RichFormats.h"
-#include "editor/richtext/RichItems.h"
+#include "RtfReader.h"
+#include "RichCompanions.h"
+#include "RichFormats.h"
+#include "RichItems.h"
 
 #include <QBuffer>
 #include <QImage>

@@ -3,9 +3,9 @@
 // give the same bytes.
 #include "RichDescribe.h"
 
-#include "editor/richtext/RichFormats.h"
-#include "editor/richtext/RtfReader.h"
-#include "editor/richtext/RtfWriter.h"
+#include "RichFormats.h"
+#include "RtfReader.h"
+#include "RtfWriter.h"
 
 #include <QBuffer>
 #include <QImage>

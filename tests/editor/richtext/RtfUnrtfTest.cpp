@@ -1,8 +1,8 @@
 // unrtf (Debian package unrtf) as a reader that is not ours: what we write must read
 // there too. Its text output shows the texts, cell by cell; its HTML output the Unicode
 // characters (the text output prints only the low byte of a \uN).
-#include "editor/richtext/RichFormats.h"
-#include "editor/richtext/RtfWriter.h"
+#include "RichFormats.h"
+#include "RtfWriter.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -30,6 +30,8 @@ QString unrtf(const QByteArray& rtf, const char* mode)
         return QStringLiteral("cannot write ") + file;
     out.close();
     QProcess p;
+    // unrtf writes the pictures it meets into its working folder.
+    p.setWorkingDirectory(dir.path());
     p.start(program, { mode, file });
     if (!p.waitForFinished(30000) || p.exitCode() != 0)
         return QStringLiteral("unrtf failed: ") + QString::fromLocal8Bit(p.readAllStandardError());

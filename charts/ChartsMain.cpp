@@ -1,0 +1,14 @@
+// Charts, the chart viewer: draws a table of a base as a chart and keeps charts in ".zqd"
+// files. The editor starts it with an exchange base to chart or a chart file to open.
+#include "MainForm.h"
+#include "Application.h"
+
+int main(int argc, char** argv)
+{
+    ql::Application app(argc, argv);
+    const std::unique_ptr<ql::charts::TForm1> form
+        = ql::charts::StartCharts(QCoreApplication::arguments(), ql::charts::ChartsPrompts::Dialogs());
+    if (!form)
+        return 0;
+    return app.exec();
+}

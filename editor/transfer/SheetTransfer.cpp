@@ -1,0 +1,443 @@
+#include "SheetTransfer.h"
+
+#include "XLPictures.h"
+#include "XLSheet.h"
+#include "XLValues.h"
+
+#include <QByteArray>
+#include <algorithm>
+#include <charconv>
+#include <cstring>
+
+namespace ql {
+
+namespace {
+
+bool SameName(std::string_view a, const char* b)
+{
+    return b && a == b;
+}
+
+// The title row of the column titles: the field lengths take row -1 in storage mode 2.
+int TitleRowOf(const TArrayList& base)
+{
+    return base.StorageMode == 2 ? -2 : -1;
+}
+
+AnsiString CellText(TXLSheet& sheet, int col, int row)
+{
+    TXLCell* cell = sheet.FindCell(col, row);
+    return cell ? cell->GetAsString() : AnsiString();
+}
+
+void SetCellText(TXLSheet& sheet, int col, int row, const AnsiString& text)
+{
+    if (TXLCell* cell = sheet.GetCell(col, row))
+        cell->SetAsString(text);
+}
+
+bool ParseInt(std::string_view text, int32_t& value)
+{
+    while (!text.empty() && text.front() == ' ')
+        text.remove_prefix(1);
+    while (!text.empty() && text.back() == ' ')
+        text.remove_suffix(1);
+    if (!text.empty() && text.front() == '+')
+        text.remove_prefix(1);
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+    return !text.empty() && ec == std::errc() && end == text.data() + text.size();
+}
+
+// A position inside a merged range other than its top-left one: its cell object is gone and
+// the sheet would hand out the range's top-left cell instead.
+bool IsCovered(TXLSheet& sheet, int col, int row)
+{
+    QPoint local;
+    TXLSection* section = sheet.SheetToSection(col, row, local);
+    return section && section->UnionAt(local, false) != nullptr;
+}
+
+void SetLayerDefaults(TXLCell* cell)
+{
+    for (int side = 0; side < kBorderSides; ++side)
+        cell->SetLine(TXLSide(side), TXLLine {});
+    cell->SetColor(clNone);
+    TFont* font = cell->GetFont();
+    font->SetName("Arial");
+    font->SetSize(10);
+    font->SetColor(clBlack);
+    font->SetStyle(TFontStyles {});
+    cell->SetRect(TXLRect(0, 0, 1, 1));
+    cell->SetFormat(AnsiString());
+    cell->SetFormula(AnsiString());
+    cell->SetRelationShipDb(AnsiString());
+    cell->SetRelationShipD(0);
+    cell->SetHint(AnsiString());
+    cell->SetIndent(0);
+    cell->SetAsString(AnsiString());
+}
+
+void ApplyFormat(TXLCell* cell, const TGridObj& obj, const TFormating& f)
+{
+    if (obj.Protected)
+        cell->SetStyles(TXLCellStyles { csProtect });
+    cell->SetColor(f.Color);
+    TFont* font = cell->GetFont();
+    font->SetName(f.Fonts.Name);
+    font->SetSize(f.Fonts.Size);
+    font->SetColor(f.Fonts.Color);
+    font->SetStyle(TFontStyles::FromBits(uint8_t(f.Fonts.Style & 0x0F)));
+    cell->SetFrame(TXLFrame(f.Frame));
+    for (int side = 0; side < kBorderSides; ++side)
+        cell->SetLine(TXLSide(side), XLLine(f.BorderColors[size_t(side)], f.BorderStyles[size_t(side)]));
+    TXLLayout layout;
+    layout.HorzAlign = THorzAlign(f.HorzAlign);
+    layout.VertAlign = TVertAlign(f.VertAlign);
+    layout.Indent = uint16_t(std::clamp<int32_t>(f.Indent, 0, 65535));
+    layout.WrapMode = TWrapMode(f.WrapMode);
+    cell->SetLayout(layout);
+}
+
+void ReadFormat(TXLPersistent* src, TFormating& f)
+{
+    f.Color = src->GetColor();
+    TXLPersistent* fontSource = src->GetGroupSource(prFont);
+    const TFont font(fontSource ? *fontSource->GetFont() : TFont());
+    f.Fonts.Name = font.GetName();
+    f.Fonts.Size = font.GetSize();
+    f.Fonts.Color = font.GetColor();
+    f.Fonts.Style = font.GetStyle().ToBits();
+    f.Fonts.Charset = 0;
+    const TXLLayout layout = src->GetLayout();
+    f.VertAlign = uint8_t(layout.VertAlign);
+    f.HorzAlign = uint8_t(layout.HorzAlign);
+    f.WrapMode = uint8_t(layout.WrapMode);
+    f.Indent = layout.Indent;
+    f.Frame = uint8_t(src->GetFrame());
+    for (int side = 0; side < kBorderSides; ++side) {
+        const TXLLine line = src->GetLine(TXLSide(side));
+        f.BorderStyles[size_t(side)] = line.Width;
+        // A side without a line has no colour; the file form of that is 0.
+        f.BorderColors[size_t(side)] = line.Width ? line.Color : 0;
+    }
+}
+
+} // namespace
+
+std::string PictureData(std::string_view className, std::string_view graphic)
+{
+    std::string out;
+    const int32_t n = int32_t(className.size());
+    out.resize(4);
+    std::memcpy(out.data(), &n, 4);
+    out.append(className);
+    out.append(graphic);
+    return out;
+}
+
+bool SplitPictureData(std::string_view data, std::string_view& className, std::string_view& graphic)
+{
+    if (data.size() < 4)
+        return false;
+    int32_t n = 0;
+    std::memcpy(&n, data.data(), 4);
+    if (n < 0 || size_t(n) > data.size() - 4)
+        return false;
+    className = data.substr(4, size_t(n));
+    graphic = data.substr(4 + size_t(n));
+    return true;
+}
+
+int CellKindCode(std::string_view valueClassName, std::string_view editorName)
+{
+    namespace C = XLCellClasses;
+    namespace E = XLEditorClasses;
+    const bool date = SameName(valueClassName, C::TXLCDateTime.Name);
+    if (date && SameName(editorName, E::TXLPickEdit.Name))
+        return 9;
+    if (SameName(editorName, E::TXLPickEdit.Name))
+        return 1;
+    if (SameName(editorName, E::TXLMemo.Name))
+        return 2;
+    if (SameName(editorName, E::TXLMaskEdit.Name))
+        return 3;
+    if (SameName(editorName, E::TXLComboBox.Name))
+        return 4;
+    if (SameName(valueClassName, C::TXLCInteger.Name))
+        return 5;
+    if (SameName(valueClassName, C::TXLCDouble.Name))
+        return 6;
+    if (SameName(valueClassName, C::TXLCCurrency.Name))
+        return 7;
+    if (date)
+        return 8;
+    if (SameName(valueClassName, C::TXLCBoolean.Name))
+        return 10;
+    if (SameName(valueClassName, C::TXLCPicture.Name))
+        return 11;
+    if (SameName(valueClassName, C::TXLCUrl.Name))
+        return 12;
+    return 0;
+}
+
+void ApplyCellKind(TXLSheet& sheet, int col, int row, int kind)
+{
+    namespace C = XLCellClasses;
+    namespace E = XLEditorClasses;
+    struct Kind {
+        TXLCellClass cellClass;
+        TXLEditorClass editor;
+    };
+    static const Kind kinds[13] = { { nullptr, nullptr }, { &C::TXLCString, &E::TXLPickEdit },
+        { &C::TXLCStrings, &E::TXLMemo }, { &C::TXLCStrings, &E::TXLMaskEdit }, { &C::TXLCStrings, &E::TXLComboBox },
+        { &C::TXLCInteger, nullptr }, { &C::TXLCDouble, nullptr }, { &C::TXLCCurrency, nullptr },
+        { &C::TXLCDateTime, nullptr }, { &C::TXLCDateTime, &E::TXLPickEdit }, { &C::TXLCBoolean, nullptr },
+        { &C::TXLCPicture, nullptr }, { &C::TXLCUrl, nullptr } };
+    if (kind <= 0 || kind > 12)
+        return;
+    const Kind& k = kinds[kind];
+    sheet.SetCellClass(col, row, k.cellClass);
+    TXLCell* cell = sheet.GetCell(col, row);
+    if (!cell)
+        return;
+    // An editor the class does not list is refused by the cell: it keeps its editor.
+    if (k.editor)
+        cell->SetEditorClass(k.editor);
+    // A date cell whose editor is the pick list would read back as kind 9.
+    if (kind == 8 && cell->GetEditorClass() == &E::TXLPickEdit)
+        cell->SetEditorClass(&E::TXLDateEdit);
+}
+
+void ResetSheet(TXLSheet& sheet)
+{
+    sheet.WhileUpdating([&] {
+        sheet.SetColCount(20);
+        sheet.SetRowCount(100);
+        for (int row = 0; row < 100; ++row)
+            for (int col = 0; col < 20; ++col) {
+                sheet.SetCellClass(col, row, &XLCellClasses::TXLCStrings);
+                TXLCell* cell = sheet.GetCell(col, row);
+                cell->SetEditorClass(&XLEditorClasses::TXLMemo);
+                SetLayerDefaults(cell);
+            }
+    });
+    if (OnSheetFilled)
+        OnSheetFilled(1);
+}
+
+void LoadTableToSheet(
+    const TArrayList& base, int /*tableIndex*/, const TCellListPtr& list, const TTableObj& table, TXLSheet& sheet)
+{
+    if (!list) {
+        ResetSheet(sheet);
+        return;
+    }
+    sheet.WhileUpdating([&] {
+        sheet.WhileLoading([&] {
+            if (OnSheetFilled)
+                OnSheetFilled(1);
+            const bool titles = table.HasTitles != 0;
+            const bool fixed = base.StorageMode == 2;
+            // The sheet needs the title lines that the titles and the field lengths are shown in.
+            sheet.SetTitleCols(titles ? 1 : 0);
+            sheet.SetTitleRows((titles ? 1 : 0) + (fixed ? 1 : 0));
+            sheet.SetColCount(table.ColCount);
+            sheet.SetRowCount(table.RowCount);
+            const int j = titles ? -1 : 0;
+            for (size_t k = 0; k < table.ColWidths.size(); ++k)
+                if (int(k) + j < table.ColCount)
+                    sheet.SetSize(int(k) + j, axCols, table.ColWidths[k]);
+            for (size_t k = 0; k < table.RowHeights.size(); ++k)
+                if (int(k) + j < table.RowCount)
+                    sheet.SetSize(int(k) + j, axRows, table.RowHeights[k]);
+            if (titles) {
+                const int t = TitleRowOf(base);
+                const auto title
+                    = [](const std::vector<AnsiString>& v, size_t i) { return i < v.size() ? v[i] : AnsiString(); };
+                SetCellText(sheet, -1, t, title(table.ColTitles, 0));
+                for (int k = 0; k < table.ColCount; ++k)
+                    SetCellText(sheet, k, t, title(table.ColTitles, size_t(k) + 1));
+                for (int k = 0; k < table.RowCount; ++k)
+                    SetCellText(sheet, -1, k, title(table.RowTitles, size_t(k)));
+            }
+            if (fixed)
+                for (int k = 0; k < table.ColCount; ++k) {
+                    const int32_t length
+                        = size_t(k) < table.FieldLengths.size() ? table.FieldLengths[size_t(k)] : base.DefaultFieldLength;
+                    SetCellText(sheet, k, -1, std::to_string(length));
+                }
+        });
+    });
+}
+
+void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& list, TTableObj& table,
+    std::string_view name, TXLSheet& sheet)
+{
+    if (!list)
+        list = std::make_shared<TCellList>();
+    const int cols = sheet.ColCount();
+    const int rows = sheet.RowCount();
+    table.ColCount = cols;
+    table.RowCount = rows;
+    const bool titles = table.HasTitles != 0;
+    const bool fixed = base.StorageMode == 2;
+    if (titles) {
+        const int t = TitleRowOf(base);
+        table.ColTitles.assign(size_t(cols) + 1, AnsiString());
+        table.ColTitles[0] = CellText(sheet, -1, t);
+        for (int k = 0; k < cols; ++k)
+            table.ColTitles[size_t(k) + 1] = CellText(sheet, k, t);
+        table.RowTitles.assign(size_t(rows), AnsiString());
+        for (int k = 0; k < rows; ++k)
+            table.RowTitles[size_t(k)] = CellText(sheet, -1, k);
+    }
+    if (fixed) {
+        table.FieldLengths.assign(size_t(cols), base.DefaultFieldLength);
+        for (int k = 0; k < cols; ++k) {
+            int32_t length = 0;
+            if (ParseInt(CellText(sheet, k, -1), length))
+                table.FieldLengths[size_t(k)] = length;
+        }
+    }
+    table.Name = AnsiString(name);
+    const int j = titles ? -1 : 0;
+    table.ColWidths.assign(size_t(cols - j), 0);
+    for (int k = j; k < cols; ++k)
+        table.ColWidths[size_t(k - j)] = sheet.GetSize(k, axCols);
+    table.RowHeights.assign(size_t(rows - j), 0);
+    for (int k = j; k < rows; ++k)
+        table.RowHeights[size_t(k - j)] = sheet.GetSize(k, axRows);
+    table.CellCount = cols * rows;
+
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            TXLCell* cell = sheet.FindCell(c, r);
+            const bool covered = IsCovered(sheet, c, r);
+            if (onlyFilled && (covered || !cell || !cell->Filled()))
+                continue;
+            const int index = c + r * cols;
+            std::unique_ptr<TGridObj> obj
+                = GridObjFromSheetCell(list, sheet, c, r, base.WithFormatting != 0, base.StorageMode);
+            // What the sheet does not show stays as it was stored: a data block of another kind
+            // of cell and the reserved field of the format block.
+            if (const TGridObj* old = GetCellObjAt(list, index)) {
+                if (obj->DataSize == 0 && obj->CellKind != 11 && old->DataSize > 0 && old->Data)
+                    obj->SetData(old->Data.get(), old->DataSize);
+                obj->Reserved = old->Reserved;
+            }
+            AnsiString text = covered ? AnsiString() : sheet.GetCell(c, r)->GetAsString();
+            if (fixed)
+                text = PadText(text, table.FieldLengths[size_t(c)]);
+            PutCell(list, index, text, true, true, std::move(obj));
+        }
+}
+
+void ApplyGridObjToSheet(
+    const TArrayList& base, int /*tableIndex*/, const TGridObj* obj, TXLSheet& sheet, int col, int row)
+{
+    if (!obj) {
+        if (!DefaultGridObj)
+            DefaultGridObj = GridObjFromSheetCell(nullptr, sheet, -2, -2, true, base.StorageMode);
+        obj = DefaultGridObj.get();
+    }
+    // Writing to a covered position would write over the merged range's top-left cell.
+    if (IsCovered(sheet, col, row))
+        return;
+    ApplyCellKind(sheet, col, row, obj->CellKind);
+    if (obj->CellKind > 12)
+        return;
+    TXLCell* cell = sheet.GetCell(col, row);
+    if (!cell)
+        return;
+    cell->SetFormula(obj->Formula);
+    cell->SetRelationShipDb(obj->RelationShipDb);
+    cell->SetRelationShipD(obj->RelationShipD);
+    cell->SetFormat(obj->Format);
+    cell->SetHint(obj->Hint);
+    if (col >= 0)
+        cell->SetAsInteger(obj->ItemIndex);
+
+    const TMergeRect& m = obj->MergeRect;
+    if (m.Left != -1 && m.Top != -1)
+        cell->SetRect(TXLRect(col, row, col + (m.Right - m.Left), row + (m.Bottom - m.Top)));
+    else
+        cell->SetRect(TXLRect::Cell(col, row));
+
+    if (obj->CellKind == 11 && obj->DataSize > 0 && obj->Data) {
+        if (auto* picture = dynamic_cast<TXLCPicture*>(cell)) {
+            std::string_view className;
+            std::string_view graphic;
+            const std::string_view data(reinterpret_cast<const char*>(obj->Data.get()), size_t(obj->DataSize));
+            if (SplitPictureData(data, className, graphic)
+                && TXLPicture::KindOfClassName(className) != TXLPicture::Kind::None)
+                picture->Picture().SetGraphic(className, QByteArray(graphic.data(), qsizetype(graphic.size())));
+            else
+                picture->Picture().Clear();
+        }
+    }
+
+    if ((base.WithFormatting || obj == DefaultGridObj.get()) && obj->Formating)
+        ApplyFormat(cell, *obj, *obj->Formating);
+}
+
+std::unique_ptr<TGridObj> GridObjFromSheetCell(
+    const TCellListPtr& list, TXLSheet& sheet, int col, int row, bool withFormatting, int storageMode)
+{
+    auto obj = std::make_unique<TGridObj>();
+    obj->Formating = nullptr;
+    obj->SharedFormat = -1;
+    obj->DataSize = 0;
+    const bool styleSource = col == -2 && row == -2;
+    const bool covered = !styleSource && IsCovered(sheet, col, row);
+    TXLCell* cell = styleSource ? nullptr : sheet.GetCell(col, row);
+    TXLPersistent* src = styleSource ? static_cast<TXLPersistent*>(sheet.BaseClientStyle()) : cell;
+    if (!src)
+        return obj;
+    if (cell && col >= 0)
+        obj->Hint = cell->GetHint();
+    obj->Format = src->GetFormat();
+    obj->Formula = src->GetFormula();
+    obj->RelationShipDb = src->GetRelationShipDb();
+    obj->RelationShipD = uint8_t(src->GetRelationShipD() & 0xFF);
+    TXLCellClass cellClass = src->GetCellClass();
+    TXLEditorClass editor = src->GetEditorClass();
+    obj->CellKind = uint8_t(CellKindCode(cellClass ? cellClass->Name : "", editor ? editor->Name : ""));
+    obj->Protected = src->GetStyles().Contains(csProtect) ? 1 : 0;
+    if (cell && col >= 0 && row >= 0)
+        obj->ItemIndex = cell->GetAsInteger();
+
+    // The picture goes with the cell whether or not the base keeps formats: the writer stores
+    // the block either way and the reader shows it either way.
+    if (cell && obj->CellKind == 11 && !covered) {
+        if (auto* picture = dynamic_cast<TXLCPicture*>(cell); picture && !picture->Picture().IsEmpty()) {
+            const QByteArray& bytes = picture->Picture().Data();
+            const std::string data = PictureData(
+                picture->Picture().GraphicClassName(), std::string_view(bytes.constData(), size_t(bytes.size())));
+            obj->SetData(data.data(), int32_t(data.size()));
+        }
+    }
+
+    if (withFormatting) {
+        if (cell && col >= 0) {
+            const TXLRect r = cell->GetSheetRect();
+            // Only the range's top-left position carries the range.
+            if (!covered && (r.Right > col + 1 || r.Bottom > row + 1))
+                obj->MergeRect = TMergeRect { r.Left, r.Top, r.Right, r.Bottom };
+            else
+                obj->MergeRect = TMergeRect { -1, -1, -1, -1 };
+        }
+        auto format = std::make_shared<TFormating>();
+        ReadFormat(src, *format);
+        obj->Formating = format;
+        if (storageMode == 3 && col >= 0 && list) {
+            const int shared = FindEqualFormat(list, *format, col + row * sheet.ColCount());
+            if (shared >= 0) {
+                obj->SharedFormat = shared;
+                obj->Formating = nullptr;
+            }
+        }
+    }
+    return obj;
+}
+
+} // namespace ql

@@ -1,0 +1,63 @@
+#pragma once
+// Cell painting: what a pane or the printer hands to TXLSection::Paint. Device rectangles are
+// TXLRect in device pixels, right and bottom exclusive. A column of width w at x covers x..x+w-1
+// and its last pixel carries the grid line to its right; rows likewise.
+#include "XLSheet.h"
+
+#include <QRegion>
+#include <functional>
+#include <vector>
+
+class QPainter;
+
+namespace ql {
+
+// A merged range of the section and where it lies on the device for this drawing.
+struct TXLPaintUnion {
+    TXLUnion* Union = nullptr;
+    TXLRect DeviceRect;
+};
+
+struct TXLPaintInfo {
+    const TXLSizeList* ColSizes = nullptr;
+    const TXLSizeList* RowSizes = nullptr;
+    // Filled by the painter: the block's sizes, one more than the block has.
+    std::vector<int> Widths;
+    std::vector<int> Heights;
+    std::vector<TXLPaintUnion> Unions;
+    // Percent applied to font sizes; at 25 or below no grid lines.
+    int FontScale = 100;
+    int LineScale = 100;
+    QPainter* Canvas = nullptr;
+    // Section-local cells, right and bottom exclusive.
+    TXLRect Block;
+    // Device rectangle of the block: left and top are the first pixel after the grid lines
+    // before the block.
+    TXLRect BlockRect;
+    // Device rectangle to repaint (what the background routine covers).
+    TXLRect PaintRect;
+    bool VertLines = true;
+    bool HorzLines = true;
+    bool ShowMarks = false;
+    bool HintMarks = false;
+    // The frame of a position; the section's Frame item when not set.
+    std::function<TXLFrame(int col, int row)> FrameFunc;
+    // Paints whatever coloured cells do not cover, within the canvas clip it is given.
+    std::function<void(TXLPaintInfo& info)> Background;
+};
+
+// Content inset of each frame: left, top, right, bottom.
+TXLRect XLFrameInset(TXLFrame frame);
+
+// Above 0 while a section paints; a view that receives invalidations then ignores them, since the
+// paint under way draws the block anyway (the fill bracket would otherwise repaint endlessly).
+int XLPaintDepth();
+// Counts as painting for its lifetime (a pane around its whole paint).
+struct TXLPaintingScope {
+    TXLPaintingScope();
+    ~TXLPaintingScope();
+    TXLPaintingScope(const TXLPaintingScope&) = delete;
+    TXLPaintingScope& operator=(const TXLPaintingScope&) = delete;
+};
+
+} // namespace ql

@@ -1,0 +1,1191 @@
+#include "XLSheet.h"
+
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+
+namespace ql {
+
+// ---- TXLRow ----
+
+void TXLRow::Clear()
+{
+    m_index = -1;
+    TObjectSList<TXLCell>::Clear();
+}
+
+void TXLRow::Renumber(int first, int last)
+{
+    for (int i = std::max(first, 0); i <= last && i <= Last(); ++i) {
+        if (TXLCell* cell = Get(i))
+            cell->SetColumnIndex(i);
+    }
+}
+
+// ---- TXLUnion ----
+
+TXLUnion::TXLUnion(TXLSection* section, TXLCell* cell, const TXLRect& rect)
+    : m_section(section)
+    , m_rect(rect.Left, rect.Top, rect.Left, rect.Top)
+    , m_cell(cell)
+{
+    if (cell)
+        cell->SetFlag(TXLPersistent::flUnionOrigin);
+}
+
+TXLUnion::~TXLUnion()
+{
+    if (!m_cell)
+        return;
+    m_cell->ClearFlag(TXLPersistent::flUnionOrigin);
+    if (m_cell->HasFlag(TXLPersistent::flEditing))
+        m_section->Sheet()->NotifyStopEditing(m_cell);
+}
+
+void TXLUnion::SetCell(TXLCell* cell)
+{
+    m_cell = cell;
+    if (cell)
+        cell->SetFlag(TXLPersistent::flUnionOrigin);
+}
+
+void TXLUnion::SetRect(const TXLRect& rect)
+{
+    if (rect == m_rect)
+        return;
+    if (!m_rect.IsEmpty())
+        m_section->Sheet()->NotifyInvalidateCells(m_section->Sector(), m_rect, false);
+    m_rect = rect;
+    Apply();
+}
+
+bool TXLUnion::Cut(TXLAxis axis, int count)
+{
+    if ((axis == axCols ? m_rect.Left : m_rect.Top) >= count)
+        return true;
+    TXLRect r = m_rect;
+    if (axis == axCols)
+        r.Right = std::min(r.Right, count);
+    else
+        r.Bottom = std::min(r.Bottom, count);
+    SetRect(r);
+    return false;
+}
+
+void TXLUnion::Apply()
+{
+    TXLSection* s = m_section;
+    TXLCustomSheet* sheet = s->Sheet();
+    const TXLRect r = m_rect;
+    if (r.IsEmpty())
+        return;
+    while (TXLUnion* other = s->FindUnion(r, this))
+        s->RemoveUnion(other);
+
+    // Outer sides stay where they are uniform; lines inside a merged cell make no sense.
+    bool outerCleared = false;
+    const auto keepUniform = [&](int layer, int outer, int firstInner, int lastInner) {
+        int32_t v = 0;
+        if (!s->UniformItem(layer, outer, outer, firstInner, lastInner, v)) {
+            s->PutLines(layer, outer, outer, firstInner, lastInner, 0);
+            outerCleared = true;
+        }
+    };
+    keepUniform(0, r.Left, r.Top, r.Bottom - 1);
+    keepUniform(0, r.Right, r.Top, r.Bottom - 1);
+    keepUniform(1, r.Top, r.Left, r.Right - 1);
+    keepUniform(1, r.Bottom, r.Left, r.Right - 1);
+    s->PutLines(0, r.Left + 1, r.Right - 1, r.Top, r.Bottom - 1, 0);
+    s->PutLines(1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1, 0);
+    for (int layer = 2; layer <= 3; ++layer) {
+        int32_t v = 0;
+        if (!s->UniformValue(layer, r, v))
+            s->SetLayerItems(layer, r, 0);
+    }
+    for (int layer = 4; layer < TXLSection::LayerCount; ++layer) {
+        int32_t v = 0;
+        if (!s->UniformValue(layer, r, v))
+            s->SetLayerItems(layer, r, s->GetLayerItem(layer, r.Left, r.Top));
+    }
+    if (outerCleared)
+        sheet->NotifyInvalidateCells(s->Sector(), r, true);
+
+    if (TXLRow* row = s->Row(r.Top); row && !m_cell)
+        SetCell(row->Get(r.Left));
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        TXLRow* row = s->Row(y);
+        if (!row)
+            continue;
+        for (int x = r.Left; x < r.Right; ++x) {
+            TXLCell* cell = row->Get(x);
+            if (cell && cell != m_cell)
+                TXLCell::Free(cell);
+        }
+    }
+    sheet->NotifyInvalidateCells(s->Sector(), r, false);
+}
+
+// ---- TXLSection ----
+
+TXLSection::TXLSection(TXLCustomSheet* sheet, TXLSector sector, TXLBaseStyle* baseStyle)
+    : TListSList([] { return new TXLRow; })
+    , m_sheet(sheet)
+    , m_sector(sector)
+    , m_baseStyle(baseStyle)
+{
+    for (int layer = 0; layer < LayerCount; ++layer) {
+        if (layer < 2) {
+            m_layers[size_t(layer)] = std::make_unique<TListSList>([] { return new TSList; });
+        } else {
+            m_layers[size_t(layer)] = std::make_unique<TListSList>([this, layer] {
+                auto* list = new TDefSList;
+                list->SetDefault(BaseItem(layer));
+                return list;
+            });
+        }
+    }
+}
+
+TXLSection::~TXLSection()
+{
+    Clear();
+}
+
+void TXLSection::ItemCreated(TSListBase* list, int index)
+{
+    static_cast<TXLRow*>(list)->SetPlace(this, index);
+}
+
+void TXLSection::Renumber(int first, int last)
+{
+    for (int i = std::max(first, 0); i <= last && i <= Last(); ++i) {
+        if (TXLRow* row = Row(i))
+            row->SetPlace(this, i);
+    }
+}
+
+int32_t TXLSection::BaseItem(int layer) const
+{
+    return m_baseStyle ? m_baseStyle->GetItem(ItemOfLayer(layer)) : 0;
+}
+
+int TXLSection::LayerOfItem(int item)
+{
+    static constexpr int layers[XLItemCount] = { 0, 1, 0, 1, 2, 3, 1, 0, 4, 5, 6, 7 };
+    return unsigned(item) < unsigned(XLItemCount) ? layers[item] : -1;
+}
+
+int TXLSection::ItemOfLayer(int layer)
+{
+    static constexpr int items[LayerCount] = { sLeft, sTop, sBias1, sBias2, itColor, itFrame, itStyles, itLayout };
+    return unsigned(layer) < unsigned(LayerCount) ? items[layer] : 0;
+}
+
+QPoint TXLSection::SectionToSheet(QPoint p) const
+{
+    if (m_sector == sRows || m_sector == sTitle)
+        p.rx() -= m_sheet->TitleCols();
+    if (m_sector == sCols || m_sector == sTitle)
+        p.ry() -= m_sheet->TitleRows();
+    return p;
+}
+
+TXLRect TXLSection::SectionToSheet(const TXLRect& r) const
+{
+    const QPoint d = SectionToSheet(QPoint(0, 0));
+    return r.Translated(d.x(), d.y());
+}
+
+std::string TXLSection::CheckConsistency() const
+{
+    const auto where = [](const TXLRect& r) {
+        return "(" + std::to_string(r.Left) + "," + std::to_string(r.Top) + ")-(" + std::to_string(r.Right) + ","
+            + std::to_string(r.Bottom) + ")";
+    };
+    if (std::string why = TListSList::CheckConsistency(); !why.empty())
+        return "rows: " + why;
+    std::string problem;
+    ForEach([&](int index, TSListBase* row) {
+        problem = row->CheckConsistency();
+        if (!problem.empty())
+            problem = "row " + std::to_string(index) + ": " + problem;
+        return problem.empty() ? 0 : 1;
+    });
+    if (!problem.empty())
+        return problem;
+    for (int layer = 0; layer < LayerCount; ++layer)
+        if (std::string why = m_layers[size_t(layer)]->CheckConsistency(); !why.empty())
+            return "layer " + std::to_string(layer) + ": " + why;
+    const TXLRect bounds = GetBounds();
+    for (size_t i = 0; i < m_unions.size(); ++i) {
+        const TXLUnion& u = *m_unions[i];
+        const TXLRect r = u.Rect();
+        if (r.IsEmpty())
+            return "merged range " + where(r) + " is empty";
+        if (!bounds.Contains(r))
+            return "merged range " + where(r) + " lies outside the section " + where(bounds);
+        for (size_t j = i + 1; j < m_unions.size(); ++j)
+            if (r.Intersects(m_unions[j]->Rect()))
+                return "merged ranges " + where(r) + " and " + where(m_unions[j]->Rect()) + " overlap";
+        if (TXLCell* origin = u.Cell()) {
+            if (FindCell(QPoint(r.Left, r.Top)) != origin)
+                return "merged range " + where(r) + " holds a cell that is not its top-left one";
+            if (!origin->HasFlag(TXLPersistent::flUnionOrigin))
+                return "the top-left cell of " + where(r) + " has no origin mark";
+        }
+        for (int y = r.Top; y < r.Bottom; ++y) {
+            const TXLRow* row = Row(y);
+            for (int x = r.Left; row && x < r.Right; ++x)
+                if ((x != r.Left || y != r.Top) && row->Get(x))
+                    return "merged range " + where(r) + " keeps a covered cell";
+        }
+    }
+    for (const TXLCell* cell : AllCells())
+        if (cell->HasFlag(TXLPersistent::flUnionOrigin) && !UnionOfCell(cell))
+            return "a cell has the origin mark without a merged range";
+    return {};
+}
+
+TXLRect TXLSection::GetBounds() const
+{
+    const bool clientCols = m_sector == sCols || m_sector == sClient;
+    const bool clientRows = m_sector == sRows || m_sector == sClient;
+    return TXLRect(0, 0, clientCols ? m_sheet->ColCount() : m_sheet->TitleCols(),
+        clientRows ? m_sheet->RowCount() : m_sheet->TitleRows());
+}
+
+QPoint TXLSection::CellOrigin(QPoint p) const
+{
+    if (const TXLUnion* u = UnionAt(p, false))
+        return QPoint(u->Rect().Left, u->Rect().Top);
+    return p;
+}
+
+TXLCell* TXLSection::CreateCell(TXLCellClass cellClass, QPoint p)
+{
+    if (!cellClass || !cellClass->Create)
+        RaiseGridError(ql::AnsiString("Cannot create cells of class ") + (cellClass ? cellClass->Name : "none"));
+    return cellClass->Create(this, p);
+}
+
+TXLCell* TXLSection::GetCell(QPoint p)
+{
+    if (p.x() < 0 || p.y() < 0)
+        return nullptr;
+    if (TXLCell* cell = FindCell(p))
+        return cell;
+    return CreateCell(m_baseStyle->GetCellClass(), p);
+}
+
+TXLCell* TXLSection::FindCell(QPoint p) const
+{
+    if (p.x() < 0 || p.y() < 0)
+        return nullptr;
+    const QPoint o = m_unions.empty() ? p : CellOrigin(p);
+    const TXLRow* row = Row(o.y());
+    return row ? row->Get(o.x()) : nullptr;
+}
+
+TXLCellClass TXLSection::GetCellClass(QPoint p) const
+{
+    if (TXLCell* cell = FindCell(p))
+        return cell->GetCellClass();
+    return m_baseStyle->GetCellClass();
+}
+
+TXLCell* TXLSection::SetCellClass(QPoint p, TXLCellClass cellClass)
+{
+    if (p.x() < 0 || p.y() < 0)
+        return nullptr;
+    const QPoint o = CellOrigin(p);
+    TXLCell* old = FindCell(o);
+    if (!old)
+        return CreateCell(cellClass, o);
+    if (old->GetCellClass() == cellClass)
+        return old;
+    // An inherited font is not copied: it would become the new cell's own and stop following
+    // the styles.
+    const bool ownFont = old->GetProps().Contains(prFont);
+    const TFont font(ownFont ? *old->GetFont() : TFont());
+    const TXLLayout layout = old->GetLayout();
+    ql::Variant value;
+    try {
+        value = old->GetValue();
+    } catch (...) {
+    }
+    // Formula, link and hint (which holds the tag) are no part of the value, but losing them
+    // with the old object would lose data.
+    const ql::AnsiString formula = old->GetFormula();
+    const int relationShipD = old->GetRelationShipD();
+    const ql::AnsiString relationShipDb = old->GetRelationShipDb();
+    const ql::AnsiString hint = old->GetHint();
+    // A class that cannot make cells must not cost the old one: CreateCell raises for it here,
+    // before the old cell is freed.
+    if (!cellClass || !cellClass->Create)
+        CreateCell(cellClass, o);
+    TXLCell::Free(old);
+    TXLCell* cell = CreateCell(cellClass, o);
+    cell->SetFilled(true);
+    cell->SetFormula(formula);
+    cell->SetRelationShipD(relationShipD);
+    cell->SetRelationShipDb(relationShipDb);
+    if (!hint.empty())
+        cell->SetHint(hint);
+    try {
+        cell->SetLayout(layout);
+        if (ownFont)
+            cell->SetFont(const_cast<TFont*>(&font));
+        cell->SetValue(value);
+    } catch (...) {
+        // The new cell keeps what could be applied.
+    }
+    return cell;
+}
+
+int TXLSection::ForEachCell(const TXLRect& r, bool create, const std::function<bool(TXLCell*)>& callback)
+{
+    int calls = 0;
+    for (int y = std::max(r.Top, 0); y < r.Bottom; ++y) {
+        if (!create && m_unions.empty() && !Row(y))
+            continue;
+        for (int x = std::max(r.Left, 0); x < r.Right; ++x) {
+            TXLCell* cell = create ? GetCell(QPoint(x, y)) : FindCell(QPoint(x, y));
+            if (!cell)
+                continue;
+            ++calls;
+            if (!callback(cell))
+                return calls;
+        }
+    }
+    return calls;
+}
+
+int TXLSection::ForEachPosition(const TXLRect& r, const std::function<bool(QPoint)>& callback)
+{
+    int calls = 0;
+    for (int y = std::max(r.Top, 0); y < r.Bottom; ++y) {
+        for (int x = std::max(r.Left, 0); x < r.Right; ++x) {
+            if (UnionAt(QPoint(x, y), false))
+                continue;
+            ++calls;
+            if (!callback(QPoint(x, y)))
+                return calls;
+        }
+    }
+    return calls;
+}
+
+std::vector<TXLCell*> TXLSection::AllCells() const
+{
+    std::vector<TXLCell*> cells;
+    ForEach([&](int, TSListBase* list) {
+        static_cast<TXLRow*>(list)->ForEach([&](int, TXLCell* cell) {
+            cells.push_back(cell);
+            return 0;
+        });
+        return 0;
+    });
+    return cells;
+}
+
+// ---- Item layers ----
+
+int32_t TXLSection::GetLayerItem(int layer, int col, int row) const
+{
+    if (layer < 2 || layer >= LayerCount)
+        return 0;
+    if (const auto* list = static_cast<const TDefSList*>(m_layers[size_t(layer)]->FindList(row)))
+        return list->GetValue(col);
+    return BaseItem(layer);
+}
+
+bool TXLSection::UniformValue(int layer, const TXLRect& r, int32_t& value) const
+{
+    value = GetLayerItem(layer, r.Left, r.Top);
+    for (int y = r.Top; y < r.Bottom; ++y) {
+        for (int x = r.Left; x < r.Right; ++x) {
+            if (GetLayerItem(layer, x, y) != value)
+                return false;
+        }
+    }
+    return true;
+}
+
+void TXLSection::SetLayerItems(int layer, TXLRect r, int32_t value)
+{
+    if (layer < 2 || layer >= LayerCount)
+        return;
+    r = ExpandToUnions(r);
+    if (r.IsEmpty())
+        return;
+    if (layer == LayerOfItem(itColor) && value == clNone)
+        value = m_baseStyle->GetColor();
+    const int32_t base = BaseItem(layer);
+    TListSList& rows = *m_layers[size_t(layer)];
+    for (int y = std::max(r.Top, 0); y < r.Bottom; ++y) {
+        if (!rows.FindList(y) && value == base)
+            continue;
+        auto* list = static_cast<TDefSList*>(rows.GetList(y));
+        for (int x = std::max(r.Left, 0); x < r.Right; ++x)
+            list->SetValue(x, value);
+    }
+    m_sheet->NotifyInvalidateCells(m_sector, r, false);
+    m_sheet->NotifySectorChanged(m_sector, r);
+}
+
+void TXLSection::PutLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value)
+{
+    if ((layer != 0 && layer != 1) || firstOuter > lastOuter || firstInner > lastInner)
+        return;
+    TListSList& lines = *m_layers[size_t(layer)];
+    bool touched = false;
+    for (int outer = std::max(firstOuter, 0); outer <= lastOuter; ++outer) {
+        auto* list = static_cast<TSList*>(value ? lines.GetList(outer) : lines.FindList(outer));
+        if (!list)
+            continue;
+        for (int inner = std::max(firstInner, 0); inner <= lastInner; ++inner)
+            list->Put(inner, value);
+        touched = true;
+    }
+    if (!touched)
+        return;
+    const TXLRect r = layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
+                                 : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
+    m_sheet->NotifySectorChanged(m_sector, r);
+}
+
+bool TXLSection::UniformItem(
+    int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t& uniform) const
+{
+    uniform = 0;
+    if (layer < 0 || layer >= LayerCount || firstOuter > lastOuter || firstInner > lastInner)
+        return true;
+    const TListSList& lists = *m_layers[size_t(layer)];
+    const auto raw = [&](int outer, int inner) {
+        const TSListBase* list = lists.FindList(outer);
+        return list ? static_cast<const TSList*>(list)->Get(inner) : 0;
+    };
+    uniform = raw(firstOuter, firstInner);
+    for (int outer = firstOuter; outer <= lastOuter; ++outer) {
+        const auto* list = static_cast<const TSList*>(lists.FindList(outer));
+        for (int inner = firstInner; inner <= lastInner; ++inner) {
+            if ((list ? list->Get(inner) : 0) != uniform)
+                return false;
+        }
+    }
+    return true;
+}
+
+void TXLSection::SetLayerDefault(int layer, int32_t value)
+{
+    if (layer < 2 || layer >= LayerCount)
+        return;
+    m_layers[size_t(layer)]->ForEach([&](int, TSListBase* list) {
+        static_cast<TDefSList*>(list)->SetDefault(value);
+        return 0;
+    });
+    m_sheet->NotifySectorChanged(m_sector, std::nullopt);
+}
+
+// ---- Merged ranges ----
+
+TXLUnion* TXLSection::UnionAt(QPoint p, bool includeOrigin) const
+{
+    for (auto it = m_unions.rbegin(); it != m_unions.rend(); ++it) {
+        const TXLRect& r = (*it)->Rect();
+        if (!r.Contains(p.x(), p.y()))
+            continue;
+        if (!includeOrigin && r.Left == p.x() && r.Top == p.y())
+            continue;
+        return it->get();
+    }
+    return nullptr;
+}
+
+TXLUnion* TXLSection::UnionOfCell(const TXLCell* cell) const
+{
+    for (auto it = m_unions.rbegin(); it != m_unions.rend(); ++it) {
+        if ((*it)->Cell() == cell)
+            return it->get();
+    }
+    return nullptr;
+}
+
+TXLUnion* TXLSection::FindUnion(const TXLRect& r, const TXLUnion* except) const
+{
+    for (const auto& u : m_unions) {
+        if (u.get() != except && u->Rect().Intersects(r))
+            return u.get();
+    }
+    return nullptr;
+}
+
+bool TXLSection::HasUnion(const TXLRect& r) const
+{
+    return std::any_of(m_unions.begin(), m_unions.end(), [&](const auto& u) { return u->Rect() == r; });
+}
+
+TXLRect TXLSection::ExpandToUnions(TXLRect r) const
+{
+    for (bool grown = true; grown;) {
+        grown = false;
+        for (const auto& u : m_unions) {
+            if (!u->Rect().Intersects(r))
+                continue;
+            const TXLRect bigger = r.United(u->Rect());
+            if (!(bigger == r)) {
+                r = bigger;
+                grown = true;
+            }
+        }
+    }
+    return r;
+}
+
+void TXLSection::RefreshUnions(const TXLRect& r)
+{
+    std::vector<TXLUnion*> hit;
+    for (const auto& u : m_unions) {
+        if (u->Rect().Intersects(r))
+            hit.push_back(u.get());
+    }
+    for (TXLUnion* u : hit) {
+        // A range applied before may have removed a later one.
+        const bool alive = std::any_of(m_unions.begin(), m_unions.end(), [&](const auto& p) { return p.get() == u; });
+        if (alive)
+            u->Apply();
+    }
+}
+
+TXLUnion* TXLSection::AddUnion(TXLCell* cell, const TXLRect& r)
+{
+    m_unions.push_back(std::make_unique<TXLUnion>(this, cell, r));
+    TXLUnion* u = m_unions.back().get();
+    u->SetRect(r);
+    return u;
+}
+
+void TXLSection::RemoveUnion(TXLUnion* u)
+{
+    auto it = std::find_if(m_unions.begin(), m_unions.end(), [&](const auto& p) { return p.get() == u; });
+    if (it == m_unions.end())
+        return;
+    std::unique_ptr<TXLUnion> gone = std::move(*it);
+    m_unions.erase(it);
+    m_sheet->NotifyInvalidateCells(m_sector, gone->Rect(), false);
+}
+
+void TXLSection::Merge(TXLRect r)
+{
+    r = ClipToBounds(r);
+    if (r.IsEmpty() || (r.Width() == 1 && r.Height() == 1))
+        return;
+    while (TXLUnion* u = FindUnion(r, nullptr))
+        RemoveUnion(u);
+    m_sheet->WhileChanging([&] {
+        const TXLRow* row = Row(r.Top);
+        AddUnion(row ? row->Get(r.Left) : nullptr, r);
+        m_sheet->NoteChange();
+    });
+    m_sheet->NotifySelectionsChanged(false);
+}
+
+void TXLSection::Unmerge(const TXLRect& r)
+{
+    m_sheet->WhileChanging([&] {
+        while (TXLUnion* u = FindUnion(r, nullptr)) {
+            RemoveUnion(u);
+            m_sheet->NoteChange();
+        }
+    });
+}
+
+void TXLSection::CutUnions(TXLAxis axis, int count)
+{
+    std::vector<TXLUnion*> all;
+    for (const auto& u : m_unions)
+        all.push_back(u.get());
+    for (TXLUnion* u : all) {
+        const bool alive = std::any_of(m_unions.begin(), m_unions.end(), [&](const auto& p) { return p.get() == u; });
+        if (alive && u->Cut(axis, count))
+            RemoveUnion(u);
+    }
+}
+
+// ---- Hints ----
+
+void TXLSection::SetHintText(const TXLCell* cell, const ql::AnsiString& text)
+{
+    m_hints[cell] = text;
+}
+
+ql::AnsiString TXLSection::GetHintText(const TXLCell* cell) const
+{
+    auto it = m_hints.find(cell);
+    return it == m_hints.end() ? ql::AnsiString() : it->second;
+}
+
+void TXLSection::DeleteHint(const TXLCell* cell)
+{
+    m_hints.erase(cell);
+}
+
+ql::AnsiString TXLSection::GetCellHint(QPoint p)
+{
+    TXLCell* cell = FindCell(p);
+    ql::AnsiString text = cell ? cell->GetHint() : ql::AnsiString();
+    if (text.empty() && m_sheet->OnGetCellHint) {
+        const QPoint o = CellOrigin(p);
+        const auto styles = TXLCellStyles::FromBits(uint8_t(GetLayerItem(6, o.x(), o.y())));
+        if (styles.Contains(csExtHint))
+            m_sheet->OnGetCellHint(m_sheet, p.x(), p.y(), text);
+    }
+    return text;
+}
+
+// ---- Styles of cells ----
+
+TXLStyle* TXLSection::CellStyle(const TXLCell* cell) const
+{
+    if (m_styles.empty())
+        return nullptr;
+    auto it = m_styles.find(cell);
+    if (it == m_styles.end() || (it->second & 1))
+        return nullptr;
+    return reinterpret_cast<TXLStyle*>(it->second);
+}
+
+int TXLSection::CellStyleNumber(const TXLCell* cell) const
+{
+    if (m_styles.empty())
+        return -1;
+    auto it = m_styles.find(cell);
+    if (it == m_styles.end() || !(it->second & 1))
+        return -1;
+    return int32_t(uint32_t(it->second >> 1));
+}
+
+void TXLSection::SetCellStyle(const TXLCell* cell, TXLStyle* style)
+{
+    if (style)
+        m_styles[cell] = reinterpret_cast<uintptr_t>(style);
+    else
+        m_styles.erase(cell);
+}
+
+void TXLSection::SetCellStyleNumber(const TXLCell* cell, int number)
+{
+    m_styles[cell] = (uintptr_t(uint32_t(number)) << 1) | 1u;
+}
+
+void TXLSection::ForgetCell(const TXLCell* cell)
+{
+    if (!m_styles.empty())
+        m_styles.erase(cell);
+    if (!m_hints.empty())
+        m_hints.erase(cell);
+}
+
+void TXLSection::StyleChanged(TXLStyle* style, TXLProp group, int mask)
+{
+    if (style && m_styles.empty())
+        return;
+    for (TXLCell* cell : AllCells()) {
+        if (!style || CellStyle(cell) == style)
+            cell->InheritGroup(group, mask);
+    }
+}
+
+void TXLSection::ResolveStyles(TXLStyler* styler)
+{
+    for (TXLCell* cell : AllCells()) {
+        TXLStyle* style = nullptr;
+        if (styler && cell->GetProps().Contains(prBasedOn)) {
+            const int number = CellStyleNumber(cell);
+            style = number >= 0 ? styler->Styles(number) : CellStyle(cell);
+        }
+        m_styles.erase(cell);
+        if (style) {
+            cell->SetBasedOn(style);
+        } else {
+            // No styler, or a number the styler does not have: the cell keeps no style.
+            TXLProps props = cell->GetProps();
+            props.Exclude(prBasedOn);
+            cell->SetPropsDirect(props);
+        }
+    }
+}
+
+void TXLSection::ClearStyles()
+{
+    if (m_styles.empty())
+        return;
+    for (TXLCell* cell : AllCells()) {
+        if (m_styles.count(cell))
+            cell->SetBasedOn(nullptr);
+    }
+}
+
+std::vector<std::tuple<int, int, ql::AnsiString>> TXLSection::TakeStyleAliases()
+{
+    std::vector<std::tuple<int, int, ql::AnsiString>> aliases;
+    if (m_styles.empty())
+        return aliases;
+    for (TXLCell* cell : AllCells()) {
+        if (TXLStyle* style = CellStyle(cell)) {
+            aliases.emplace_back(cell->GetRow()->Index(), cell->Column(), style->GetAlias());
+            cell->SetBasedOn(nullptr);
+        }
+    }
+    return aliases;
+}
+
+void TXLSection::NotifyValueChanged(TXLCell* cell)
+{
+    if (!m_sheet->OnCellChanged || !cell->GetStyles().Contains(csNotify))
+        return;
+    const QPoint p = SectionToSheet(cell->GetOrigin());
+    m_sheet->OnCellChanged(m_sheet, nullptr, p.x(), p.y());
+}
+
+void TXLSection::FreeCells(const TXLRect& r)
+{
+    for (int y = std::max(r.Top, 0); y < r.Bottom; ++y) {
+        TXLRow* row = Row(y);
+        if (!row)
+            continue;
+        for (int x = std::max(r.Left, 0); x < r.Right; ++x)
+            TXLCell::Free(row->Get(x));
+    }
+}
+
+void TXLSection::Clear()
+{
+    TListSList::Clear();
+    m_unions.clear();
+    for (auto& layer : m_layers)
+        layer->Clear();
+    m_hints.clear();
+    m_styles.clear();
+}
+
+// ---- TXLCustomSheet ----
+
+TXLCustomSheet::TXLCustomSheet(QObject* parent)
+    : QObject(parent)
+{
+    for (TXLSector sector : { sCols, sRows, sTitle, sClient })
+        m_sections[sector] = std::make_unique<TXLSection>(this, sector, nullptr);
+    m_baseClient = std::make_unique<TXLBaseStyle>(this, true);
+    m_baseTitle = std::make_unique<TXLBaseStyle>(this, false);
+    for (TXLSector sector : { sCols, sRows, sTitle, sClient })
+        m_sections[sector]->SetBaseStyle(sector == sClient ? m_baseClient.get() : m_baseTitle.get());
+    SetDefSize(axCols, 60);
+    SetDefSize(axRows, 15);
+    SetCount(axCols, 5);
+    SetCount(axRows, 5);
+    SetTitleCount(axCols, 1);
+    SetTitleCount(axRows, 1);
+    m_modified = false;
+}
+
+TXLCustomSheet::~TXLCustomSheet()
+{
+    m_destroying = true;
+    const std::vector<IXLSheetView*> grids = m_grids;
+    for (auto it = grids.rbegin(); it != grids.rend(); ++it)
+        (*it)->SheetDestroyed();
+    m_grids.clear();
+    BeginLoading();
+    for (auto& section : m_sections)
+        section.reset();
+    if (m_styler) {
+        m_styler->RemoveSheet(this);
+        m_styler = nullptr;
+    }
+}
+
+TXLSector TXLCustomSheet::SectorOf(int col, int row)
+{
+    if (col >= 0)
+        return row < 0 ? sCols : sClient;
+    return row < 0 ? sTitle : sRows;
+}
+
+TXLSection* TXLCustomSheet::SheetToSection(int col, int row, QPoint& local) const
+{
+    local = QPoint(col >= 0 ? col : col + TitleCols(), row >= 0 ? row : row + TitleRows());
+    return m_sections[SectorOf(col, row)].get();
+}
+
+void TXLCustomSheet::CutSections(TXLAxis axis, TXLSizeKind kind, int count)
+{
+    // The sections whose lines along this axis the count counts.
+    std::vector<TXLSector> sectors;
+    if (axis == axCols)
+        sectors = kind == skClient ? std::vector { sCols, sClient } : std::vector { sRows, sTitle };
+    else
+        sectors = kind == skClient ? std::vector { sRows, sClient } : std::vector { sCols, sTitle };
+    for (TXLSector s : sectors)
+        m_sections[s]->CutUnions(axis, count);
+}
+
+void TXLCustomSheet::SetCount(TXLAxis axis, int value)
+{
+    value = std::max(value, 0);
+    TXLSizeList& list = SizeList(axis, skClient);
+    if (value == list.Count())
+        return;
+    if (value < list.Count())
+        CutSections(axis, skClient, value);
+    list.SetCount(value);
+    NotifySizesChanged(TXLAxes { axis }, skClient);
+}
+
+void TXLCustomSheet::SetTitleCount(TXLAxis axis, int value)
+{
+    value = std::max(value, 0);
+    TXLSizeList& list = SizeList(axis, skTitle);
+    if (value == list.Count())
+        return;
+    if (value < list.Count())
+        CutSections(axis, skTitle, value);
+    list.SetCount(value);
+    NotifySizesChanged(TXLAxes { axis }, skTitle);
+}
+
+void TXLCustomSheet::SetDefSize(TXLAxis axis, int value)
+{
+    for (TXLSizeKind kind : { skTitle, skClient }) {
+        TXLSizeList& list = SizeList(axis, kind);
+        if (list.Default() != value || !list.IsEmpty()) {
+            list.SetDefault(value);
+            NotifySizesChanged(TXLAxes { axis }, kind);
+        }
+    }
+}
+
+void TXLCustomSheet::SetMaxSize(TXLAxis axis, int value)
+{
+    if (value == m_maxSize[axis])
+        return;
+    m_maxSize[axis] = value;
+    if (value <= 0)
+        return;
+    if (value < GetDefSize(axis)) {
+        SetDefSize(axis, value);
+        return;
+    }
+    // Only individual sizes can exceed a cap at or above the default size.
+    std::vector<int> over;
+    for (TXLSizeKind kind : { skTitle, skClient }) {
+        const TXLSizeList& list = SizeList(axis, kind);
+        list.ForEach([&](int item, int32_t) {
+            if (item < list.Count() && list.GetValue(item) > value)
+                over.push_back(kind == skClient ? item : -item - 1);
+            return 0;
+        });
+    }
+    for (int index : over)
+        SetSize(index, axis, value);
+}
+
+int TXLCustomSheet::GetSize(int index, TXLAxis axis) const
+{
+    return index >= 0 ? SizeList(axis, skClient).GetValue(index) : SizeList(axis, skTitle).GetValue(-index - 1);
+}
+
+void TXLCustomSheet::SetSize(int index, TXLAxis axis, int value)
+{
+    if (value == -1)
+        value = BestFit(index, axis);
+    if (OnSizing)
+        OnSizing(this, axis, index, value);
+    if (m_maxSize[axis] > 0 && value > m_maxSize[axis])
+        value = m_maxSize[axis];
+    const TXLSizeKind kind = index >= 0 ? skClient : skTitle;
+    const int item = index >= 0 ? index : -index - 1;
+    TXLSizeList& list = SizeList(axis, kind);
+    if (item >= list.Count())
+        return;
+    if (value != list.GetValue(item)) {
+        list.SetValue(item, value);
+        NotifyLineSizeChanged(axis, kind, item);
+    }
+}
+
+int TXLCustomSheet::BestFit(int index, TXLAxis axis)
+{
+    QImage image(1, 1, QImage::Format_ARGB32);
+    QPainter canvas(&image);
+    int best = 0;
+    // The client part of the line first, then its title part, each in its own section.
+    for (bool client : { true, false }) {
+        const int cross = client ? 0 : -1;
+        QPoint local;
+        TXLSection* s = axis == axCols ? SheetToSection(index, cross, local) : SheetToSection(cross, index, local);
+        const QFont font = (client ? m_baseClient : m_baseTitle)->GetFont()->ToQFont();
+        const TXLRect bounds = s->GetBounds();
+        const auto measure = [&](TXLCell* cell) {
+            const TXLRect r = cell->GetRect();
+            if ((axis == axCols ? r.Width() : r.Height()) > 1)
+                return;
+            canvas.setFont(font);
+            const QSize extent = cell->GetTextExtent(canvas);
+            best = std::max(best, axis == axCols ? extent.width() : extent.height());
+        };
+        if (axis == axCols) {
+            if (local.x() < 0)
+                continue;
+            s->ForEach([&](int y, TSListBase* list) {
+                if (y < bounds.Bottom) {
+                    if (TXLCell* cell = static_cast<TXLRow*>(list)->Get(local.x()))
+                        measure(cell);
+                }
+                return 0;
+            });
+        } else if (TXLRow* row = s->Row(local.y()); row && local.y() >= 0) {
+            row->ForEach([&](int x, TXLCell* cell) {
+                if (x < bounds.Right)
+                    measure(cell);
+                return 0;
+            });
+        }
+    }
+    return best > 0 ? best : GetDefSize(axis);
+}
+
+TXLCell* TXLCustomSheet::GetCell(int col, int row)
+{
+    QPoint local;
+    TXLSection* s = SheetToSection(col, row, local);
+    return s->GetCell(local);
+}
+
+TXLCell* TXLCustomSheet::FindCell(int col, int row) const
+{
+    QPoint local;
+    const TXLSection* s = SheetToSection(col, row, local);
+    return s->FindCell(local);
+}
+
+TXLCellClass TXLCustomSheet::GetCellClass(int col, int row) const
+{
+    QPoint local;
+    const TXLSection* s = SheetToSection(col, row, local);
+    return s->GetCellClass(local);
+}
+
+void TXLCustomSheet::SetCellClass(int col, int row, TXLCellClass cellClass)
+{
+    if (cellClass == GetCellClass(col, row))
+        return;
+    QPoint local;
+    TXLSection* s = SheetToSection(col, row, local);
+    WhileChanging([&] {
+        s->SetCellClass(local, cellClass);
+        NoteChange();
+    });
+}
+
+ql::Variant TXLCustomSheet::GetCellValue(int col, int row) const
+{
+    TXLCell* cell = FindCell(col, row);
+    return cell ? cell->GetValue() : ql::Variant();
+}
+
+void TXLCustomSheet::SetCellValue(int col, int row, const ql::Variant& value)
+{
+    WhileChanging([&] {
+        if (TXLCell* cell = GetCell(col, row))
+            cell->SetValue(value);
+    });
+}
+
+void TXLCustomSheet::FillCell(int col, int row)
+{
+    if (!OnFillCell)
+        return;
+    if (const TXLCell* cell = FindCell(col, row); cell && cell->Filled())
+        return;
+    WhileLoading([&] {
+        OnFillCell(this, col, row);
+    });
+}
+
+void TXLCustomSheet::EndChange()
+{
+    if (m_changeDepth > 0)
+        --m_changeDepth;
+    if (m_changeDepth == 0 && m_changed) {
+        m_changed = false;
+        if (OnModified && !Loading())
+            OnModified(this);
+    }
+}
+
+void TXLCustomSheet::NoteChange()
+{
+    if (Loading())
+        return;
+    m_modified = true;
+    if (m_changeDepth > 0)
+        m_changed = true;
+    else if (OnModified)
+        OnModified(this);
+}
+
+void TXLCustomSheet::Loaded()
+{
+    WhileLoading([&] {
+        for (auto& s : m_sections)
+            s->ResolveStyles(m_styler);
+    });
+}
+
+std::string TXLCustomSheet::CheckConsistency() const
+{
+    for (TXLAxis axis : { axCols, axRows })
+        for (TXLSizeKind kind : { skTitle, skClient })
+            if (std::string why = SizeList(axis, kind).CheckConsistency(); !why.empty())
+                return std::string(axis == axCols ? "column" : "row") + (kind == skTitle ? " title" : "")
+                    + " sizes: " + why;
+    for (const auto& section : m_sections)
+        if (section)
+            if (std::string why = section->CheckConsistency(); !why.empty())
+                return "section " + std::to_string(int(section->Sector())) + ": " + why;
+    return {};
+}
+
+void TXLCustomSheet::AddGrid(IXLSheetView* view)
+{
+    if (view && std::find(m_grids.begin(), m_grids.end(), view) == m_grids.end())
+        m_grids.push_back(view);
+}
+
+void TXLCustomSheet::RemoveGrid(IXLSheetView* view)
+{
+    std::erase(m_grids, view);
+}
+
+void TXLCustomSheet::EndUpdate()
+{
+    if (m_updateCount > 0)
+        --m_updateCount;
+    if (m_updateCount == 0)
+        NotifyInvalidateAll();
+}
+
+void TXLCustomSheet::NotifyInvalidateCells(TXLSector sector, const TXLRect& rect, bool border)
+{
+    if (Updating() || m_cellRepaintHold > 0)
+        return;
+    for (IXLSheetView* g : m_grids)
+        g->InvalidateCells(sector, rect, border);
+}
+
+void TXLCustomSheet::NotifyInvalidateSector(TXLSector sector)
+{
+    if (Updating())
+        return;
+    for (IXLSheetView* g : m_grids)
+        g->InvalidateSector(sector);
+}
+
+void TXLCustomSheet::NotifyInvalidateAll()
+{
+    for (IXLSheetView* g : m_grids)
+        g->InvalidateAll();
+}
+
+void TXLCustomSheet::NotifySizesChanged(TXLAxes axes, TXLSizeKind kind)
+{
+    for (IXLSheetView* g : m_grids)
+        g->SizesChanged(axes, kind);
+}
+
+void TXLCustomSheet::NotifyLineSizeChanged(TXLAxis axis, TXLSizeKind kind, int index)
+{
+    for (IXLSheetView* g : m_grids)
+        g->LineSizeChanged(axis, kind, index);
+}
+
+void TXLCustomSheet::NotifySectorChanged(TXLSector sector, const std::optional<TXLRect>& rect)
+{
+    for (IXLSheetView* g : m_grids)
+        g->SectorChanged(sector, rect);
+}
+
+void TXLCustomSheet::NotifyStopEditing(TXLCell* cell)
+{
+    for (IXLSheetView* g : m_grids)
+        g->StopEditing(cell);
+}
+
+void TXLCustomSheet::NotifySelectionsChanged(bool flag)
+{
+    for (IXLSheetView* g : m_grids)
+        g->SelectionsChanged(flag);
+}
+
+void TXLCustomSheet::NotifyPrintLayoutChanged()
+{
+    for (IXLSheetView* g : m_grids)
+        g->PrintLayoutChanged();
+}
+
+void TXLCustomSheet::SetBackground(const QImage& picture)
+{
+    m_background = picture;
+    // Also while updating: the picture is not a cell.
+    for (IXLSheetView* g : m_grids)
+        g->InvalidateSector(sClient);
+}
+
+// ---- TXLSheet ----
+
+TXLSheet::TXLSheet(QObject* parent)
+    : TXLCustomSheet(parent)
+{
+}
+
+TXLSheet::~TXLSheet() = default;
+
+void TXLSheet::SetStyler(TXLStyler* styler)
+{
+    TXLStyler* old = Styler();
+    if (styler == old)
+        return;
+    WhileChanging([&] {
+        std::array<std::vector<std::tuple<int, int, ql::AnsiString>>, 4> aliases;
+        const bool carry = old && styler && !Loading();
+        if (carry) {
+            for (TXLSector s : { sCols, sRows, sTitle, sClient })
+                aliases[s] = Section(s)->TakeStyleAliases();
+        } else if (old && !Loading() && !Destroying()) {
+            for (TXLSector s : { sCols, sRows, sTitle, sClient })
+                Section(s)->ClearStyles();
+        }
+        if (old)
+            old->RemoveSheet(this);
+        SetStylerLink(styler);
+        if (styler)
+            styler->AddSheet(this);
+        if (carry) {
+            for (TXLSector s : { sCols, sRows, sTitle, sClient }) {
+                TXLSection* section = Section(s);
+                for (const auto& [row, col, alias] : aliases[s]) {
+                    TXLRow* r = section->Row(row);
+                    TXLCell* cell = r ? r->Get(col) : nullptr;
+                    if (TXLStyle* style = styler->FindStyle(alias); cell && style)
+                        cell->SetBasedOn(style);
+                }
+            }
+        }
+    });
+    if (OnStylerChanged)
+        OnStylerChanged(this);
+}
+
+} // namespace ql

@@ -1,0 +1,237 @@
+// DBF import: the one table of a DBF file, through shapelib. Field names become the column
+// titles, every record that is not marked deleted a row, and every value a text by the
+// exchange rule (ValueText.h): characters and memo texts in the base's code page, numbers,
+// dates and logical values in their fixed form.
+#include "Conversions.h"
+#include "DbfCodePage.h"
+#include "DbfFiles.h"
+#include "DbtMemo.h"
+#include "ImportedTable.h"
+#include "Texts.h"
+#include "ValueText.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <memory>
+#include <shapefil.h>
+#include <vector>
+
+namespace ql::impexp {
+namespace {
+
+struct DbfClose {
+    void operator()(DBFHandle h) const { DBFClose(h); }
+};
+using DbfHandle = std::unique_ptr<DBFInfo, DbfClose>;
+
+struct Field {
+    AnsiString name;
+    char type = 'C';
+    int offset = 0; // in the record, after its deletion flag
+    int width = 0;
+};
+
+constexpr char kDeleted = '*';
+
+std::string_view trimRight(std::string_view s)
+{
+    while (!s.empty() && (s.back() == ' ' || s.back() == '\0'))
+        s.remove_suffix(1);
+    return s;
+}
+
+std::string_view trimmed(std::string_view s)
+{
+    s = trimRight(s);
+    while (!s.empty() && s.front() == ' ')
+        s.remove_prefix(1);
+    return s;
+}
+
+AnsiString logicalText(std::string_view raw)
+{
+    const std::string_view s = trimmed(raw);
+    if (s.size() != 1)
+        return {};
+    switch (s.front()) {
+    case 'T':
+    case 't':
+    case 'Y':
+    case 'y':
+        return BooleanText(true);
+    case 'F':
+    case 'f':
+    case 'N':
+    case 'n':
+        return BooleanText(false);
+    default:
+        return {}; // '?': not set
+    }
+}
+
+// "YYYYMMDD"; blanks or zeros are no date, anything else stays as written.
+AnsiString dateText(std::string_view raw)
+{
+    const std::string_view s = trimmed(raw);
+    if (s.empty() || s.find_first_not_of('0') == std::string_view::npos)
+        return {};
+    if (s.size() == 8 && s.find_first_not_of("0123456789") == std::string_view::npos) {
+        const auto number = [&](size_t at, size_t n) {
+            int v = 0;
+            for (size_t i = at; i < at + n; ++i)
+                v = v * 10 + (s[i] - '0');
+            return v;
+        };
+        const AnsiString date = DateText(number(0, 4), number(4, 2), number(6, 2));
+        if (!date.empty())
+            return date;
+    }
+    return AnsiString(s);
+}
+
+class DbfReader {
+public:
+    explicit DbfReader(const QString& source)
+        : m_source(source)
+        , m_files(source)
+    {
+    }
+
+    Outcome read(TArrayList& base)
+    {
+        if (!QFileInfo(m_source).isFile())
+            return Outcome::Failed(Dravex::tr("Файл «%1» не найден").arg(m_source));
+        m_handle.reset(DBFOpenLL(QFile::encodeName(m_source).constData(), "rb", m_files.hooks()));
+        if (!m_handle)
+            return failure(Dravex::tr("Файл «%1» не является таблицей DBF или не читается").arg(m_source));
+        m_text = std::make_unique<DbfText>(DbfCodePageNumber(DBFGetCodePage(m_handle.get())));
+        if (Outcome o = readFields(); !o.ok())
+            return o;
+        if (Outcome o = openMemo(); !o.ok())
+            return o;
+        StartImportedBase(base);
+        std::vector<AnsiString> titles;
+        for (const Field& f : m_fields)
+            titles.push_back(f.name);
+        ImportedTable table(base, toAnsi(QFileInfo(m_source).completeBaseName()), titles);
+        table.reserveRows(size_t(DBFGetRecordCount(m_handle.get())));
+        if (Outcome o = readRecords(table); !o.ok())
+            return o;
+        if (!table.finish())
+            return Outcome::Failed(Dravex::tr("Таблица «%1» слишком велика").arg(m_source));
+        return Outcome::Done();
+    }
+
+private:
+    Outcome failure(const QString& reason) const
+    {
+        return Outcome::Failed(
+            m_files.failure().isEmpty() ? reason : reason + QStringLiteral(": ") + m_files.failure());
+    }
+
+    Outcome readFields()
+    {
+        DBFInfo* h = m_handle.get();
+        const int count = DBFGetFieldCount(h);
+        if (count < 1)
+            return Outcome::Failed(Dravex::tr("В таблице «%1» нет полей").arg(m_source));
+        for (int i = 0; i < count; ++i) {
+            char name[XBASE_FLDNAME_LEN_READ + 1] = {};
+            int width = 0;
+            int decimals = 0;
+            DBFGetFieldInfo(h, i, name, &width, &decimals);
+            Field f;
+            f.name = m_text->toBase(trimRight(name));
+            f.type = DBFGetNativeFieldType(h, i);
+            f.offset = h->panFieldOffset[i];
+            f.width = h->panFieldSize[i];
+            if (f.offset < 1 || f.width < 0 || f.offset + f.width > h->nRecordLength)
+                return Outcome::Failed(Dravex::tr("Заголовок таблицы «%1» повреждён").arg(m_source));
+            m_fields.push_back(std::move(f));
+        }
+        return Outcome::Done();
+    }
+
+    Outcome openMemo()
+    {
+        bool memo = false;
+        for (const Field& f : m_fields)
+            memo = memo || f.type == 'M';
+        if (!memo)
+            return Outcome::Done();
+        const std::optional<QString> path = DbtMemo::besideTable(m_source);
+        if (!path)
+            return Outcome::Failed(Dravex::tr("Рядом с таблицей «%1» нет её файла примечаний (.dbt)").arg(m_source));
+        // The version byte: 0x8B and 0xCB mark dBase IV tables with memos.
+        QFile table(m_source);
+        char version = 0;
+        if (!table.open(QIODevice::ReadOnly) || !table.getChar(&version))
+            return Outcome::Failed(Dravex::tr("Файл «%1» не читается: %2").arg(m_source, table.errorString()));
+        const bool dBaseIV = uint8_t(version) == 0x8B || uint8_t(version) == 0xCB;
+        m_memo = std::make_unique<DbtMemo>();
+        return m_memo->open(*path, dBaseIV);
+    }
+
+    Outcome readRecords(ImportedTable& table)
+    {
+        DBFInfo* h = m_handle.get();
+        const int records = DBFGetRecordCount(h);
+        for (int r = 0; r < records; ++r) {
+            const char* record = DBFReadTuple(h, r);
+            if (!record)
+                return failure(Dravex::tr("Запись %1 таблицы «%2» не читается").arg(r + 1).arg(m_source));
+            if (record[0] == kDeleted)
+                continue;
+            for (const Field& f : m_fields) {
+                AnsiString text;
+                if (Outcome o = fieldText(f, std::string_view(record + f.offset, size_t(f.width)), text); !o.ok())
+                    return Outcome::Failed(
+                        Dravex::tr("Запись %1, поле «%2»: %3").arg(r + 1).arg(fromAnsi(f.name), o.reason()));
+                table.add(std::move(text));
+            }
+        }
+        return Outcome::Done();
+    }
+
+    Outcome fieldText(const Field& f, std::string_view raw, AnsiString& text)
+    {
+        switch (f.type) {
+        case 'N':
+        case 'F':
+            text = DecimalText(raw);
+            return Outcome::Done();
+        case 'D':
+            text = dateText(raw);
+            return Outcome::Done();
+        case 'L':
+            text = logicalText(raw);
+            return Outcome::Done();
+        case 'M': {
+            AnsiString bytes;
+            Outcome o = m_memo->read(raw, bytes);
+            text = m_text->toBase(bytes);
+            return o;
+        }
+        default:
+            text = m_text->toBase(trimRight(raw));
+            return Outcome::Done();
+        }
+    }
+
+    QString m_source;
+    DbfFiles m_files;
+    DbfHandle m_handle;
+    std::unique_ptr<DbfText> m_text;
+    std::vector<Field> m_fields;
+    std::unique_ptr<DbtMemo> m_memo;
+};
+
+} // namespace
+
+Outcome ImportDbf(const QString& source, TArrayList& base)
+{
+    DbfReader reader(source);
+    return reader.read(base);
+}
+
+} // namespace ql::impexp

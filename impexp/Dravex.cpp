@@ -1,0 +1,178 @@
+// The plug-in's entry points (DravexApi.h): the format table, the checks every conversion
+// shares (format number, paths, reading the base of an export, saving the base of an
+// import) and the boundary that no exception crosses.
+#include "DravexApi.h"
+
+#include "Conversions.h"
+#include "Texts.h"
+
+#include <QFileInfo>
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <cstring>
+#include <exception>
+#include <memory>
+#include <new>
+#include <string>
+#include <string_view>
+
+namespace ql::impexp {
+namespace {
+
+struct Format {
+    const char* caption;
+    const char* filter;
+};
+
+constexpr std::array<Format, 3> kFormats { {
+    { "Ms Access(DAO)", "Ms Access|*.mdb" },
+    { "Ms Excel", "Ms Excel|*.xls" },
+    { "DBF", "DBF|*.dbf" },
+} };
+
+bool knownKind(int kind)
+{
+    return kind >= 1 && kind <= int(kFormats.size());
+}
+
+thread_local std::string lastError;
+
+int finish(const Outcome& outcome)
+{
+    if (outcome.ok()) {
+        lastError.clear();
+        return 1;
+    }
+    lastError = outcome.reason().toStdString();
+    return 0;
+}
+
+// Runs a conversion; whatever it throws becomes its reason.
+template <class Conversion> int guarded(Conversion&& conversion)
+{
+    try {
+        return finish(conversion());
+    } catch (const std::bad_alloc&) {
+        return finish(Outcome::Failed(Dravex::tr("Недостаточно памяти для преобразования")));
+    } catch (const std::exception& e) {
+        return finish(Outcome::Failed(Dravex::tr("Ошибка преобразования: %1").arg(QString::fromLocal8Bit(e.what()))));
+    } catch (...) {
+        return finish(Outcome::Failed(Dravex::tr("Ошибка преобразования")));
+    }
+}
+
+Outcome unknownKind(int kind)
+{
+    return Outcome::Failed(Dravex::tr("Неизвестный номер формата: %1").arg(kind));
+}
+
+QString pathOf(const char* path)
+{
+    return path ? QString::fromUtf8(path) : QString();
+}
+
+Outcome saveImported(TArrayList& base, const QString& dest)
+{
+    const BaseFileOutcome saved = SaveBaseFile(dest, base, false);
+    return saved ? Outcome::Done() : Outcome::Failed(BaseFileMessage(saved, dest));
+}
+
+Outcome importToMb(int kind, int storageMode, const QString& source, const QString& dest)
+{
+    if (!knownKind(kind))
+        return unknownKind(kind);
+    if (source.isEmpty() || dest.isEmpty())
+        return Outcome::Failed(Dravex::tr("Не задано имя файла"));
+    auto base = std::make_unique<TArrayList>();
+    InitBase(*base);
+    Outcome outcome = kind == DRAVEX_KIND_ACCESS ? ImportAccess(source, *base)
+        : kind == DRAVEX_KIND_EXCEL              ? ImportExcel(source, storageMode, *base)
+                                                 : ImportDbf(source, *base);
+    if (outcome.ok())
+        outcome = saveImported(*base, dest);
+    ClearBase(*base);
+    return outcome;
+}
+
+// Why a base could not be read: the user can do something about a password.
+Outcome unreadableBase(const QString& mb, bool withPassword)
+{
+    if (!QFileInfo(mb).isFile())
+        return Outcome::Failed(Dravex::tr("База «%1» не найдена").arg(mb));
+    if (IsEncryptedBase(mb))
+        return Outcome::Failed(withPassword ? Dravex::tr("Неверный пароль базы «%1»").arg(mb)
+                                            : Dravex::tr("База «%1» защищена паролем").arg(mb));
+    return Outcome::Failed(Dravex::tr("База «%1» повреждена или не является базой").arg(mb));
+}
+
+Outcome exportFromMb(int kind, int tableIndex, const QString& mb, const QString& dest, const AnsiString& password)
+{
+    if (!knownKind(kind))
+        return unknownKind(kind);
+    if (mb.isEmpty() || dest.isEmpty())
+        return Outcome::Failed(Dravex::tr("Не задано имя файла"));
+    auto base = std::make_unique<TArrayList>();
+    InitBase(*base);
+    Outcome outcome = Outcome::Done();
+    if (!LoadBase(mb, *base, password))
+        outcome = unreadableBase(mb, !password.empty());
+    else if (kind == DRAVEX_KIND_ACCESS)
+        // The system key phrase opens an edit-locked base; it is no password of the user's, so
+        // such a base gives a database without one.
+        outcome = ExportAccess(*base, dest, base->ReadOnlyLock ? AnsiString() : password);
+    else if (kind == DRAVEX_KIND_EXCEL)
+        outcome = ExportExcel(*base, dest);
+    else
+        outcome = ExportDbf(*base, tableIndex, dest);
+    ClearBase(*base);
+    return outcome;
+}
+
+} // namespace
+} // namespace ql::impexp
+
+using namespace ql::impexp;
+
+extern "C" {
+
+DRAVEX_EXPORT int FormatDB(int kind, int asFilter, char* buf, int cap)
+{
+    char count[16] = {};
+    const char* text = nullptr;
+    if (kind == -1) {
+        std::snprintf(count, sizeof count, "%zu", kFormats.size());
+        text = count;
+    } else if (knownKind(kind)) {
+        text = asFilter ? kFormats[size_t(kind - 1)].filter : kFormats[size_t(kind - 1)].caption;
+    } else {
+        return -1;
+    }
+    const std::string_view view(text);
+    if (buf && cap > 0) {
+        const size_t n = std::min(view.size(), size_t(cap) - 1);
+        std::memcpy(buf, view.data(), n);
+        buf[n] = '\0';
+    }
+    return int(view.size());
+}
+
+DRAVEX_EXPORT int ImportToMb(int kind, int storageMode, const char* source, const char* dest)
+{
+    return guarded([&] { return importToMb(kind, storageMode, pathOf(source), pathOf(dest)); });
+}
+
+DRAVEX_EXPORT int ExportFromMb(int kind, int tableIndex, const char* mb, const char* dest, const char* password)
+{
+    return guarded([&] {
+        return exportFromMb(
+            kind, tableIndex, pathOf(mb), pathOf(dest), password ? ql::AnsiString(password) : ql::AnsiString());
+    });
+}
+
+DRAVEX_EXPORT const char* DravexLastError(void)
+{
+    return lastError.c_str();
+}
+
+} // extern "C"

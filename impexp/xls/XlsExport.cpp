@@ -1,0 +1,42 @@
+#include "BiffFormat.h"
+#include "XlsContainer.h"
+#include "XlsConvert.h"
+#include "XlsWriter.h"
+
+#include <QFileInfo>
+#include <QSaveFile>
+#include <new>
+
+namespace ql {
+
+XlsOutcome ExportXlsBytes(const TArrayList& base, std::string& out)
+{
+    try {
+        out = xls::writeWorkbookFile(xls::writeWorkbookStream(base));
+        return XlsOutcome::success();
+    } catch (const xls::XlsError& e) {
+        return XlsOutcome::failure(e.reason());
+    } catch (const std::bad_alloc&) {
+        return XlsOutcome::failure(QStringLiteral("Not enough memory to write the workbook."));
+    } catch (const std::exception& e) {
+        return XlsOutcome::failure(
+            QStringLiteral("The workbook could not be written: %1").arg(QString::fromUtf8(e.what())));
+    }
+}
+
+XlsOutcome ExportXls(const TArrayList& base, int /*tableIndex*/, const QString& dest)
+{
+    std::string bytes;
+    if (XlsOutcome built = ExportXlsBytes(base, bytes); !built)
+        return built;
+    // The new file goes beside the target and replaces it only once it is complete.
+    QSaveFile file(dest);
+    const QString name = QFileInfo(dest).fileName();
+    if (!file.open(QIODevice::WriteOnly))
+        return XlsOutcome::failure(QStringLiteral("Cannot write \"%1\": %2.").arg(name, file.errorString()));
+    if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
+        return XlsOutcome::failure(QStringLiteral("Cannot write \"%1\": %2.").arg(name, file.errorString()));
+    return XlsOutcome::success();
+}
+
+} // namespace ql

@@ -1,0 +1,718 @@
+// The BIFF8 workbook stream of a base.
+//
+// Layout: the globals (BOF, code page, window, fonts, number formats, cell formats, the
+// Normal style, one BOUNDSHEET per sheet whose stream position is filled in once the sheet is
+// written, the shared strings with their index, EOF), then per sheet BOF, DIMENSIONS, blocks
+// of up to 32 ROW records each followed by the cells of those rows, WINDOW2 and EOF.
+// Every cell holds text (LABELSST) or, when its text is empty, only its format (BLANK).
+#include "XlsWriter.h"
+
+#include "BiffFormat.h"
+#include "SheetNames.h"
+#include "XlsMappings.h"
+#include "XlsPalette.h"
+
+#include "AnsiText.h"
+
+#include <QStringList>
+#include <algorithm>
+#include <array>
+#include <map>
+#include <unordered_map>
+
+namespace ql::xls {
+
+namespace {
+
+constexpr int kBuiltInFonts = 4;
+constexpr int kBuiltInXfs = 16; // 15 style formats and the default cell format
+constexpr uint16_t kDefaultCellXf = 15;
+constexpr uint16_t kFirstCustomFormat = 164;
+constexpr uint16_t kPatternBack = 65; // the automatic background of a pattern
+constexpr int kRowBlock = 32; // rows whose ROW records go together before their cells
+constexpr size_t kMinStreamSize = 4096; // keeps the stream out of the container's small blocks
+
+[[noreturn]] void refuse(const QString& reason)
+{
+    throw XlsError(reason);
+}
+
+// --- Text as the records store it ----------------------------------------------------
+
+std::u16string unicodeOf(std::string_view ansi)
+{
+    std::u16string u(ansi.size(), u'\0');
+    for (size_t i = 0; i < ansi.size(); ++i)
+        u[i] = ansiToUnicode(uint8_t(ansi[i]));
+    return u;
+}
+
+bool fitsEightBits(std::u16string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char16_t c) { return c < 0x100; });
+}
+
+// Characters with their option byte in front (0: 8-bit, 1: 16-bit).
+void optionAndChars(Bytes& out, std::u16string_view text)
+{
+    const bool narrow = fitsEightBits(text);
+    out.u8(narrow ? 0 : 1);
+    for (char16_t c : text) {
+        if (narrow)
+            out.u8(c);
+        else
+            out.u16(c);
+    }
+}
+
+void record(Bytes& out, uint16_t id, const Bytes& payload)
+{
+    out.u16(id);
+    out.u16(uint32_t(payload.size()));
+    out.append(payload.data());
+}
+
+void emptyRecord(Bytes& out, uint16_t id)
+{
+    out.u16(id);
+    out.u16(0);
+}
+
+void bof(Bytes& out, uint16_t kind)
+{
+    Bytes p;
+    p.u16(kBiff8);
+    p.u16(kind);
+    p.u16(0x0DBB); // build
+    p.u16(0x07CC); // year
+    p.u32(0); // file history
+    p.u32(0x0006); // lowest version that can read it
+    record(out, rec::Bof, p);
+}
+
+// Number formats every workbook knows by index; exact matches are written by index.
+const std::map<AnsiString, uint16_t>& builtInFormatIndexes()
+{
+    static const std::map<AnsiString, uint16_t> formats = {
+        { "0", 1 },
+        { "0.00", 2 },
+        { "#,##0", 3 },
+        { "#,##0.00", 4 },
+        { "0%", 9 },
+        { "0.00%", 10 },
+        { "0.00E+00", 11 },
+        { "# ?/?", 12 },
+        { "# ?\?/??", 13 },
+        { "mm:ss", 45 },
+        { "[h]:mm:ss", 46 },
+        { "mm:ss.0", 47 },
+        { "##0.0E+0", 48 },
+        { "@", 49 },
+    };
+    return formats;
+}
+
+// --- Keys of the global tables -------------------------------------------------------
+
+struct FontKey {
+    AnsiString name;
+    uint16_t height = 200;
+    uint16_t weight = 400;
+    bool italic = false;
+    bool strikeOut = false;
+    uint8_t underline = 0;
+    uint16_t colour = kFontAutomaticIndex;
+    uint8_t charset = 0;
+    friend bool operator==(const FontKey&, const FontKey&) = default;
+};
+
+struct FontKeyHash {
+    size_t operator()(const FontKey& k) const
+    {
+        size_t h = std::hash<std::string>()(k.name);
+        for (uint32_t v : { uint32_t(k.height), uint32_t(k.weight), uint32_t(k.italic), uint32_t(k.strikeOut),
+                 uint32_t(k.underline), uint32_t(k.colour), uint32_t(k.charset) })
+            h = h * 31 + v;
+        return h;
+    }
+};
+
+// Sides left, top, right, bottom.
+struct XfKey {
+    uint16_t font = 0;
+    uint16_t format = 0;
+    bool locked = true;
+    uint8_t horz = 0;
+    uint8_t vert = 2;
+    uint8_t indent = 0;
+    std::array<uint8_t, 4> lineStyle {};
+    std::array<uint8_t, 4> lineColour { kAutomaticIndex, kAutomaticIndex, kAutomaticIndex, kAutomaticIndex };
+    uint8_t pattern = 0;
+    uint8_t patternColour = kAutomaticIndex;
+    friend bool operator==(const XfKey&, const XfKey&) = default;
+};
+
+struct XfKeyHash {
+    size_t operator()(const XfKey& k) const
+    {
+        size_t h = 0;
+        for (uint32_t v : { uint32_t(k.font), uint32_t(k.format), uint32_t(k.locked), uint32_t(k.horz),
+                 uint32_t(k.vert), uint32_t(k.indent), uint32_t(k.pattern), uint32_t(k.patternColour) })
+            h = h * 131 + v;
+        for (size_t i = 0; i < 4; ++i)
+            h = h * 131 + k.lineStyle[i] * 257u + k.lineColour[i];
+        return h;
+    }
+};
+
+void fontRecord(Bytes& out, const FontKey& f)
+{
+    Bytes p;
+    p.u16(f.height);
+    // Bit 0 repeats the weight for readers of the older versions.
+    p.u16((f.weight >= 700 ? 0x0001 : 0) | (f.italic ? 0x0002 : 0) | (f.strikeOut ? 0x0008 : 0));
+    p.u16(f.colour);
+    p.u16(f.weight);
+    p.u16(0); // escapement
+    p.u8(f.underline);
+    p.u8(0); // family
+    p.u8(f.charset);
+    p.u8(0);
+    const std::u16string name = unicodeOf(f.name);
+    p.u8(uint32_t(name.size()));
+    optionAndChars(p, name);
+    record(out, rec::Font, p);
+}
+
+void xfRecord(Bytes& out, const XfKey& k, bool style, uint8_t usedAttributes)
+{
+    Bytes p;
+    p.u16(k.font);
+    p.u16(k.format);
+    // Locked, hidden, style, parent: style formats have no parent (0xFFF), cells have Normal.
+    p.u16((k.locked ? 0x0001 : 0) | (style ? 0xFFF4 : 0));
+    p.u8(k.horz | (k.vert << 4));
+    p.u8(0); // rotation
+    p.u8(k.indent & 0x0F);
+    p.u8(usedAttributes);
+    p.u32(uint32_t(k.lineStyle[0]) | (uint32_t(k.lineStyle[2]) << 4) | (uint32_t(k.lineStyle[1]) << 8)
+        | (uint32_t(k.lineStyle[3]) << 12) | (uint32_t(k.lineColour[0] & 0x7F) << 16)
+        | (uint32_t(k.lineColour[2] & 0x7F) << 23));
+    p.u32(uint32_t(k.lineColour[1] & 0x7F) | (uint32_t(k.lineColour[3] & 0x7F) << 7) | (uint32_t(k.pattern) << 26));
+    p.u16(uint32_t(k.patternColour & 0x7F) | (uint32_t(kPatternBack) << 7));
+    record(out, rec::Xf, p);
+}
+
+// --- Shared strings ------------------------------------------------------------------
+
+// The SST record and its CONTINUE records, built string by string. A string never starts
+// with less than its header and first character left in a record; when its characters go
+// on in the next record, that record starts with the option byte again.
+class SstBuilder {
+public:
+    SstBuilder() { m_records.emplace_back(); }
+
+    void add(std::u16string_view text, uint32_t ordinal)
+    {
+        const bool narrow = fitsEightBits(text);
+        const size_t width = narrow ? 1 : 2;
+        const size_t header = 3;
+        const size_t firstRecordHead = m_records.size() == 1 ? 8 : 0; // counts in front of the first
+        if (room(firstRecordHead) < header + (text.empty() ? 0 : width))
+            m_records.emplace_back();
+        if (ordinal % m_bucketSize == 0)
+            m_buckets.push_back({ m_records.size() - 1, current().size() });
+        current().u16(uint32_t(text.size()));
+        current().u8(narrow ? 0 : 1);
+        size_t done = 0;
+        while (done < text.size()) {
+            size_t fit = room(m_records.size() == 1 ? 8 : 0) / width;
+            if (fit == 0) {
+                m_records.emplace_back();
+                current().u8(narrow ? 0 : 1);
+                fit = room(0) / width;
+            }
+            const size_t n = std::min(fit, text.size() - done);
+            for (size_t i = 0; i < n; ++i) {
+                if (narrow)
+                    current().u8(text[done + i]);
+                else
+                    current().u16(text[done + i]);
+            }
+            done += n;
+        }
+    }
+
+    void setBucketSize(uint32_t size) { m_bucketSize = size; }
+
+    // Writes SST (with the two counts), its CONTINUE records and EXTSST.
+    void write(Bytes& out, uint32_t references, uint32_t unique) const
+    {
+        std::vector<size_t> recordStart;
+        for (size_t i = 0; i < m_records.size(); ++i) {
+            recordStart.push_back(out.size());
+            Bytes p;
+            if (i == 0) {
+                p.u32(references);
+                p.u32(unique);
+            }
+            p.append(m_records[i].data());
+            record(out, i == 0 ? rec::Sst : rec::Continue, p);
+        }
+        Bytes ext;
+        ext.u16(m_bucketSize);
+        for (const Bucket& b : m_buckets) {
+            const size_t inRecord = 4 + b.offset + (b.record == 0 ? 8 : 0);
+            ext.u32(uint32_t(recordStart[b.record] + inRecord));
+            ext.u16(uint32_t(inRecord));
+            ext.u16(0);
+        }
+        record(out, rec::ExtSst, ext);
+    }
+
+private:
+    struct Bucket {
+        size_t record;
+        size_t offset; // in the record's strings, after any counts
+    };
+    Bytes& current() { return m_records.back(); }
+    size_t room(size_t head) const { return kMaxRecordData - head - m_records.back().size(); }
+
+    std::vector<Bytes> m_records;
+    std::vector<Bucket> m_buckets;
+    uint32_t m_bucketSize = 8;
+};
+
+// --- The workbook ----------------------------------------------------------------------
+
+// A sheet's records between DIMENSIONS and WINDOW2: per block of up to 32 rows the ROW
+// records of the rows that have cells, then those cells.
+struct SheetData {
+    int cols = 0;
+    int rows = 0;
+    bool hasCells = false;
+    Bytes body;
+};
+
+struct OutCell {
+    uint16_t col = 0;
+    uint16_t xf = 0;
+    bool hasText = false;
+    uint32_t string = 0;
+};
+
+class WorkbookWriter {
+public:
+    explicit WorkbookWriter(const TArrayList& base)
+        : m_base(base)
+    {
+    }
+    std::string write();
+
+private:
+    void checkShapes() const;
+    SheetData collect(int table);
+    uint16_t xfOf(const TGridObj* obj, const QString& table);
+    uint16_t xfOfFormat(const TFormating& f, std::string_view numberFormat, bool locked, const QString& table);
+    uint16_t fontOf(const TFonts& font, const QString& table);
+    uint16_t formatOf(std::string_view format, const QString& table);
+    uint16_t xfIndex(const XfKey& key, const QString& table);
+    uint32_t stringOf(std::string_view text);
+
+    void writeGlobals(Bytes& out, const QStringList& names, std::vector<size_t>& positions) const;
+    void writeSheet(Bytes& out, const SheetData& sheet, bool selected) const;
+
+    const TArrayList& m_base;
+    std::vector<FontKey> m_fonts;
+    std::unordered_map<FontKey, uint16_t, FontKeyHash> m_fontIndex;
+    std::vector<AnsiString> m_formats;
+    std::unordered_map<AnsiString, uint16_t> m_formatIndex;
+    std::vector<XfKey> m_xfs;
+    std::unordered_map<XfKey, uint16_t, XfKeyHash> m_xfIndex;
+    std::vector<std::string_view> m_strings; // the base's own texts, which outlive the writer
+    std::vector<uint32_t> m_stringSlots; // a power of two in size
+    uint32_t m_stringReferences = 0;
+
+    struct XfMemo {
+        const TFormating* format = nullptr;
+        AnsiString numberFormat;
+        bool locked = false;
+        uint16_t xf = 0;
+    };
+    std::array<XfMemo, 64> m_xfMemo;
+    XfMemo m_last;
+    TFormating m_lastFormat;
+};
+
+QString tableName(const TArrayList& base, int t)
+{
+    return fromAnsi(base.Tables[size_t(t)].Name);
+}
+
+void WorkbookWriter::checkShapes() const
+{
+    for (int t = 0; t < m_base.TableCount; ++t) {
+        const TTableObj& table = m_base.Tables[size_t(t)];
+        if (table.RowCount > kMaxSheetRows)
+            refuse(QStringLiteral("The table \"%1\" has %2 rows; a workbook sheet holds at most %3.")
+                       .arg(tableName(m_base, t))
+                       .arg(table.RowCount)
+                       .arg(kMaxSheetRows));
+        if (table.ColCount > kMaxSheetColumns)
+            refuse(QStringLiteral("The table \"%1\" has %2 columns; a workbook sheet holds at most %3.")
+                       .arg(tableName(m_base, t))
+                       .arg(table.ColCount)
+                       .arg(kMaxSheetColumns));
+    }
+}
+
+uint16_t WorkbookWriter::fontOf(const TFonts& font, const QString& table)
+{
+    FontKey k;
+    k.name = font.Name;
+    k.height = uint16_t(std::clamp<int32_t>(font.Size, 1, 409) * 20);
+    k.weight = (font.Style & 1) ? 700 : 400;
+    k.italic = font.Style & 2;
+    k.underline = (font.Style & 4) ? 1 : 0;
+    k.strikeOut = font.Style & 8;
+    const int colour = colorToXlsIndex(font.Color);
+    k.colour = uint16_t(colour == kAutomaticIndex ? kFontAutomaticIndex : colour);
+    k.charset = font.Charset;
+    if (const auto it = m_fontIndex.find(k); it != m_fontIndex.end())
+        return it->second;
+    if (k.name.size() > 255)
+        refuse(QStringLiteral("The table \"%1\" uses a font name longer than 255 characters.").arg(table));
+    if (m_fonts.size() >= size_t(kMaxFonts))
+        refuse(
+            QStringLiteral("The base uses more than %1 different fonts, more than a workbook holds.").arg(kMaxFonts));
+    // Font index 4 does not exist: the fifth font record is index 5.
+    const uint16_t index = uint16_t(kBuiltInFonts + 1 + m_fonts.size());
+    m_fonts.push_back(k);
+    m_fontIndex.emplace(std::move(k), index);
+    return index;
+}
+
+uint16_t WorkbookWriter::formatOf(std::string_view format, const QString& table)
+{
+    // A format text may carry an editor option after "|"; the number format is the mask.
+    const AnsiString mask(format.substr(0, format.find('|')));
+    if (mask.empty())
+        return 0;
+    if (const auto known = builtInFormatIndexes().find(mask); known != builtInFormatIndexes().end())
+        return known->second;
+    if (const auto it = m_formatIndex.find(mask); it != m_formatIndex.end())
+        return it->second;
+    if (mask.size() > size_t(kMaxNumberFormat))
+        refuse(QStringLiteral("The table \"%1\" has a number format longer than %2 characters.")
+                   .arg(table)
+                   .arg(kMaxNumberFormat));
+    const uint16_t index = uint16_t(kFirstCustomFormat + m_formats.size());
+    m_formats.push_back(mask);
+    m_formatIndex.emplace(mask, index);
+    return index;
+}
+
+uint16_t WorkbookWriter::xfIndex(const XfKey& key, const QString& table)
+{
+    if (const auto it = m_xfIndex.find(key); it != m_xfIndex.end())
+        return it->second;
+    if (m_xfs.size() >= size_t(kMaxCellFormats))
+        refuse(QStringLiteral("The table \"%1\" brings the base to more than %2 different cell formats, more than "
+                              "a workbook holds.")
+                   .arg(table)
+                   .arg(kMaxCellFormats));
+    const uint16_t index = uint16_t(kBuiltInXfs + m_xfs.size());
+    m_xfs.push_back(key);
+    m_xfIndex.emplace(key, index);
+    return index;
+}
+
+uint16_t WorkbookWriter::xfOf(const TGridObj* obj, const QString& table)
+{
+    XfKey k;
+    k.locked = obj && obj->Protected;
+    if (!obj || !obj->Formating) {
+        if (k.locked)
+            return kDefaultCellXf;
+        return xfIndex(k, table);
+    }
+    // Cells that share a format point to one object, and neighbours often hold equal ones:
+    // both skip working out the key again.
+    const TFormating* format = obj->Formating.get();
+    const std::string_view numberFormat = obj->Format.view();
+    XfMemo& memo = m_xfMemo[(reinterpret_cast<uintptr_t>(format) >> 4) % m_xfMemo.size()];
+    if (memo.format == format && memo.locked == k.locked && memo.numberFormat == numberFormat)
+        return memo.xf;
+    if (m_last.format && m_last.locked == k.locked && m_last.numberFormat == numberFormat
+        && SameFormat(m_lastFormat, *format) && m_lastFormat.Fonts.Charset == format->Fonts.Charset) {
+        memo = { format, AnsiString(numberFormat), k.locked, m_last.xf };
+        return m_last.xf;
+    }
+    const uint16_t xf = xfOfFormat(*format, numberFormat, k.locked, table);
+    memo = { format, AnsiString(numberFormat), k.locked, xf };
+    m_last = memo;
+    m_lastFormat = *format;
+    return xf;
+}
+
+uint16_t WorkbookWriter::xfOfFormat(
+    const TFormating& f, std::string_view numberFormat, bool locked, const QString& table)
+{
+    XfKey k;
+    k.locked = locked;
+    k.font = fontOf(f.Fonts, table);
+    k.format = formatOf(numberFormat, table);
+    k.horz = uint8_t(xlsOfHorzAlign(f.HorzAlign));
+    k.vert = uint8_t(xlsOfVertAlign(f.VertAlign));
+    k.indent = uint8_t(std::clamp<int32_t>(f.Indent, 0, 15));
+    for (size_t side = 0; side < 4; ++side) {
+        k.lineStyle[side] = uint8_t(styleOfBorderWidth(f.BorderStyles[side]));
+        k.lineColour[side] = uint8_t(colorToXlsIndex(f.BorderColors[side]));
+    }
+    const int fill = colorToXlsIndex(f.Color);
+    k.pattern = fill == kAutomaticIndex ? 0 : 1;
+    k.patternColour = uint8_t(fill);
+    return xfIndex(k, table);
+}
+
+uint32_t WorkbookWriter::stringOf(std::string_view text)
+{
+    ++m_stringReferences;
+    // Open addressing over the texts' numbers (+1; 0 is a free slot), at most half full: a
+    // table of hundreds of thousands of texts costs no allocation per text.
+    if (2 * (m_strings.size() + 1) > m_stringSlots.size()) {
+        std::vector<uint32_t> grown(std::max<size_t>(1024, 4 * m_strings.size()), 0);
+        for (uint32_t i = 0; i < m_strings.size(); ++i) {
+            size_t at = std::hash<std::string_view>()(m_strings[i]) & (grown.size() - 1);
+            while (grown[at])
+                at = (at + 1) & (grown.size() - 1);
+            grown[at] = i + 1;
+        }
+        m_stringSlots = std::move(grown);
+    }
+    size_t at = std::hash<std::string_view>()(text) & (m_stringSlots.size() - 1);
+    while (const uint32_t taken = m_stringSlots[at]) {
+        if (m_strings[taken - 1] == text)
+            return taken - 1;
+        at = (at + 1) & (m_stringSlots.size() - 1);
+    }
+    m_strings.push_back(text);
+    m_stringSlots[at] = uint32_t(m_strings.size());
+    return uint32_t(m_strings.size() - 1);
+}
+
+SheetData WorkbookWriter::collect(int t)
+{
+    const TTableObj& table = m_base.Tables[size_t(t)];
+    const TCellListPtr& list = m_base.Lists[size_t(t)];
+    const QString name = tableName(m_base, t);
+    SheetData sheet;
+    sheet.cols = std::max(0, table.ColCount);
+    sheet.rows = std::max(0, table.RowCount);
+    if (!list)
+        return sheet;
+    sheet.body.reserve(std::min(list->size(), size_t(sheet.cols) * size_t(sheet.rows)) * 14 + size_t(sheet.rows) * 20);
+    Bytes rowRecords;
+    Bytes cellRecords;
+    std::vector<OutCell> row;
+    int block = -1;
+    auto flushBlock = [&] {
+        sheet.body.append(rowRecords.data());
+        sheet.body.append(cellRecords.data());
+        rowRecords.clear();
+        cellRecords.clear();
+    };
+    for (int r = 0; r < sheet.rows; ++r) {
+        row.clear();
+        for (int c = 0; c < sheet.cols; ++c) {
+            const size_t index = size_t(c) + size_t(r) * size_t(sheet.cols);
+            if (index >= list->size())
+                break;
+            const TCellEntry& entry = (*list)[index];
+            // Shared formats are resolved to the owner's format.
+            const TGridObj* obj = GetCellObjAt(list, int(index));
+            if (entry.Text.empty() && !obj)
+                continue;
+            // Windows-1251 has one character per byte.
+            if (entry.Text.size() > size_t(kMaxCellText))
+                refuse(QStringLiteral("The cell in row %1, column %2 of the table \"%3\" holds %4 characters; a "
+                                      "workbook cell holds at most %5.")
+                           .arg(r + 1)
+                           .arg(c + 1)
+                           .arg(name)
+                           .arg(entry.Text.size())
+                           .arg(kMaxCellText));
+            OutCell cell;
+            cell.col = uint16_t(c);
+            cell.xf = xfOf(obj, name);
+            cell.hasText = !entry.Text.empty();
+            if (cell.hasText)
+                cell.string = stringOf(entry.Text);
+            row.push_back(cell);
+        }
+        if (row.empty())
+            continue;
+        sheet.hasCells = true;
+        if (r / kRowBlock != block) {
+            flushBlock();
+            block = r / kRowBlock;
+        }
+        rowRecords.u16(rec::Row);
+        rowRecords.u16(16);
+        rowRecords.u16(uint32_t(r));
+        rowRecords.u16(row.front().col);
+        rowRecords.u16(uint32_t(row.back().col) + 1);
+        rowRecords.u16(0x00FF); // default height
+        rowRecords.u16(0);
+        rowRecords.u16(0);
+        rowRecords.u16(0x0100);
+        rowRecords.u16(kDefaultCellXf);
+        for (const OutCell& c : row) {
+            cellRecords.u16(c.hasText ? rec::LabelSst : rec::Blank);
+            cellRecords.u16(c.hasText ? 10 : 6);
+            cellRecords.u16(uint32_t(r));
+            cellRecords.u16(c.col);
+            cellRecords.u16(c.xf);
+            if (c.hasText)
+                cellRecords.u32(c.string);
+        }
+    }
+    flushBlock();
+    return sheet;
+}
+
+void WorkbookWriter::writeGlobals(Bytes& out, const QStringList& names, std::vector<size_t>& positions) const
+{
+    bof(out, kGlobals);
+    {
+        Bytes p;
+        p.u16(1200); // texts are UTF-16
+        record(out, rec::CodePage, p);
+    }
+    {
+        Bytes p;
+        for (uint32_t v : { 0u, 0u, 0x3000u, 0x2000u, 0x0038u, 0u, 0u, 1u, 0x0258u })
+            p.u16(v);
+        record(out, rec::Window1, p);
+    }
+    const FontKey standard { "Arial", 200, 400, false, false, 0, kFontAutomaticIndex, 0 };
+    for (int i = 0; i < kBuiltInFonts; ++i)
+        fontRecord(out, standard);
+    for (const FontKey& f : m_fonts)
+        fontRecord(out, f);
+    for (size_t i = 0; i < m_formats.size(); ++i) {
+        Bytes p;
+        p.u16(uint32_t(kFirstCustomFormat + i));
+        const std::u16string text = unicodeOf(m_formats[i]);
+        p.u16(uint32_t(text.size()));
+        optionAndChars(p, text);
+        record(out, rec::Format, p);
+    }
+    const XfKey plain;
+    for (int i = 0; i < kDefaultCellXf; ++i)
+        xfRecord(out, plain, true, i == 0 ? 0x00 : 0xF4);
+    xfRecord(out, plain, false, 0x00);
+    for (const XfKey& k : m_xfs)
+        xfRecord(out, k, false, 0xFC);
+    {
+        Bytes p;
+        p.u16(0x8000); // built-in style on XF 0
+        p.u8(0); // Normal
+        p.u8(0xFF);
+        record(out, rec::Style, p);
+    }
+    for (const QString& name : names) {
+        Bytes p;
+        positions.push_back(out.size() + 4);
+        p.u32(0); // filled in when the sheet is written
+        p.u8(0); // visible
+        p.u8(0); // worksheet
+        const std::u16string text = name.toStdU16String();
+        p.u8(uint32_t(text.size()));
+        optionAndChars(p, text);
+        record(out, rec::BoundSheet, p);
+    }
+    SstBuilder sst;
+    sst.setBucketSize(std::max<uint32_t>(8, uint32_t((m_strings.size() + 127) / 128)));
+    for (size_t i = 0; i < m_strings.size(); ++i)
+        sst.add(unicodeOf(m_strings[i]), uint32_t(i));
+    sst.write(out, m_stringReferences, uint32_t(m_strings.size()));
+    emptyRecord(out, rec::Eof);
+}
+
+void WorkbookWriter::writeSheet(Bytes& out, const SheetData& sheet, bool selected) const
+{
+    bof(out, kWorksheet);
+    {
+        Bytes p;
+        p.u32(0);
+        p.u32(uint32_t(sheet.hasCells ? sheet.rows : 0));
+        p.u16(0);
+        p.u16(uint32_t(sheet.hasCells ? sheet.cols : 0));
+        p.u16(0);
+        record(out, rec::Dimensions, p);
+    }
+    out.append(sheet.body.data());
+    {
+        Bytes p;
+        p.u16(selected ? 0x06B6 : 0x00B6); // grid, headers, zeros, outline symbols; selected and shown
+        p.u16(0);
+        p.u16(0);
+        p.u32(kAutomaticIndex);
+        p.u16(0);
+        p.u16(0);
+        p.u32(0);
+        record(out, rec::Window2, p);
+    }
+    emptyRecord(out, rec::Eof);
+}
+
+std::string WorkbookWriter::write()
+{
+    checkShapes();
+    // The format of cells without one of their own is the default cell format.
+    m_xfIndex.emplace(XfKey {}, kDefaultCellXf);
+
+    size_t cells = 0;
+    for (int t = 0; t < m_base.TableCount; ++t)
+        if (const TCellListPtr& list = m_base.Lists[size_t(t)])
+            cells += list->size();
+    m_strings.reserve(cells);
+
+    std::vector<SheetData> sheets;
+    sheets.reserve(size_t(std::max(0, m_base.TableCount)));
+    QStringList wanted { QString::fromUtf16(kFirstSheetName) };
+    for (int t = 0; t < m_base.TableCount; ++t) {
+        sheets.push_back(collect(t));
+        wanted.append(tableName(m_base, t));
+    }
+    const QStringList names = uniqueSheetNames(wanted);
+
+    size_t estimate = kMinStreamSize + m_strings.size() * 8;
+    for (const SheetData& sheet : sheets)
+        estimate += sheet.body.size() + 64;
+    for (std::string_view text : m_strings)
+        estimate += text.size() * 2;
+    Bytes out;
+    out.reserve(estimate);
+    std::vector<size_t> positions;
+    writeGlobals(out, names, positions);
+    out.patch32(positions[0], uint32_t(out.size()));
+    writeSheet(out, SheetData {}, true);
+    for (size_t i = 0; i < sheets.size(); ++i) {
+        out.patch32(positions[i + 1], uint32_t(out.size()));
+        writeSheet(out, sheets[i], false);
+    }
+    if (out.size() < kMinStreamSize)
+        out.fill(kMinStreamSize - out.size());
+    return std::move(out.data());
+}
+
+} // namespace
+
+std::string writeWorkbookStream(const TArrayList& base)
+{
+    return WorkbookWriter(base).write();
+}
+
+} // namespace ql::xls

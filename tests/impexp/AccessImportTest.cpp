@@ -1,0 +1,200 @@
+// Access import from the public samples: nwind.mdb (Jet 3, 1997) and DateTestDatabase.mdb
+// (Jet 4). No tool on this machine writes Access files, so the tests read these where they
+// lie (QL_ACCESS_SAMPLES); the expected counts and values were taken with mdb-count and
+// mdb-export of the mdbtools package.
+#include "TestSupport.h"
+#include "Conversions.h"
+#include "AnsiText.h"
+
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+#include <memory>
+
+using namespace ql;
+using namespace ql::impexp;
+
+namespace {
+
+QString sample(const char* name)
+{
+    return QStringLiteral(QL_ACCESS_SAMPLES) + QLatin1Char('/') + QLatin1String(name);
+}
+
+class AccessImport : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (!QFileInfo(sample("nwind.mdb")).isFile() || !QFileInfo(sample("DateTestDatabase.mdb")).isFile())
+            GTEST_SKIP() << "Access samples not found at \"" QL_ACCESS_SAMPLES "\" (set QL_ACCESS_SAMPLES)";
+        InitBase(*base);
+    }
+    int table(const char* name) const
+    {
+        for (int t = 0; t < base->TableCount; ++t)
+            if (base->Tables[size_t(t)].Name == name)
+                return t;
+        return -1;
+    }
+    std::vector<AnsiString> row(int t, int r) const
+    {
+        std::vector<AnsiString> texts;
+        const TTableObj& tab = base->Tables[size_t(t)];
+        for (int c = 0; c < tab.ColCount; ++c)
+            texts.push_back(GetCellText(base->Lists[size_t(t)], c, r, tab.ColCount));
+        return texts;
+    }
+    std::unique_ptr<TArrayList> base = std::make_unique<TArrayList>();
+};
+
+} // namespace
+
+TEST_F(AccessImport, Jet3TablesTitlesAndRows)
+{
+    const Outcome o = ImportAccess(sample("nwind.mdb"), *base);
+    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    EXPECT_EQ(base->StorageMode, 1);
+    EXPECT_EQ(base->WithFormatting, 0);
+    // Every user table in the database's order, no system table; the non-ASCII name is read
+    // in Windows-1251 as Jet 3 texts are (byte E4).
+    const std::vector<std::pair<AnsiString, int>> tables
+        = { { "Order Details", 2155 }, { "Orders", 830 }, { "Products", 77 }, { "Shippers", 3 }, { "Categories", 8 },
+              { "Customers", 91 }, { "Employees", 9 }, { "Suppliers", 29 }, { "Ums\xE4tze", 830 } };
+    ASSERT_EQ(base->TableCount, int(tables.size()));
+    for (int t = 0; t < base->TableCount; ++t) {
+        const TTableObj& tab = base->Tables[size_t(t)];
+        SCOPED_TRACE(tab.Name);
+        EXPECT_EQ(tab.Name, tables[size_t(t)].first);
+        EXPECT_EQ(tab.RowCount, tables[size_t(t)].second);
+        EXPECT_EQ(tab.CellCount, tab.RowCount * tab.ColCount);
+        EXPECT_EQ(tab.HasTitles, 1);
+        EXPECT_EQ(int(tab.ColTitles.size()), tab.ColCount + 1);
+        EXPECT_EQ(int(tab.RowTitles.size()), tab.RowCount);
+        EXPECT_EQ(int(base->Lists[size_t(t)]->size()), tab.CellCount);
+    }
+
+    const int products = table("Products");
+    ASSERT_GE(products, 0);
+    EXPECT_EQ(base->Tables[size_t(products)].ColTitles,
+        (std::vector<AnsiString> { "", "ProductID", "ProductName", "SupplierID", "CategoryID", "QuantityPerUnit",
+            "UnitPrice", "UnitsInStock", "UnitsOnOrder", "ReorderLevel", "Discontinued" }));
+    // Long integer, text, currency, integer and yes/no.
+    EXPECT_EQ(row(products, 0),
+        (std::vector<AnsiString> { "1", "Chai", "1", "1", "10 boxes x 20 bags", "18", "39", "0", "10", "False" }));
+
+    const int shippers = table("Shippers");
+    ASSERT_GE(shippers, 0);
+    EXPECT_EQ(row(shippers, 2), (std::vector<AnsiString> { "3", "Federal Shipping", "(503) 555-9931" }));
+
+    // Dates, and a text with a line break (kept as LF, shown as CR LF).
+    const int employees = table("Employees");
+    ASSERT_GE(employees, 0);
+    const std::vector<AnsiString> nancy = row(employees, 0);
+    const std::vector<AnsiString>& titles = base->Tables[size_t(employees)].ColTitles;
+    std::map<AnsiString, AnsiString> byTitle;
+    for (size_t c = 0; c < nancy.size(); ++c)
+        byTitle[titles[c + 1]] = nancy[c];
+    EXPECT_EQ(byTitle["LastName"], "Davolio");
+    EXPECT_EQ(byTitle["BirthDate"], "08.12.1948");
+    EXPECT_EQ(byTitle["HireDate"], "01.05.1992");
+    EXPECT_EQ(byTitle["Address"], "507 - 20th Ave. E.\r\nApt. 2A");
+    EXPECT_EQ(byTitle["Photo"], ""); // an OLE object has no text
+}
+
+TEST_F(AccessImport, Jet4DatesAndMemos)
+{
+    const Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
+    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    ASSERT_EQ(base->TableCount, 1);
+    const TTableObj& t = base->Tables[0];
+    EXPECT_EQ(t.Name, "DateTest");
+    EXPECT_EQ(t.ColTitles,
+        (std::vector<AnsiString> { "", "IDCol", "DateTimeCol", "DateCol", "TimeCol", "LongTextCol", "ShortTextCol" }));
+    ASSERT_EQ(t.RowCount, 6);
+    EXPECT_EQ(row(0, 0), (std::vector<AnsiString> { "1", "02.12.2021", "02.12.2021", "02.12.2021", "Hello", "Hello" }));
+    EXPECT_EQ(row(0, 1),
+        (std::vector<AnsiString> { "2", "01.01.9999", "01.01.9999", "01.01.9999", "Year 9999", "Year 1999" }));
+    EXPECT_EQ(row(0, 2),
+        (std::vector<AnsiString> {
+            "3", "01.01.1898", "01.01.1899", "01.01.1900", "Pre-1900 years", "Pre-1900 years" }));
+    EXPECT_EQ(row(0, 3),
+        (std::vector<AnsiString> {
+            "4", "01.01.0632", "01.01.0633", "01.01.0634", "Pre-1000 years", "Pre-1000 years" }));
+    EXPECT_EQ(row(0, 5)[4], "New line\r\nin field");
+}
+
+TEST_F(AccessImport, WhatIsNoDatabaseIsRefused)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(qltest::writeFileBytes(dir.filePath("fake.mdb"), std::string(4096, 'x')));
+    // A Jet signature on a file that holds nothing else.
+    ASSERT_TRUE(qltest::writeFileBytes(
+        dir.filePath("empty.mdb"), std::string("\x00\x01\x00\x00Standard Jet DB", 19) + std::string(100, '\0')));
+    for (const QString& path : { dir.filePath("missing.mdb"), dir.filePath("fake.mdb"), dir.filePath("empty.mdb") }) {
+        SCOPED_TRACE(path.toStdString());
+        TArrayList b;
+        InitBase(b);
+        const Outcome o = ImportAccess(path, b);
+        EXPECT_FALSE(o.ok());
+        EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
+    }
+}
+
+// Our own Access export read back by our own Access import: two tables, titles, Cyrillic, an
+// empty cell and a text longer than a text field.
+TEST(AccessRoundTrip, ExportedDatabaseImportsAsTheSameTables)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    auto source = std::make_unique<TArrayList>();
+    InitBase(*source);
+    const AnsiString longText(300, 'x');
+    const std::vector<std::vector<AnsiString>> first { { "1", toAnsi(QStringLiteral("Хлеб")) }, { "2", "" } };
+    const std::vector<std::vector<AnsiString>> second { { longText } };
+    struct TableData {
+        const char* name;
+        std::vector<AnsiString> titles;
+        std::vector<std::vector<AnsiString>> rows;
+    };
+    const TableData tables[] = { { "Goods", { "N", toAnsi(QStringLiteral("Товар")) }, first },
+        { "Notes", { "Text" }, second } };
+    source->TableCount = 2;
+    for (int t = 0; t < 2; ++t) {
+        const TableData& d = tables[t];
+        TTableObj& tab = source->Tables[size_t(t)];
+        tab.Name = d.name;
+        tab.HasTitles = 1;
+        tab.ColCount = int(d.titles.size());
+        tab.RowCount = int(d.rows.size());
+        tab.ColTitles.push_back(AnsiString());
+        for (const AnsiString& title : d.titles)
+            tab.ColTitles.push_back(title);
+        for (int r = 0; r < tab.RowCount; ++r)
+            for (int c = 0; c < tab.ColCount; ++c)
+                SetCellText(source->Lists[size_t(t)], c, r, d.rows[size_t(r)][size_t(c)], tab.ColCount);
+    }
+    const QString mdb = dir.filePath(QStringLiteral("round.mdb"));
+    const Outcome exported = ExportAccess(*source, mdb, AnsiString());
+    ASSERT_TRUE(exported.ok()) << exported.reason().toStdString();
+
+    auto back = std::make_unique<TArrayList>();
+    InitBase(*back);
+    const Outcome imported = ImportAccess(mdb, *back);
+    ASSERT_TRUE(imported.ok()) << imported.reason().toStdString();
+    ASSERT_EQ(back->TableCount, 2);
+    for (int t = 0; t < 2; ++t) {
+        const TableData& d = tables[t];
+        const TTableObj& tab = back->Tables[size_t(t)];
+        SCOPED_TRACE(d.name);
+        EXPECT_EQ(tab.Name, d.name);
+        ASSERT_EQ(tab.ColCount, int(d.titles.size()));
+        ASSERT_EQ(tab.RowCount, int(d.rows.size()));
+        for (int c = 0; c < tab.ColCount; ++c)
+            EXPECT_EQ(tab.ColTitles.at(size_t(c) + 1), d.titles[size_t(c)]);
+        for (int r = 0; r < tab.RowCount; ++r)
+            for (int c = 0; c < tab.ColCount; ++c)
+                EXPECT_EQ(GetCellText(back->Lists[size_t(t)], c, r, tab.ColCount), d.rows[size_t(r)][size_t(c)])
+                    << "row " << r << " column " << c;
+    }
+}

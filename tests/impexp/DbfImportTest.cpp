@@ -1,0 +1,223 @@
+// DBF import: tables made here with shapelib (and memo files byte by byte), read into a base.
+#include "DbfFixture.h"
+#include "TestSupport.h"
+#include "Conversions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QStringEncoder>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+using namespace ql;
+using namespace ql::impexp;
+using namespace dbftest;
+
+namespace {
+
+struct Imported {
+    Outcome outcome = Outcome::Done();
+    std::unique_ptr<TArrayList> base = std::make_unique<TArrayList>();
+    std::string cell(int col, int row) const { return GetCellText(base->Lists[0], col, row, base->Tables[0].ColCount); }
+};
+
+Imported import(const QString& path)
+{
+    Imported r;
+    InitBase(*r.base);
+    r.outcome = ImportDbf(path, *r.base);
+    return r;
+}
+
+class DbfImport : public testing::Test {
+protected:
+    QString path(const char* name) const { return m_dir.filePath(QString::fromUtf8(name)); }
+    QTemporaryDir m_dir;
+};
+
+} // namespace
+
+TEST_F(DbfImport, OneFieldWithADeletedRecord)
+{
+    // NAME
+    // ----
+    // Anna
+    // Boris   (deleted)
+    // Clara
+    ASSERT_TRUE(writeDbf(
+        path("people.dbf"), { { "NAME", 'C', 10 } }, { { { "Anna" } }, { { "Boris" }, true }, { { "Clara" } } }));
+    const Imported r = import(path("people.dbf"));
+    ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+    const TArrayList& b = *r.base;
+    EXPECT_EQ(b.TableCount, 1);
+    EXPECT_EQ(b.StorageMode, 1);
+    EXPECT_EQ(b.WithFormatting, 0);
+    const TTableObj& t = b.Tables[0];
+    EXPECT_EQ(t.Name, "people");
+    EXPECT_EQ(t.ColCount, 1);
+    EXPECT_EQ(t.RowCount, 2);
+    EXPECT_EQ(t.CellCount, 2);
+    EXPECT_EQ(t.HasTitles, 1);
+    EXPECT_EQ(t.ColTitles, (std::vector<AnsiString> { "", "NAME" }));
+    EXPECT_EQ(t.RowTitles, (std::vector<AnsiString> { "", "" }));
+    EXPECT_EQ(r.cell(0, 0), "Anna");
+    EXPECT_EQ(r.cell(0, 1), "Clara");
+}
+
+TEST_F(DbfImport, ValuesFollowTheExchangeRule)
+{
+    const std::vector<FieldSpec> fields = { { "TEXT", 'C', 8 }, { "AMOUNT", 'N', 10, 2 }, { "RATE", 'F', 12, 4 },
+        { "PAID", 'L', 1 }, { "DAY", 'D', 8 } };
+    struct Case {
+        const char* name;
+        RecordSpec stored;
+        std::vector<std::string> texts;
+    };
+    const Case cases[] = {
+        { "plain", { { "  left", "     12.50", "      0.2500", "T", "20240229" } },
+            { "  left", "12.5", "0.25", "True", "29.02.2024" } },
+        { "signs and commas", { { "a b", "   -012,50", "     -1.5E+3", "n", "18991230" } },
+            { "a b", "-12.5", "-1500", "False", "30.12.1899" } },
+        { "empty values", { { "", "", "", " ", "        " } }, { "", "", "", "", "" } },
+        { "unset and odd", { { "x", "     -0.00", "**********", "?", "20241399" } },
+            { "x", "0", "**********", "", "20241399" } },
+        { "yes and lower true", { { "y", "7", "1", "Y", "00000000" } }, { "y", "7", "1", "True", "" } },
+    };
+    std::vector<RecordSpec> records;
+    for (const Case& c : cases)
+        records.push_back(c.stored);
+    ASSERT_TRUE(writeDbf(path("values.dbf"), fields, records));
+    const Imported r = import(path("values.dbf"));
+    ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+    ASSERT_EQ(r.base->Tables[0].RowCount, int(std::size(cases)));
+    for (size_t row = 0; row < std::size(cases); ++row) {
+        SCOPED_TRACE(cases[row].name);
+        for (size_t col = 0; col < fields.size(); ++col)
+            EXPECT_EQ(r.cell(int(col), int(row)), cases[row].texts[col]) << fields[col].name;
+    }
+}
+
+TEST_F(DbfImport, MemoTextsComeFromTheDbtFile)
+{
+    const std::string longMemo = std::string(700, 'm') + "\r\nend"; // spans two dBase III blocks
+    const std::vector<std::string> memos = { "short note", longMemo };
+    struct Case {
+        const char* name;
+        uint8_t version; // of the DBF file
+        bool dBaseIV;
+    };
+    for (const Case c : { Case { "dBase III", 0x83, false }, Case { "dBase IV", 0x8B, true } }) {
+        SCOPED_TRACE(c.name);
+        std::vector<int> blocks;
+        const std::string dbt = c.dBaseIV ? dbase4Memo(memos, 64, blocks) : dbase3Memo(memos, blocks);
+        const auto ref = [&](int i) {
+            std::string n = std::to_string(blocks[size_t(i)]);
+            return std::string(10 - n.size(), ' ') + n;
+        };
+        const QString dbf = path(c.dBaseIV ? "memo4.dbf" : "memo3.dbf");
+        ASSERT_TRUE(writeDbf(dbf, { { "ID", 'N', 3 }, { "NOTE", 'M', 10 } },
+            { { { "1", ref(0) } }, { { "2", "" } }, { { "3", ref(1) } } }));
+        std::string bytes = qltest::readFileBytes(dbf);
+        bytes[0] = char(c.version);
+        ASSERT_TRUE(qltest::writeFileBytes(dbf, bytes));
+        ASSERT_TRUE(qltest::writeFileBytes(dbf.chopped(4) + ".dbt", dbt));
+
+        const Imported r = import(dbf);
+        ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+        EXPECT_EQ(r.cell(1, 0), "short note");
+        EXPECT_EQ(r.cell(1, 1), "");
+        EXPECT_EQ(r.cell(1, 2), std::string(700, 'm') + "\r\nend"); // kept as LF, shown with CR LF
+        EXPECT_EQ((*r.base->Lists[0])[5].Text, std::string(700, 'm') + "\nend");
+    }
+}
+
+TEST_F(DbfImport, MemoProblemsAreRefusedWithTheirReason)
+{
+    std::vector<int> blocks;
+    const std::string dbt = dbase3Memo({ "only" }, blocks);
+    struct Case {
+        const char* name;
+        std::string reference;
+        bool withDbt;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        { "no memo file", "         1", false, ".dbt" },
+        { "block beyond the file", "        99", true, "99" },
+        { "not a block number", "       abc", true, "abc" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString dbf = dir.filePath("m.dbf");
+        ASSERT_TRUE(writeDbf(dbf, { { "NOTE", 'M', 10 } }, { { { c.reference } } }));
+        if (c.withDbt) {
+            ASSERT_TRUE(qltest::writeFileBytes(dir.filePath("m.dbt"), dbt));
+        }
+        const Imported r = import(dbf);
+        EXPECT_FALSE(r.outcome.ok());
+        EXPECT_TRUE(r.outcome.reason().contains(QLatin1String(c.reasonPart))) << r.outcome.reason().toStdString();
+    }
+}
+
+TEST_F(DbfImport, TextsReachTheBaseInWindows1251)
+{
+    const std::string hello1251 = cp1251("Привет");
+    const std::string name1251 = cp1251("ИМЯ");
+    QStringEncoder to866("IBM866");
+    const QByteArray hello866 = to866.encode(QString::fromUtf8("Привет"));
+    const QByteArray name866 = to866.encode(QString::fromUtf8("ИМЯ"));
+    struct Case {
+        const char* name;
+        std::string codePage;
+        std::string fieldName;
+        std::string stored;
+    };
+    const Case cases[] = {
+        { "language driver 1251", "LDID/201", name1251, hello1251 },
+        { "no code page named", "", name1251, hello1251 },
+        { "language driver 866", "LDID/101", name866.toStdString(), hello866.toStdString() },
+        { "cpg file UTF-8", "UTF-8", "ИМЯ", "Привет" },
+        { "cpg file 1251", "CP1251", name1251, hello1251 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QTemporaryDir dir;
+        const QString dbf = dir.filePath("cp.dbf");
+        ASSERT_TRUE(writeDbf(dbf, { { c.fieldName, 'C', 20 } }, { { { c.stored } } }, c.codePage));
+        const Imported r = import(dbf);
+        ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+        EXPECT_EQ(r.base->Tables[0].ColTitles[1], name1251);
+        EXPECT_EQ(r.cell(0, 0), hello1251);
+    }
+}
+
+TEST_F(DbfImport, FileNamesShapelibWouldNotFind)
+{
+    // shapelib looks for "<name>.dbf" or "<name>.DBF" only.
+    for (const char* name : { "Mixed.Dbf", "no_extension", "data.dat", "Таблица.dbf" }) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(writeDbf(path("made.dbf"), { { "F", 'C', 4 } }, { { { "abc" } } }));
+        QFile::remove(path(name));
+        ASSERT_TRUE(QFile::rename(path("made.dbf"), path(name)));
+        const Imported r = import(path(name));
+        ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+        EXPECT_EQ(r.cell(0, 0), "abc");
+    }
+}
+
+TEST_F(DbfImport, UnreadableSourcesAreRefused)
+{
+    ASSERT_TRUE(qltest::writeFileBytes(path("text.dbf"), "just some text, not a table"));
+    ASSERT_TRUE(writeDbf(path("cut.dbf"), { { "F", 'C', 50 } }, std::vector<RecordSpec>(40, RecordSpec { { "x" } })));
+    std::string cut = qltest::readFileBytes(path("cut.dbf"));
+    cut.resize(cut.size() - 200);
+    ASSERT_TRUE(qltest::writeFileBytes(path("cut.dbf"), cut));
+    for (const char* name : { "missing.dbf", "text.dbf", "cut.dbf" }) {
+        SCOPED_TRACE(name);
+        const Imported r = import(path(name));
+        EXPECT_FALSE(r.outcome.ok());
+        EXPECT_FALSE(r.outcome.reason().isEmpty());
+    }
+}

@@ -1,0 +1,358 @@
+// Importing the fixtures that make_fixtures.py wrote with python3-xlwt (BIFF8) and by hand
+// (Excel 5 byte strings): tables, sizes, values and every format the import carries.
+#include "XlsTestSupport.h"
+
+#include "XLColors.h"
+#include "AnsiText.h"
+
+#include <gtest/gtest.h>
+
+using namespace ql;
+using namespace xlstest;
+
+namespace {
+
+constexpr uint8_t kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8;
+constexpr uint8_t kHaLeft = 0, kHaRight = 1, kHaCenter = 2;
+constexpr uint8_t kVaTop = 0, kVaBottom = 1, kVaCenter = 2;
+constexpr int kLeft = 0, kTop = 1, kRight = 2, kBottom = 3;
+
+class FormatsFixture : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { s_base = new TArrayList(importFixture(QStringLiteral("formats.xls"))); }
+    static void TearDownTestSuite()
+    {
+        ClearBase(*s_base);
+        delete s_base;
+    }
+    static const TArrayList& base() { return *s_base; }
+    static const TFormating& format(int col, int row)
+    {
+        const TGridObj* obj = objAt(*s_base, 0, col, row);
+        EXPECT_NE(obj, nullptr);
+        EXPECT_NE(obj->Formating, nullptr);
+        return *obj->Formating;
+    }
+    static TArrayList* s_base;
+};
+TArrayList* FormatsFixture::s_base = nullptr;
+
+TEST_F(FormatsFixture, ThreeSheetsBecomeThreeTablesOfTheirUsedSize)
+{
+    ASSERT_EQ(base().TableCount, 3);
+    EXPECT_EQ(base().WithFormatting, 1);
+    EXPECT_EQ(base().ReadOnlyLock, 0);
+    EXPECT_EQ(base().StorageMode, 1);
+    EXPECT_EQ(base().Tables[0].Name, "Formats");
+    EXPECT_EQ(base().Tables[1].Name, ansi("Второй"));
+    EXPECT_EQ(base().Tables[2].Name, "Empty");
+
+    const TTableObj& first = base().Tables[0];
+    EXPECT_EQ(first.ColCount, 5);
+    EXPECT_EQ(first.RowCount, 5);
+    EXPECT_EQ(first.CellCount, 25);
+    EXPECT_EQ(first.HasTitles, 0);
+    EXPECT_EQ(base().Lists[0]->size(), 25u);
+    // Widths in 1/256 character divided by 42; a column without its own width counts 2500.
+    EXPECT_EQ(first.ColWidths, (std::vector<int32_t> { 5000 / 42, 2500 / 42, 3000 / 42, 59, 59 }));
+    EXPECT_EQ(first.RowHeights, std::vector<int32_t>(5, 18));
+
+    // An empty sheet is one empty cell.
+    const TTableObj& empty = base().Tables[2];
+    EXPECT_EQ(empty.ColCount, 1);
+    EXPECT_EQ(empty.RowCount, 1);
+    ASSERT_EQ(base().Lists[2]->size(), 1u);
+    EXPECT_TRUE(entryAt(base(), 2, 0, 0).Text.empty());
+    EXPECT_EQ(entryAt(base(), 2, 0, 0).Object, nullptr);
+}
+
+TEST_F(FormatsFixture, BoldRedArialWithThinLeftBorder)
+{
+    EXPECT_EQ(entryAt(base(), 0, 0, 0).Text, "Bold red");
+    const TFormating& f = format(0, 0);
+    EXPECT_EQ(f.Fonts.Name, "Arial");
+    EXPECT_EQ(f.Fonts.Size, 10);
+    EXPECT_EQ(f.Fonts.Style, kBold);
+    EXPECT_EQ(f.Fonts.Color, clRed);
+    EXPECT_EQ(f.Fonts.Charset, 1);
+    EXPECT_EQ(f.BorderStyles[kLeft], 1);
+    EXPECT_EQ(f.BorderColors[kLeft], clBlue);
+    EXPECT_EQ(f.BorderStyles[kTop], 0);
+    EXPECT_EQ(f.BorderStyles[kRight], 0);
+    EXPECT_EQ(f.BorderStyles[kBottom], 0);
+    // No pattern is no colour; sides beyond the outer four stay empty.
+    EXPECT_EQ(f.Color, clNone);
+    for (int side = 4; side < kBorderSides; ++side)
+        EXPECT_EQ(f.BorderStyles[size_t(side)], 0);
+
+    const TGridObj* obj = objAt(base(), 0, 0, 0);
+    EXPECT_EQ(obj->CellKind, 2);
+    EXPECT_EQ(obj->Protected, 0);
+    EXPECT_TRUE(obj->Formula.empty());
+    EXPECT_EQ(obj->SharedFormat, -1);
+    EXPECT_EQ(obj->MergeRect, (TMergeRect { -1, -1, -1, -1 }));
+}
+
+TEST_F(FormatsFixture, LineStylesMapToWidths)
+{
+    struct Case {
+        int col, side, width;
+    };
+    // B1 double bottom, C1 thick top, D1 medium right and dashed left.
+    for (const Case& c : { Case { 1, kBottom, 3 }, Case { 2, kTop, 3 }, Case { 3, kRight, 2 }, Case { 3, kLeft, 1 } }) {
+        SCOPED_TRACE(testing::Message() << "column " << c.col << " side " << c.side);
+        EXPECT_EQ(format(c.col, 0).BorderStyles[size_t(c.side)], c.width);
+    }
+    EXPECT_EQ(format(1, 0).BorderColors[kBottom], clBlue);
+}
+
+TEST_F(FormatsFixture, FillComesOnlyFromSolidPatterns)
+{
+    EXPECT_EQ(format(0, 1).Color, clSilver);
+    EXPECT_EQ(format(1, 1).Color, clNone); // a 50% grey pattern of red
+    EXPECT_EQ(format(4, 4).Color, clYellow); // on a cell without text
+    EXPECT_TRUE(entryAt(base(), 0, 4, 4).Text.empty());
+}
+
+TEST_F(FormatsFixture, ValuesAsTextAndNumberFormats)
+{
+    struct Case {
+        int col, row;
+        const char* text;
+        const char* numberFormat;
+    };
+    for (const Case& c : {
+             Case { 2, 1, "3.5", "0.00" },
+             Case { 3, 1, "1234567", "#,##0" },
+             Case { 4, 1, "-1.25E-7", "" },
+             Case { 3, 4, "True", "" },
+             Case { 0, 0, "Bold red", "" },
+         }) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(entryAt(base(), 0, c.col, c.row).Text, c.text);
+        EXPECT_EQ(objAt(base(), 0, c.col, c.row)->Format, c.numberFormat);
+    }
+    EXPECT_EQ(entryAt(base(), 0, 1, 4).Text, ansi("Привет, мир"));
+    // Line breaks are kept as LF; the base's readers show CR LF.
+    EXPECT_EQ(entryAt(base(), 0, 2, 4).Text, "line1\nline2");
+    EXPECT_EQ(GetCellText(base().Lists[0], 2, 4, 5), "line1\r\nline2");
+}
+
+TEST_F(FormatsFixture, AlignmentsAndIndent)
+{
+    EXPECT_EQ(format(2, 2).HorzAlign, kHaCenter);
+    EXPECT_EQ(format(2, 2).VertAlign, kVaCenter);
+    EXPECT_EQ(format(3, 2).HorzAlign, kHaRight);
+    EXPECT_EQ(format(3, 2).VertAlign, kVaBottom);
+    EXPECT_EQ(format(4, 2).HorzAlign, kHaLeft);
+    EXPECT_EQ(format(4, 2).VertAlign, kVaTop);
+    EXPECT_EQ(format(4, 2).Indent, 2);
+    // General alignment reads as left.
+    EXPECT_EQ(format(0, 0).HorzAlign, kHaLeft);
+}
+
+TEST_F(FormatsFixture, FontStylesSizeAndCharset)
+{
+    const TFormating& f = format(0, 4);
+    EXPECT_EQ(f.Fonts.Name, "Times New Roman");
+    EXPECT_EQ(f.Fonts.Size, 14);
+    EXPECT_EQ(f.Fonts.Style, kItalic | kUnderline | kStrikeOut);
+    EXPECT_EQ(f.Fonts.Charset, 204);
+    // The automatic font colour is black.
+    EXPECT_EQ(f.Fonts.Color, clBlack);
+}
+
+TEST_F(FormatsFixture, MergedAreaKeepsItsSizeOnItsTopLeftCell)
+{
+    // A3:B4 in the workbook: columns 0..1, rows 2..3 inclusive.
+    const TGridObj* topLeft = objAt(base(), 0, 0, 2);
+    ASSERT_NE(topLeft, nullptr);
+    EXPECT_EQ(topLeft->MergeRect, (TMergeRect { 0, 2, 2, 4 }));
+    EXPECT_EQ(topLeft->MergeRect.Right - topLeft->MergeRect.Left, 2);
+    EXPECT_EQ(topLeft->MergeRect.Bottom - topLeft->MergeRect.Top, 2);
+    for (auto [col, row] : { std::pair { 1, 2 }, std::pair { 0, 3 }, std::pair { 1, 3 } })
+        EXPECT_EQ(objAt(base(), 0, col, row)->MergeRect, (TMergeRect { -1, -1, -1, -1 }));
+}
+
+TEST_F(FormatsFixture, PositionsWithoutCellsAreEmptyEntries)
+{
+    // E1 and row 4 right of the merge hold no cell in the workbook.
+    for (auto [col, row] : { std::pair { 4, 0 }, std::pair { 2, 3 }, std::pair { 4, 3 } }) {
+        EXPECT_TRUE(entryAt(base(), 0, col, row).Text.empty());
+        EXPECT_EQ(entryAt(base(), 0, col, row).Object, nullptr);
+    }
+}
+
+TEST(XlsImport, MergedAreaAtTheOriginKeepsItsSize)
+{
+    TArrayList base = importFixture(QStringLiteral("formats.xls"));
+    // A1:B2 of the second sheet: two columns and two rows.
+    const TGridObj* topLeft = objAt(base, 1, 0, 0);
+    ASSERT_NE(topLeft, nullptr);
+    EXPECT_EQ(entryAt(base, 1, 0, 0).Text, "A1:B2");
+    EXPECT_EQ(topLeft->MergeRect, (TMergeRect { 0, 0, 2, 2 }));
+    EXPECT_EQ(objAt(base, 1, 1, 1)->MergeRect, (TMergeRect { -1, -1, -1, -1 }));
+    ClearBase(base);
+}
+
+TEST(XlsImport, StorageModeThreeSharesEqualFormatsThroughTheBaseFile)
+{
+    TArrayList base = importFixture(QStringLiteral("formats.xls"), 3);
+    ASSERT_EQ(base.TableCount, 3);
+    EXPECT_EQ(base.StorageMode, 3);
+    const TCellListPtr& list = base.Lists[1];
+    ASSERT_EQ(base.Tables[1].ColCount, 2);
+    ASSERT_EQ(base.Tables[1].RowCount, 4);
+    // Entries 0..3 are the merged A1:B2 in the plain format; x (4), y (6) and w (7) share the
+    // bold red font; z (5) has a fill of its own. Equal formats find their owner column by
+    // column, so B1 shares A1's.
+    const int expected[] = { -1, 0, 0, 0, -1, -1, 4, 4 };
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(SharedFormatOf(list, i), expected[i]) << "entry " << i;
+    for (int i : { 6, 7 }) {
+        const TGridObj* shared = GetCellObjAt(list, i);
+        ASSERT_NE(shared->Formating, nullptr);
+        EXPECT_TRUE(SameFormat(*shared->Formating, *GetCellObjAt(list, 4)->Formating));
+        // The owner is one that the base's own comparison finds equal.
+        const int found = FindEqualFormat(list, *shared->Formating, i);
+        ASSERT_GE(found, 0);
+        EXPECT_TRUE(SameFormat(*GetCellObjAt(list, found)->Formating, *shared->Formating));
+    }
+    EXPECT_FALSE(SameFormat(*GetCellObjAt(list, 5)->Formating, *GetCellObjAt(list, 4)->Formating));
+
+    // Written and read back, the shared cells still store only a reference.
+    std::string bytes;
+    ASSERT_TRUE(WriteBaseBytes(base, bytes));
+    TArrayList loaded;
+    InitBase(loaded);
+    ASSERT_TRUE(ReadBaseBytes(bytes, loaded));
+    EXPECT_EQ(SharedFormatOf(loaded.Lists[1], 6), 4);
+    EXPECT_EQ(SharedFormatOf(loaded.Lists[1], 7), 4);
+    EXPECT_EQ(GetCellObjAt(loaded.Lists[1], 7)->Formating->Fonts.Color, clRed);
+    EXPECT_EQ(GetCellObj(loaded.Lists[0], 0, 2, 5)->MergeRect, (TMergeRect { 0, 2, 2, 4 }));
+    ClearBase(base);
+    ClearBase(loaded);
+}
+
+TEST(XlsImport, StorageModeTwoGetsLengthsThatCutNothing)
+{
+    TArrayList base = importFixture(QStringLiteral("formats.xls"), 2);
+    EXPECT_EQ(base.StorageMode, 2);
+    EXPECT_GE(base.FontNameLength, int32_t(std::string("Times New Roman").size()));
+    EXPECT_GE(base.FormatLength, 30);
+    EXPECT_GT(base.FormulaLength, 0);
+    ASSERT_EQ(base.Tables[0].FieldLengths.size(), 5u);
+
+    std::string bytes;
+    ASSERT_TRUE(WriteBaseBytes(base, bytes));
+    TArrayList loaded;
+    InitBase(loaded);
+    ASSERT_TRUE(ReadBaseBytes(bytes, loaded));
+    EXPECT_EQ(GetCellObjAt(loaded.Lists[0], 0 + 4 * 5)->Formating->Fonts.Name, "Times New Roman");
+    EXPECT_EQ(GetCellObjAt(loaded.Lists[0], 3 + 1 * 5)->Format, "#,##0");
+    EXPECT_EQ(loaded.Lists[0]->at(1 + 4 * 5).Text, ansi("Привет, мир"));
+    ClearBase(base);
+    ClearBase(loaded);
+}
+
+TEST(XlsImport, LongTextsGetWideEnoughFieldsInStorageModeTwo)
+{
+    const std::string text(700, 'a');
+    Records globals;
+    globals.add(0x00FC, le32(1) + le32(1) + biff8String(text));
+    Records sheet;
+    sheet.add(0x00FD, le16(0) + le16(1) + le16(15) + le32(0));
+    TArrayList base;
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base, 2).ok);
+    EXPECT_EQ(base.Tables[0].FieldLengths, (std::vector<int32_t> { 200, 700 }));
+    ClearBase(base);
+}
+
+TEST(XlsImport, WorkbookPaletteWinsOverTheDefault)
+{
+    TArrayList base = importFixture(QStringLiteral("palette.xls"));
+    const TFormating& f = *objAt(base, 0, 0, 0)->Formating;
+    // Index 10 (red by default) and 33 (a default magenta) are the workbook's own colours.
+    EXPECT_EQ(f.Fonts.Color, MakeColor(0x12, 0x34, 0x56));
+    EXPECT_EQ(f.Color, MakeColor(251, 228, 228));
+    ClearBase(base);
+}
+
+TEST(XlsImport, ExcelFiveByteStringsAndFormats)
+{
+    TArrayList base = importFixture(QStringLiteral("biff5.xls"));
+    ASSERT_EQ(base.TableCount, 1);
+    EXPECT_EQ(base.Tables[0].Name, ansi("Лист1"));
+    EXPECT_EQ(base.Tables[0].ColCount, 3);
+    EXPECT_EQ(base.Tables[0].RowCount, 3);
+
+    struct Case {
+        int col, row;
+        const char* utf8;
+    };
+    for (const Case& c : { Case { 0, 0, "Привет" }, Case { 1, 0, "2.5" }, Case { 2, 0, "12345" },
+             Case { 0, 1, "Итого" }, Case { 1, 1, "#DIV/0!" }, Case { 1, 2, "" }, Case { 2, 2, "" } }) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(entryAt(base, 0, c.col, c.row).Text, ansi(c.utf8));
+    }
+
+    const TFormating& f = *objAt(base, 0, 0, 0)->Formating;
+    EXPECT_EQ(f.Fonts.Name, "Courier New");
+    EXPECT_EQ(f.Fonts.Size, 12);
+    EXPECT_EQ(f.Fonts.Style, kBold);
+    EXPECT_EQ(f.Fonts.Color, clBlue);
+    EXPECT_EQ(f.Fonts.Charset, 204);
+    EXPECT_EQ(objAt(base, 0, 0, 0)->Format, "0.000");
+    EXPECT_EQ(f.BorderStyles[kLeft], 1);
+    EXPECT_EQ(f.BorderColors[kLeft], clRed);
+    EXPECT_EQ(f.BorderStyles[kTop], 3); // double
+    EXPECT_EQ(f.BorderStyles[kRight], 3); // thick
+    EXPECT_EQ(f.BorderStyles[kBottom], 2); // medium
+    EXPECT_EQ(f.Color, clSilver);
+    EXPECT_EQ(f.HorzAlign, kHaRight);
+    EXPECT_EQ(f.VertAlign, kVaCenter);
+    // The empty cells of the MULBLANK record carry the same format.
+    EXPECT_TRUE(SameFormat(*objAt(base, 0, 2, 2)->Formating, f));
+    // A3 holds no cell.
+    EXPECT_EQ(entryAt(base, 0, 0, 2).Object, nullptr);
+    ClearBase(base);
+}
+
+TEST(XlsImport, MergedAreaBeyondTheLastCellWidensTheTable)
+{
+    Records globals;
+    Records sheet;
+    sheet.u16(0x0201, { 0, 0, 15 });
+    // B2:D6 merged, but only A1 holds a cell.
+    sheet.add(0x00E5, le16(1) + le16(1) + le16(5) + le16(1) + le16(3));
+    TArrayList base;
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base).ok);
+    EXPECT_EQ(base.Tables[0].ColCount, 4);
+    EXPECT_EQ(base.Tables[0].RowCount, 6);
+    // The merged area's top-left position gets an object to carry it.
+    const TGridObj* topLeft = objAt(base, 0, 1, 1);
+    ASSERT_NE(topLeft, nullptr);
+    EXPECT_EQ(topLeft->MergeRect, (TMergeRect { 1, 1, 4, 6 }));
+    ClearBase(base);
+}
+
+TEST(XlsImport, TextAcrossContinueRecordsChangingWidth)
+{
+    // A shared string of 10 characters: 4 narrow in the SST record, then 6 wide in CONTINUE.
+    std::string sst = le32(1) + le32(1) + le16(10) + '\0' + "abcd";
+    std::string more = std::string(1, '\x01');
+    for (char16_t c : u"ЖЗИЙКЛ")
+        if (c)
+            more += le16(c);
+    Records globals;
+    globals.add(0x00FC, sst).add(0x003C, more);
+    Records sheet;
+    sheet.add(0x00FD, le16(0) + le16(0) + le16(15) + le32(0));
+    TArrayList base;
+    const XlsOutcome outcome = importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base);
+    ASSERT_TRUE(outcome.ok) << outcome.reason;
+    EXPECT_EQ(entryAt(base, 0, 0, 0).Text, ansi("abcdЖЗИЙКЛ"));
+    ClearBase(base);
+}
+
+} // namespace

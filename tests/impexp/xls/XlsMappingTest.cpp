@@ -1,0 +1,158 @@
+// The fixed tables of the conversion: colours to palette indexes, line styles and widths,
+// alignments, and sheet names made valid.
+#include "SheetNames.h"
+#include "XlsMappings.h"
+#include "XlsPalette.h"
+
+#include "XLColors.h"
+
+#include <gtest/gtest.h>
+
+using namespace ql;
+
+using namespace ql::xls;
+
+namespace {
+
+// The conversion's own colour constants are the grid's.
+static_assert(kNoColor == clNone);
+static_assert(kBlack == clBlack);
+
+TEST(XlsPalette, NamedColoursTakeTheirFixedIndex)
+{
+    struct Case {
+        const char* name;
+        TColor color;
+        int index;
+    };
+    for (const Case& c : {
+             Case { "black", clBlack, 8 },
+             Case { "maroon", clMaroon, 16 },
+             Case { "red", clRed, 10 },
+             Case { "green", clGreen, 17 },
+             Case { "olive", clOlive, 19 },
+             Case { "lime", clLime, 11 },
+             Case { "yellow", clYellow, 13 },
+             Case { "navy", clNavy, 18 },
+             Case { "purple", clPurple, 36 },
+             Case { "teal", clTeal, 21 },
+             Case { "gray", clGray, 23 },
+             Case { "silver", clSilver, 22 },
+             Case { "blue", clBlue, 12 },
+             Case { "fuchsia", clFuchsia, 33 },
+             Case { "aqua", clAqua, 15 },
+             Case { "none", clNone, 64 },
+             Case { "window (a system colour)", clWindow, 64 },
+             Case { "button face (a system colour)", clBtnFace, 64 },
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(colorToXlsIndex(c.color), c.index);
+        // A named colour comes back unchanged through the default palette.
+        if (c.index != kAutomaticIndex) {
+            EXPECT_EQ(Palette().colorOf(c.index, clNone), c.color);
+        }
+    }
+}
+
+TEST(XlsPalette, OtherColoursTakeTheNearestEntry)
+{
+    struct Case {
+        const char* name;
+        TColor color;
+        int index;
+    };
+    for (const Case& c : {
+             Case { "almost white", MakeColor(250, 250, 250), 9 },
+             Case { "dark red", MakeColor(200, 0, 0), 10 },
+             Case { "periwinkle exactly", MakeColor(0x99, 0x99, 0xFF), 24 },
+             Case { "orange exactly", MakeColor(0xFF, 0x99, 0x00), 52 },
+             Case { "dark grey", MakeColor(0x30, 0x30, 0x30), 63 },
+             // Ties go to the lowest index: 16 and 37 are both maroon.
+             Case { "maroon plus one", MakeColor(0x81, 0, 0), 16 },
+         }) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(colorToXlsIndex(c.color), c.index);
+    }
+}
+
+TEST(XlsPalette, IndexesOutsideThePaletteAreAutomatic)
+{
+    Palette p;
+    EXPECT_EQ(p.colorOf(2, clNone), clRed); // the EGA colours 0..7
+    EXPECT_EQ(p.colorOf(64, clNone), clNone);
+    EXPECT_EQ(p.colorOf(0x7FFF, clBlack), clBlack);
+    p.set(10, { 1, 2, 3 });
+    p.set(64, { 9, 9, 9 }); // ignored
+    EXPECT_EQ(p.colorOf(10, clNone), MakeColor(1, 2, 3));
+    EXPECT_EQ(p.colorOf(2, clNone), clRed);
+    EXPECT_EQ(p.colorOf(64, clNone), clNone);
+}
+
+TEST(XlsMappings, LineStylesAndWidths)
+{
+    // Import: none 0, medium 2, thick and double 3, every other style 1.
+    const int widths[] = { 0, 1, 2, 1, 1, 3, 3, 1, 1, 1, 1, 1, 1, 1 };
+    for (int style = 0; style < 14; ++style)
+        EXPECT_EQ(borderWidthOfStyle(style), widths[style]) << "style " << style;
+    // Export: 0 none, 1 thin, 2 medium, 3 double.
+    EXPECT_EQ(styleOfBorderWidth(0), 0);
+    EXPECT_EQ(styleOfBorderWidth(1), 1);
+    EXPECT_EQ(styleOfBorderWidth(2), 2);
+    EXPECT_EQ(styleOfBorderWidth(3), 6);
+    EXPECT_EQ(styleOfBorderWidth(200), 6);
+}
+
+TEST(XlsMappings, Alignments)
+{
+    // Horizontal import: centre and centre across selection are centre, right is right.
+    const uint8_t horz[] = { 0, 0, 2, 1, 0, 0, 2, 0 };
+    for (int code = 0; code < 8; ++code)
+        EXPECT_EQ(horzAlignOfXls(code), horz[code]) << "code " << code;
+    EXPECT_EQ(xlsOfHorzAlign(0), 1); // left
+    EXPECT_EQ(xlsOfHorzAlign(1), 3); // right
+    EXPECT_EQ(xlsOfHorzAlign(2), 2); // centre
+    EXPECT_EQ(xlsOfHorzAlign(9), 1);
+
+    const uint8_t vert[] = { 0, 2, 1, 0, 0 };
+    for (int code = 0; code < 5; ++code)
+        EXPECT_EQ(vertAlignOfXls(code), vert[code]) << "code " << code;
+    EXPECT_EQ(xlsOfVertAlign(0), 0); // top
+    EXPECT_EQ(xlsOfVertAlign(1), 2); // bottom
+    EXPECT_EQ(xlsOfVertAlign(2), 1); // centre
+    EXPECT_EQ(xlsOfVertAlign(9), 0);
+}
+
+TEST(SheetNames, MadeValid)
+{
+    struct Case {
+        QString wanted;
+        QString valid;
+    };
+    for (const Case& c : {
+             Case { "Sales", "Sales" },
+             Case { "a[b]c:d*e?f/g\\h", "a_b_c_d_e_f_g_h" },
+             Case { "'quoted'", "quoted" },
+             Case { "''", "Sheet" },
+             Case { "", "Sheet" },
+             Case { QString(40, u'x'), QString(31, u'x') },
+             Case { QString(30, u'x') + "'y", QString(30, u'x') },
+             Case { "tab\there", "tab_here" },
+             Case { QString::fromUtf8("Лист"), QString::fromUtf8("Лист") },
+         }) {
+        SCOPED_TRACE(c.wanted.toStdString());
+        EXPECT_EQ(validSheetName(c.wanted), c.valid);
+    }
+}
+
+TEST(SheetNames, MadeUniqueWithoutRegardToCase)
+{
+    const QStringList names = uniqueSheetNames({ "Sheet1", "sheet1", "SHEET1", "History", "Data", QString(31, u'z'),
+        QString(31, u'z'), QString::fromUtf8("Лист"), QString::fromUtf8("ЛИСТ") });
+    EXPECT_EQ(names,
+        (QStringList { "Sheet1", "sheet1 (2)", "SHEET1 (3)", "History (2)", "Data", QString(31, u'z'),
+            QString(27, u'z') + " (2)", QString::fromUtf8("Лист"), QString::fromUtf8("ЛИСТ (2)") }));
+    for (const QString& n : names)
+        EXPECT_LE(n.size(), 31);
+}
+
+} // namespace
