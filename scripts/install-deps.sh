@@ -11,7 +11,7 @@ PACKAGES=(
   libhunspell-dev hunspell-ru hunspell-en-us libaspell-dev aspell-en aspell-ru
   nettle-dev zlib1g-dev libjpeg-dev
   mdbtools mdbtools-dev libxlsxwriter-dev libfreexl-dev libshp-dev libgsf-1-dev libffi-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev unrtf
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-liberation2
   # Tests only: write the .xls fixtures and read exported workbooks back; read printed PDF
   # pages back as pictures.

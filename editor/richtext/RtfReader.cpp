@@ -1,0 +1,33 @@
+#include "RtfReader.h"
+
+#include "RtfEmitter.h"
+#include "RtfParser.h"
+#include "RtfTableGrid.h"
+
+namespace ql::richtext {
+
+RtfReadResult readRtf(QByteArrayView rtf, QTextDocument& doc, const RtfLimits& limits)
+{
+    RtfReadResult result;
+    rtf::Parser parser(rtf, limits);
+    if (!parser.parse()) {
+        result.outcome = parser.failure().outcome;
+        result.reason = parser.failure().reason;
+        result.offset = parser.failure().offset;
+        return result;
+    }
+    rtf::ParsedDocument& parsed = parser.document();
+    rtf::TableGrids grids;
+    QString why;
+    if (!rtf::layoutTables(parsed.body, limits, grids, why)) {
+        result.outcome = RtfReadOutcome::LimitExceeded;
+        result.reason = why;
+        return result;
+    }
+    rtf::Emitter(parsed, grids, doc).run();
+    result.prologue = std::move(parsed.prologue);
+    result.picturesLeftOut = parsed.picturesLeftOut;
+    return result;
+}
+
+} // namespace ql::richtext
