@@ -239,7 +239,7 @@ void declareGridClasses()
         ClassBuilder<G> g(own);
         g.object("Sheet", "TXLCustomSheet", [](G& x) { return sheetRef(x.Sheet()); },
              [](G& x, const ObjectRef& v) { x.SetSheet(v.as<ql::TXLCustomSheet>()); })
-            .ord("Scale", integerType("TXLScale", G::MinScale, G::MaxScale), [](G& x) { return int64_t(x.Scale()); },
+            .ord("Scale", integerType("TXLScale", G::MinScale, G::ScaleFieldMax), [](G& x) { return int64_t(x.Scale()); },
                 [](G& x, int64_t v) { x.SetScale(int(v)); })
             .ord("Options", setType("TXLOptions", gridEnum<ql::TXLOption>()),
                 [](G& x) { return int64_t(x.Options().ToBits()); },
