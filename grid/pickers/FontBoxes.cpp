@@ -132,6 +132,10 @@ void TProPickBox::ApplyStyle()
     }
     if (QLineEdit* edit = lineEdit())
         edit->setFrame(m_style == csSimple);
+    // A permanent list may take whatever height it is given.
+    QSizePolicy policy = sizePolicy();
+    policy.setVerticalPolicy(m_style == csSimple ? QSizePolicy::Expanding : QSizePolicy::Fixed);
+    setSizePolicy(policy);
     WatchEdit();
     PlaceSimpleParts();
     updateGeometry();

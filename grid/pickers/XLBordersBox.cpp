@@ -18,7 +18,8 @@ void DrawSide(QPainter& painter, const TXLLine& line, QPoint from, QPoint to)
         return;
     QPen pen(ToQColor(line.Color));
     pen.setWidth(line.Width);
-    pen.setCapStyle(Qt::FlatCap);
+    // Square ends reach the end points, so at a corner the side drawn later shows.
+    pen.setCapStyle(Qt::SquareCap);
     painter.setPen(pen);
     painter.drawLine(from, to);
 }

@@ -306,7 +306,8 @@ void TXLCellDesigner::BuildFontPage(QWidget* page)
         label->setAlignment(Qt::AlignCenter);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setAutoFillBackground(true);
-        label->setMinimumSize(150, 44);
+        label->setMinimumWidth(150);
+        label->setFixedHeight(56);
         QPalette palette = label->palette();
         palette.setColor(QPalette::Window, Qt::white);
         label->setPalette(palette);
@@ -323,6 +324,7 @@ void TXLCellDesigner::BuildFontPage(QWidget* page)
     m_textColor->OnExit = [this](QObject* sender) { PanelTColorExit(sender); };
 
     m_errorControls = new QWidget(page);
+    m_errorControls->setObjectName(QStringLiteral("ErrorColorControls"));
     m_errorColor = new TXLColorPanel(m_errorControls);
     m_errorColor->setObjectName(QStringLiteral("PanelEColor"));
     m_errorColor->SetColor(clRed);
@@ -341,15 +343,17 @@ void TXLCellDesigner::BuildFontPage(QWidget* page)
     boxes->addWidget(m_outlineBox, 2);
     boxes->addWidget(m_sizeBox);
     auto* effects = new QGridLayout;
-    effects->addWidget(m_underline, 0, 0);
-    effects->addWidget(m_strikeOut, 1, 0);
+    effects->addWidget(m_underline, 0, 0, 1, 2);
+    effects->addWidget(m_strikeOut, 1, 0, 1, 2);
     effects->addWidget(BuddyLabel(Tr("&Обычный текст:"), m_textColor, page), 2, 0);
     effects->addWidget(m_textColor, 2, 1);
+    effects->setRowStretch(3, 1);
     auto* lower = new QHBoxLayout;
     lower->addLayout(effects);
     auto* previews = new QVBoxLayout;
     previews->addWidget(m_preview);
     previews->addWidget(m_errorControls);
+    previews->addStretch();
     lower->addLayout(previews, 1);
     auto* layout = new QVBoxLayout(page);
     layout->addLayout(boxes, 1);
@@ -422,6 +426,7 @@ void TXLCellDesigner::BuildBorderPage(QWidget* page)
         = [this](Qt::MouseButton button, QPoint point, bool dbl) { BordersBoxMouseDown(button, point, dbl); };
 
     m_gridControls = new QWidget(page);
+    m_gridControls->setObjectName(QStringLiteral("GridColorControls"));
     m_gridColor = new TXLColorPanel(m_gridControls);
     m_gridColor->setObjectName(QStringLiteral("PanelGColor"));
     m_gridColor->OnPopup = [this](QObject* sender) { PopupColor(sender); };
@@ -679,6 +684,15 @@ void TXLCellDesigner::SelectCellClass()
     Mark(TXLDesignerGroup::Control);
     m_editorTouched = true;
     m_formatTouched = true;
+    if (cellClass && cellClass->InheritsFrom(&XLCellClasses::TXLCUrl)) {
+        // The font controls show the blue underlined look the class brings, so that a font
+        // written with it keeps that look (the font group itself stays untouched).
+        m_loading = true;
+        m_textColor->SetColor(clBlue);
+        m_underline->setChecked(true);
+        FontChanged();
+        m_loading = false;
+    }
 }
 
 void TXLCellDesigner::ClassChanged()

@@ -17,6 +17,7 @@ TXLColorPanel::TXLColorPanel(QWidget* parent)
     , m_button(new QToolButton(this))
 {
     setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
     setLineWidth(1);
     setFocusPolicy(Qt::StrongFocus);
     m_button->setObjectName(QStringLiteral("Button"));
