@@ -3,6 +3,7 @@
 #include "FontList.h"
 
 #include <QApplication>
+#include <QCompleter>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QListView>
@@ -88,9 +89,18 @@ void TProPickBox::WatchEdit()
     edit->installEventFilter(this);
     // Enter on a text that is no item is a choice as well (the combo box reports only items).
     connect(edit, &QLineEdit::returnPressed, this, [this] {
-        if (findText(currentText(), Qt::MatchFixedString) < 0)
+        if (findText(currentText(), ChoiceMatch()) < 0)
             Click();
     });
+}
+
+Qt::MatchFlags TProPickBox::ChoiceMatch() const
+{
+    // The combo box itself matches the same way when Enter is pressed.
+    const QCompleter* c = completer();
+    if (!c || c->caseSensitivity() == Qt::CaseSensitive)
+        return Qt::MatchFixedString | Qt::MatchCaseSensitive;
+    return Qt::MatchFixedString;
 }
 
 void TProPickBox::SetStyle(TComboBoxStyle value)
@@ -176,7 +186,8 @@ void TProPickBox::PlaceSimpleParts()
 bool TProPickBox::eventFilter(QObject* watched, QEvent* event)
 {
     // The combo box lays its edit part over its whole height; the simple style wants it on top.
-    if (m_style == csSimple && watched == lineEdit() && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
+    if (m_style == csSimple && watched == lineEdit()
+        && (event->type() == QEvent::Resize || event->type() == QEvent::Move))
         PlaceSimpleParts();
     return TPickList::eventFilter(watched, event);
 }
@@ -277,9 +288,9 @@ void TProPickBox::SetText(const QString& value)
     ShowText(value);
 }
 
-void TProPickBox::ShowText(const QString& text)
+void TProPickBox::ShowText(const QString& text, Qt::MatchFlags match)
 {
-    const int row = findText(text, Qt::MatchFixedString);
+    const int row = findText(text, match);
     if (row >= 0 && row == currentIndex() && currentText() == itemText(row))
         return;
     setCurrentIndex(row);

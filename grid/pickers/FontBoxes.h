@@ -54,8 +54,12 @@ public:
     void RecreateWnd();
     // The list under the edit part in the simple style; none in the other styles.
     QListView* SimpleList() const { return m_list; }
-    // Shows text in the edit part and selects the item that has it (none when no item has it).
-    void ShowText(const QString& text);
+    // Shows text in the edit part and selects the item that has it (none when no item has it);
+    // letter case is ignored unless match says otherwise.
+    void ShowText(const QString& text, Qt::MatchFlags match = Qt::MatchFixedString);
+    // How a typed text is matched to an item when Enter is pressed: without regard to case
+    // unless the box's completion minds it.
+    Qt::MatchFlags ChoiceMatch() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;

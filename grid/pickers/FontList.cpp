@@ -26,12 +26,10 @@ std::vector<TXLFontEntry> XLBuildFontList(
         list.push_back(entry);
     }
     // A stable sort keeps the first of names that differ only in case.
-    std::stable_sort(list.begin(), list.end(), [](const TXLFontEntry& a, const TXLFontEntry& b) {
-        return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0;
-    });
-    const auto sameName = [](const TXLFontEntry& a, const TXLFontEntry& b) {
-        return a.Name.compare(b.Name, Qt::CaseInsensitive) == 0;
-    };
+    std::stable_sort(list.begin(), list.end(),
+        [](const TXLFontEntry& a, const TXLFontEntry& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) < 0; });
+    const auto sameName
+        = [](const TXLFontEntry& a, const TXLFontEntry& b) { return a.Name.compare(b.Name, Qt::CaseInsensitive) == 0; };
     list.erase(std::unique(list.begin(), list.end(), sameName), list.end());
     std::erase_if(list, [](const TXLFontEntry& e) { return e.Name == QLatin1String("Default"); });
     return list;

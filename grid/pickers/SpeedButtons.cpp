@@ -160,7 +160,8 @@ void TSpeedButtons::paintEvent(QPaintEvent*)
     if (hasImage && (m_hot || !m_drawTxt)) {
         if (m_drawTxt) {
             const int captionWidth = metrics.horizontalAdvance(QString(m_caption).remove(QLatin1Char('&')));
-            m_images->Draw(painter, QPoint(area.left() + captionWidth + 5, area.top() + 2), m_imgIndex, isEnabled(), 0.5);
+            m_images->Draw(
+                painter, QPoint(area.left() + captionWidth + 5, area.top() + 2), m_imgIndex, isEnabled(), 0.5);
         } else {
             m_images->Draw(painter, QPoint(area.left() + 2, area.top() + 1), m_imgIndex, isEnabled());
         }

@@ -13,6 +13,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QComboBox>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -132,9 +133,9 @@ void TXLCellDesigner::FormCreate()
     m_ok = new QPushButton(QStringLiteral("OK"), this);
     m_ok->setObjectName(QStringLiteral("BOk"));
     m_ok->setDefault(true);
-    m_close = new QPushButton(Tr("Закрыть"), this);
+    m_close = new QPushButton(QCoreApplication::translate("TXLCellDesigner", "Закрыть"), this);
     m_close->setObjectName(QStringLiteral("BClose"));
-    m_apply = new QPushButton(Tr("Применить"), this);
+    m_apply = new QPushButton(QCoreApplication::translate("TXLCellDesigner", "Применить"), this);
     m_apply->setObjectName(QStringLiteral("BApply"));
     connect(m_ok, &QPushButton::clicked, this, [this] {
         if (ApplyReported())
@@ -177,7 +178,8 @@ void TXLCellDesigner::BuildFormatPage(QWidget* page)
     connect(m_editorList, &QListWidget::currentRowChanged, this, &TXLCellDesigner::EditClassChanged);
     auto* editorLayout = new QVBoxLayout(m_editorPanel);
     editorLayout->setContentsMargins(0, 0, 0, 0);
-    editorLayout->addWidget(BuddyLabel(Tr("&Редактор"), m_editorList, m_editorPanel));
+    editorLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "&Редактор"), m_editorList, m_editorPanel));
     editorLayout->addWidget(m_editorList);
 
     m_formatPanel = new QWidget(page);
@@ -188,18 +190,23 @@ void TXLCellDesigner::BuildFormatPage(QWidget* page)
     m_formatBox = new TProPickBox(m_formatPanel);
     m_formatBox->setObjectName(QStringLiteral("CBFormat"));
     m_formatBox->SetStyle(TProPickBox::csSimple);
+    // Formats are told apart by letter case ("MM" months, "mm" minutes).
+    if (QCompleter* completer = m_formatBox->completer())
+        completer->setCaseSensitivity(Qt::CaseSensitive);
     m_formatBox->setMinimumHeight(120);
     connect(m_formatBox, &QComboBox::editTextChanged, this, &TXLCellDesigner::FormatChanged);
     m_formatBox->OnClick = [this](QObject*) { FormatChanged(); };
     auto* formatLayout = new QVBoxLayout(m_formatPanel);
     formatLayout->setContentsMargins(0, 0, 0, 0);
-    formatLayout->addWidget(BuddyLabel(Tr("&Пример"), m_sample, m_formatPanel));
+    formatLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "&Пример"), m_sample, m_formatPanel));
     formatLayout->addWidget(m_sample);
-    formatLayout->addWidget(BuddyLabel(Tr("&Формат"), m_formatBox, m_formatPanel));
+    formatLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "&Формат"), m_formatBox, m_formatPanel));
     formatLayout->addWidget(m_formatBox, 1);
 
     auto* left = new QVBoxLayout;
-    left->addWidget(BuddyLabel(Tr("&Тип"), m_classList, page));
+    left->addWidget(BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "&Тип"), m_classList, page));
     left->addWidget(m_classList);
     auto* right = new QVBoxLayout;
     right->addWidget(m_editorPanel);
@@ -212,11 +219,20 @@ void TXLCellDesigner::BuildFormatPage(QWidget* page)
 
 void TXLCellDesigner::BuildAlignPage(QWidget* page)
 {
-    m_horzAlign = ChoiceList(QStringLiteral("CBHorzAlign"), { Tr("Влево"), Tr("Вправо"), Tr("По центру") }, page);
-    m_vertAlign = ChoiceList(QStringLiteral("CBVertAlign"), { Tr("Вверх"), Tr("Вниз"), Tr("По центру") }, page);
+    m_horzAlign = ChoiceList(QStringLiteral("CBHorzAlign"),
+        { QCoreApplication::translate("TXLCellDesigner", "Влево"),
+            QCoreApplication::translate("TXLCellDesigner", "Вправо"),
+            QCoreApplication::translate("TXLCellDesigner", "По центру") },
+        page);
+    m_vertAlign = ChoiceList(QStringLiteral("CBVertAlign"),
+        { QCoreApplication::translate("TXLCellDesigner", "Вверх"),
+            QCoreApplication::translate("TXLCellDesigner", "Вниз"),
+            QCoreApplication::translate("TXLCellDesigner", "По центру") },
+        page);
     m_wrapMode = ChoiceList(QStringLiteral("CBWrapMode"),
-        { Tr("Вырезанный / Рисунок как есть"), Tr("Эллипс / Масштабировать рисунок"),
-            Tr("Перенос по словам/ Растягивать рисунок") },
+        { QCoreApplication::translate("TXLCellDesigner", "Вырезанный / Рисунок как есть"),
+            QCoreApplication::translate("TXLCellDesigner", "Эллипс / Масштабировать рисунок"),
+            QCoreApplication::translate("TXLCellDesigner", "Перенос по словам/ Растягивать рисунок") },
         page);
     for (QComboBox* list : { m_horzAlign, m_vertAlign, m_wrapMode })
         connect(list, &QComboBox::activated, this, &TXLCellDesigner::LayoutChanged);
@@ -226,23 +242,31 @@ void TXLCellDesigner::BuildAlignPage(QWidget* page)
     m_indent->setValue(0);
     connect(m_indent, &QSpinBox::valueChanged, this, &TXLCellDesigner::IndentChanging);
 
-    auto* align = new QGroupBox(Tr("Выравнивание"), page);
+    auto* align = new QGroupBox(QCoreApplication::translate("TXLCellDesigner", "Выравнивание"), page);
     auto* alignLayout = new QGridLayout(align);
-    alignLayout->addWidget(BuddyLabel(Tr("По &горизонтали:"), m_horzAlign, align), 0, 0);
+    alignLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "По &горизонтали:"), m_horzAlign, align), 0, 0);
     alignLayout->addWidget(m_horzAlign, 0, 1);
-    alignLayout->addWidget(BuddyLabel(Tr("&Отступ:"), m_indent, align), 0, 2);
+    alignLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "&Отступ:"), m_indent, align), 0, 2);
     alignLayout->addWidget(m_indent, 0, 3);
-    alignLayout->addWidget(BuddyLabel(Tr("По &вертикали:"), m_vertAlign, align), 1, 0);
+    alignLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "По &вертикали:"), m_vertAlign, align), 1, 0);
     alignLayout->addWidget(m_vertAlign, 1, 1);
-    alignLayout->addWidget(BuddyLabel(Tr("&Перенос:"), m_wrapMode, align), 2, 0);
+    alignLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "&Перенос:"), m_wrapMode, align), 2, 0);
     alignLayout->addWidget(m_wrapMode, 2, 1, 1, 3);
 
-    auto* styles = new QGroupBox(Tr("Стиль"), page);
-    m_protect = CheckBox(QStringLiteral("CBProtect"), Tr("&Защищённый"), styles);
-    m_extHint = CheckBox(QStringLiteral("CBExtHint"), Tr("Событие \"подсказка\""), styles);
-    m_hidden = CheckBox(QStringLiteral("CBHidden"), Tr("&Скрытый"), styles);
-    m_notify = CheckBox(QStringLiteral("CBNotify"), Tr("Событие \"выбор\""), styles);
-    m_readOnly = CheckBox(QStringLiteral("CBReadOnly"), Tr("&Только для чтения"), styles);
+    auto* styles = new QGroupBox(QCoreApplication::translate("TXLCellDesigner", "Стиль"), page);
+    m_protect
+        = CheckBox(QStringLiteral("CBProtect"), QCoreApplication::translate("TXLCellDesigner", "&Защищённый"), styles);
+    m_extHint = CheckBox(
+        QStringLiteral("CBExtHint"), QCoreApplication::translate("TXLCellDesigner", "Событие \"подсказка\""), styles);
+    m_hidden = CheckBox(QStringLiteral("CBHidden"), QCoreApplication::translate("TXLCellDesigner", "&Скрытый"), styles);
+    m_notify = CheckBox(
+        QStringLiteral("CBNotify"), QCoreApplication::translate("TXLCellDesigner", "Событие \"выбор\""), styles);
+    m_readOnly = CheckBox(
+        QStringLiteral("CBReadOnly"), QCoreApplication::translate("TXLCellDesigner", "&Только для чтения"), styles);
     auto* stylesLayout = new QVBoxLayout(styles);
     for (QCheckBox* box : { m_protect, m_extHint, m_hidden, m_notify, m_readOnly }) {
         stylesLayout->addWidget(box);
@@ -252,8 +276,9 @@ void TXLCellDesigner::BuildAlignPage(QWidget* page)
     for (QCheckBox* box : { m_hidden, m_notify, m_readOnly })
         box->hide();
 
-    auto* other = new QGroupBox(Tr("Прочее"), page);
-    m_merged = CheckBox(QStringLiteral("CBMerged"), Tr("&Объединить"), other);
+    auto* other = new QGroupBox(QCoreApplication::translate("TXLCellDesigner", "Прочее"), page);
+    m_merged
+        = CheckBox(QStringLiteral("CBMerged"), QCoreApplication::translate("TXLCellDesigner", "&Объединить"), other);
     connect(m_merged, &QCheckBox::clicked, this, &TXLCellDesigner::CBMergedClick);
     auto* otherLayout = new QVBoxLayout(other);
     otherLayout->addWidget(m_merged);
@@ -276,7 +301,7 @@ void TXLCellDesigner::BuildColorPage(QWidget* page)
     m_colors->OnClick = [this](QObject*) { ColorsChange(); };
     m_colors->OnDblClick = [this](QObject*) { ColorsDblClick(); };
     auto* layout = new QVBoxLayout(page);
-    layout->addWidget(new QLabel(Tr("Цвет фона"), page));
+    layout->addWidget(new QLabel(QCoreApplication::translate("TXLCellDesigner", "Цвет фона"), page));
     layout->addWidget(m_colors);
     layout->addStretch();
 }
@@ -314,8 +339,10 @@ void TXLCellDesigner::BuildFontPage(QWidget* page)
         return label;
     };
     m_preview = previewLabel(QStringLiteral("Preview"));
-    m_underline = CheckBox(QStringLiteral("CBUnderline"), Tr("&Подчеркнутый"), page);
-    m_strikeOut = CheckBox(QStringLiteral("CBStrikeOut"), Tr("&Зачёркнутый"), page);
+    m_underline = CheckBox(
+        QStringLiteral("CBUnderline"), QCoreApplication::translate("TXLCellDesigner", "&Подчеркнутый"), page);
+    m_strikeOut
+        = CheckBox(QStringLiteral("CBStrikeOut"), QCoreApplication::translate("TXLCellDesigner", "&Зачёркнутый"), page);
     for (QCheckBox* box : { m_underline, m_strikeOut })
         connect(box, &QCheckBox::clicked, this, &TXLCellDesigner::FontChanged);
     m_textColor = new TXLColorPanel(page);
@@ -334,7 +361,9 @@ void TXLCellDesigner::BuildFontPage(QWidget* page)
     m_errorPreview->setParent(m_errorControls);
     auto* errorLayout = new QGridLayout(m_errorControls);
     errorLayout->setContentsMargins(0, 0, 0, 0);
-    errorLayout->addWidget(BuddyLabel(Tr("&Ошиб. текст:"), m_errorColor, m_errorControls), 0, 0);
+    errorLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "&Ошиб. текст:"), m_errorColor, m_errorControls), 0,
+        0);
     errorLayout->addWidget(m_errorColor, 0, 1);
     errorLayout->addWidget(m_errorPreview, 1, 0, 1, 2);
 
@@ -345,7 +374,8 @@ void TXLCellDesigner::BuildFontPage(QWidget* page)
     auto* effects = new QGridLayout;
     effects->addWidget(m_underline, 0, 0, 1, 2);
     effects->addWidget(m_strikeOut, 1, 0, 1, 2);
-    effects->addWidget(BuddyLabel(Tr("&Обычный текст:"), m_textColor, page), 2, 0);
+    effects->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "&Обычный текст:"), m_textColor, page), 2, 0);
     effects->addWidget(m_textColor, 2, 1);
     effects->setRowStretch(3, 1);
     auto* lower = new QHBoxLayout;
@@ -403,7 +433,7 @@ void TXLCellDesigner::BuildBorderPage(QWidget* page)
             = MakeButton(page, QStringLiteral("SBFrame%1").arg(f), f == 0 ? -1 : dpFrameFirst + f, FrameGroup);
         if (f == 0) {
             button->SetImages(nullptr);
-            button->SetCaption(Tr("Нет"));
+            button->SetCaption(QCoreApplication::translate("TXLCellDesigner", "Нет"));
             button->SetDrawTxt(true);
             button->setFixedWidth(36);
         }
@@ -433,7 +463,8 @@ void TXLCellDesigner::BuildBorderPage(QWidget* page)
     m_gridColor->OnExit = [this](QObject* sender) { PanelGColorExit(sender); };
     auto* gridLayout = new QHBoxLayout(m_gridControls);
     gridLayout->setContentsMargins(0, 0, 0, 0);
-    gridLayout->addWidget(BuddyLabel(Tr("Цвет линий:"), m_gridColor, m_gridControls));
+    gridLayout->addWidget(
+        BuddyLabel(QCoreApplication::translate("TXLCellDesigner", "Цвет линий:"), m_gridColor, m_gridControls));
     gridLayout->addWidget(m_gridColor);
     gridLayout->addStretch();
 
@@ -450,7 +481,7 @@ void TXLCellDesigner::BuildBorderPage(QWidget* page)
     for (TXLSide s : { sLeft, sVInside, sRight, sBias2 })
         bottomRow->addWidget(m_sideButtons[s]);
     bottomRow->addStretch();
-    auto* lines = new QGroupBox(Tr("Линия"), page);
+    auto* lines = new QGroupBox(QCoreApplication::translate("TXLCellDesigner", "Линия"), page);
     auto* linesLayout = new QVBoxLayout(lines);
     for (TSpeedButtons* b : m_widthButtons)
         linesLayout->addWidget(b);
@@ -467,7 +498,7 @@ void TXLCellDesigner::BuildBorderPage(QWidget* page)
     upper->addWidget(lines);
     upper->addStretch();
 
-    auto* frames = new QGroupBox(Tr("Рамка"), page);
+    auto* frames = new QGroupBox(QCoreApplication::translate("TXLCellDesigner", "Рамка"), page);
     auto* framesLayout = new QHBoxLayout(frames);
     for (TSpeedButtons* b : m_frameButtons)
         framesLayout->addWidget(b);
@@ -518,7 +549,7 @@ void TXLCellDesigner::SetTarget(TXLPersistent* target)
             path = base->NamePath();
         else if (auto* style = dynamic_cast<TXLStyle*>(target))
             path = style->NamePath();
-        setWindowTitle(ql::fromAnsi(path) + Tr(" Свойства"));
+        setWindowTitle(ql::fromAnsi(path) + QCoreApplication::translate("TXLCellDesigner", " Свойства"));
         for (int g = 0; g < XLDesignerGroupCount; ++g)
             LoadGroup(TXLDesignerGroup(g));
     } else {
@@ -664,7 +695,7 @@ void TXLCellDesigner::ShowValueClass(TXLCellClass cellClass)
         for (const ql::AnsiString& format : *formats)
             m_formatBox->addItem(ql::fromAnsi(format));
     }
-    m_formatBox->ShowText(text);
+    m_formatBox->ShowText(text, m_formatBox->ChoiceMatch());
     m_formatPanel->setVisible(hasFormats);
     ShowSample();
     m_loading = wasLoading;
@@ -943,8 +974,8 @@ void TXLCellDesigner::BordersBoxMouseDown(Qt::MouseButton button, QPoint point, 
 {
     if (button != Qt::LeftButton)
         return;
-    const std::optional<TXLSide> side = XLBordersBoxHit(point, m_bordersBox->size(),
-        m_sideButtons[sHInside]->isEnabled(), m_sideButtons[sVInside]->isEnabled());
+    const std::optional<TXLSide> side = XLBordersBoxHit(
+        point, m_bordersBox->size(), m_sideButtons[sHInside]->isEnabled(), m_sideButtons[sVInside]->isEnabled());
     if (!side)
         return;
     const bool on = !(dbl && m_lines[*side].Width != 0);

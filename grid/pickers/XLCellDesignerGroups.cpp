@@ -53,7 +53,7 @@ void TXLCellDesigner::LoadGroup(TXLDesignerGroup group)
         ShowValueClass(t->GetCellClass());
         if (t->GetEditor() >= 0 && t->GetEditor() < m_editorList->count())
             m_editorList->setCurrentRow(t->GetEditor());
-        m_formatBox->ShowText(ql::fromAnsi(t->GetFormat()));
+        m_formatBox->ShowText(ql::fromAnsi(t->GetFormat()), m_formatBox->ChoiceMatch());
         ShowSample();
         m_editorTouched = false;
         m_formatTouched = false;

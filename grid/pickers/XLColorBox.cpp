@@ -12,22 +12,25 @@ namespace ql {
 
 namespace {
 
+// Seven rows of eight, as the box shows them (red, green, blue), half a row to a line.
+// clang-format off
 constexpr TXLPalette StandardColors = {
-    MakeColor(0, 0, 0), MakeColor(146, 48, 0), MakeColor(48, 48, 0), MakeColor(0, 48, 0), //
-    MakeColor(0, 48, 96), MakeColor(0, 0, 127), MakeColor(48, 48, 146), MakeColor(48, 48, 48), //
-    MakeColor(127, 0, 0), MakeColor(255, 96, 0), MakeColor(127, 127, 0), MakeColor(0, 127, 0), //
-    MakeColor(0, 127, 127), MakeColor(0, 0, 255), MakeColor(96, 96, 146), MakeColor(127, 127, 127), //
-    MakeColor(255, 0, 0), MakeColor(255, 146, 0), MakeColor(146, 200, 0), MakeColor(48, 151, 96), //
-    MakeColor(48, 200, 200), MakeColor(48, 96, 255), MakeColor(127, 0, 127), MakeColor(146, 146, 146), //
-    MakeColor(255, 0, 255), MakeColor(255, 200, 0), MakeColor(255, 255, 0), MakeColor(0, 255, 0), //
-    MakeColor(0, 255, 255), MakeColor(0, 200, 255), MakeColor(146, 48, 96), MakeColor(191, 191, 191), //
-    MakeColor(255, 151, 200), MakeColor(255, 200, 146), MakeColor(255, 255, 146), MakeColor(200, 255, 200), //
-    MakeColor(200, 255, 255), MakeColor(146, 200, 255), MakeColor(200, 151, 255), MakeColor(255, 255, 255), //
-    MakeColor(146, 151, 255), MakeColor(146, 48, 96), MakeColor(255, 255, 200), MakeColor(200, 255, 255), //
-    MakeColor(96, 0, 96), MakeColor(255, 127, 127), MakeColor(0, 100, 200), MakeColor(200, 200, 255), //
-    MakeColor(0, 0, 127), MakeColor(255, 0, 255), MakeColor(255, 255, 0), MakeColor(0, 255, 255), //
+    MakeColor(0, 0, 0), MakeColor(146, 48, 0), MakeColor(48, 48, 0), MakeColor(0, 48, 0),  // 0
+    MakeColor(0, 48, 96), MakeColor(0, 0, 127), MakeColor(48, 48, 146), MakeColor(48, 48, 48),
+    MakeColor(127, 0, 0), MakeColor(255, 96, 0), MakeColor(127, 127, 0), MakeColor(0, 127, 0),  // 8
+    MakeColor(0, 127, 127), MakeColor(0, 0, 255), MakeColor(96, 96, 146), MakeColor(127, 127, 127),
+    MakeColor(255, 0, 0), MakeColor(255, 146, 0), MakeColor(146, 200, 0), MakeColor(48, 151, 96),  // 16
+    MakeColor(48, 200, 200), MakeColor(48, 96, 255), MakeColor(127, 0, 127), MakeColor(146, 146, 146),
+    MakeColor(255, 0, 255), MakeColor(255, 200, 0), MakeColor(255, 255, 0), MakeColor(0, 255, 0),  // 24
+    MakeColor(0, 255, 255), MakeColor(0, 200, 255), MakeColor(146, 48, 96), MakeColor(191, 191, 191),
+    MakeColor(255, 151, 200), MakeColor(255, 200, 146), MakeColor(255, 255, 146), MakeColor(200, 255, 200),  // 32
+    MakeColor(200, 255, 255), MakeColor(146, 200, 255), MakeColor(200, 151, 255), MakeColor(255, 255, 255),
+    MakeColor(146, 151, 255), MakeColor(146, 48, 96), MakeColor(255, 255, 200), MakeColor(200, 255, 255),  // 40
+    MakeColor(96, 0, 96), MakeColor(255, 127, 127), MakeColor(0, 100, 200), MakeColor(200, 200, 255),
+    MakeColor(0, 0, 127), MakeColor(255, 0, 255), MakeColor(255, 255, 0), MakeColor(0, 255, 255),  // 48
     MakeColor(127, 0, 127), MakeColor(127, 0, 0), MakeColor(0, 127, 127), MakeColor(0, 0, 255),
 };
+// clang-format on
 
 TXLPalette& GlobalColors()
 {

@@ -1,9 +1,9 @@
 // The cell format dialog over a grid's selection, driven through its controls by object name:
 // what it shows for a cell and for ranges, which groups OK and Apply write, and that the cells
 // of a range keep whatever the user did not change.
+#include "XLCellDesigner.h"
 #include "FontBoxes.h"
 #include "SpeedButtons.h"
-#include "XLCellDesigner.h"
 #include "XLColorBox.h"
 #include "XLColorPanel.h"
 #include "XLGrids.h"
@@ -22,6 +22,7 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <QTranslator>
 #include <QToolButton>
 #include <gtest/gtest.h>
 
@@ -148,7 +149,8 @@ TEST_F(CellDesignerTest, ASingleCellAndRanges)
     // A 2 x 2 range: every side button, the merge box unchecked and enabled.
     d = Open(TXLRect(0, 0, 2, 2));
     EXPECT_EQ(d->windowTitle(), QStringLiteral("Cells [0, 0 : 1, 1] Свойства"));
-    for (const char* side : { "SBLeft", "SBTop", "SBRight", "SBBottom", "SBBias1", "SBBias2", "SBHInside", "SBVInside" })
+    for (const char* side :
+        { "SBLeft", "SBTop", "SBRight", "SBBottom", "SBBias1", "SBBias2", "SBHInside", "SBVInside" })
         EXPECT_TRUE(Child<TSpeedButtons>(d, side)->isEnabled()) << side;
     EXPECT_TRUE(Child<QCheckBox>(d, "CBMerged")->isEnabled());
     EXPECT_EQ(Child<QCheckBox>(d, "CBMerged")->checkState(), Qt::Unchecked);
@@ -368,7 +370,8 @@ TEST_F(CellDesignerTest, AnotherClassWritesClassEditorAndFormatTogether)
     // The sample of the other kinds of class.
     EXPECT_EQ(TXLCellDesigner::SampleText(&K::TXLCBoolean, QStringLiteral("Истина;Ложь")), QString());
     EXPECT_EQ(TXLCellDesigner::SampleText(&K::TXLCString, QString()), QStringLiteral("Sample"));
-    EXPECT_EQ(TXLCellDesigner::SampleText(&K::TXLCInteger, QStringLiteral("0%")), FormatNumber(QStringLiteral("0%"), 0));
+    EXPECT_EQ(
+        TXLCellDesigner::SampleText(&K::TXLCInteger, QStringLiteral("0%")), FormatNumber(QStringLiteral("0%"), 0));
 }
 
 TEST_F(CellDesignerTest, PreviewMiddleSetsAndDoubleClickRemovesTheInnerSide)
@@ -492,8 +495,8 @@ TEST_F(CellDesignerTest, LayoutStylesFrameAndTextColour)
     ProcessPosted();
     EXPECT_EQ(textColor->Color(), XLStandardPalette()[13]);
     EXPECT_EQ(Changes(),
-        TXLDesignerGroups({ TXLDesignerGroup::Layout, TXLDesignerGroup::Styles, TXLDesignerGroup::Frame,
-            TXLDesignerGroup::Font }));
+        TXLDesignerGroups(
+            { TXLDesignerGroup::Layout, TXLDesignerGroup::Styles, TXLDesignerGroup::Frame, TXLDesignerGroup::Font }));
     Click("BOk");
     for (TXLCell* cell : { Cell(0, 0), Cell(1, 1) }) {
         EXPECT_EQ(cell->GetHorzAlign(), haRight);
@@ -537,6 +540,22 @@ TEST_F(CellDesignerTest, ClosingWithTheDropDownOpen)
     ASSERT_TRUE(Child<TXLPopupPanel>(dialog.get(), "PopupColors")->IsOpen());
     dialog.reset();
     ProcessPosted();
+}
+
+TEST_F(CellDesignerTest, TheLanguagePackReplacesTheTexts)
+{
+    QTranslator english;
+    ASSERT_TRUE(english.load(QCoreApplication::applicationDirPath() + QStringLiteral("/PickersProbeEng.qm")));
+    QCoreApplication::installTranslator(&english);
+    TXLCellDesigner* d = Open(TXLRect::Cell(0, 0));
+    QCoreApplication::removeTranslator(&english);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Cell [0, 0] Properties"));
+    auto* pages = Child<QTabWidget>(d, "Pages");
+    EXPECT_EQ(pages->tabText(2), QStringLiteral("Colour"));
+    EXPECT_EQ(Child<QListWidget>(d, "LBClass")->item(8)->text(), QStringLiteral("Link"));
+    EXPECT_EQ(Child<QPushButton>(d, "BClose")->text(), QStringLiteral("Close"));
+    // The style box keeps its fixed texts.
+    EXPECT_EQ(Child<QComboBox>(d, "OutlineBox")->itemText(0), QStringLiteral("Обычное"));
 }
 
 TEST(XLBordersBox, HitZones)

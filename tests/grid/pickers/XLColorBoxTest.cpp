@@ -1,7 +1,7 @@
 // The colour box: its geometry, the pixels it paints, what clicks and colours select, the shared
 // palette, and the colour tool button's bar and drop-down arrow.
-#include "ColorToolButton.h"
 #include "XLColorBox.h"
+#include "ColorToolButton.h"
 
 #include <QImage>
 #include <QMenu>
@@ -72,6 +72,7 @@ TEST(XLColorBox, HitTest)
         QPoint point;
         int index;
     } cases[] = {
+        // clang-format off
         { { 70, 0 }, -1 }, // the Auto button
         { { 70, 19 }, -1 },
         { { 0, 20 }, 0 },
@@ -87,6 +88,7 @@ TEST(XLColorBox, HitTest)
         { { 5, 20 + 5 * 18 + 7 }, 40 },
         { { 5, 20 + 7 * 18 + 6 }, 48 },
         { { 5, 20 + 7 * 18 + 7 }, -2 }, // below the last row
+        // clang-format on
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(testing::Message() << c.point.x() << "," << c.point.y());
