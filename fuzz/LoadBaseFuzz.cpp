@@ -1,53 +1,64 @@
 // Feeds arbitrary bytes to LoadBase as a base file. Besides "no crash, no hang, no huge
-// allocation", whatever loads must be writable again, and what the writer makes must load.
+// allocation": the outcome agrees with the yes/no answers and with the probe, whatever
+// loads must be writable again, and what the writer makes must load.
+//
+// The file lives in memory (memfd) and is opened by its /proc name, so no run leaves a file
+// behind, wherever it ends.
 #include "TableFunc.h"
 
-#include <QByteArray>
-#include <QFile>
+#include <QString>
 #include <cstdio>
 #include <cstdlib>
+#include <sys/mman.h>
 #include <unistd.h>
 
 namespace {
 
-QString scratchFile()
+[[noreturn]] void Fail(const char* what)
 {
-    static const QString path = [] {
-        const char* shm = "/dev/shm";
-        const QString folder = ::access(shm, W_OK) == 0 ? QString::fromLatin1(shm) : QStringLiteral("/tmp");
-        return folder + QStringLiteral("/loadbase_fuzz_") + QString::number(::getpid()) + QStringLiteral(".mb");
+    std::fprintf(stderr, "%s\n", what);
+    std::abort();
+}
+
+int memoryFile()
+{
+    static const int fd = [] {
+        const int f = ::memfd_create("loadbase_fuzz", MFD_CLOEXEC);
+        if (f < 0)
+            Fail("no memory file");
+        return f;
     }();
-    return path;
+    return fd;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = scratchFile();
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(reinterpret_cast<const char*>(data), qint64(size));
-    }
-    (void)ql::IsEncryptedBase(path);
+    const int fd = memoryFile();
+    if (::ftruncate(fd, 0) != 0 || (size > 0 && ::pwrite(fd, data, size, 0) != ssize_t(size)))
+        Fail("cannot write the memory file");
+    const QString path = QStringLiteral("/proc/self/fd/") + QString::number(fd);
+
+    const bool encrypted = ql::IsEncryptedBase(path);
+    const ql::BaseFileOutcome probe = ql::ProbeBaseFile(path);
     ql::TArrayList base;
-    // Storage mode 2 pads every font name to the base's FontNameLength, whatever a file
-    // says it is; skip the rewrite where that would only measure the padding.
-    const auto wide = [](const ql::TArrayList& b) {
-        return b.StorageMode == 2
-            && (b.FontNameLength > 4096 || b.FormulaLength > 4096 || b.FormatLength > 4096 || b.HintLength > 4096
-                || b.LinkLength > 4096);
-    };
-    if (ql::LoadBase(path, base, "") && !wide(base)) {
-        std::string again;
-        if (ql::WriteBaseBytes(base, again)) {
+    const ql::BaseFileOutcome load = ql::LoadBaseFile(path, base, "");
+    ql::TArrayList again;
+    if (ql::LoadBase(path, again, "") != load.ok())
+        Fail("LoadBase and LoadBaseFile disagree");
+    if (load.ok() && (probe.What != ql::BaseFileReason::Done || encrypted))
+        Fail("a base that loads is not probed as plain");
+    if (probe.What == ql::BaseFileReason::Damaged && load.What != ql::BaseFileReason::Damaged)
+        Fail("a file probed as damaged is not refused as damaged");
+    if (load.What == ql::BaseFileReason::PasswordNeeded && probe.What != ql::BaseFileReason::PasswordNeeded)
+        Fail("a file that needs a password is not probed as enciphered");
+    if (load.ok()) {
+        std::string bytes;
+        if (ql::WriteBaseBytes(base, bytes)) {
             ql::TArrayList reread;
-            if (!ql::ReadBaseBytes(again, reread)) {
-                std::fprintf(stderr, "a base the writer made does not load\n");
-                std::abort();
-            }
+            if (!ql::ReadBaseBytes(bytes, reread))
+                Fail("a base the writer made does not load");
         }
     }
     return 0;

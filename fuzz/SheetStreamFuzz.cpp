@@ -1,7 +1,11 @@
 // Feeds arbitrary bytes to the sheet's "XLData" reader. Besides "no crash, no hang, no huge
 // allocation": a stream that fails leaves no cells behind, whatever loads is written again,
-// and what the writer makes loads and writes the same bytes again.
+// and what the writer makes loads and writes the same bytes again, but for the one change the
+// format makes on every save: a string-list cell loses one trailing empty item (so a list
+// ending in several lone line breaks shrinks save after save). The sheets are compared with
+// those items dropped.
 #include "XLSheetStream.h"
+#include "XLValues.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -28,6 +32,26 @@ void Shape(TXLSheet& sheet, int cols, int rows, int titleCols, int titleRows)
     sheet.SetRowCount(rows);
     sheet.SetTitleCols(titleCols);
     sheet.SetTitleRows(titleRows);
+}
+
+// Drops every trailing empty item of the string-list cells: where the format's one item a
+// save ends at.
+void DropTrailingEmptyItems(TXLSheet& sheet)
+{
+    // Through the stored rows and cells only: a sheet may be huge and sparse.
+    for (TXLSector s : { sCols, sRows, sTitle, sClient }) {
+        sheet.Section(s)->ForEach([](int, TSListBase* row) {
+            static_cast<TXLRow*>(row)->ForEach([](int, TXLCell* cell) {
+                if (auto* strings = dynamic_cast<TXLCStrings*>(cell)) {
+                    std::vector<ql::AnsiString>& items = strings->Items().Items;
+                    while (!items.empty() && items.back().empty())
+                        items.pop_back();
+                }
+                return 0;
+            });
+            return 0;
+        });
+    }
 }
 
 [[noreturn]] void Fail(const char* what)
@@ -62,6 +86,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     // A block that failed half-way leaves its cell as far as it got (own groups without their
     // data, say), which the writer then stores in its normal form: compare from the second
     // writing on.
+    DropTrailingEmptyItems(sheet);
     QByteArray previous = SaveSheetData(sheet);
     for (int round = 0; round < 2; ++round) {
         TXLSheet reread;
@@ -72,6 +97,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         } catch (const EXLGridError&) {
             Fail("a stream the writer made does not load");
         }
+        DropTrailingEmptyItems(reread);
         const QByteArray next = SaveSheetData(reread);
         if (round == 1 && next != previous) {
             // Both writings, for comparing with xxd.

@@ -72,11 +72,10 @@ QString pathOf(const char* path)
     return path ? QString::fromUtf8(path) : QString();
 }
 
-Outcome saveImported(const TArrayList& base, const QString& dest)
+Outcome saveImported(TArrayList& base, const QString& dest)
 {
-    if (SaveBase(dest, base, false))
-        return Outcome::Done();
-    return Outcome::Failed(Dravex::tr("Не удалось записать базу «%1»").arg(dest));
+    const BaseFileOutcome saved = SaveBaseFile(dest, base, false);
+    return saved ? Outcome::Done() : Outcome::Failed(BaseFileMessage(saved, dest));
 }
 
 Outcome importToMb(int kind, int storageMode, const QString& source, const QString& dest)

@@ -434,7 +434,8 @@ QString formatCurrency(Currency value, const FormatSettings& fs)
     std::int64_t unit = 1; // ten-thousandths in the last shown decimal
     for (int i = decimals; i < 4; ++i)
         unit *= 10;
-    const bool shownAsZero = value.raw > -unit && 2 * -value.raw < unit; // rounds half away from zero
+    // Rounds half away from zero. The sign first: doubling a large amount would overflow.
+    const bool shownAsZero = value.raw < 0 && value.raw > -unit && 2 * -value.raw < unit;
     if (value.raw >= 0 || shownAsZero) {
         switch (fs.currencyFormat) {
         case 1:

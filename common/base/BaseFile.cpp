@@ -1,5 +1,39 @@
 // Reader and writer of base files (".mb") and of the index file written beside them.
+//
+// Invariants, kept by every routine here:
+//  1. The index never describes another base. A save moves the old index aside before the
+//     new base takes the base's name, and puts the new index in place only after it; a save
+//     without an index, or whose index cannot be written, leaves none. (The quick cell access
+//     checks an index against its base before using it, for indexes made by anyone else.)
+//  2. No plaintext of an enciphered base touches the disk. It is enciphered and deciphered in
+//     memory; only the index (table names, counts and text positions, as the format has it)
+//     is written in clear.
+//  3. The old files survive any failure. New files are written under scratch names beside
+//     the old ones and renamed over them once complete and flushed; a failure before that
+//     rename removes the scratch files and leaves the old base and index as they were.
+//  4. Nothing from the file is trusted: every count, length and width is checked against the
+//     bytes that are left (or, for fixed widths, against the file's size) before it is used,
+//     so a damaged file is refused without reading beyond it or allocating for what it lacks.
+//
+// A save moves through these states; a failure in any of them before 6 leaves 0:
+//  0. Old: the old base (and index) on disk, the caller's lists as the caller left them.
+//  1. Prepared: every cell below CellCount has an object and a format in the caller's lists
+//     (PrepareBaseForSave; the only change a save makes to the caller's record).
+//  2. Encoded: base and index bytes built in memory; the base enciphered there when it has a
+//     password.
+//  3. Written: leftovers of interrupted saves of this base removed; the new base and index
+//     written and flushed under scratch names, which this save keeps locked.
+//  4. Index aside: the old index renamed to an aside name (so it describes nothing).
+//  5. Base placed: the new base renamed over the old one.
+//  6. Index placed: the new index renamed into place (or none, without an index); the aside
+//     removed. Failing here leaves the new base without an index (IndexNotWritten).
+// Removing leftovers, creating the scratch files, and states 4 to 6 hold a lock on the
+// folder, so that concurrent saves of one base never mix their files (BaseFileReplace.h).
+// Loading reads the mapped file (or a deciphered copy in memory) and changes only the slots
+// it reads and the header fields.
 #include "BaseCipher.h"
+#include "BaseFileParts.h"
+#include "BaseFileReplace.h"
 #include "Maps.h"
 #include "SystemKeys.h"
 #include "TableFunc.h"
@@ -59,6 +93,7 @@ public:
     }
 
     uint64_t left() const { return uint64_t(m_end - m_p); }
+    uint64_t size() const { return uint64_t(m_end - m_begin); }
     uint64_t offset() const { return uint64_t(m_p - m_begin); }
     void need(uint64_t n) const
     {
@@ -262,11 +297,18 @@ struct Layout {
     int32_t linkLength = 0;
     int32_t hintLength = 0;
     int32_t fontNameLength = 0;
+    int32_t defaultFieldLength = 0;
 
     static Layout of(const TArrayList& base)
     {
         return { base.StorageMode, base.WithFormatting != 0, base.FormulaLength, base.FormatLength, base.LinkLength,
-            base.HintLength, base.FontNameLength };
+            base.HintLength, base.FontNameLength, base.DefaultFieldLength };
+    }
+    // The width a save pads the texts of a column to (storage mode 2), 0 for none.
+    int32_t fieldLength(const TTableObj& t, int32_t col) const
+    {
+        const int32_t own = size_t(col) < t.FieldLengths.size() ? t.FieldLengths[size_t(col)] : 0;
+        return own >= 1 ? own : std::max(defaultFieldLength, 0);
     }
     bool widthsValid() const
     {
@@ -282,23 +324,40 @@ struct Layout {
     }
 };
 
-void readFixedText(In& in, int32_t width, PackedText& target)
+// The four texts of a record. Without a target object the reads only move the cursor, so
+// that a whole table's records can be walked without building cells.
+void readFixedText(In& in, int32_t width, PackedText* target)
 {
-    target = trimRight(in.bytes(uint64_t(width)));
+    const std::string_view text = in.bytes(uint64_t(width));
+    if (target)
+        *target = trimRight(text);
 }
 
-void readMarkedText(In& in, PackedText& target)
+void readMarkedText(In& in, PackedText* target)
 {
-    if (in.u8() == kSome)
-        target = in.counted();
+    if (in.u8() == kSome) {
+        const std::string_view text = in.counted();
+        if (target)
+            *target = text;
+    }
 }
 
-void readFormatBlock(In& in, const Layout& layout, TGridObj& obj)
+// Bytes of a format block before the font name and after it.
+constexpr uint64_t kFormatBeforeName = 4 + 1 + 4 + 4 + 1 + kBorderSides * 5 + 1 + 1 + 4 + 4;
+constexpr uint64_t kFormatAfterName = 4 + 1;
+
+void readFormatBlock(In& in, const Layout& layout, TGridObj* obj)
 {
+    if (!obj) {
+        in.bytes(kFormatBeforeName);
+        in.counted();
+        in.bytes(kFormatAfterName);
+        return;
+    }
     auto f = std::make_shared<TFormating>();
     f->Color = in.i32();
     f->VertAlign = in.u8();
-    obj.Reserved = in.i32();
+    obj->Reserved = in.i32();
     f->Indent = in.i32();
     f->Frame = in.u8();
     for (int i = 0; i < kBorderSides; ++i) {
@@ -317,50 +376,58 @@ void readFormatBlock(In& in, const Layout& layout, TGridObj& obj)
             style |= uint8_t(1 << bit);
     f->Fonts.Style = style;
     f->Fonts.Charset = in.u8();
-    obj.Formating = std::move(f);
+    obj->Formating = std::move(f);
 }
 
-void readCellTail(In& in, const Layout& layout, TGridObj& obj)
+void readCellTail(In& in, const Layout& layout, TGridObj* obj)
 {
-    obj.RelationShipD = in.u8();
-    obj.CellKind = in.u8();
-    obj.ItemIndex = in.i32();
-    obj.Protected = in.u8();
+    const uint8_t relation = in.u8();
+    const uint8_t kind = in.u8();
+    const int32_t itemIndex = in.i32();
+    const uint8_t locked = in.u8();
+    if (obj) {
+        obj->RelationShipD = relation;
+        obj->CellKind = kind;
+        obj->ItemIndex = itemIndex;
+        obj->Protected = locked;
+    }
     if (in.u8() != kSome)
         return;
+    TMergeRect rect { -1, -1, -1, -1 };
     const uint8_t merge = in.u8();
-    if (merge == kNone) {
-        obj.MergeRect = { -1, -1, -1, -1 };
-    } else {
+    if (merge != kNone) {
         if (merge != kSome)
             in.stepBack(); // a rectangle written without its marker
-        obj.MergeRect.Left = in.i32();
-        obj.MergeRect.Top = in.i32();
-        obj.MergeRect.Right = in.i32();
-        obj.MergeRect.Bottom = in.i32();
+        rect.Left = in.i32();
+        rect.Top = in.i32();
+        rect.Right = in.i32();
+        rect.Bottom = in.i32();
     }
+    if (obj)
+        obj->MergeRect = rect;
     if (isMode3(layout.mode)) {
         const int32_t shared = in.i32();
         if (shared >= 0) {
-            obj.SharedFormat = shared;
+            if (obj)
+                obj->SharedFormat = shared;
             return;
         }
     }
     readFormatBlock(in, layout, obj);
 }
 
-void readCell(In& in, const Layout& layout, TGridObj& obj)
+void readCell(In& in, const Layout& layout, TGridObj* obj)
 {
     if (isMode2(layout.mode)) {
-        readFixedText(in, layout.formulaLength, obj.Formula);
-        readFixedText(in, layout.formatLength, obj.Format);
-        readFixedText(in, layout.linkLength, obj.RelationShipDb);
-        readFixedText(in, layout.hintLength, obj.Hint);
+        readFixedText(in, layout.formulaLength, obj ? &obj->Formula : nullptr);
+        readFixedText(in, layout.formatLength, obj ? &obj->Format : nullptr);
+        readFixedText(in, layout.linkLength, obj ? &obj->RelationShipDb : nullptr);
+        readFixedText(in, layout.hintLength, obj ? &obj->Hint : nullptr);
     } else {
-        readMarkedText(in, obj.Formula);
-        readMarkedText(in, obj.Format);
-        readMarkedText(in, obj.RelationShipDb);
-        readMarkedText(in, obj.Hint);
+        readMarkedText(in, obj ? &obj->Formula : nullptr);
+        readMarkedText(in, obj ? &obj->Format : nullptr);
+        readMarkedText(in, obj ? &obj->RelationShipDb : nullptr);
+        readMarkedText(in, obj ? &obj->Hint : nullptr);
     }
     readCellTail(in, layout, obj);
 }
@@ -483,17 +550,13 @@ void splitCellText(TCellList& list, std::string_view blob)
     }
 }
 
-void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
+// A table record up to its first cell record, into t: the shape, the titles (only with
+// keepTitles; otherwise skipped), field lengths, name, sizes and counts. Checks that the
+// file can hold the cells and text the counts claim.
+void readTableHead(In& in, const Layout& layout, TTableObj& t, bool keepTitles)
 {
-    TCellListPtr& list = base.Lists[size_t(slot)];
-    if (list)
-        list->clear();
-    else
-        list = std::make_shared<TCellList>();
     if (in.bytes(kTableMarker.size()) != kTableMarker)
         throw DamagedFile();
-
-    TTableObj& t = base.Tables[size_t(slot)];
     const int32_t cols = std::max(in.i32(), 1);
     const int32_t rows = in.i32();
     t.ColCount = cols;
@@ -504,12 +567,17 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
             throw DamagedFile();
         const uint64_t titles = uint64_t(cols) + 1 + uint64_t(rows);
         in.need(titles * 4);
-        t.ColTitles.assign(size_t(cols) + 1, {});
-        for (AnsiString& s : t.ColTitles)
-            s = in.counted();
-        t.RowTitles.assign(size_t(rows), {});
-        for (AnsiString& s : t.RowTitles)
-            s = in.counted();
+        if (keepTitles) {
+            t.ColTitles.assign(size_t(cols) + 1, {});
+            for (AnsiString& s : t.ColTitles)
+                s = in.counted();
+            t.RowTitles.assign(size_t(rows), {});
+            for (AnsiString& s : t.RowTitles)
+                s = in.counted();
+        } else {
+            for (uint64_t i = 0; i < titles; ++i)
+                in.counted();
+        }
     }
     if (isMode2(layout.mode)) {
         in.need(uint64_t(cols) * 4);
@@ -536,25 +604,54 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
     t.TextLength = in.count();
     if (uint64_t(cells) > in.left() / layout.minRecordSize() || uint64_t(t.TextLength) > in.left())
         throw DamagedFile();
+    if (isMode2(layout.mode) && cells > 0) {
+        // A save pads every text of a column to its width, and with formatting every cell's
+        // font name to its own: the file must be able to hold one of each.
+        if (layout.formatting && uint64_t(layout.fontNameLength) > in.size())
+            throw DamagedFile();
+        const int32_t usedCols = std::min(cols, cells);
+        for (int32_t c = 0; c < usedCols; ++c)
+            if (uint64_t(layout.fieldLength(t, c)) > in.size())
+                throw DamagedFile();
+    }
+}
+
+// Data blocks: 'r', entry index below cells, size, the bytes; then 'n'.
+template <class Block> void readDataBlocks(In& in, int32_t cells, Block&& block)
+{
+    while (in.u8() == kSome) {
+        const int32_t index = in.i32();
+        const int32_t size = in.count();
+        if (index < 0 || index >= cells)
+            throw DamagedFile();
+        block(index, in.bytes(uint64_t(size)));
+    }
+}
+
+void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
+{
+    TCellListPtr& list = base.Lists[size_t(slot)];
+    if (list)
+        list->clear();
+    else
+        list = std::make_shared<TCellList>();
+    TTableObj& t = base.Tables[size_t(slot)];
+    readTableHead(in, layout, t, true);
+    const int32_t cells = t.CellCount;
 
     list->resize(size_t(cells));
     for (TCellEntry& entry : *list) {
         entry.Object = std::make_unique<TGridObj>();
-        readCell(in, layout, *entry.Object);
+        readCell(in, layout, entry.Object.get());
     }
     splitCellText(*list, in.bytes(uint64_t(t.TextLength)));
     if (isMode2(layout.mode))
         for (TCellEntry& entry : *list)
             entry.Text.resize(trimRight(entry.Text).size());
 
-    while (in.u8() == kSome) {
-        const int32_t index = in.i32();
-        const int32_t size = in.count();
-        if (index < 0 || index >= cells)
-            throw DamagedFile();
-        const std::string_view data = in.bytes(uint64_t(size));
-        (*list)[size_t(index)].Object->SetData(data.data(), size);
-    }
+    readDataBlocks(in, cells, [&list](int32_t index, std::string_view data) {
+        (*list)[size_t(index)].Object->SetData(data.data(), int32_t(data.size()));
+    });
 }
 
 // Step 2 of saving: every cell below CellCount gets an object and a format, sharing an
@@ -720,110 +817,6 @@ bool writeTable(Out& out, Out* index, const Layout& layout, const TArrayList& ba
     return true;
 }
 
-// --- Files ------------------------------------------------------------------------------------------
-
-// The whole file in one write and flushed to the disk; keeps the old file's permissions.
-bool writeWhole(const QString& path, std::string_view bytes, mode_t keepMode, bool haveMode)
-{
-    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return false;
-    bool ok = true;
-    size_t done = 0;
-    while (ok && done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-        if (n < 0 && errno == EINTR)
-            continue;
-        ok = n > 0;
-        if (ok)
-            done += size_t(n);
-    }
-    if (ok && haveMode)
-        ok = ::fchmod(fd, keepMode & 07777) == 0;
-    if (ok)
-        ok = ::fsync(fd) == 0;
-    if (::close(fd) != 0)
-        ok = false;
-    return ok;
-}
-
-void syncFolderOf(const QString& path)
-{
-    const QByteArray folder = QFile::encodeName(QFileInfo(path).absolutePath());
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-bool exists(const QString& path)
-{
-    struct stat st { };
-    return ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-}
-
-bool renameFile(const QString& from, const QString& to)
-{
-    return ::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-}
-
-void removeFile(const QString& path)
-{
-    ::unlink(QFile::encodeName(path).constData());
-}
-
-// Writes the new file beside the target, flushes it and renames it over the target.
-// The index is handled the same way; a failure leaves the old files as they were.
-bool replaceFiles(
-    const QString& target, std::string_view bytes, const QString* indexName, const std::string_view* index)
-{
-    struct stat st { };
-    const bool haveMode = ::stat(QFile::encodeName(target).constData(), &st) == 0;
-    const QString scratch = target + QStringLiteral(".ktmp");
-    if (!writeWhole(scratch, bytes, st.st_mode, haveMode)) {
-        removeFile(scratch);
-        return false;
-    }
-    if (!indexName) {
-        const bool ok = renameFile(scratch, target);
-        if (!ok)
-            removeFile(scratch);
-        syncFolderOf(target);
-        return ok;
-    }
-    const QString indexScratch = *indexName + QStringLiteral(".ktmp");
-    if (index && !writeWhole(indexScratch, *index, 0, false)) {
-        removeFile(scratch);
-        removeFile(indexScratch);
-        return false;
-    }
-    // The old index goes aside first, so that it never describes the new base.
-    const QString indexAside = *indexName + QStringLiteral(".old");
-    const bool hadIndex = exists(*indexName);
-    if (hadIndex && !renameFile(*indexName, indexAside)) {
-        removeFile(scratch);
-        removeFile(indexScratch);
-        return false;
-    }
-    if (!renameFile(scratch, target)) {
-        if (hadIndex)
-            renameFile(indexAside, *indexName);
-        removeFile(scratch);
-        removeFile(indexScratch);
-        return false;
-    }
-    bool ok = true;
-    if (index && !renameFile(indexScratch, *indexName)) {
-        removeFile(indexScratch);
-        ok = false;
-    }
-    if (hadIndex)
-        removeFile(indexAside);
-    syncFolderOf(target);
-    return ok;
-}
-
 // Tries both key lengths, the configured one first; true (and data deciphered in place)
 // when one of them shows the table marker.
 bool decipherBase(char* data, size_t size, std::string_view key)
@@ -857,18 +850,17 @@ bool writable(const TArrayList& base)
     return true;
 }
 
-// Gives the cells their objects and formats; the size the file will roughly take.
-uint64_t prepareBase(const TArrayList& base)
+// The size the file will roughly take; the output buffer grows where it is more.
+uint64_t estimateSize(const TArrayList& base)
 {
     const Layout layout = Layout::of(base);
     const uint64_t perCell = 16 + (layout.formatting ? (isMode3(layout.mode) ? 8 : 90) : 0)
         + (isMode2(layout.mode) ? uint64_t(layout.minRecordSize()) : 0);
     uint64_t estimate = 64 + base.Password.size();
     for (int slot = 0; slot < std::max(base.TableCount, 0); ++slot) {
-        if (TCellList* list = base.Lists[size_t(slot)].get()) {
+        if (const TCellList* list = base.Lists[size_t(slot)].get()) {
             const TTableObj& t = base.Tables[size_t(slot)];
-            prepareCells(*list, t.CellCount);
-            // Texts average a dozen bytes; the buffer grows where they are longer.
+            // Texts average a dozen bytes.
             estimate += uint64_t(list->size()) * 14 + uint64_t(t.CellCount) * perCell + 256 + t.Name.size()
                 + 8 * (uint64_t(t.ColWidths.size()) + t.RowHeights.size() + t.FieldLengths.size());
         }
@@ -927,6 +919,135 @@ bool writeBase(const TArrayList& base, Out& o, Out* ix)
     return !ix || o.pos() <= size_t(std::numeric_limits<int32_t>::max());
 }
 
+// Builds the file's bytes into o (and, with ix, the index's); false when the base cannot be
+// stored. Prepares the caller's cells first (state 1 of a save).
+bool encodeBase(TArrayList& base, std::optional<Out>& o, Out* ix)
+{
+    if (!writable(base))
+        return false;
+    PrepareBaseForSave(base);
+    o.emplace(size_t(estimateSize(base)));
+    return writeBase(base, *o, ix);
+}
+
+BaseFileReason readBase(std::string_view bytes, TArrayList& base)
+{
+    try {
+        In in(bytes);
+        const Header h = readHeader(in);
+        base.StorageMode = h.mode;
+        if (isMode2(h.mode)) {
+            base.DefaultFieldLength = h.lengths[0];
+            base.FontNameLength = h.lengths[1];
+            base.FormatLength = h.lengths[2];
+            base.FormulaLength = h.lengths[3];
+            base.HintLength = h.lengths[4];
+            base.LinkLength = h.lengths[5];
+        }
+        base.ReadOnlyLock = h.lock;
+        base.TableCount = h.tableCount;
+        base.WithFormatting = h.formatting;
+        if (h.lock)
+            base.Password = h.password;
+        const Layout layout = Layout::of(base);
+        if (h.tableCount == 0 || !layout.widthsValid())
+            return BaseFileReason::Damaged;
+        for (int slot = 0; slot < h.tableCount; ++slot)
+            readTable(in, layout, base, slot);
+        return BaseFileReason::Done;
+    } catch (const DamagedFile&) {
+        return BaseFileReason::Damaged;
+    } catch (const std::bad_alloc&) {
+        // Memory for a table that the file's size allowed but the machine not.
+        return BaseFileReason::OutOfMemory;
+    } catch (const std::length_error&) {
+        return BaseFileReason::OutOfMemory;
+    }
+}
+
+int64_t readCellRecord(std::string_view bytes, const TArrayList& layout, TGridObj* obj)
+{
+    const Layout l = Layout::of(layout);
+    if (!l.widthsValid())
+        return -1;
+    try {
+        In in(bytes);
+        readCell(in, l, obj);
+        return int64_t(in.offset());
+    } catch (const DamagedFile&) {
+        return -1;
+    }
+}
+
+// The smallest plain base that holds a table: header, marker, counts, titles flag, empty
+// name, sizes marker, cell count, text length and the end of the data blocks. Enciphering
+// keeps the length, so a shorter file is no base, enciphered or not.
+constexpr uint64_t kSmallestBase = 4 + 8 + 4 + 4 + 1 + 4 + 1 + 4 + 4 + 1;
+
+enum class Look { Plain, Enciphered, Damaged };
+
+// What a file's first bytes (head) and its size tell of it.
+Look lookOf(std::string_view head, uint64_t fileSize)
+{
+    if (markerState(head) == MarkerState::Shown)
+        return Look::Plain;
+    return fileSize < kSmallestBase ? Look::Damaged : Look::Enciphered;
+}
+
+// The answer for a name that is no readable file, before opening it.
+std::optional<BaseFileOutcome> refuseBeforeOpening(const QString& fileName)
+{
+    struct stat st { };
+    if (fileName.isEmpty())
+        return BaseFileOutcome::failed(BaseFileReason::NotFound, ENOENT);
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0) {
+        const int error = errno;
+        return BaseFileOutcome::failed(
+            error == ENOENT || error == ENOTDIR ? BaseFileReason::NotFound : BaseFileReason::ReadFailed, error);
+    }
+    if (S_ISDIR(st.st_mode))
+        return BaseFileOutcome::failed(BaseFileReason::ReadFailed, EISDIR);
+    if (st.st_size < 1)
+        return BaseFileOutcome::failed(BaseFileReason::Damaged); // an empty file
+    return std::nullopt;
+}
+
+// The header, the edit password (at most what a sane file holds) and the marker: the first
+// megabyte at most. None (errno set) when the file cannot be read.
+std::optional<std::string> readHead(const QString& fileName)
+{
+    const int fd = ::open(QFile::encodeName(fileName).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return std::nullopt;
+    struct stat st { };
+    const int64_t size = ::fstat(fd, &st) == 0 ? int64_t(st.st_size) : 0;
+    std::string head(size_t(std::clamp<int64_t>(size, 0, int64_t(1) << 20)), '\0');
+    size_t done = 0;
+    while (done < head.size()) {
+        const ssize_t n = ::read(fd, head.data() + done, head.size() - done);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            const int error = errno;
+            ::close(fd);
+            errno = error;
+            return std::nullopt;
+        }
+        if (n == 0)
+            break;
+        done += size_t(n);
+    }
+    ::close(fd);
+    head.resize(done);
+    return head;
+}
+
+// Clears a buffer that held the plain text of an enciphered base.
+struct WipeOnExit {
+    Out& out;
+    ~WipeOnExit() { out.wipe(); }
+};
+
 } // namespace
 
 // --- Public routines -------------------------------------------------------------------------------
@@ -950,51 +1071,32 @@ QString IndexFileName(const QString& baseFileName)
 
 bool ReadBaseBytes(std::string_view bytes, TArrayList& base)
 {
-    try {
-        In in(bytes);
-        const Header h = readHeader(in);
-        base.StorageMode = h.mode;
-        if (isMode2(h.mode)) {
-            base.DefaultFieldLength = h.lengths[0];
-            base.FontNameLength = h.lengths[1];
-            base.FormatLength = h.lengths[2];
-            base.FormulaLength = h.lengths[3];
-            base.HintLength = h.lengths[4];
-            base.LinkLength = h.lengths[5];
-        }
-        base.ReadOnlyLock = h.lock;
-        base.TableCount = h.tableCount;
-        base.WithFormatting = h.formatting;
-        if (h.lock)
-            base.Password = h.password;
-        const Layout layout = Layout::of(base);
-        if (h.tableCount == 0 || !layout.widthsValid())
-            return false;
-        for (int slot = 0; slot < h.tableCount; ++slot)
-            readTable(in, layout, base, slot);
-        return true;
-    } catch (...) {
-        // Damage, or memory for a table that the file's size allowed but the machine not.
-        return false;
-    }
+    return readBase(bytes, base) == BaseFileReason::Done;
 }
 
-bool WriteBaseBytes(const TArrayList& base, std::string& out, std::string* index)
+void PrepareBaseForSave(TArrayList& base)
+{
+    for (int slot = 0; slot < std::clamp(base.TableCount, 0, kTableSlots); ++slot)
+        if (TCellList* list = base.Lists[size_t(slot)].get())
+            prepareCells(*list, std::max(base.Tables[size_t(slot)].CellCount, 0));
+}
+
+bool WriteBaseBytes(TArrayList& base, std::string& out, std::string* index)
 {
     try {
-        if (!writable(base))
-            return false;
-        Out o(size_t(prepareBase(base)));
         std::optional<Out> ix;
         if (index)
             ix.emplace(size_t(base.TableCount) * 32 + 64);
-        if (!writeBase(base, o, ix ? &*ix : nullptr))
+        std::optional<Out> o;
+        if (!encodeBase(base, o, ix ? &*ix : nullptr))
             return false;
-        out.append(o.view());
+        out.append(o->view());
         if (index)
             index->assign(ix->view());
         return true;
-    } catch (...) {
+    } catch (const std::bad_alloc&) {
+        return false;
+    } catch (const std::length_error&) {
         return false;
     }
 }
@@ -1008,81 +1110,180 @@ void WriteCellRecord(const TArrayList& layout, const TGridObj& obj, const TForma
 
 int64_t ReadCellRecord(std::string_view bytes, const TArrayList& layout, TGridObj& obj)
 {
+    return readCellRecord(bytes, layout, &obj);
+}
+
+int64_t CellRecordLength(std::string_view bytes, const TArrayList& layout)
+{
+    return readCellRecord(bytes, layout, nullptr);
+}
+
+std::optional<uint64_t> WalkCellRecords(std::string_view file, uint64_t at, int32_t count, const TArrayList& layout,
+    const std::function<bool(int32_t, uint64_t)>& start)
+{
     const Layout l = Layout::of(layout);
-    if (!l.widthsValid())
-        return -1;
+    if (at > file.size() || !l.widthsValid())
+        return std::nullopt;
     try {
-        In in(bytes);
-        readCell(in, l, obj);
-        return int64_t(in.offset());
-    } catch (...) {
-        return -1;
+        In in(file);
+        in.bytes(at);
+        for (int32_t i = 0; i < count; ++i) {
+            if (!start(i, in.offset()))
+                return std::nullopt;
+            readCell(in, l, nullptr);
+        }
+        return in.offset();
+    } catch (const DamagedFile&) {
+        return std::nullopt;
     }
 }
 
-bool SaveBase(const QString& fileName, const TArrayList& base, bool makeIndex)
+std::optional<BaseFileHead> ReadBaseFileHead(std::string_view file)
 {
     try {
-        if (!writable(base))
-            return false;
-        Out o(size_t(prepareBase(base)));
+        In in(file);
+        const Header h = readHeader(in);
+        BaseFileHead head;
+        head.StorageMode = h.mode;
+        std::copy(std::begin(h.lengths), std::end(h.lengths), std::begin(head.Lengths));
+        head.ReadOnlyLock = h.lock;
+        head.TableCount = h.tableCount;
+        head.WithFormatting = h.formatting;
+        head.FirstTable = in.offset();
+        if (in.bytes(kTableMarker.size()) != kTableMarker)
+            return std::nullopt;
+        return head;
+    } catch (const DamagedFile&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<TableRecordHead> ReadTableRecordHead(std::string_view file, uint64_t at, const TArrayList& layout)
+{
+    const Layout l = Layout::of(layout);
+    if (at > file.size() || !l.widthsValid())
+        return std::nullopt;
+    try {
+        In in(file);
+        in.bytes(at);
+        TableRecordHead head;
+        readTableHead(in, l, head.Table, false);
+        int32_t stored;
+        std::memcpy(&stored, file.data() + at + kTableMarker.size(), 4);
+        head.StoredColCount = stored;
+        head.Records = in.offset();
+        return head;
+    } catch (const DamagedFile&) {
+        return std::nullopt;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    } catch (const std::length_error&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<uint64_t> SkipDataBlocks(std::string_view file, uint64_t at, int32_t cellCount)
+{
+    if (at > file.size())
+        return std::nullopt;
+    try {
+        In in(file);
+        in.bytes(at);
+        readDataBlocks(in, cellCount, [](int32_t, std::string_view) {});
+        return in.offset();
+    } catch (const DamagedFile&) {
+        return std::nullopt;
+    }
+}
+
+BaseFileOutcome SaveBaseFile(const QString& fileName, TArrayList& base, bool makeIndex)
+{
+    try {
         std::optional<Out> ix;
         if (makeIndex)
             ix.emplace(size_t(base.TableCount) * 32 + 64);
-        if (!writeBase(base, o, ix ? &*ix : nullptr))
-            return false;
+        std::optional<Out> o;
+        if (!encodeBase(base, o, ix ? &*ix : nullptr))
+            return BaseFileOutcome::failed(BaseFileReason::CannotStore);
         if (!base.Password.empty()) {
             // Enciphered in memory: the plain text never reaches the disk.
             const AnsiString key = base.ReadOnlyLock ? systemKeyPhrase() : base.Password;
-            rc4Apply(rc4KeyFor(key, cipherKeyBits()), o.data(), o.pos());
+            rc4Apply(rc4KeyFor(key, cipherKeyBits()), o->data(), o->pos());
         }
-        const QString indexName = IndexFileName(fileName);
-        const std::string_view index = ix ? ix->view() : std::string_view();
-        return replaceFiles(fileName, o.view(), &indexName, ix ? &index : nullptr);
-    } catch (...) {
-        return false;
+        return ReplaceBaseFiles(fileName, o->view(), makeIndex ? IndexAction::Write : IndexAction::Remove,
+            IndexFileName(fileName), ix ? ix->view() : std::string_view());
+    } catch (const std::bad_alloc&) {
+        return BaseFileOutcome::failed(BaseFileReason::OutOfMemory);
+    } catch (const std::length_error&) {
+        return BaseFileOutcome::failed(BaseFileReason::OutOfMemory);
+    }
+}
+
+bool SaveBase(const QString& fileName, TArrayList& base, bool makeIndex)
+{
+    return SaveBaseFile(fileName, base, makeIndex).ok();
+}
+
+BaseFileOutcome LoadBaseFile(const QString& fileName, TArrayList& base, const AnsiString& password)
+{
+    try {
+        if (const std::optional<BaseFileOutcome> refused = refuseBeforeOpening(fileName))
+            return *refused;
+        TMapFile file(fileName, TMapFile::fmOpenRead, -1);
+        if (file.FileHandle() < 0 || !file.View())
+            return BaseFileOutcome::failed(BaseFileReason::ReadFailed, file.Error() ? file.Error() : EIO);
+        file.Populate();
+        const std::string_view view(reinterpret_cast<const char*>(file.View()), size_t(file.Size()));
+        if (password.empty()) {
+            const BaseFileReason read = readBase(view, base);
+            if (read == BaseFileReason::Damaged && lookOf(view, view.size()) == Look::Enciphered)
+                return BaseFileOutcome::failed(BaseFileReason::PasswordNeeded);
+            return BaseFileOutcome::failed(read);
+        }
+        const Look look = lookOf(view, view.size());
+        // The plain text of an enciphered base stays in memory.
+        Out plain(view.size());
+        const WipeOnExit wipe { plain };
+        plain.bytes(view);
+        file.Unmap();
+        if (!decipherBase(plain.data(), plain.pos(), password))
+            return BaseFileOutcome::failed(
+                look == Look::Damaged ? BaseFileReason::Damaged : BaseFileReason::WrongPassword);
+        return BaseFileOutcome::failed(readBase(plain.view(), base));
+    } catch (const std::bad_alloc&) {
+        return BaseFileOutcome::failed(BaseFileReason::OutOfMemory);
     }
 }
 
 bool LoadBase(const QString& fileName, TArrayList& base, const AnsiString& password)
 {
-    try {
-        if (FileSizeOf(fileName) < 1)
-            return false;
-        TMapFile file(fileName, TMapFile::fmOpenRead, -1);
-        if (file.FileHandle() < 0 || !file.View())
-            return false;
-        file.Populate();
-        const std::string_view view(reinterpret_cast<const char*>(file.View()), size_t(file.Size()));
-        if (password.empty())
-            return ReadBaseBytes(view, base);
-        // The plain text of an enciphered base stays in memory.
-        Out plain(view.size());
-        plain.bytes(view);
-        file.Unmap();
-        const bool ok = decipherBase(plain.data(), plain.pos(), password) && ReadBaseBytes(plain.view(), base);
-        plain.wipe();
-        return ok;
-    } catch (...) {
-        return false;
+    return LoadBaseFile(fileName, base, password).ok();
+}
+
+BaseFileOutcome ProbeBaseFile(const QString& fileName)
+{
+    if (const std::optional<BaseFileOutcome> refused = refuseBeforeOpening(fileName))
+        return *refused;
+    const std::optional<std::string> head = readHead(fileName);
+    if (!head)
+        return BaseFileOutcome::failed(BaseFileReason::ReadFailed, errno ? errno : EIO);
+    switch (lookOf(*head, uint64_t(FileSizeOf(fileName)))) {
+    case Look::Plain:
+        return BaseFileOutcome::done();
+    case Look::Enciphered:
+        return BaseFileOutcome::failed(BaseFileReason::PasswordNeeded);
+    case Look::Damaged:
+        break;
     }
+    return BaseFileOutcome::failed(BaseFileReason::Damaged);
 }
 
 bool IsEncryptedBase(const QString& fileName)
 {
-    try {
-        const int64_t size = FileSizeOf(fileName);
-        if (size < 4)
-            return false;
-        QFile file(fileName);
-        if (!file.open(QIODevice::ReadOnly))
-            return false;
-        // The header, the edit password (at most what a sane file holds) and the marker.
-        const QByteArray head = file.read(std::min<int64_t>(size, int64_t(1) << 20));
-        return markerState(std::string_view(head.constData(), size_t(head.size()))) != MarkerState::Shown;
-    } catch (...) {
-        return true;
-    }
+    if (FileSizeOf(fileName) < 4)
+        return false;
+    const std::optional<std::string> head = readHead(fileName);
+    return head && markerState(*head) != MarkerState::Shown;
 }
 
 bool CryptFile(const QString& source, const QString& dest, const AnsiString& key, bool encrypt)
@@ -1100,12 +1301,11 @@ bool CryptFile(const QString& source, const QString& dest, const AnsiString& key
                 data->bytes({ reinterpret_cast<const char*>(file.View()), size_t(file.Size()) });
             }
         }
+        const WipeOnExit wipe { *data };
         if (encrypt || !decipherBase(data->data(), data->pos(), key))
             rc4Apply(rc4KeyFor(key, cipherKeyBits()), data->data(), data->pos());
-        const bool ok = replaceFiles(dest, data->view(), nullptr, nullptr);
-        data->wipe();
-        return ok;
-    } catch (...) {
+        return ReplaceBaseFiles(dest, data->view(), IndexAction::Keep).ok();
+    } catch (const std::bad_alloc&) {
         return false;
     }
 }

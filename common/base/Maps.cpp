@@ -1,6 +1,7 @@
 #include "Maps.h"
 
 #include <QFile>
+#include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
@@ -24,35 +25,45 @@ TMapFile::TMapFile(const QString& fileName, int32_t mode, int64_t size, bool map
     else
         flags |= O_RDONLY;
     m_handle = ::open(path.constData(), flags, 0666);
-    if (m_handle < 0)
+    if (m_handle < 0) {
+        m_error = errno;
         return;
+    }
     if (::flock(m_handle, LOCK_EX | LOCK_NB) != 0) {
+        m_error = errno;
         ::close(m_handle);
         m_handle = -1;
         return;
     }
     // Truncate only once the lock is ours, so a file held by someone else stays intact.
     if (mode == fmCreate && ::ftruncate(m_handle, 0) != 0) {
+        m_error = errno;
         ::close(m_handle);
         m_handle = -1;
         return;
     }
     if (size < 0) {
         struct stat st { };
-        if (::fstat(m_handle, &st) == 0)
+        if (::fstat(m_handle, &st) == 0) {
             size = st.st_size;
-        else
+        } else {
+            m_error = errno;
             size = 0;
+        }
         m_fileSize = size;
     }
     m_size = size;
-    if (mode == fmCreate && ::ftruncate(m_handle, off_t(size)) != 0)
+    if (mode == fmCreate && ::ftruncate(m_handle, off_t(size)) != 0) {
+        m_error = errno;
         return;
+    }
     if (mapNow && size > 0) {
         const int prot = mode == fmOpenRead ? PROT_READ : PROT_READ | PROT_WRITE;
         void* view = ::mmap(nullptr, size_t(size), prot, MAP_SHARED, m_handle, 0);
         if (view != MAP_FAILED)
             m_view = static_cast<unsigned char*>(view);
+        else
+            m_error = errno;
     }
 }
 

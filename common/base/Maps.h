@@ -48,6 +48,9 @@ public:
     int64_t FileSize() const { return m_fileSize; }
     int32_t Mode() const { return m_mode; }
     int FileHandle() const { return m_handle; } // negative when opening failed
+    // The errno of the system call that failed while opening or mapping; 0 when none did
+    // (EWOULDBLOCK: someone else holds the file).
+    int Error() const { return m_error; }
     bool MapNow() const { return m_mapNow; }
     // Address at the cursor, or null without a view.
     unsigned char* Cursor() const { return m_view ? m_view + m_position : nullptr; }
@@ -63,6 +66,7 @@ private:
     int64_t m_fileSize = 0;
     int32_t m_mode = 0;
     int m_handle = -1;
+    int m_error = 0;
     bool m_mapNow = true;
     unsigned char* m_view = nullptr;
 };

@@ -8,8 +8,9 @@
 // cell are kept as LF alone and shown as CR LF by the readers.
 //
 // Everything lives in namespace ql.
-#include "BulkMemory.h"
 #include "AnsiText.h"
+#include "BaseOutcome.h"
+#include "BulkMemory.h"
 
 #include <QString>
 #include <array>
@@ -271,18 +272,37 @@ int NextColWrap(int col, int row, int colCount);
 int NextRowWrap(int col, int row, int colCount);
 
 // --- Base files ----------------------------------------------------------------------
+//
+// Each routine that reads or writes a file has a form with a yes/no answer (the one the
+// rest of the suite was written against) and one with the outcome (BaseOutcome.h) for
+// callers that must say why: LoadBase / LoadBaseFile, SaveBase / SaveBaseFile, and for
+// telling plain, enciphered and damaged files apart, IsEncryptedBase / ProbeBaseFile.
+
+// The first step of every save, which SaveBase takes itself: every cell below CellCount of
+// every table with a list gets an object (CellKind 2) and a format (the default one, shared
+// where an earlier cell has an equal one). These changes stay in the caller's lists; they
+// are the only change a save makes to the record.
+void PrepareBaseForSave(TArrayList& base);
 
 // Writes the base (enciphered when Password is not empty: with the system key phrase
 // under the edit lock, else with Password) and, with makeIndex, its index file; without
 // makeIndex an existing index file is removed. The new files replace the old ones only
-// once they are complete on disk. Cells without objects or formats get them in the
-// caller's lists (the default format, shared where an earlier cell has an equal one).
-bool SaveBase(const QString& fileName, const TArrayList& base, bool makeIndex);
+// once they are complete on disk; on failure the old ones stay as they were. Prepares the
+// caller's cells first (PrepareBaseForSave).
+BaseFileOutcome SaveBaseFile(const QString& fileName, TArrayList& base, bool makeIndex);
+bool SaveBase(const QString& fileName, TArrayList& base, bool makeIndex);
 // Reads the base (deciphered with password when it is not empty) into the slots
-// 0 .. stored count - 1 and the header fields; true when every table was read.
+// 0 .. stored count - 1 and the header fields; done when every table was read. The tables
+// read before a damaged one stay in the record.
+BaseFileOutcome LoadBaseFile(const QString& fileName, TArrayList& base, const AnsiString& password);
 bool LoadBase(const QString& fileName, TArrayList& base, const AnsiString& password);
-// True when the file does not show the table marker where a plain base has it.
-// Never throws; a header that cannot be parsed counts as enciphered.
+// What an opener needs before it asks for a password: Done for a plain base, PasswordNeeded
+// for one that looks enciphered, Damaged for a file that can be no base, enciphered or not
+// (empty, or shorter than the smallest base with a table), NotFound or ReadFailed.
+BaseFileOutcome ProbeBaseFile(const QString& fileName);
+// True when the file does not show the table marker where a plain base has it (so also
+// for most damaged files; ProbeBaseFile tells those apart). False for files shorter than
+// 4 bytes and for files that cannot be read. Never throws.
 bool IsEncryptedBase(const QString& fileName);
 // Enciphers or deciphers the whole of source into dest (which may be the same file).
 bool CryptFile(const QString& source, const QString& dest, const AnsiString& key, bool encrypt);
@@ -294,8 +314,8 @@ AnsiString PadText(std::string_view text, int n);
 // The same reader and writer on bytes in memory (plain, not enciphered).
 bool ReadBaseBytes(std::string_view bytes, TArrayList& base);
 // The plain file form of the base (and, when index is given, of its index file);
-// false when the base cannot be stored. Prepares the caller's cell objects as SaveBase does.
-bool WriteBaseBytes(const TArrayList& base, std::string& out, std::string* index = nullptr);
+// false when the base cannot be stored. Prepares the caller's cells as SaveBase does.
+bool WriteBaseBytes(TArrayList& base, std::string& out, std::string* index = nullptr);
 
 // One cell record in the layout of layout's storage mode and formatting flag; shown is
 // the format written for the cell (its own, or the one it shares). For in-place access.

@@ -1,6 +1,7 @@
 // Quick access to single cells of a base file through its index file.
 #include "QuickCell.h"
 
+#include "BaseFileParts.h"
 #include "Maps.h"
 
 #include <QDir>
@@ -37,9 +38,14 @@ struct Bytes {
 };
 
 struct IndexTable {
+    std::string_view name;
     int32_t cellCount = 0;
-    int32_t colCount = 1; // as the reader takes it: at least 1
-    uint64_t block = 0; // where the table's record offsets start
+    int32_t colCount = 1; // as stored; the base file stores the same number
+    uint64_t block = 0; // where the table's record offsets start; its text entries follow them
+
+    int32_t columns() const { return std::max(colCount, 1); } // as the reader takes it
+    uint64_t recordAt(uint64_t i) const { return block + 4 * i; }
+    uint64_t textAt(uint64_t i) const { return block + 4 * uint64_t(cellCount) + 8 * i; }
 };
 
 // The index's header, checked to account for the index file's exact size.
@@ -64,7 +70,8 @@ std::optional<IndexInfo> readIndex(std::string_view bytes)
         const auto nameLength = ix.u31(at);
         if (!nameLength || !ix.has(at + 4, *nameLength))
             return std::nullopt;
-        l.Tables[size_t(t)].Name.assign(bytes.substr(size_t(at + 4), size_t(*nameLength)));
+        const std::string_view name = bytes.substr(size_t(at + 4), size_t(*nameLength));
+        l.Tables[size_t(t)].Name.assign(name);
         at += 4 + *nameLength;
         const auto cells = ix.u31(at);
         const auto cols = ix.i32(at + 4);
@@ -72,7 +79,7 @@ std::optional<IndexInfo> readIndex(std::string_view bytes)
             return std::nullopt;
         l.Tables[size_t(t)].CellCount = int32_t(*cells);
         l.Tables[size_t(t)].ColCount = std::max(*cols, 1);
-        info.tables.push_back({ int32_t(*cells), std::max(*cols, 1), 0 });
+        info.tables.push_back({ name, int32_t(*cells), *cols, 0 });
         at += 8;
     }
     if (l.StorageMode == 2) {
@@ -94,39 +101,124 @@ std::optional<IndexInfo> readIndex(std::string_view bytes)
     return info;
 }
 
-// True when the base is plain and its header agrees with the index's: the same storage
-// mode, formatting flag, stored table count and fixed widths. Reads only the header.
-bool headerAgrees(std::string_view base, const TArrayList& l)
+// The base's header when the base is plain and agrees with the index: the same storage
+// mode, formatting flag, stored table count and fixed widths. The index's layout then
+// takes the base's default field length, which the index does not hold.
+std::optional<BaseFileHead> headerAgrees(std::string_view base, TArrayList& l)
 {
-    const Bytes b { base };
-    if (!b.has(0, 1) || uint8_t(base[0]) != l.StorageMode)
-        return false;
-    uint64_t at = 1;
+    const std::optional<BaseFileHead> head = ReadBaseFileHead(base); // an enciphered base shows no marker
+    if (!head || head->StorageMode != l.StorageMode || head->TableCount != l.TableCount
+        || head->WithFormatting != l.WithFormatting)
+        return std::nullopt;
     if (l.StorageMode == 2) {
-        // Stored as default length, font name, format, formula, hint, link.
         const int32_t expected[] = { l.FontNameLength, l.FormatLength, l.FormulaLength, l.HintLength, l.LinkLength };
-        for (int k = 0; k < 5; ++k)
-            if (b.i32(at + 4 + 4 * uint64_t(k)) != expected[k])
-                return false;
-        at += 24;
+        if (!std::equal(std::begin(expected), std::end(expected), head->Lengths + 1))
+            return std::nullopt;
+        l.DefaultFieldLength = head->Lengths[0];
     }
-    if (!b.has(at, 3))
-        return false;
-    const uint8_t lock = uint8_t(base[size_t(at)]);
-    if (uint8_t(base[size_t(at) + 1]) != l.TableCount || uint8_t(base[size_t(at) + 2]) != l.WithFormatting)
-        return false;
-    at += 3;
-    if (lock) {
-        const auto password = b.u31(at);
-        if (!password)
-            return false;
-        at += 4 + *password;
-    }
-    // The first table's marker: an enciphered base does not show it.
-    return b.has(at, 8) && base.substr(size_t(at), 8) == "ZRD Read";
+    return head;
 }
 
-// Where one cell lies in the base, as checked against the base's bytes.
+// A table of the base that its index describes, checked as a whole: where its texts lie,
+// and whether its text blob holds more texts than cells (which loading the base shows).
+struct CheckedTable {
+    uint64_t blobStart = 0;
+    bool surplus = false;
+};
+
+// The table record at `at` must be the one the index lists: the same column count as
+// stored, cell count and name.
+std::optional<TableRecordHead> matchingRecord(
+    std::string_view base, uint64_t at, const TArrayList& l, const IndexTable& entry)
+{
+    std::optional<TableRecordHead> head = ReadTableRecordHead(base, at, l);
+    if (!head || head->StoredColCount != entry.colCount || head->Table.CellCount != entry.cellCount
+        || head->Table.Name != entry.name)
+        return std::nullopt;
+    return head;
+}
+
+// The table's entries as a whole. Record offsets: the first where the table's records
+// start, each after the one before, the last one's record ending where the text blob starts;
+// with records, every record parsed, each ending where the next begins. Text entries: the
+// first where the blob starts, each right after the text before it and its CR LF, each text
+// ending at the blob's own CR (so holding none); the data blocks after the blob end at the
+// file's end or at the next table record.
+std::optional<CheckedTable> checkEntries(std::string_view index, const IndexTable& entry, std::string_view base,
+    const TableRecordHead& head, const TArrayList& l, bool records)
+{
+    const Bytes ix { index };
+    const uint64_t n = uint64_t(entry.cellCount);
+    uint64_t blobStart = head.Records;
+    if (n > 0) {
+        uint64_t previous = 0;
+        for (uint64_t i = 0; i < n; ++i) {
+            const auto at = ix.u31(entry.recordAt(i));
+            if (!at || (i == 0 ? *at != head.Records : *at <= previous))
+                return std::nullopt;
+            previous = *at;
+        }
+        const int64_t last = CellRecordLength(base.substr(size_t(std::min<uint64_t>(previous, base.size()))), l);
+        if (last <= 0)
+            return std::nullopt;
+        blobStart = previous + uint64_t(last);
+        if (records) {
+            const std::optional<uint64_t> end = WalkCellRecords(base, head.Records, entry.cellCount, l,
+                [&ix, &entry](int32_t i, uint64_t at) { return ix.u31(entry.recordAt(uint64_t(i))) == at; });
+            if (end != blobStart)
+                return std::nullopt;
+        }
+    }
+    const uint64_t blobEnd = blobStart + uint64_t(head.Table.TextLength);
+    if (blobEnd > base.size())
+        return std::nullopt;
+    uint64_t at = blobStart;
+    for (uint64_t i = 0; i < n; ++i) {
+        const auto text = ix.u31(entry.textAt(i));
+        const auto length = ix.u31(entry.textAt(i) + 4);
+        if (text != at || !length || at + *length + 2 > blobEnd)
+            return std::nullopt;
+        const void* cr = std::memchr(base.data() + at, '\r', size_t(blobEnd - at));
+        if (cr != base.data() + at + *length || base[size_t(at + *length + 1)] != '\n')
+            return std::nullopt;
+        at += *length + 2;
+    }
+    const std::optional<uint64_t> end = SkipDataBlocks(base, blobEnd, entry.cellCount);
+    if (!end || (*end != base.size() && base.substr(size_t(*end), 8) != "ZRD Read"))
+        return std::nullopt;
+    return CheckedTable { blobStart, at < blobEnd };
+}
+
+// Table t as the index and the base agree on it, or none. The tables before it are found
+// through the base's own chain of records: each must be the one the index lists, and the
+// next one must start right after its data blocks.
+std::optional<CheckedTable> checkTable(std::string_view index, const IndexInfo& info, int t, std::string_view base,
+    const BaseFileHead& baseHead, bool records)
+{
+    const Bytes ix { index };
+    const TArrayList& l = *info.layout;
+    uint64_t at = baseHead.FirstTable;
+    for (int k = 0; k < t; ++k) {
+        const IndexTable& entry = info.tables[size_t(k)];
+        const std::optional<TableRecordHead> head = matchingRecord(base, at, l, entry);
+        if (!head)
+            return std::nullopt;
+        const auto blob = entry.cellCount > 0 ? ix.u31(entry.textAt(0)) : std::optional<uint64_t>(head->Records);
+        if (!blob || *blob < head->Records)
+            return std::nullopt;
+        const auto next = SkipDataBlocks(base, *blob + uint64_t(head->Table.TextLength), entry.cellCount);
+        if (!next)
+            return std::nullopt;
+        at = *next;
+    }
+    const IndexTable& entry = info.tables[size_t(t)];
+    const std::optional<TableRecordHead> head = matchingRecord(base, at, l, entry);
+    if (!head)
+        return std::nullopt;
+    return checkEntries(index, entry, base, *head, l, records);
+}
+
+// Where one cell lies in the base, read from an index whose table has been checked.
 struct CellPlace {
     uint64_t record = 0;
     uint64_t recordLength = 0;
@@ -134,59 +226,12 @@ struct CellPlace {
     uint64_t textLength = 0;
 };
 
-// Reads entry i's blocks from the index and checks them against the base: the table's
-// cell count before its first record, the record chain (entry i's record parses and ends
-// where the next begins), and the text (inside the blob, between line ends, without CR).
-// obj receives the parsed record.
-std::optional<CellPlace> placeCell(
-    std::string_view index, const IndexTable& t, int64_t i, std::string_view base, const TArrayList& l, TGridObj& obj)
+CellPlace placeOf(std::string_view index, const IndexTable& entry, const CheckedTable& table, uint64_t i)
 {
     const Bytes ix { index };
-    const Bytes b { base };
-    const uint64_t n = uint64_t(t.cellCount);
-    const uint64_t k = uint64_t(i);
-    const uint64_t texts = t.block + 4 * n;
-    const auto first = ix.u31(t.block);
-    const auto record = ix.u31(t.block + 4 * k);
-    const auto blob = ix.u31(texts);
-    const auto text = ix.u31(texts + 8 * k);
-    const auto textLength = ix.u31(texts + 8 * k + 4);
-    if (!first || !record || !blob || !text || !textLength)
-        return std::nullopt;
-    const auto next = k + 1 < n ? ix.u31(t.block + 4 * (k + 1)) : blob;
-    if (!next || *first < 8 || b.i32(*first - 8) != t.cellCount)
-        return std::nullopt;
-    const auto blobLength = b.u31(*first - 4);
-    if (!blobLength || !b.has(*blob, *blobLength))
-        return std::nullopt;
-    if (*record < *first || *next <= *record || *next > *blob)
-        return std::nullopt;
-    const uint64_t recordLength = *next - *record;
-    if (ReadCellRecord(base.substr(size_t(*record), size_t(recordLength)), l, obj) != int64_t(recordLength))
-        return std::nullopt;
-    const uint64_t blobEnd = *blob + *blobLength;
-    if (*text < *blob || (k == 0 && *text != *blob) || *text + *textLength + 2 > blobEnd)
-        return std::nullopt;
-    if (k > 0) {
-        // Each text starts right after the previous one and its CR LF.
-        const auto before = ix.u31(texts + 8 * (k - 1));
-        const auto beforeLength = ix.u31(texts + 8 * (k - 1) + 4);
-        if (!before || !beforeLength || *before + *beforeLength + 2 != *text
-            || base.substr(size_t(*text) - 2, 2) != "\r\n")
-            return std::nullopt;
-    }
-    const std::string_view stored = base.substr(size_t(*text), size_t(*textLength));
-    if (base.substr(size_t(*text + *textLength), 2) != "\r\n" || stored.find('\r') != std::string_view::npos)
-        return std::nullopt;
-    return CellPlace { *record, recordLength, *text, *textLength };
-}
-
-// True when the base still stores the table with the index's cell count, so that a cell
-// beyond it is missing indeed.
-bool cellCountHolds(std::string_view index, const IndexTable& t, std::string_view base)
-{
-    const auto first = Bytes { index }.u31(t.block);
-    return t.cellCount > 0 && first && *first >= 8 && Bytes { base }.i32(*first - 8) == t.cellCount;
+    const uint64_t record = *ix.u31(entry.recordAt(i));
+    const uint64_t next = i + 1 < uint64_t(entry.cellCount) ? *ix.u31(entry.recordAt(i + 1)) : table.blobStart;
+    return { record, next - record, *ix.u31(entry.textAt(i)), *ix.u31(entry.textAt(i) + 4) };
 }
 
 std::string_view trimRight(std::string_view s)
@@ -208,48 +253,80 @@ int64_t entryOf(int col, int row, int32_t colCount, int32_t cellCount)
     return i >= 0 && i < cellCount ? i : -1;
 }
 
-enum class Fast { Done, Missing, Unusable };
+// An index and its base, opened together (both locked), with the table asked for checked.
+struct CheckedPair {
+    std::unique_ptr<TMapFile> indexFile;
+    std::unique_ptr<TMapFile> baseFile;
+    std::string_view index;
+    std::string_view base;
+    std::optional<IndexInfo> info;
+    const IndexTable* entry = nullptr;
+    CheckedTable table;
+};
 
-// Through the index: Done with the text, Missing when the table or cell does not exist,
-// Unusable when the index cannot be trusted for this base.
-Fast readFast(const QString& fileName, std::string_view table, int col, int row, AnsiString& text,
-    std::unique_ptr<TGridObj>& obj, bool wantObj)
+// With records, every cell record of the table is checked too: for reading or writing a
+// cell's attributes; the texts need only the text entries.
+std::optional<CheckedPair> openChecked(
+    const QString& fileName, std::string_view table, int32_t baseMode, bool needMode2, bool records)
 {
     const QString indexName = IndexFileName(fileName);
     if (FileSizeOf(indexName) < 3 || FileSizeOf(fileName) < 1)
-        return Fast::Unusable;
-    TMapFile indexFile(indexName, TMapFile::fmOpenRead, -1);
-    if (indexFile.FileHandle() < 0 || !indexFile.View())
-        return Fast::Unusable;
-    const std::string_view index = viewOf(indexFile);
-    const std::optional<IndexInfo> info = readIndex(index);
-    if (!info)
-        return Fast::Unusable;
-    TMapFile baseFile(fileName, TMapFile::fmOpenRead, -1);
-    if (baseFile.FileHandle() < 0 || !baseFile.View())
-        return Fast::Unusable;
-    const std::string_view base = viewOf(baseFile);
-    const TArrayList& l = *info->layout;
-    if (!headerAgrees(base, l))
-        return Fast::Unusable;
+        return std::nullopt;
+    CheckedPair p;
+    p.indexFile = std::make_unique<TMapFile>(indexName, TMapFile::fmOpenRead, -1);
+    if (p.indexFile->FileHandle() < 0 || !p.indexFile->View())
+        return std::nullopt;
+    p.index = viewOf(*p.indexFile);
+    p.info = readIndex(p.index);
+    if (!p.info || (needMode2 && p.info->layout->StorageMode != 2))
+        return std::nullopt;
+    TArrayList& l = *p.info->layout;
     // A name the index lacks may belong to a table renamed since; the base decides.
     const int t = FindTableIndex(l, table);
     if (t < 0 || t >= l.TableCount)
+        return std::nullopt;
+    p.baseFile = std::make_unique<TMapFile>(fileName, baseMode, -1);
+    if (p.baseFile->FileHandle() < 0 || !p.baseFile->View())
+        return std::nullopt;
+    p.base = viewOf(*p.baseFile);
+    const std::optional<BaseFileHead> head = headerAgrees(p.base, l);
+    if (!head)
+        return std::nullopt;
+    const std::optional<CheckedTable> checked = checkTable(p.index, *p.info, t, p.base, *head, records);
+    if (!checked)
+        return std::nullopt;
+    p.entry = &p.info->tables[size_t(t)];
+    p.table = *checked;
+    return p;
+}
+
+enum class Fast { Done, Missing, Unusable };
+
+// Through the index: Done with the text, Missing when the cell does not exist, Unusable
+// when the index cannot be trusted for this base (or the loaded base may show more).
+Fast readFast(const QString& fileName, std::string_view table, int col, int row, AnsiString& text,
+    std::unique_ptr<TGridObj>& obj, bool wantObj)
+{
+    const std::optional<CheckedPair> p = openChecked(fileName, table, TMapFile::fmOpenRead, false, wantObj);
+    if (!p)
         return Fast::Unusable;
-    const IndexTable& it = info->tables[size_t(t)];
-    const int64_t i = entryOf(col, row, it.colCount, it.cellCount);
+    const IndexTable& entry = *p->entry;
+    const int64_t i = entryOf(col, row, entry.columns(), entry.cellCount);
     if (i < 0)
-        return cellCountHolds(index, it, base) ? Fast::Missing : Fast::Unusable;
-    auto cell = std::make_unique<TGridObj>();
-    const std::optional<CellPlace> place = placeCell(index, it, i, base, l, *cell);
-    if (!place)
-        return Fast::Unusable;
-    std::string_view stored = base.substr(size_t(place->text), size_t(place->textLength));
+        return p->table.surplus && int64_t(col) + int64_t(row) * entry.columns() >= 0 ? Fast::Unusable : Fast::Missing;
+    const CellPlace place = placeOf(p->index, entry, p->table, uint64_t(i));
+    const TArrayList& l = *p->info->layout;
+    if (wantObj) {
+        auto cell = std::make_unique<TGridObj>();
+        if (ReadCellRecord(p->base.substr(size_t(place.record), size_t(place.recordLength)), l, *cell)
+            != int64_t(place.recordLength))
+            return Fast::Unusable;
+        obj = std::move(cell);
+    }
+    std::string_view stored = p->base.substr(size_t(place.text), size_t(place.textLength));
     if (l.StorageMode == 2)
         stored = trimRight(stored);
     text.assign(stored);
-    if (wantObj)
-        obj = std::move(cell);
     return Fast::Done;
 }
 
@@ -283,9 +360,9 @@ int32_t fieldLength(const TArrayList& base, const TTableObj& t, int col)
     return length >= 1 ? length : std::max(base.DefaultFieldLength, 0);
 }
 
-// Texts of storage mode 2 go to the file at their column's width, as the editor stores
-// them, so that later writes in place have room; the reader has trimmed them.
-void padFixedTexts(TArrayList& base)
+// Calls visit(text, width) for every text below CellCount of every table whose column
+// has a fixed width.
+template <class Visit> void forEachFixedText(TArrayList& base, Visit&& visit)
 {
     for (int t = 0; t < base.TableCount; ++t) {
         TCellList* list = base.Lists[size_t(t)].get();
@@ -297,9 +374,27 @@ void padFixedTexts(TArrayList& base)
         for (size_t i = 0; i < n; ++i) {
             const int32_t width = fieldLength(base, table, int(i % size_t(cols)));
             if (width >= 1)
-                (*list)[i].Text = PadText((*list)[i].Text, width);
+                visit((*list)[i].Text, width);
         }
     }
+}
+
+// Texts of storage mode 2 go to the file at their column's width, as the editor stores
+// them, so that later writes in place have room; the reader has trimmed them. A loaded
+// base has no width beyond its file's size, but many cells of such a width would still
+// blow a small file up to the square of its size: past a budget texts are only cut.
+void padFixedTexts(TArrayList& base, uint64_t fileSize)
+{
+    const uint64_t budget = (uint64_t(64) << 20) + 4 * fileSize;
+    uint64_t padded = 0;
+    forEachFixedText(base, [&padded](const AnsiString& text, int32_t width) {
+        padded += std::max<uint64_t>(text.size(), uint64_t(width)) + 2;
+    });
+    const bool pad = padded <= budget;
+    forEachFixedText(base, [pad](AnsiString& text, int32_t width) {
+        if (pad || text.size() > size_t(width))
+            text = PadText(text, width);
+    });
 }
 
 enum class Write { Done, Unusable };
@@ -307,55 +402,36 @@ enum class Write { Done, Unusable };
 Write writeFast(
     const QString& fileName, std::string_view table, int col, int row, std::string_view text, const TGridObj* obj)
 {
-    const QString indexName = IndexFileName(fileName);
-    if (FileSizeOf(indexName) < 3 || FileSizeOf(fileName) < 1)
-        return Write::Unusable;
-    TMapFile indexFile(indexName, TMapFile::fmOpenRead, -1);
-    if (indexFile.FileHandle() < 0 || !indexFile.View())
-        return Write::Unusable;
-    const std::string_view index = viewOf(indexFile);
-    const std::optional<IndexInfo> info = readIndex(index);
-    if (!info || info->layout->StorageMode != 2)
-        return Write::Unusable;
-    const TArrayList& l = *info->layout;
-    const int t = FindTableIndex(l, table);
-    if (t < 0 || t >= l.TableCount)
-        return Write::Unusable;
-    const IndexTable& it = info->tables[size_t(t)];
-    if (col < 0 || col >= it.colCount || row < 0 || row >= it.cellCount / it.colCount)
-        return Write::Unusable;
-    const int64_t i = int64_t(col) + int64_t(row) * it.colCount;
-
     // Held exclusively from the checks to the write, so they stay true.
-    TMapFile baseFile(fileName, TMapFile::fmOpenReadWrite, -1);
-    if (baseFile.FileHandle() < 0 || !baseFile.View())
+    const std::optional<CheckedPair> p = openChecked(fileName, table, TMapFile::fmOpenReadWrite, true, obj != nullptr);
+    if (!p)
         return Write::Unusable;
-    const std::string_view base = viewOf(baseFile);
-    if (!headerAgrees(base, l))
+    const IndexTable& entry = *p->entry;
+    const int32_t cols = entry.columns();
+    if (col < 0 || col >= cols || row < 0 || row >= entry.cellCount / cols)
         return Write::Unusable;
-    TGridObj stored;
-    const std::optional<CellPlace> place = placeCell(index, it, i, base, l, stored);
-    if (!place)
-        return Write::Unusable;
+    const CellPlace place = placeOf(p->index, entry, p->table, uint64_t(col) + uint64_t(row) * uint64_t(cols));
+    const TArrayList& l = *p->info->layout;
 
     const AnsiString plain = RemoveCR(text);
-    if (trimRight(plain).size() > place->textLength)
+    if (trimRight(plain).size() > place.textLength)
         return Write::Unusable; // cutting it here would lose what the full way keeps
     std::string record;
     if (obj) {
         WriteCellRecord(l, *obj, obj->Formating.get(), record);
-        if (record.size() != place->recordLength)
+        if (record.size() != place.recordLength)
             return Write::Unusable;
     }
     if (!obj && text.empty())
         return Write::Done;
+    TMapFile& baseFile = *p->baseFile;
     if (obj) {
-        baseFile.Seek(int64_t(place->record), 0);
+        baseFile.Seek(int64_t(place.record), 0);
         baseFile.Write(record.data(), int64_t(record.size()));
     }
     if (!text.empty()) {
-        const AnsiString fitted = PadText(plain, int(place->textLength));
-        baseFile.Seek(int64_t(place->text), 0);
+        const AnsiString fitted = PadText(plain, int(place.textLength));
+        baseFile.Seek(int64_t(place.text), 0);
         baseFile.Write(fitted.data(), int64_t(fitted.size()));
     }
     baseFile.Flush();
@@ -367,6 +443,7 @@ bool writeFull(const QString& fileName, std::string_view table, const AnsiString
 {
     auto base = std::make_unique<TArrayList>();
     bool ok = false;
+    const int64_t fileSize = FileSizeOf(fileName);
     if (LoadBase(fileName, *base, password)) {
         const int t = FindTableIndex(*base, table);
         if (t >= 0 && t < base->TableCount && base->Lists[size_t(t)]) {
@@ -377,7 +454,7 @@ bool writeFull(const QString& fileName, std::string_view table, const AnsiString
             if (col >= 0 && col < cols && row >= 0 && entryOf(col, row, cols, tab.CellCount) >= 0) {
                 SetCell(base->Lists[size_t(t)], col, row, obj ? obj->Clone() : nullptr, text, cols);
                 if (base->StorageMode == 2)
-                    padFixedTexts(*base);
+                    padFixedTexts(*base, uint64_t(fileSize));
                 // A base under the edit lock carries its edit password and is enciphered
                 // with the system key phrase; any other keeps the password it was read with.
                 if (!base->ReadOnlyLock)

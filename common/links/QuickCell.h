@@ -5,9 +5,16 @@
 // cell of every table where its record and its text lie in the plain base file. The quick
 // routines go through it when they can and load (and save) the whole base when they cannot.
 //
-// The index comes from disk like the base: before any offset from it is used, it is checked
-// against the base (headers, sizes, the table's counts, the record and text it names). An
-// index that does not describe its base is never trusted; the whole base is used instead.
+// The index comes from disk like the base, and may be stale, damaged or made for another
+// base: it is used only when it describes its base. Each time it is opened it is checked
+// against the base as a whole for the table asked for: the header's fields; the chain of
+// table records up to that table, each with the index's name, column count and cell count;
+// the record offsets in order, the last record ending where the texts begin (and, when a
+// cell's attributes are read or written, every record parsed and ending where the next
+// begins); every text entry against the end of the records and of the text before it, each
+// text ending at the blob's own CR LF. So the fast way goes through that one table's texts
+// (and records), never the other tables' cells, and builds no cell but the one asked for.
+// An index that fails any check is not used; the whole base is loaded instead.
 #include "TableFunc.h"
 
 #include <QString>

@@ -116,10 +116,6 @@
         <translation>Unknown format number: %1</translation>
     </message>
     <message>
-        <source>Не удалось записать базу «%1»</source>
-        <translation>Base “%1” could not be written</translation>
-    </message>
-    <message>
         <source>Не задано имя файла</source>
         <translation>No file name given</translation>
     </message>

@@ -32,6 +32,8 @@ struct Shape {
     int32_t textLength = 6; // "a\r\nb\r\n"
     int32_t textCount = 4; // counted text length inside a cell record
     int32_t fontNameLength = 5;
+    int32_t fieldLength = 8; // storage mode 2: each column's text width
+    bool cellFormats = true; // the cells carry formats ('r' and the format part, else 'n')
     int32_t blockIndex = 1;
     int32_t blockSize = 3;
     bool sharedSecond = false;
@@ -77,7 +79,7 @@ std::string build(const Shape& f)
     }
     if (f.mode == 2)
         for (int i = 0; i < 2; ++i)
-            w.i32(8);
+            w.i32(f.fieldLength);
     w.i32(f.nameLength);
     w.bytes("N");
     w.u8(f.sizes);
@@ -104,6 +106,10 @@ std::string build(const Shape& f)
         w.u8(2);
         w.i32(0);
         w.u8(0);
+        if (!f.cellFormats) {
+            w.u8('n');
+            continue;
+        }
         w.u8('r');
         w.u8('n');
         if (f.mode == 3) {
@@ -153,6 +159,12 @@ TEST(BaseDamage, ControlShapesLoad)
         EXPECT_EQ(GetCellObjAt(base.Lists[0], 1)->DataSize, 3);
         EXPECT_EQ(GetCellObjAt(base.Lists[0], 0)->Formula, mode == 2 ? "=1" : "=1+2");
     }
+    Shape bare; // formatting on, cells without formats
+    bare.mode = 2;
+    bare.cellFormats = false;
+    TArrayList bareBase;
+    ASSERT_TRUE(ReadBaseBytes(build(bare), bareBase));
+    EXPECT_FALSE(GetCellObjAt(bareBase.Lists[0], 1)->Formating);
     Shape locked;
     locked.lock = 1;
     locked.passwordLength = 150; // longer than the editor allows: skipped beyond 100
@@ -213,6 +225,30 @@ TEST(BaseDamage, DamagedFieldsAreRefused)
             [](Shape& f) {
                 f.mode = 2;
                 f.widths[3] = 0x7FFFFFFF;
+            } },
+        // Widths a save would pad every text or font name of the table to.
+        { "column width beyond the file",
+            [](Shape& f) {
+                f.mode = 2;
+                f.fieldLength = 603979782;
+            } },
+        { "default width beyond the file for a column without its own",
+            [](Shape& f) {
+                f.mode = 2;
+                f.fieldLength = 0;
+                f.widths[0] = 603979782;
+            } },
+        { "font name width beyond the file",
+            [](Shape& f) {
+                f.mode = 2;
+                f.widths[1] = 603979782;
+            } },
+        // A save writes a format for every cell of a base with formatting, stored or not.
+        { "font name width beyond the file, cells without formats",
+            [](Shape& f) {
+                f.mode = 2;
+                f.widths[1] = 603979782;
+                f.cellFormats = false;
             } },
     };
     QTemporaryDir dir;

@@ -1,3 +1,4 @@
+#include "BaseFileReplace.h"
 #include "SystemKeys.h"
 #include "TableFunc.h"
 
@@ -6,6 +7,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -641,21 +643,24 @@ TEST(BaseSave, FailedSaveLeavesOldBaseAndIndex)
     const std::string oldBase = qltest::readFileBytes(path);
     const std::string oldIndex = qltest::readFileBytes(IndexFileName(path));
 
-    // The scratch file cannot be created: a folder sits in its place.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("keep.mb.ktmp"));
+    // The scratch file cannot be created.
     SetCellText(base.Lists[0], 0, 0, "changed", 2);
+    SetBaseFileFaultHook([&path](BaseFileStep step, const QString& file) {
+        return step == BaseFileStep::Create && file.startsWith(path + ".") ? EACCES : 0;
+    });
     EXPECT_FALSE(SaveBase(path, base, true));
     EXPECT_FALSE(SaveBase(path, base, false));
     EXPECT_EQ(qltest::readFileBytes(path), oldBase);
     EXPECT_EQ(qltest::readFileBytes(IndexFileName(path)), oldIndex);
-    ASSERT_TRUE(QDir(dir.path()).rmdir("keep.mb.ktmp"));
 
     // The index scratch cannot be created: the base is not replaced either.
-    ASSERT_TRUE(QDir(dir.path()).mkdir("keep.idx.ktmp"));
+    SetBaseFileFaultHook([&path](BaseFileStep step, const QString& file) {
+        return step == BaseFileStep::Create && file.startsWith(IndexFileName(path) + ".") ? EACCES : 0;
+    });
     EXPECT_FALSE(SaveBase(path, base, true));
     EXPECT_EQ(qltest::readFileBytes(path), oldBase);
     EXPECT_EQ(qltest::readFileBytes(IndexFileName(path)), oldIndex);
-    ASSERT_TRUE(QDir(dir.path()).rmdir("keep.idx.ktmp"));
+    SetBaseFileFaultHook({});
 
     ASSERT_TRUE(SaveBase(path, base, true));
     EXPECT_NE(qltest::readFileBytes(path), oldBase);

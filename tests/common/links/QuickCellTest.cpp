@@ -713,3 +713,113 @@ TEST(QuickIndexDamage, RandomIndexBytesNeverLeadOutsideACell)
         }
     }
 }
+
+// --- Index files of another shape -----------------------------------------------------------------
+
+namespace {
+
+std::string fromHex(std::string_view hex)
+{
+    std::string bytes;
+    for (size_t i = 0; i + 1 < hex.size(); i += 2)
+        bytes += char(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return bytes;
+}
+
+// Mode 1, no formatting, one table "Sheet" of 2 x 2 one-letter texts: every record and
+// every text has the same length, so only the index's shape tells the cells apart.
+TArrayList twoByTwo()
+{
+    TArrayList base;
+    addTable(base, 0, "Sheet", 2, 2);
+    const char* texts[] = { "a", "b", "c", "d" };
+    for (int i = 0; i < 4; ++i)
+        SetCellText(base.Lists[0], i % 2, i / 2, texts[i], 2);
+    return base;
+}
+
+} // namespace
+
+TEST(QuickIndexShape, IndexOfAnotherShapeIsNeverUsed)
+{
+    // Inputs of the index fuzz target: byte 0 picks the sample base (0 modulo the number of
+    // bases is the two-by-two one), bytes 1 and 2 are the column and row, byte 3 the table;
+    // the rest is the index file.
+    struct Case {
+        const char* what;
+        const char* hex;
+    } cases[] = {
+        { "one column where the table has two",
+            "06000100010001050000005368656574040000000100000027000000330000003f0000004b00000057000000010000005a000000"
+            "010000005d000000010000006000000001000000" },
+        { "text table shifted by one entry",
+            "06010000010001050000005368656574040000000200000027000000330000003f0000004b00000057000000040000005d000000"
+            "010000005d000000010000006000000001000000" },
+    };
+    QTemporaryDir dir;
+    const QString path = dir.filePath("s.mb");
+    TArrayList base = twoByTwo();
+    ASSERT_TRUE(SaveBase(path, base, true));
+    const std::string good = qltest::readFileBytes(IndexFileName(path));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string input = fromHex(c.hex);
+        const std::string index = input.substr(4);
+        // The same size as the real index, which differs in its shape only.
+        ASSERT_EQ(index.size(), good.size());
+        ASSERT_NE(index, good);
+        ASSERT_TRUE(qltest::writeFileBytes(IndexFileName(path), index));
+        const int col = uint8_t(input[1]);
+        const int row = uint8_t(input[2]);
+        EXPECT_EQ(read(path, "0", col, row), loadedText(path, 0, col, row));
+        // Every cell, and a write lands in the cell asked for.
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(read(path, "Sheet", i % 2, i / 2), loadedText(path, 0, i % 2, i / 2)) << i;
+        ASSERT_TRUE(QuickWriteCell(path, "0", "", col, row, "W", nullptr));
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(loadedText(path, 0, i % 2, i / 2), i == col + 2 * row ? "W" : base.Lists[0]->at(size_t(i)).Text)
+                << i;
+        ASSERT_TRUE(SaveBase(path, base, true));
+    }
+}
+
+TEST(QuickIndexShape, ColumnCountOfAnotherTableIsNeverUsedForWriting)
+{
+    // A fixed-width table of 4 x 3 cells whose index says 6 columns (two rows of six).
+    QTemporaryDir dir;
+    const QString path = dir.filePath("w.mb");
+    TArrayList base = sample(2);
+    ASSERT_TRUE(SaveBase(path, base, true));
+    std::string index = qltest::readFileBytes(IndexFileName(path));
+    ASSERT_EQ(get32(index, 3 + 4 + 5 + 4), 4);
+    put32(index, 3 + 4 + 5 + 4, 6);
+    ASSERT_TRUE(qltest::writeFileBytes(IndexFileName(path), index));
+
+    EXPECT_EQ(read(path, "First", 0, 1), "0:4");
+    ASSERT_TRUE(QuickWriteCell(path, "First", "", 0, 1, "W", nullptr));
+    EXPECT_EQ(loadedText(path, 0, 0, 1), "W");
+    EXPECT_EQ(loadedText(path, 0, 2, 1), "0:6");
+}
+
+TEST(QuickWrite, ColumnWidthTheFileCannotHoldWritesNothing)
+{
+    // A fixed-width base whose first column claims 603,979,782 bytes per text: padding the
+    // texts to it on the way through the whole base would take gigabytes.
+    QTemporaryDir dir;
+    const QString path = dir.filePath("wide.mb");
+    TArrayList base = sample(2);
+    ASSERT_TRUE(SaveBase(path, base, false));
+    std::string bytes = qltest::readFileBytes(path);
+    const size_t marker = bytes.find("ZRD Read");
+    ASSERT_NE(marker, std::string::npos);
+    const size_t widths = marker + 8 + 4 + 4 + 1; // counts and the titles flag
+    ASSERT_EQ(get32(bytes, widths), kFieldLength);
+    put32(bytes, widths, 603979782);
+    ASSERT_TRUE(qltest::writeFileBytes(path, bytes));
+
+    TArrayList loaded;
+    ASSERT_FALSE(LoadBase(path, loaded, "")); // a damaged file
+    EXPECT_FALSE(QuickWriteCell(path, "First", "", 1, 1, "x", nullptr));
+    EXPECT_EQ(qltest::readFileBytes(path), bytes);
+    EXPECT_EQ(read(path, "First", 1, 1), "");
+}

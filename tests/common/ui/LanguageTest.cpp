@@ -182,6 +182,7 @@ TEST_F(LanguageSetting, EnglishPackReplacesTexts)
     EXPECT_EQ(tr(ctx, "Редактор баз данных"), "Database editor");
     EXPECT_EQ(tr("TAboutBox", "О..."), "About...");
     EXPECT_EQ(tr("TAboutBox", "&Ok"), "&OK");
+    EXPECT_EQ(tr("BaseFile", "Файл «%1» повреждён или не является базой."), "File \"%1\" is damaged or is not a base.");
     EXPECT_EQ(tr(ctx, "Текст без перевода"), "Текст без перевода");
 
     // A second load replaces the first rather than stacking on it.
