@@ -2,9 +2,16 @@
 # One GoogleTest executable per call; every test case becomes a CTest test. A test binary of
 # model code runs under a QGuiApplication and links no widgets; WIDGETS gives it a
 # QApplication. Tests run headless; the test data folder is handed over in QL_TEST_DATA.
+# The test command builds this target only: every test binary and what the binaries load at
+# run time, not the programs and tools the tests do not need.
+if(NOT TARGET ql_all_tests)
+  add_custom_target(ql_all_tests)
+endif()
+
 function(ql_add_test)
   cmake_parse_arguments(T "WIDGETS" "NAME" "SOURCES;LIBS" ${ARGN})
   add_executable(${T_NAME} ${T_SOURCES})
+  add_dependencies(ql_all_tests ${T_NAME})
   if(T_WIDGETS)
     set(main ql_test_main_widgets)
   else()

@@ -20,7 +20,9 @@
 #include <cstdint>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <typeinfo>
+#include <variant>
 
 namespace ql {
 
@@ -49,22 +51,21 @@ public:
     template <typename T> static Variant fromObject(T* object)
     {
         Variant v;
-        v.m_type = VariantType::Object;
-        v.m_object = const_cast<void*>(static_cast<const void*>(object));
-        v.m_objectType = &typeid(T);
+        v.m_value = ObjectRef { const_cast<void*>(static_cast<const void*>(object)), &typeid(T) };
         return v;
     }
 
-    VariantType type() const { return m_type; }
-    bool isEmpty() const { return m_type == VariantType::Empty; }
+    VariantType type() const { return static_cast<VariantType>(m_value.index()); }
+    bool isEmpty() const { return std::holds_alternative<std::monostate>(m_value); }
     static QString typeName(VariantType type); // "Empty", "Integer", "String"...
 
     // The object stored under type T, or nullptr (also for every other kind of value).
     template <typename T> T* object() const
     {
-        if (m_type != VariantType::Object || *m_objectType != typeid(T))
+        const ObjectRef* ref = std::get_if<ObjectRef>(&m_value);
+        if (!ref || *ref->type != typeid(T))
             return nullptr;
-        return static_cast<T*>(m_object);
+        return static_cast<T*>(ref->object);
     }
 
     QString toString(const FormatSettings& fs = formatSettings()) const;
@@ -88,6 +89,31 @@ public:
     friend bool operator==(const Variant& a, const Variant& b);
 
 private:
+    // A date is a day number like a double, but its own kind: it reads as a date in text.
+    struct DateValue {
+        DateTime day;
+        friend bool operator==(DateValue, DateValue) = default;
+    };
+    struct ObjectRef {
+        void* object;
+        const std::type_info* type;
+        friend bool operator==(ObjectRef a, ObjectRef b) { return a.object == b.object && *a.type == *b.type; }
+    };
+    // The alternatives in VariantType's order, so that index() is the type.
+    using Value = std::variant<std::monostate, std::int32_t, std::int64_t, double, DateValue, QString, bool, Currency,
+        ObjectRef>;
+    template <VariantType K, typename T>
+    static constexpr bool kAt = std::is_same_v<std::variant_alternative_t<static_cast<std::size_t>(K), Value>, T>;
+    static_assert(kAt<VariantType::Empty, std::monostate> && kAt<VariantType::Integer, std::int32_t>);
+    static_assert(kAt<VariantType::Int64, std::int64_t> && kAt<VariantType::Double, double>);
+    static_assert(kAt<VariantType::Date, DateValue> && kAt<VariantType::String, QString>);
+    static_assert(kAt<VariantType::Boolean, bool> && kAt<VariantType::Currency, Currency>);
+    static_assert(kAt<VariantType::Object, ObjectRef> && std::variant_size_v<Value> == 9);
+    // The one alternative that is not trivial copies without throwing (it shares its data), so an
+    // assignment never leaves the value without an alternative and type() stays in range.
+    static_assert(std::is_nothrow_copy_constructible_v<QString> && std::is_nothrow_move_constructible_v<QString>);
+
+    // `why` comes in as Failure::Type; a conversion sets it only to report an overflow.
     enum class Failure { Type, Overflow };
     std::optional<QString> stringValue(const FormatSettings& fs, Failure& why) const;
     std::optional<double> doubleValue(const FormatSettings& fs, Failure& why) const;
@@ -98,12 +124,7 @@ private:
     std::optional<DateTime> dateValue(const FormatSettings& fs, Failure& why) const;
     [[noreturn]] void fail(Failure why, VariantType target) const;
 
-    VariantType m_type = VariantType::Empty;
-    std::int64_t m_int = 0; // Integer, Int64, Boolean (0/1), Currency (raw)
-    double m_double = 0; // Double, Date
-    QString m_string;
-    void* m_object = nullptr;
-    const std::type_info* m_objectType = nullptr;
+    Value m_value;
 };
 
 } // namespace ql

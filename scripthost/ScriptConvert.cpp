@@ -18,16 +18,16 @@ std::string floatToText(double v)
 
 std::string ScriptValue::toText() const
 {
-    switch (m_kind) {
+    switch (kind()) {
     case Kind::Text:
-        return m_text;
+        return std::get<std::string>(m_value);
     case Kind::Integer:
     case Kind::Resource:
-        return std::to_string(m_int);
+        return std::to_string(intValue());
     case Kind::Float:
-        return floatToText(m_float);
+        return floatToText(std::get<double>(m_value));
     case Kind::Boolean:
-        return toAnsi(boolToStr(m_int != 0));
+        return toAnsi(boolToStr(std::get<bool>(m_value)));
     default:
         return {};
     }
@@ -57,35 +57,26 @@ static int64_t textToInteger(const std::string& s)
 
 int64_t ScriptValue::toInteger() const
 {
-    switch (m_kind) {
-    case Kind::Integer:
-    case Kind::Boolean:
-    case Kind::Resource:
-        return m_int;
-    case Kind::Float:
+    switch (kind()) {
+    case Kind::Float: {
         // Round half to even, as the rest of the system rounds.
-        if (!std::isfinite(m_float) || std::fabs(m_float) >= 9.2e18)
+        const double v = std::get<double>(m_value);
+        if (!std::isfinite(v) || std::fabs(v) >= 9.2e18)
             return 0;
-        return int64_t(std::nearbyint(m_float));
+        return int64_t(std::nearbyint(v));
+    }
     case Kind::Text:
-        return textToInteger(m_text);
+        return textToInteger(std::get<std::string>(m_value));
     default:
-        return 0;
+        return intValue(); // a boolean, an integer or a resource; 0 for the other kinds
     }
 }
 
 bool ScriptValue::toBoolean() const
 {
-    switch (m_kind) {
-    case Kind::Integer:
-    case Kind::Boolean:
-    case Kind::Resource:
-        return m_int == 1;
-    case Kind::Text:
-        return ansiSameText(m_text, "True");
-    default:
-        return false;
-    }
+    if (const std::string* s = std::get_if<std::string>(&m_value))
+        return ansiSameText(*s, "True");
+    return intValue() == 1; // a boolean true, an integer or a resource 1; other kinds give 0
 }
 
 } // namespace ql

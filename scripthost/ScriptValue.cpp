@@ -20,115 +20,102 @@ static bool sameAscii(std::string_view a, std::string_view b)
     return true;
 }
 
+// Every alternative moves without throwing, so an assignment (a copy is made first, then moved
+// in) never leaves a value without a kind.
+static_assert(std::is_nothrow_move_constructible_v<ScriptValue> && std::is_nothrow_move_assignable_v<ScriptValue>);
+
 ScriptValue ScriptValue::boolean(bool v)
 {
     ScriptValue r;
-    r.m_kind = Kind::Boolean;
-    r.m_int = v ? 1 : 0;
+    r.m_value.emplace<bool>(v);
     return r;
 }
 
 ScriptValue ScriptValue::integer(int64_t v)
 {
     ScriptValue r;
-    r.m_kind = Kind::Integer;
-    r.m_int = v;
+    r.m_value.emplace<int64_t>(v);
     return r;
 }
 
 ScriptValue ScriptValue::floating(double v)
 {
     ScriptValue r;
-    r.m_kind = Kind::Float;
-    r.m_float = v;
+    r.m_value.emplace<double>(v);
     return r;
 }
 
 ScriptValue ScriptValue::text(std::string v)
 {
     ScriptValue r;
-    r.m_kind = Kind::Text;
-    r.m_text = std::move(v);
+    r.m_value.emplace<std::string>(std::move(v));
     return r;
 }
 
 ScriptValue ScriptValue::array()
 {
     ScriptValue r;
-    r.m_kind = Kind::Array;
+    r.m_value.emplace<Array>();
     return r;
 }
 
 ScriptValue ScriptValue::resource(int64_t handle)
 {
     ScriptValue r;
-    r.m_kind = Kind::Resource;
-    r.m_int = handle;
+    r.m_value.emplace<Resource>(handle);
     return r;
 }
 
 ScriptValue ScriptValue::object()
 {
     ScriptValue r;
-    r.m_kind = Kind::Object;
+    r.m_value.emplace<Object>();
     return r;
-}
-
-const std::vector<ScriptArrayItem>& ScriptValue::items() const
-{
-    return m_items;
-}
-
-size_t ScriptValue::count() const
-{
-    return m_items.size();
 }
 
 const ScriptValue* ScriptValue::elementAt(int64_t index) const
 {
+    const Array* a = std::get_if<Array>(&m_value);
+    if (!a)
+        return nullptr;
     // Arrays built as lists keep index i at position i; check there first.
-    if (index >= 0 && size_t(index) < m_items.size()) {
-        const auto& it = m_items[size_t(index)];
+    if (index >= 0 && size_t(index) < a->items.size()) {
+        const auto& it = a->items[size_t(index)];
         if (!it.hasName && it.index == index)
             return &it.value;
     }
-    for (const auto& it : m_items)
+    for (const auto& it : a->items)
         if (!it.hasName && it.index == index)
             return &it.value;
     return nullptr;
 }
 
+// A value of another kind becomes an empty array first.
+ScriptValue::Array& ScriptValue::asArray()
+{
+    if (Array* a = std::get_if<Array>(&m_value))
+        return *a;
+    return m_value.emplace<Array>();
+}
+
 void ScriptValue::append(ScriptValue v)
 {
-    if (m_kind != Kind::Array)
-        *this = array();
-    ScriptArrayItem item;
-    item.index = m_nextIndex++;
-    item.value = std::move(v);
-    m_items.push_back(std::move(item));
+    Array& a = asArray();
+    a.items.push_back({ .index = a.nextIndex++, .value = std::move(v) });
 }
 
 void ScriptValue::insert(int64_t index, ScriptValue v)
 {
-    if (m_kind != Kind::Array)
-        *this = array();
-    ScriptArrayItem item;
-    item.index = index;
-    item.value = std::move(v);
-    m_items.push_back(std::move(item));
-    if (index >= m_nextIndex)
-        m_nextIndex = index + 1;
+    Array& a = asArray();
+    a.items.push_back({ .index = index, .value = std::move(v) });
+    if (index >= a.nextIndex)
+        a.nextIndex = index + 1;
 }
 
 void ScriptValue::insert(std::string key, ScriptValue v)
 {
-    if (m_kind != Kind::Array)
-        *this = array();
-    ScriptArrayItem item;
-    item.hasName = true;
-    item.name = std::move(key);
-    item.value = std::move(v);
-    m_items.push_back(std::move(item));
+    Array& a = asArray();
+    a.items.push_back({ .hasName = true, .name = std::move(key), .value = std::move(v) });
 }
 
 ScriptCall::ScriptCall(const std::vector<ScriptParam>& params, std::vector<ScriptValue> args)

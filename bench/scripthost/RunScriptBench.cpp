@@ -1,11 +1,15 @@
 // Runs per second of a formula-shaped script through RunScript, beside the same expression
 // evaluated 10,000 times inside one request; the ratio is the cost of one run's overhead.
+// Then the values that cross between scripts and host functions: 10,000 calls of a host function
+// with two scalars, and with a 100-item array, inside one request; and script values built,
+// copied and read by the host alone (an array of 1,000 items per round).
 #include "Compile.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <malloc.h>
 #include <map>
 #include <memory>
 
@@ -42,6 +46,65 @@ void BM_ExpressionInOneRequest(benchmark::State& state)
 }
 BENCHMARK(BM_ExpressionInOneRequest);
 
+// Each call turns its arguments into script values, reads them as text and hands a text back.
+void BM_HostCallScalars(benchmark::State& state)
+{
+    const std::string script
+        = "for ($i = 0; $i < " + std::to_string(kInRequest) + "; $i++) { $s = plus('a', $i); } echo $s;";
+    const std::string expected = std::string("a").append(std::to_string(kInRequest - 1));
+    for (auto _ : state) {
+        std::string out = g_host->RunScript(script, false, false);
+        if (out != expected)
+            state.SkipWithError(out.c_str());
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * kInRequest);
+}
+BENCHMARK(BM_HostCallScalars);
+
+// Each call turns a 100-item array into a script value and the host copies it once.
+void BM_HostCallArray(benchmark::State& state)
+{
+    const std::string script = "$a = array(); for ($k = 0; $k < 50; $k++) { $a[] = $k; $a['n' . $k] = 'v' . $k; }"
+                               "for ($i = 0; $i < "
+        + std::to_string(kInRequest) + "; $i++) { $r = setvar('x', $a); } echo $r ? 'ok' : 'no';";
+    for (auto _ : state) {
+        std::string out = g_host->RunScript(script, false, false);
+        if (out != "ok")
+            state.SkipWithError(out.c_str());
+        benchmark::DoNotOptimize(out);
+    }
+    state.SetItemsProcessed(state.iterations() * kInRequest);
+}
+BENCHMARK(BM_HostCallArray);
+
+// Without the engine: 1,000 items appended (integers, texts, floats in turn), the array copied,
+// every item found by index and read as an integer.
+void BM_ScriptValueArray(benchmark::State& state)
+{
+    constexpr int kItems = 1000;
+    for (auto _ : state) {
+        ql::ScriptValue a = ql::ScriptValue::array();
+        for (int i = 0; i < kItems; ++i) {
+            if (i % 3 == 0)
+                a.append(ql::ScriptValue::integer(i));
+            else if (i % 3 == 1)
+                a.append(ql::ScriptValue::text(std::to_string(i)));
+            else
+                a.append(ql::ScriptValue::floating(i + 0.5));
+        }
+        const ql::ScriptValue copy = a;
+        int64_t sum = 0;
+        for (int i = 0; i < kItems; ++i)
+            if (const ql::ScriptValue* e = copy.elementAt(i))
+                sum += e->toInteger();
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * kItems);
+    state.counters["bytes_per_value"] = double(sizeof(ql::ScriptValue));
+}
+BENCHMARK(BM_ScriptValueArray);
+
 // Keeps the rates so that the ratio can be printed after the table.
 class RateReporter : public benchmark::ConsoleReporter {
 public:
@@ -61,6 +124,10 @@ public:
 
 int main(int argc, char** argv)
 {
+    // Rounds reuse what they freed, as a long-running host does; otherwise a round's arrays go
+    // back to the system each time and the figures are the system's page faults.
+    mallopt(M_TRIM_THRESHOLD, 512 * 1024 * 1024);
+    mallopt(M_MMAP_THRESHOLD, 64 * 1024 * 1024);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);

@@ -131,3 +131,25 @@ TEST_F(VariantTest, ObjectsAndEquality)
     EXPECT_TRUE(Variant().isEmpty());
     EXPECT_EQ(Variant::typeName(VariantType::Currency), "Currency");
 }
+
+// A variant assigned over another of a different kind takes the new kind and keeps nothing of the
+// old value (a text left behind would show through toString).
+TEST_F(VariantTest, AssignmentReplacesKind)
+{
+    QStringList items;
+    const Variant values[] = { Variant(), Variant::fromInt(7), Variant::fromInt64(3000000000LL),
+        Variant::fromDouble(2.5), Variant::fromDate(2.5), Variant::fromString("text"), Variant::fromBool(true),
+        Variant::fromCurrency(Currency::fromInt(3)), Variant::fromObject(&items) };
+    for (const Variant& before : values) {
+        for (const Variant& after : values) {
+            Variant v = before;
+            v = after;
+            SCOPED_TRACE(Variant::typeName(before.type()).toStdString() + " then "
+                + Variant::typeName(after.type()).toStdString());
+            EXPECT_EQ(v.type(), after.type());
+            EXPECT_EQ(v, after);
+            EXPECT_EQ(v.tryToString(), after.tryToString());
+            EXPECT_EQ(v.object<QStringList>(), after.object<QStringList>());
+        }
+    }
+}

@@ -104,4 +104,60 @@ TEST(ScriptValues, ArraysByIndex)
     EXPECT_EQ(a.elementAt(1), nullptr);
 }
 
+// Each kind gives its own payload and the empty payload of the others; a resource reads as its
+// handle. An array made over another value keeps nothing of it.
+TEST(ScriptValues, KindsAndRawPayloads)
+{
+    using K = ScriptValue::Kind;
+    struct Case {
+        const char* name;
+        ScriptValue value;
+        K kind;
+        int64_t integer;
+        double floating;
+        const char* text;
+    };
+    const Case cases[] = {
+        { "null", ScriptValue(), K::Null, 0, 0, "" },
+        { "boolean", ScriptValue::boolean(true), K::Boolean, 1, 0, "" },
+        { "integer", ScriptValue::integer(-9), K::Integer, -9, 0, "" },
+        { "float", ScriptValue::floating(2.5), K::Float, 0, 2.5, "" },
+        { "text", ScriptValue::text("t"), K::Text, 0, 0, "t" },
+        { "array", ScriptValue::array(), K::Array, 0, 0, "" },
+        { "resource", ScriptValue::resource(7), K::Resource, 7, 0, "" },
+        { "object", ScriptValue::object(), K::Object, 0, 0, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(c.value.kind(), c.kind);
+        EXPECT_EQ(c.value.isNull(), c.kind == K::Null);
+        EXPECT_EQ(c.value.isArray(), c.kind == K::Array);
+        EXPECT_EQ(c.value.intValue(), c.integer);
+        EXPECT_EQ(c.value.boolValue(), c.integer != 0);
+        EXPECT_EQ(c.value.floatValue(), c.floating);
+        EXPECT_EQ(c.value.textValue(), c.text);
+        EXPECT_EQ(c.value.count(), 0u);
+
+        ScriptValue grown = c.value;
+        grown.append(ScriptValue::text("first"));
+        ASSERT_EQ(grown.kind(), K::Array);
+        ASSERT_EQ(grown.count(), 1u);
+        EXPECT_EQ(grown.elementAt(0)->textValue(), "first");
+        EXPECT_EQ(grown.textValue(), "");
+        EXPECT_EQ(grown.intValue(), 0);
+    }
+
+    // A copy of an array is its own; a value assigned over an array leaves no items behind.
+    ScriptValue a = ScriptValue::array();
+    a.append(ScriptValue::integer(1));
+    ScriptValue copy = a;
+    copy.append(ScriptValue::integer(2));
+    EXPECT_EQ(a.count(), 1u);
+    EXPECT_EQ(copy.count(), 2u);
+    copy = ScriptValue::text("now text");
+    EXPECT_EQ(copy.kind(), K::Text);
+    EXPECT_EQ(copy.count(), 0u);
+    EXPECT_EQ(copy.elementAt(0), nullptr);
+}
+
 } // namespace

@@ -480,9 +480,10 @@ TEST(XLProRange, MergeCases)
         SCOPED_TRACE(c.name);
         auto sheet = MakeSheet(8, 8, 2, 2);
         TXLSection* s = sheet->Section(c.sector);
-        for (const TXLRect& r : c.before)
+        for (const TXLRect& r : c.before) {
             s->Merge(r);
             EXPECT_CONSISTENT(*sheet);
+        }
         ASSERT_EQ(Unions(s), c.before);
         TXLProRange range(nullptr, s, c.range);
         EXPECT_EQ(range.Merge(), c.result);
