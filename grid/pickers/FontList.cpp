@@ -6,11 +6,21 @@
 
 namespace ql {
 
+QString XLPlainFamily(const QString& family)
+{
+    // Qt names a family that several foundries make "Family [Foundry]".
+    const qsizetype open = family.lastIndexOf(QLatin1String(" ["));
+    if (open > 0 && family.endsWith(QLatin1Char(']')))
+        return family.left(open);
+    return family;
+}
+
 std::vector<TXLFontEntry> XLBuildFontList(
     const QStringList& families, const std::function<std::vector<TXLFontFace>(const QString&)>& faces)
 {
     std::vector<TXLFontEntry> list;
-    for (const QString& family : families) {
+    for (const QString& qualified : families) {
+        const QString family = XLPlainFamily(qualified);
         TXLFontEntry entry { family, 0 };
         for (const TXLFontFace& face : faces(family)) {
             if (face.FaceKind == TXLFontFace::Kind::Raster) {

@@ -36,7 +36,11 @@ struct TXLFontFace {
     bool Italic = false;
 };
 
-// Builds the list from family names and their faces: a raster face gives the family every face
+// A family name without the foundry Qt adds when several foundries make the family
+// ("Nimbus Sans [urw]" gives "Nimbus Sans"): cells store the plain name.
+QString XLPlainFamily(const QString& family);
+
+// Builds the list from family names (foundries dropped) and their faces: a raster face gives the family every face
 // bit and ends its enumeration; a scalable face adds ffTrueType and its own face bit (bold above
 // weight 500) and goes on; any other face ends it. Sorted and unique without regard to case;
 // the pseudo-family "Default" is left out.

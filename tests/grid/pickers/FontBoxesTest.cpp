@@ -30,8 +30,11 @@ TEST(XLFontList, BuiltSortedUniqueWithFaceBits)
         { "Mixed", { { Kind::Scalable, 500, false }, { Kind::Other, 700, true }, { Kind::Scalable, 700, true } } },
         { "Default", { { Kind::Scalable, 400, false } } },
         { "Empty", {} },
+        { "Twice", { { Kind::Scalable, 700, true } } },
     };
-    const QStringList families { "Zeta", "alpha", "Fixed", "Alpha", "Mixed", "Default", "Empty" };
+    // A family that two foundries make comes once, under its plain name.
+    const QStringList families { "Zeta", "alpha", "Fixed", "Alpha", "Mixed", "Default", "Empty", "Twice [urw]",
+        "Twice [UKWN]" };
     const std::vector<TXLFontEntry> list
         = XLBuildFontList(families, [&](const QString& family) { return faces.at(family); });
     const std::vector<std::pair<QString, uint32_t>> expected = {
@@ -39,6 +42,7 @@ TEST(XLFontList, BuiltSortedUniqueWithFaceBits)
         { "Empty", 0 },
         { "Fixed", ffAllFaces }, // raster: every face, no mark
         { "Mixed", ffTrueType | ffRegular }, // weight 500 is not bold
+        { "Twice", ffTrueType | ffBoldItalic },
         { "Zeta", ffTrueType | ffRegular | ffBold },
     };
     ASSERT_EQ(list.size(), expected.size());
@@ -55,6 +59,8 @@ TEST(XLFontList, TheScreenList)
     ASSERT_FALSE(list.empty());
     for (size_t i = 1; i < list.size(); ++i)
         EXPECT_LT(list[i - 1].Name.compare(list[i].Name, Qt::CaseInsensitive), 0) << list[i].Name.toStdString();
+    for (const TXLFontEntry& entry : list)
+        EXPECT_EQ(entry.Name, XLPlainFamily(entry.Name)) << entry.Name.toStdString();
     EXPECT_FALSE(XLTrueTypeMarker().isNull());
     EXPECT_TRUE(XLTrueTypeMarker().hasAlphaChannel());
 }

@@ -56,7 +56,8 @@ TEST(XLColorBox, GeometryOfTheDefaultBox)
     EXPECT_EQ(g.PaintCell(40), QRect(0, 20 + 5 * 18 + 7, 18, 18));
     EXPECT_EQ(g.PaintCell(55), QRect(7 * 18, 20 + 6 * 18 + 7, 18, 18));
 
-    // A box one pixel taller paints taller cells, but hit-tests with the old height.
+    // The two heights part where the box's height leaves exactly six spare pixels: at 159 the
+    // painted cells grow to 19 while hit-testing keeps 18; at 160 both are 19.
     const TXLColorBoxLayout taller = TXLColorBoxLayout::Of(QSize(144, 160), 20);
     EXPECT_EQ(taller.PaintHeight, 19);
     EXPECT_EQ(taller.HitHeight, 19);
