@@ -142,6 +142,208 @@ Open it?</translation>
     <message>
         <source>принтер «%1» не принял задание</source>
         <translation>printer &quot;%1&quot; did not accept the job</translation>
+</context>
+<context>
+    <name>TXLCellDesigner</name>
+    <message>
+        <source>Текст</source>
+        <translation>Text</translation>
+    </message>
+    <message>
+        <source>Многостроч. текст</source>
+        <translation>Multi-line text</translation>
+    </message>
+    <message>
+        <source>Целое</source>
+        <translation>Integer</translation>
+    </message>
+    <message>
+        <source>Десятичное</source>
+        <translation>Decimal</translation>
+    </message>
+    <message>
+        <source>Валюта</source>
+        <translation>Currency</translation>
+    </message>
+    <message>
+        <source>Дата и время</source>
+        <translation>Date and time</translation>
+    </message>
+    <message>
+        <source>Логическое</source>
+        <translation>Boolean</translation>
+    </message>
+    <message>
+        <source>Рисунок</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Ссылка</source>
+        <translation>Link</translation>
+    </message>
+    <message>
+        <source>Формат</source>
+        <translation>Format</translation>
+    </message>
+    <message>
+        <source>Выравнивание</source>
+        <translation>Alignment</translation>
+    </message>
+    <message>
+        <source>Цвет</source>
+        <translation>Colour</translation>
+    </message>
+    <message>
+        <source>Шрифт</source>
+        <translation>Font</translation>
+    </message>
+    <message>
+        <source>Граница</source>
+        <translation>Border</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>Применить</source>
+        <translation>Apply</translation>
+    </message>
+    <message>
+        <source>&amp;Редактор</source>
+        <translation>&amp;Editor</translation>
+    </message>
+    <message>
+        <source>&amp;Пример</source>
+        <translation>&amp;Sample</translation>
+    </message>
+    <message>
+        <source>&amp;Формат</source>
+        <translation>&amp;Format</translation>
+    </message>
+    <message>
+        <source>&amp;Тип</source>
+        <translation>&amp;Type</translation>
+    </message>
+    <message>
+        <source>Влево</source>
+        <translation>Left</translation>
+    </message>
+    <message>
+        <source>Вправо</source>
+        <translation>Right</translation>
+    </message>
+    <message>
+        <source>По центру</source>
+        <translation>Centre</translation>
+    </message>
+    <message>
+        <source>Вверх</source>
+        <translation>Top</translation>
+    </message>
+    <message>
+        <source>Вниз</source>
+        <translation>Bottom</translation>
+    </message>
+    <message>
+        <source>Вырезанный / Рисунок как есть</source>
+        <translation>Clipped / Picture as it is</translation>
+    </message>
+    <message>
+        <source>Эллипс / Масштабировать рисунок</source>
+        <translation>Ellipsis / Scale the picture</translation>
+    </message>
+    <message>
+        <source>Перенос по словам/ Растягивать рисунок</source>
+        <translation>Word wrap / Stretch the picture</translation>
+    </message>
+    <message>
+        <source>По &amp;горизонтали:</source>
+        <translation>&amp;Horizontal:</translation>
+    </message>
+    <message>
+        <source>&amp;Отступ:</source>
+        <translation>&amp;Indent:</translation>
+    </message>
+    <message>
+        <source>По &amp;вертикали:</source>
+        <translation>&amp;Vertical:</translation>
+    </message>
+    <message>
+        <source>&amp;Перенос:</source>
+        <translation>&amp;Wrapping:</translation>
+    </message>
+    <message>
+        <source>Стиль</source>
+        <translation>Style</translation>
+    </message>
+    <message>
+        <source>&amp;Защищённый</source>
+        <translation>&amp;Protected</translation>
+    </message>
+    <message>
+        <source>Событие &quot;подсказка&quot;</source>
+        <translation>Event &quot;hint&quot;</translation>
+    </message>
+    <message>
+        <source>&amp;Скрытый</source>
+        <translation>&amp;Hidden</translation>
+    </message>
+    <message>
+        <source>Событие &quot;выбор&quot;</source>
+        <translation>Event &quot;choice&quot;</translation>
+    </message>
+    <message>
+        <source>&amp;Только для чтения</source>
+        <translation>&amp;Read-only</translation>
+    </message>
+    <message>
+        <source>Прочее</source>
+        <translation>Other</translation>
+    </message>
+    <message>
+        <source>&amp;Объединить</source>
+        <translation>&amp;Merge</translation>
+    </message>
+    <message>
+        <source>Цвет фона</source>
+        <translation>Background colour</translation>
+    </message>
+    <message>
+        <source>&amp;Подчеркнутый</source>
+        <translation>&amp;Underline</translation>
+    </message>
+    <message>
+        <source>&amp;Зачёркнутый</source>
+        <translation>&amp;Strikeout</translation>
+    </message>
+    <message>
+        <source>&amp;Ошиб. текст:</source>
+        <translation>&amp;Error text:</translation>
+    </message>
+    <message>
+        <source>&amp;Обычный текст:</source>
+        <translation>&amp;Normal text:</translation>
+    </message>
+    <message>
+        <source>Нет</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>Цвет линий:</source>
+        <translation>Grid line colour:</translation>
+    </message>
+    <message>
+        <source>Линия</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>Рамка</source>
+        <translation>Frame</translation>
+    </message>
+    <message>
+        <source> Свойства</source>
+        <translation> Properties</translation>
     </message>
 </context>
 </TS>
