@@ -142,6 +142,7 @@ Open it?</translation>
     <message>
         <source>принтер «%1» не принял задание</source>
         <translation>printer &quot;%1&quot; did not accept the job</translation>
+    </message>
 </context>
 <context>
     <name>TXLCellDesigner</name>
