@@ -26,7 +26,9 @@ bool AskToOpenLink(const QString& target)
 void InstallXLViewHooks()
 {
     static const bool installed = [] {
-        TXLCUrl::Actions().Confirm = AskToOpenLink;
+        // A program or a test that answers the question itself keeps its answer.
+        if (!TXLCUrl::Actions().Confirm)
+            TXLCUrl::Actions().Confirm = AskToOpenLink;
         return true;
     }();
     (void)installed;

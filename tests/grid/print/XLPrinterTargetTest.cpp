@@ -250,7 +250,7 @@ TEST_F(PdfPrint, AnErrorDuringTheJobLeavesNoFileAndIsReported)
 TEST_F(PdfPrint, TheEnglishPackTranslatesTheMessages)
 {
     QTranslator english;
-    ASSERT_TRUE(english.load(QApplication::applicationDirPath() + QStringLiteral("/GridPrintEng.qm")));
+    ASSERT_TRUE(english.load(QApplication::applicationDirPath() + QStringLiteral("/GridPrint.Eng.qm")));
     QCoreApplication::installTranslator(&english);
     struct Case {
         const char* name;

@@ -503,7 +503,8 @@ TEST_F(MouseTest, RowsAndTitleLinesSizeInTheirOwnPanes)
     Release(Rows(), QPoint(48, 50));
     EXPECT_EQ(sheet->GetSize(-1, axCols), 48);
     EXPECT_EQ(Client()->geometry(), QRect(48, 18, 352, 282));
-    EXPECT_EQ(Cols()->geometry(), QRect(48, 0, 352, 18));
+    // The title strip ends where the client area ends, beside the vertical scroll bar.
+    EXPECT_EQ(Cols()->geometry(), QRect(48, 0, 338, 18));
 }
 
 TEST_F(MouseTest, SizingFromTheClientPaneWaitsForFivePixels)
