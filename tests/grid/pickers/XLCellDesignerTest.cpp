@@ -545,7 +545,7 @@ TEST_F(CellDesignerTest, ClosingWithTheDropDownOpen)
 TEST_F(CellDesignerTest, TheLanguagePackReplacesTheTexts)
 {
     QTranslator english;
-    ASSERT_TRUE(english.load(QCoreApplication::applicationDirPath() + QStringLiteral("/PickersProbeEng.qm")));
+    ASSERT_TRUE(english.load(QCoreApplication::applicationDirPath() + QStringLiteral("/PickersProbe.Eng.qm")));
     QCoreApplication::installTranslator(&english);
     TXLCellDesigner* d = Open(TXLRect::Cell(0, 0));
     QCoreApplication::removeTranslator(&english);
