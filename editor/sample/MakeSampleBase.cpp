@@ -78,7 +78,7 @@ public:
         t.RowHeights.assign(size_t(t.RowCount), 20);
     }
 
-    void Put(int col, int row, const AnsiString& text, uint8_t kind, const Style& style, int32_t value = 0)
+    void Put(int col, int row, const AnsiString& text, TCellKind kind, const Style& style, int32_t value = 0)
     {
         const TTableObj& t = m_base.Tables[size_t(m_slot)];
         auto obj = plainObject();
@@ -99,7 +99,7 @@ private:
     static std::unique_ptr<TGridObj> plainObject()
     {
         auto obj = std::make_unique<TGridObj>();
-        obj->CellKind = 2;
+        obj->CellKind = TCellKind::Memo;
         obj->MergeRect = { -1, -1, -1, -1 };
         obj->Formating = format(Style { White, Black, 0, 10, 0, false });
         return obj;
@@ -133,12 +133,12 @@ void Goods(TArrayList& base)
     t.Titles({ "Наименование", "Цена", "Количество", "Сумма", "В наличии" });
     t.Widths({ 40, 220, 90, 100, 100 });
     const Style heading { Navy, White, 1, 12, 2, true };
-    t.Put(0, 0, A("Прайс-лист магазина канцелярских товаров"), 2, heading);
+    t.Put(0, 0, A("Прайс-лист магазина канцелярских товаров"), TCellKind::Memo, heading);
     t.Merge(0, 0, 5, 1);
     const Style head { PaleBlue, Navy, 1, 10, 2, true };
     const char* heads[] = { "Наименование", "Цена, руб.", "Количество", "Сумма, руб.", "В наличии" };
     for (int c = 0; c < 5; ++c)
-        t.Put(c, 1, A(heads[c]), 2, head);
+        t.Put(c, 1, A(heads[c]), TCellKind::Memo, head);
     struct Item {
         const char* Name;
         int Price;
@@ -153,19 +153,19 @@ void Goods(TArrayList& base)
     int row = 2;
     long total = 0;
     for (const Item& item : items) {
-        t.Put(0, row, A(item.Name), 2, text);
-        t.Put(1, row, std::to_string(item.Price), 5, number, item.Price);
-        t.Put(2, row, std::to_string(item.Count), 5, number, item.Count);
-        t.Put(3, row, std::to_string(item.Price * item.Count), 5, number, item.Price * item.Count);
-        t.Put(4, row, item.InStock ? "True" : "False", 10, Style { White, Black, 0, 10, 2, true });
+        t.Put(0, row, A(item.Name), TCellKind::Memo, text);
+        t.Put(1, row, std::to_string(item.Price), TCellKind::Integer, number, item.Price);
+        t.Put(2, row, std::to_string(item.Count), TCellKind::Integer, number, item.Count);
+        t.Put(3, row, std::to_string(item.Price * item.Count), TCellKind::Integer, number, item.Price * item.Count);
+        t.Put(4, row, item.InStock ? "True" : "False", TCellKind::Boolean, Style { White, Black, 0, 10, 2, true });
         total += long(item.Price) * item.Count;
         ++row;
     }
     const Style sum { PaleYellow, Black, 1, 10, 1, true };
-    t.Put(0, row, A("Итого"), 2, Style { PaleYellow, Black, 1, 10, 0, true });
-    t.Put(1, row, "", 2, sum);
+    t.Put(0, row, A("Итого"), TCellKind::Memo, Style { PaleYellow, Black, 1, 10, 0, true });
+    t.Put(1, row, "", TCellKind::Memo, sum);
     t.Merge(0, row, 2, 1);
-    t.Put(3, row, std::to_string(total), 5, sum, int32_t(total));
+    t.Put(3, row, std::to_string(total), TCellKind::Integer, sum, int32_t(total));
 }
 
 void Customers(TArrayList& base)
@@ -176,7 +176,7 @@ void Customers(TArrayList& base)
     const Style head { PaleBlue, Navy, 1, 10, 2, true };
     const char* heads[] = { "Клиент", "Город", "Телефон", "Сайт" };
     for (int c = 0; c < 4; ++c)
-        t.Put(c, 0, A(heads[c]), 2, head);
+        t.Put(c, 0, A(heads[c]), TCellKind::Memo, head);
     struct Customer {
         const char* Name;
         const char* City;
@@ -186,12 +186,12 @@ void Customers(TArrayList& base)
         { "ИП Петров А. В.", "Казань", "+7 843 511-02-03" }, { "Библиотека № 5", "Тверь", "+7 482 250-40-50" } };
     int row = 1;
     for (const Customer& c : customers) {
-        t.Put(0, row, A(c.Name), 2, Style {});
-        t.Put(1, row, A(c.City), 2, Style {});
-        t.Put(2, row, A(c.Phone), 2, Style {});
+        t.Put(0, row, A(c.Name), TCellKind::Memo, Style {});
+        t.Put(1, row, A(c.City), TCellKind::Memo, Style {});
+        t.Put(2, row, A(c.Phone), TCellKind::Memo, Style {});
         ++row;
     }
-    t.Put(3, 1, "http://example.org", 12, Style { White, 0xFF0000, 4, 10, 0, true });
+    t.Put(3, 1, "http://example.org", TCellKind::Url, Style { White, 0xFF0000, 4, 10, 0, true });
 }
 
 void Notes(TArrayList& base)
@@ -200,15 +200,15 @@ void Notes(TArrayList& base)
     t.Titles({ "Дата", "Заметка", "Готово" });
     t.Widths({ 40, 110, 360 });
     const Style head { PaleBlue, Navy, 1, 10, 2, true };
-    t.Put(0, 0, A("Дата"), 2, head);
-    t.Put(1, 0, A("Заметка"), 2, head);
-    t.Put(2, 0, A("Готово"), 2, head);
-    t.Put(0, 1, "01.09.2024", 2, Style {});
-    t.Put(1, 1, A("Заказать тетради к началу учебного года"), 2, Style {});
-    t.Put(2, 1, "True", 10, Style { White, Black, 0, 10, 2, true });
-    t.Put(0, 2, "15.09.2024", 2, Style {});
-    t.Put(1, 2, A("Сверить остатки на складе"), 2, Style { White, Black, 2, 10, 0, true });
-    t.Put(2, 2, "False", 10, Style { White, Black, 0, 10, 2, true });
+    t.Put(0, 0, A("Дата"), TCellKind::Memo, head);
+    t.Put(1, 0, A("Заметка"), TCellKind::Memo, head);
+    t.Put(2, 0, A("Готово"), TCellKind::Memo, head);
+    t.Put(0, 1, "01.09.2024", TCellKind::Memo, Style {});
+    t.Put(1, 1, A("Заказать тетради к началу учебного года"), TCellKind::Memo, Style {});
+    t.Put(2, 1, "True", TCellKind::Boolean, Style { White, Black, 0, 10, 2, true });
+    t.Put(0, 2, "15.09.2024", TCellKind::Memo, Style {});
+    t.Put(1, 2, A("Сверить остатки на складе"), TCellKind::Memo, Style { White, Black, 2, 10, 0, true });
+    t.Put(2, 2, "False", TCellKind::Boolean, Style { White, Black, 0, 10, 2, true });
 }
 
 } // namespace
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
     TArrayList base;
     base.TableCount = 3;
     base.WithFormatting = 1;
-    base.StorageMode = 3;
+    base.StorageMode = TStorageMode::SharedFormats;
     Goods(base);
     Customers(base);
     Notes(base);

@@ -1,0 +1,17 @@
+# Starts the editor on the sample base, lets it grab its first painted frame and quit.
+file(REMOVE ${GRAB})
+if(NOT EXISTS ${BASE})
+  message(FATAL_ERROR "the sample base ${BASE} was not written")
+endif()
+execute_process(COMMAND ${KELMO} ${BASE} --grab ${GRAB} --report-first-paint
+  RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE err TIMEOUT 90)
+if(NOT code EQUAL 0)
+  message(FATAL_ERROR "Kelmo ended with ${code}: ${err}")
+endif()
+if(NOT out MATCHES "first-paint [0-9]+")
+  message(FATAL_ERROR "Kelmo painted no grid: ${out} ${err}")
+endif()
+file(SIZE ${GRAB} bytes)
+if(bytes LESS 1000)
+  message(FATAL_ERROR "the first frame ${GRAB} is empty (${bytes} bytes)")
+endif()
