@@ -9,6 +9,7 @@
 #include <QCoreApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
+#include <QPainter>
 #include <QMouseEvent>
 #include <QToolTip>
 #include <exception>
@@ -104,9 +105,10 @@ TXLEdit::TXLEdit(QWidget* owner)
     // The editor controls bind their constructors to the descriptors once, before any edit.
     static const bool bound = (BindXLEditors(), true);
     (void)bound;
-    // The sunken edge of the editing frame; the cell's own colour and font are set per edit.
-    setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    setLineWidth(2);
+    // A one-pixel edge that lies on the cell's grid lines (see paintEvent); the cell's own colour
+    // and font are set per edit.
+    setFrameStyle(QFrame::NoFrame);
+    setContentsMargins(1, 1, 1, 1);
     setAutoFillBackground(true);
     setFocusPolicy(Qt::NoFocus);
     hide();
@@ -355,8 +357,9 @@ void TXLEdit::UpdateBounds()
     TXLRect d = m_pane->CellsToDevice(cells, 0);
     const TXLRect inset = XLFrameInset(m_cell->GetFrame());
     d = TXLRect(d.Left + inset.Left, d.Top + inset.Top, d.Right - inset.Right, d.Bottom - inset.Bottom);
-    // Grown over the sunken edge, so that the text sits where the cell shows it.
-    setGeometry(d.Left - 2, d.Top - 2, std::max(0, d.Width()) + 4, std::max(0, d.Height()) + 4);
+    // Grown by the edge, which then lies on the grid lines around the cell: the text sits where
+    // the cell shows it and no pixel of a neighbouring cell is covered.
+    setGeometry(d.Left - 1, d.Top - 1, std::max(0, d.Width()) + 2, std::max(0, d.Height()) + 2);
 }
 
 void TXLEdit::UpdateLayout()
@@ -386,6 +389,7 @@ void TXLEdit::UpdateLayout()
         pal.setColor(group, QPalette::ButtonText, text);
     }
     setPalette(pal);
+    m_edge = qGray(back.rgb()) < 128 ? QColor(Qt::white) : QColor(Qt::black);
     setFont(font.GetName().empty() ? QFont() : font.ToQFont());
     const TXLLayout layout = m_cell->GetLayout();
     XLEditorMessage(m_control, XLM_LAYOUT, const_cast<TXLLayout*>(&layout));
@@ -413,6 +417,17 @@ void TXLEdit::resizeEvent(QResizeEvent* event)
 {
     QFrame::resizeEvent(event);
     AlignEditor();
+}
+
+void TXLEdit::paintEvent(QPaintEvent* event)
+{
+    QFrame::paintEvent(event);
+    // Drawn in a colour of its own, not the palette's shades: a sunken edge's light side
+    // vanishes on a white cell.
+    QPainter p(this);
+    p.setPen(m_edge);
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
 }
 
 void TXLEdit::ShowEditor()

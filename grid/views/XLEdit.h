@@ -1,7 +1,8 @@
 #pragma once
-// The in-place editing host: one per grid, a sunken frame inside the active pane that holds one
+// The in-place editing host: one per grid, a framed window inside the active pane that holds one
 // editor control at a time over the edited cell, gives it the cell's colour, font and alignment
 // and moves the value between cell and editor through the editor interface.
+#include <QColor>
 #include <QFrame>
 #include <QPointer>
 
@@ -80,6 +81,7 @@ protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void RaiseModeChanged(QObject* sender);
@@ -97,6 +99,8 @@ private:
     TXLCell* m_cell = nullptr;
     bool m_entering = false;
     TVertAlign m_vertAlign = vaTop;
+    // The one-pixel edge, dark on a light cell and light on a dark one.
+    QColor m_edge = Qt::black;
     QPointer<QWidget> m_control;
     TXLEditorClass m_editorClass = nullptr;
     // The grid's context menu while a cell is edited.

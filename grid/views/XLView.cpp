@@ -586,8 +586,12 @@ QRegion TXLView::SelectionRegion(const TXLRect& r, QPoint current) const
         region = XLRegion(clamp(CellsToDevice(r, 0)));
     } else {
         const TXLRect d = clamp(CellsToDevice(r, 1));
+        // The 3D frame lies on the selected cells and the grid lines around them: a ring of
+        // three pixels from those grid lines inwards, a one-pixel outline left as it is, then
+        // the inside. Nothing reaches the rows or columns beside the selection, and the ring
+        // ends where the current cell's cut-out (kind 2) begins.
         if (Look3D)
-            region = (XLRegion(Grown(d, 3)) - XLRegion(d)) | XLRegion(Grown(d, -1));
+            region = (XLRegion(Grown(d, 2)) - XLRegion(Grown(d, -1))) | XLRegion(Grown(d, -2));
         else
             region = XLRegion(d);
     }

@@ -747,3 +747,61 @@ TEST_F(GridTest, NothingUnpaintedOrOrphanedBesideTheScrollBars)
 }
 
 } // namespace
+
+namespace {
+
+// The active pane frames its selection: a ring of three inverted pixels, a one-pixel outline
+// left as it is, and the inside inverted. All of it lies on the selected cells and the grid
+// lines around them; the rows and columns beside the selection keep every pixel.
+TEST_F(GridTest, SelectionFrameStaysOnTheSelectedCells)
+{
+    grid->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(grid.get()));
+    auto shot = [&] {
+        QApplication::processEvents();
+        return Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    // The same pane with the mark far away.
+    grid->SetCurCell(QPoint(5, 10));
+    const QImage plain = shot();
+    grid->SetCurCell(QPoint(1, 1));
+    Client()->Select(TXLRect(1, 1, 3, 3), QPoint(1, 1), Client());
+    ASSERT_EQ(Client()->SelectionRect(), TXLRect(1, 1, 3, 3));
+    const QImage framed = shot();
+    auto changed = [&](int x, int y) { return (framed.pixel(x, y) & 0xFFFFFF) != (plain.pixel(x, y) & 0xFFFFFF); };
+    auto inverted = [&](int x, int y) { return (framed.pixel(x, y) & 0xFFFFFF) == (~plain.pixel(x, y) & 0xFFFFFF); };
+
+    // Cells (1, 1) to (2, 2) lie at x 50..149, y 20..59 of the pane; the grid lines around them
+    // at x 49 and 149, y 19 and 59.
+    for (int x = 40; x < 160; ++x) {
+        EXPECT_FALSE(changed(x, 60)) << "the row below, at x " << x;
+        EXPECT_FALSE(changed(x, 18)) << "the row above, at x " << x;
+    }
+    for (int y = 10; y < 70; ++y) {
+        EXPECT_FALSE(changed(150, y)) << "the column to the right, at y " << y;
+        EXPECT_FALSE(changed(48, y)) << "the column to the left, at y " << y;
+    }
+    // Across the second row and down the second column: ring, outline, inside, outline, ring.
+    struct Step {
+        int at;
+        bool inverted;
+    };
+    const Step across[] = { { 49, true }, { 50, true }, { 51, true }, { 52, false }, { 53, true }, { 100, true },
+        { 145, true }, { 146, false }, { 147, true }, { 148, true }, { 149, true } };
+    for (const Step& s : across) {
+        EXPECT_EQ(inverted(s.at, 45), s.inverted) << "x " << s.at;
+        EXPECT_EQ(changed(s.at, 45), s.inverted) << "x " << s.at;
+    }
+    const Step down[] = { { 19, true }, { 20, true }, { 21, true }, { 22, false }, { 23, true }, { 40, true },
+        { 55, true }, { 56, false }, { 57, true }, { 58, true }, { 59, true } };
+    for (const Step& s : down) {
+        EXPECT_EQ(inverted(120, s.at), s.inverted) << "y " << s.at;
+        EXPECT_EQ(changed(120, s.at), s.inverted) << "y " << s.at;
+    }
+    // The current cell is left out inside the ring; the ring beside it stays whole.
+    EXPECT_FALSE(changed(70, 30));
+    EXPECT_TRUE(inverted(51, 30));
+    EXPECT_TRUE(inverted(70, 21));
+}
+
+} // namespace

@@ -292,12 +292,18 @@ TEST_F(ViewTest, SelectionIsInvertedWithOutlineAndFocusCut)
     view->SetCurrentCell(QPoint(1, 1));
     view->SetSelection(TXLRect(1, 1, 3, 3), QPoint(1, 1));
     QImage img = Grab();
-    // Selection x 50..149, y 20..59; kind-1 rectangle 51..147, 21..57; one-pixel outline left.
+    // Selection x 50..149, y 20..59 with its grid lines at x 49 and 149; the ring covers
+    // 49..51 and 147..149, the one-pixel outline 52 and 146 is left.
     EXPECT_EQ(Px(img, 120, 45), 0x000000u);
-    EXPECT_EQ(Px(img, 51, 45), White); // outline
-    EXPECT_EQ(Px(img, 52, 45), 0x000000u);
+    EXPECT_EQ(Px(img, 52, 45), White); // outline
+    EXPECT_EQ(Px(img, 53, 45), 0x000000u);
+    EXPECT_EQ(Px(img, 51, 45), 0x000000u); // ring
     EXPECT_EQ(Px(img, 49, 45), 0x0F0F0Fu); // ring over the grid line
-    EXPECT_EQ(Px(img, 47, 45), White); // beyond the ring
+    EXPECT_EQ(Px(img, 48, 45), White); // beyond the ring
+    EXPECT_EQ(Px(img, 146, 45), White); // outline
+    EXPECT_EQ(Px(img, 149, 45), 0x0F0F0Fu); // ring over the grid line
+    EXPECT_EQ(Px(img, 150, 45), White); // beyond the ring
+    EXPECT_EQ(Px(img, 120, 60), White); // the row below
     EXPECT_EQ(Px(img, 60, 30), White); // current cell cut out
     EXPECT_EQ(Px(img, 99, 45), 0x0F0F0Fu);
 
@@ -309,13 +315,13 @@ TEST_F(ViewTest, SelectionIsInvertedWithOutlineAndFocusCut)
     EXPECT_EQ(Px(img, 150, 45), White);
     EXPECT_EQ(Px(img, 48, 45), White);
 
-    // A change from one cell to another only touches those two (with their outlines).
+    // A change from one cell to another only touches those two (with their grid lines).
     view->Active = true;
     const QRegion a = view->SelectionRegion(TXLRect(0, 0, 1, 1), QPoint(4, 3));
     const QRegion b = view->SelectionRegion(TXLRect(3, 2, 4, 3), QPoint(4, 3));
     const QRegion changed = a ^ b;
     EXPECT_FALSE(changed.isEmpty());
-    EXPECT_TRUE((changed - QRegion(-3, -3, 56, 26) - QRegion(147, 37, 56, 26)).isEmpty());
+    EXPECT_TRUE((changed - QRegion(-1, -1, 51, 21) - QRegion(149, 39, 51, 21)).isEmpty());
 }
 
 TEST_F(ViewTest, TitleCellsShowFramesAndThePressedBand)

@@ -1,6 +1,7 @@
 // The editing host with the grid's own editor controls over the grid's value classes.
 #include "MouseEvents.h"
 #include "EditFixture.h"
+#include "XLColors.h"
 #include "XLDrawShim.h"
 #include "XLEdit.h"
 #include "XLEditors.h"
@@ -287,6 +288,50 @@ TEST_F(RealEditorsTest, PickersAndTheComboBoxStoreByKeys)
             EXPECT_NE(sheet->GetCell(1, 1)->GetValue().toString(), before.toString());
     }
     EXPECT_TRUE(errors.isEmpty()) << errors.join(QLatin1Char('|')).toStdString();
+}
+
+// The multi-line editor over cell (1, 1), which lies at x 80..159, y 20..39 of the pane with the
+// grid lines around it at x 79 and 159, y 19 and 39: the editor and its edge stay on the cell
+// and those grid lines, and the edge shows on every side against the cell's colour.
+TEST_F(RealEditorsTest, MemoStaysOnItsCellWithAVisibleEdge)
+{
+    // Coloured neighbours: a pixel the editor takes from them shows.
+    for (QPoint p : { QPoint(0, 1), QPoint(2, 1), QPoint(1, 0), QPoint(1, 2) })
+        sheet->GetCell(p.x(), p.y())->SetColor(clYellow);
+    Put(1, 1, &K::TXLCString, ql::Variant::fromString(QStringLiteral("one\r\ntwo\r\nthree")), 1);
+    grid->SetCurCell(QPoint(1, 1));
+    auto shot = [&] {
+        QApplication::processEvents();
+        return Client()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    };
+    const QImage before = shot();
+    Key(Qt::Key_F2);
+    ASSERT_EQ(grid->GetEditMode(), 2);
+    ASSERT_NE(dynamic_cast<TXLMemo*>(Host()->EditorControl()), nullptr);
+    const QImage editing = shot();
+
+    const QRect cellAndLines(QPoint(79, 19), QPoint(159, 39));
+    EXPECT_TRUE(cellAndLines.contains(Host()->geometry())) << Host()->geometry().x() << "," << Host()->geometry().y()
+                                                           << " " << Host()->geometry().width() << "x"
+                                                           << Host()->geometry().height();
+    const QRect memo = Host()->EditorControl()->geometry().translated(Host()->pos());
+    EXPECT_TRUE(Host()->geometry().contains(memo));
+    auto changed = [&](int x, int y) { return before.pixel(x, y) != editing.pixel(x, y); };
+    for (int x = 70; x < 170; ++x) {
+        EXPECT_FALSE(changed(x, 18)) << "the row above, at x " << x;
+        EXPECT_FALSE(changed(x, 40)) << "the row below, at x " << x;
+    }
+    for (int y = 10; y < 50; ++y) {
+        EXPECT_FALSE(changed(78, y)) << "the cell to the left, at y " << y;
+        EXPECT_FALSE(changed(160, y)) << "the cell to the right, at y " << y;
+    }
+    // The outermost pixels of the host are its edge; each side stands out from the white cell.
+    const QRect h = Host()->geometry();
+    const QPoint sides[] = { { h.left(), h.center().y() }, { h.right(), h.center().y() },
+        { h.center().x(), h.top() }, { h.center().x(), h.bottom() } };
+    for (const QPoint& at : sides)
+        EXPECT_LE(qGray(editing.pixel(at)), 255 - 64) << "the edge at " << at.x() << "," << at.y();
+    Key(Qt::Key_Escape);
 }
 
 } // namespace

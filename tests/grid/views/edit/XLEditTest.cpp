@@ -613,13 +613,14 @@ TEST_F(EditTest, TheHostLiesOverTheCellInsetByItsFrame)
     auto expected = [this](const TXLRect& cells, TXLFrame frame) {
         const TXLRect d = Client()->CellsToDevice(cells, 0);
         const TXLRect in = XLFrameInset(frame);
-        return QRect(d.Left + in.Left - 2, d.Top + in.Top - 2, d.Width() - in.Left - in.Right + 4,
-            d.Height() - in.Top - in.Bottom + 4);
+        // Grown by the one-pixel edge, which lies on the grid lines around the cells.
+        return QRect(d.Left + in.Left - 1, d.Top + in.Top - 1, d.Width() - in.Left - in.Right + 2,
+            d.Height() - in.Top - in.Bottom + 2);
     };
     sheet->SetRowCount(40);
     Key(Qt::Key_F2);
     EXPECT_EQ(Host()->geometry(), expected(TXLRect(1, 1, 2, 2), frNone));
-    EXPECT_EQ(Host()->geometry(), QRect(48, 18, 53, 23));
+    EXPECT_EQ(Host()->geometry(), QRect(49, 19, 51, 21));
     Key(Qt::Key_Escape);
     // Over the whole merged range, inset by a deep frame.
     sheet->Section(sClient)->Merge(TXLRect(2, 3, 4, 5));
@@ -633,7 +634,7 @@ TEST_F(EditTest, TheHostLiesOverTheCellInsetByItsFrame)
     EXPECT_EQ(Host()->geometry(), before.translated(0, -20));
     grid->SetScale(200);
     EXPECT_EQ(Host()->geometry(), expected(TXLRect(2, 3, 4, 5), frDeepUp));
-    EXPECT_EQ(Host()->geometry().width(), 200 - 4 + 4);
+    EXPECT_EQ(Host()->geometry().width(), 200 - 4 + 2);
     // A changed column width too.
     sheet->SetSize(2, axCols, 70);
     EXPECT_EQ(Host()->geometry(), expected(TXLRect(2, 3, 4, 5), frDeepUp));
