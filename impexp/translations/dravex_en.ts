@@ -159,6 +159,254 @@
         <source>Не удалось заменить файл «%1»: %2</source>
         <translation>File “%1” could not be replaced: %2</translation>
     </message>
+    <message>
+        <source>Книга Excel повреждена: %1.</source>
+        <translation>The workbook is damaged: %1.</translation>
+    </message>
+    <message>
+        <source>лист начинается за концом потока книги</source>
+        <translation>a sheet begins beyond the end of the workbook stream</translation>
+    </message>
+    <message>
+        <source>поток обрывается внутри заголовка записи на байте %1</source>
+        <translation>it ends inside a record header at byte %1</translation>
+    </message>
+    <message>
+        <source>запись на байте %1 длиннее того, что за ней следует</source>
+        <translation>the record at byte %1 is longer than what follows it</translation>
+    </message>
+    <message>
+        <source>запись короче своих полей</source>
+        <translation>a record is shorter than its fields</translation>
+    </message>
+    <message>
+        <source>таблица текстов обрывается посреди строки</source>
+        <translation>a text table ends in the middle of a string</translation>
+    </message>
+    <message>
+        <source>дополнительные данные строки выходят за её запись</source>
+        <translation>a string&apos;s extra data runs past its record</translation>
+    </message>
+    <message>
+        <source>строка длиннее своей записи</source>
+        <translation>a string is longer than its record</translation>
+    </message>
+    <message>
+        <source>строка разорвана посреди символа</source>
+        <translation>a string breaks inside a character</translation>
+    </message>
+    <message>
+        <source>Контейнер книги Excel повреждён: %1.</source>
+        <translation>The workbook&apos;s container is damaged: %1.</translation>
+    </message>
+    <message>
+        <source>Файл не является книгой Excel.</source>
+        <translation>The file is not an Excel workbook.</translation>
+    </message>
+    <message>
+        <source>неизвестный размер сектора</source>
+        <translation>unknown sector size</translation>
+    </message>
+    <message>
+        <source>он обрывается внутри своего заголовка</source>
+        <translation>it ends inside its header</translation>
+    </message>
+    <message>
+        <source>его таблица размещения больше файла</source>
+        <translation>its allocation table is larger than the file</translation>
+    </message>
+    <message>
+        <source>его таблица размещения лежит за пределами файла</source>
+        <translation>its allocation table lies outside the file</translation>
+    </message>
+    <message>
+        <source>он обрезан</source>
+        <translation>it is cut short</translation>
+    </message>
+    <message>
+        <source>его таблица размещения неполна</source>
+        <translation>its allocation table is incomplete</translation>
+    </message>
+    <message>
+        <source>цепочка секторов выходит за таблицу размещения</source>
+        <translation>a sector chain leaves the allocation table</translation>
+    </message>
+    <message>
+        <source>его каталог лежит за пределами файла</source>
+        <translation>its directory lies outside the file</translation>
+    </message>
+    <message>
+        <source>его каталог слишком велик или зациклен</source>
+        <translation>its directory is too large or loops</translation>
+    </message>
+    <message>
+        <source>в нём нет каталога</source>
+        <translation>it has no directory</translation>
+    </message>
+    <message>
+        <source>поток книги больше файла</source>
+        <translation>the workbook stream is larger than the file</translation>
+    </message>
+    <message>
+        <source>поток книги лежит за пределами файла</source>
+        <translation>the workbook stream lies outside the file</translation>
+    </message>
+    <message>
+        <source>поток книги обрезан или его секторы зациклены</source>
+        <translation>the workbook stream is cut short or its sectors loop</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти, чтобы прочитать книгу Excel.</source>
+        <translation>Not enough memory to read the workbook.</translation>
+    </message>
+    <message>
+        <source>его не удаётся открыть</source>
+        <translation>it cannot be opened</translation>
+    </message>
+    <message>
+        <source>В файле нет книги Excel.</source>
+        <translation>The file holds no Excel workbook.</translation>
+    </message>
+    <message>
+        <source>поток книги не открывается: его секторы обрезаны или зациклены</source>
+        <translation>the workbook stream cannot be opened; its sectors are cut short or loop</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти, чтобы записать книгу Excel.</source>
+        <translation>Not enough memory to write the workbook.</translation>
+    </message>
+    <message>
+        <source>Книгу Excel не удалось собрать.</source>
+        <translation>The workbook could not be assembled.</translation>
+    </message>
+    <message>
+        <source>Книгу Excel не удалось записать: %1</source>
+        <translation>The workbook could not be written: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось записать «%1»: %2.</source>
+        <translation>Cannot write “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Неизвестный режим хранения %1.</source>
+        <translation>Unknown storage mode %1.</translation>
+    </message>
+    <message>
+        <source>Книга Excel слишком велика для импорта (%1 байт).</source>
+        <translation>The workbook is too large to import (%1 bytes).</translation>
+    </message>
+    <message>
+        <source>Недостаточно памяти, чтобы импортировать книгу Excel.</source>
+        <translation>Not enough memory to import the workbook.</translation>
+    </message>
+    <message>
+        <source>Книгу Excel не удалось импортировать: %1</source>
+        <translation>The workbook could not be imported: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть «%1»: %2.</source>
+        <translation>Cannot open “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>Книга Excel «%1» слишком велика для импорта (%2 байт).</source>
+        <translation>The workbook “%1” is too large to import (%2 bytes).</translation>
+    </message>
+    <message>
+        <source>Не удалось прочитать «%1»: %2.</source>
+        <translation>Cannot read “%1”: %2.</translation>
+    </message>
+    <message>
+        <source>В книге Excel нет листов для импорта.</source>
+        <translation>The workbook has no worksheets to import.</translation>
+    </message>
+    <message>
+        <source>В книге Excel листов: %1, а база вмещает не больше %2 таблиц.</source>
+        <translation>The workbook has %1 worksheets; a base holds at most %2 tables.</translation>
+    </message>
+    <message>
+        <source>два листа начинаются в одном месте</source>
+        <translation>two sheets begin at the same place</translation>
+    </message>
+    <message>
+        <source>Файл не является книгой Excel версии 5 или новее.</source>
+        <translation>The file is not an Excel workbook of version 5 or later.</translation>
+    </message>
+    <message>
+        <source>Книга записана версией Excel ранее 5-й; такие книги не импортируются.</source>
+        <translation>The workbook is of an Excel version older than 5, which cannot be imported.</translation>
+    </message>
+    <message>
+        <source>поток книги не начинается с её общих записей</source>
+        <translation>the workbook stream does not begin with the workbook&apos;s globals</translation>
+    </message>
+    <message>
+        <source>Книга Excel защищена паролем. Сохраните её без пароля и импортируйте снова.</source>
+        <translation>The workbook is protected by a password. Save it without a password and import it again.</translation>
+    </message>
+    <message>
+        <source>На листе «%1» есть ячейки правее столбца 256, а книга такого вида их не вмещает.</source>
+        <translation>The sheet “%1” has cells beyond column 256, which this kind of workbook cannot hold.</translation>
+    </message>
+    <message>
+        <source>В книге Excel слишком много ячеек для импорта.</source>
+        <translation>The workbook has too many cells to import.</translation>
+    </message>
+    <message>
+        <source>список объединённых областей длиннее своей записи</source>
+        <translation>a list of merged areas is longer than its record</translation>
+    </message>
+    <message>
+        <source>лист «%1» начинается не там, где указано в книге</source>
+        <translation>the sheet “%1” does not begin where the workbook says</translation>
+    </message>
+    <message>
+        <source>лист «%1» обрывается до своей конечной записи</source>
+        <translation>the sheet “%1” ends before its end record</translation>
+    </message>
+    <message>
+        <source>ячейка ссылается на текст %1 из %2</source>
+        <translation>a cell refers to text %1 of %2</translation>
+    </message>
+    <message>
+        <source>ряд чисел не помещается в свою запись</source>
+        <translation>a row of numbers does not fit its record</translation>
+    </message>
+    <message>
+        <source>ряд пустых ячеек не помещается в свою запись</source>
+        <translation>a row of empty cells does not fit its record</translation>
+    </message>
+    <message>
+        <source>В таблице «%1» строк: %2, а лист книги Excel вмещает не больше %3.</source>
+        <translation>The table “%1” has %2 rows; a workbook sheet holds at most %3.</translation>
+    </message>
+    <message>
+        <source>В таблице «%1» столбцов: %2, а лист книги Excel вмещает не больше %3.</source>
+        <translation>The table “%1” has %2 columns; a workbook sheet holds at most %3.</translation>
+    </message>
+    <message>
+        <source>В таблице «%1» есть имя шрифта длиннее 255 символов.</source>
+        <translation>The table “%1” uses a font name longer than 255 characters.</translation>
+    </message>
+    <message>
+        <source>В базе больше %1 разных шрифтов, больше, чем вмещает книга Excel.</source>
+        <translation>The base uses more than %1 different fonts, more than a workbook holds.</translation>
+    </message>
+    <message>
+        <source>В таблице «%1» есть числовой формат длиннее %2 символов.</source>
+        <translation>The table “%1” has a number format longer than %2 characters.</translation>
+    </message>
+    <message>
+        <source>С таблицей «%1» в базе больше %2 разных форматов ячеек, больше, чем вмещает книга Excel.</source>
+        <translation>The table “%1” brings the base to more than %2 different cell formats, more than a workbook holds.</translation>
+    </message>
+    <message>
+        <source>В ячейке (строка %1, столбец %2) таблицы «%3» символов: %4, а ячейка книги Excel вмещает не больше %5.</source>
+        <translation>The cell in row %1, column %2 of the table “%3” holds %4 characters; a workbook cell holds at most %5.</translation>
+    </message>
+    <message>
+        <source>Книга Excel слишком велика для импорта: её листы занимают %1 ячеек, больше %2, которые база принимает за один раз.</source>
+        <translation>The workbook is too large to import: its sheets span %1 cells, more than the %2 a base can take at once.</translation>
+    </message>
 </context>
 <context>
     <name>ImpExpPlugins</name>

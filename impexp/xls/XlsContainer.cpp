@@ -1,6 +1,7 @@
 #include "XlsContainer.h"
 
 #include "BiffFormat.h"
+#include "XlsTexts.h"
 
 #include <gsf/gsf-infile-msole.h>
 #include <gsf/gsf-infile.h>
@@ -24,7 +25,7 @@ constexpr uint64_t kMaxDirectoryEntries = 4096;
 
 [[noreturn]] void damaged(const QString& what)
 {
-    throw XlsError(QStringLiteral("The workbook's container is damaged: %1.").arg(what));
+    throw XlsError(XlsTexts::tr("Контейнер книги Excel повреждён: %1.").arg(what));
 }
 
 struct GObjectUnref {
@@ -72,20 +73,20 @@ void checkCompoundFile(std::string_view file)
 {
     static constexpr char kSignature[] = "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1";
     if (file.size() < 512 || file.substr(0, 8) != std::string_view(kSignature, 8))
-        throw XlsError(QStringLiteral("The file is not an Excel workbook."));
+        throw XlsError(XlsTexts::tr("Файл не является книгой Excel."));
     const uint16_t sectorShift = le16(file.data() + 30);
     if (sectorShift != 9 && sectorShift != 12)
-        damaged(QStringLiteral("unknown sector size"));
+        damaged(XlsTexts::tr("неизвестный размер сектора"));
     const uint64_t sectorSize = uint64_t(1) << sectorShift;
     const uint64_t headerSize = std::max<uint64_t>(512, sectorSize);
     if (file.size() < headerSize)
-        damaged(QStringLiteral("it ends inside its header"));
+        damaged(XlsTexts::tr("он обрывается внутри своего заголовка"));
     const uint64_t sectors = (file.size() - headerSize + sectorSize - 1) / sectorSize;
     const uint64_t perSector = sectorSize / 4;
 
     const uint32_t fatSectors = at32(file, 44);
     if (fatSectors > sectors / perSector + 2)
-        damaged(QStringLiteral("its allocation table is larger than the file"));
+        damaged(XlsTexts::tr("его таблица размещения больше файла"));
 
     // The allocation table's own sectors: 109 in the header, the rest in a chain of sectors.
     std::vector<uint32_t> fat;
@@ -96,27 +97,27 @@ void checkCompoundFile(std::string_view file)
     const uint32_t difatSectors = at32(file, 72);
     for (uint32_t k = 0; k < difatSectors && fat.size() < fatSectors; ++k) {
         if (next >= sectors)
-            damaged(QStringLiteral("its allocation table lies outside the file"));
+            damaged(XlsTexts::tr("его таблица размещения лежит за пределами файла"));
         const uint64_t base = headerSize + uint64_t(next) * sectorSize;
         if (base + sectorSize > file.size())
-            damaged(QStringLiteral("it is cut short"));
+            damaged(XlsTexts::tr("он обрезан"));
         for (uint64_t i = 0; i + 1 < perSector && fat.size() < fatSectors; ++i)
             fat.push_back(at32(file, base + 4 * i));
         next = at32(file, base + 4 * (perSector - 1));
     }
     if (fat.size() < fatSectors)
-        damaged(QStringLiteral("its allocation table is incomplete"));
+        damaged(XlsTexts::tr("его таблица размещения неполна"));
     for (uint32_t s : fat)
         if (s >= sectors)
-            damaged(QStringLiteral("its allocation table lies outside the file"));
+            damaged(XlsTexts::tr("его таблица размещения лежит за пределами файла"));
 
     auto nextSector = [&](uint32_t sector) -> uint32_t {
         const uint64_t fatIndex = sector / perSector;
         if (fatIndex >= fat.size())
-            damaged(QStringLiteral("a sector chain leaves the allocation table"));
+            damaged(XlsTexts::tr("цепочка секторов выходит за таблицу размещения"));
         const uint64_t offset = headerSize + uint64_t(fat[fatIndex]) * sectorSize + 4 * (sector % perSector);
         if (offset + 4 > file.size())
-            damaged(QStringLiteral("it is cut short"));
+            damaged(XlsTexts::tr("он обрезан"));
         return at32(file, offset);
     };
 
@@ -125,13 +126,13 @@ void checkCompoundFile(std::string_view file)
     std::vector<uint32_t> directory;
     for (uint32_t sector = at32(file, 48); sector != kEndOfChain; sector = nextSector(sector)) {
         if (sector >= sectors)
-            damaged(QStringLiteral("its directory lies outside the file"));
+            damaged(XlsTexts::tr("его каталог лежит за пределами файла"));
         if (directory.size() >= maxDirectorySectors)
-            damaged(QStringLiteral("its directory is too large or loops"));
+            damaged(XlsTexts::tr("его каталог слишком велик или зациклен"));
         directory.push_back(sector);
     }
     if (directory.empty())
-        damaged(QStringLiteral("it has no directory"));
+        damaged(XlsTexts::tr("в нём нет каталога"));
 
     // A workbook stream in ordinary sectors must have as many of them as its size needs.
     const uint32_t miniCutoff = at32(file, 56);
@@ -146,15 +147,15 @@ void checkCompoundFile(std::string_view file)
                 continue;
             const uint64_t needed = (uint64_t(size) + sectorSize - 1) / sectorSize;
             if (needed > sectors)
-                damaged(QStringLiteral("the workbook stream is larger than the file"));
+                damaged(XlsTexts::tr("поток книги больше файла"));
             uint64_t have = 0;
             for (uint32_t s = at32(file, entry + 116); s != kEndOfChain && have < needed; s = nextSector(s)) {
                 if (s >= sectors)
-                    damaged(QStringLiteral("the workbook stream lies outside the file"));
+                    damaged(XlsTexts::tr("поток книги лежит за пределами файла"));
                 ++have;
             }
             if (have < needed)
-                damaged(QStringLiteral("the workbook stream is cut short or its sectors loop"));
+                damaged(XlsTexts::tr("поток книги обрезан или его секторы зациклены"));
         }
     }
 }
@@ -167,14 +168,14 @@ WorkbookStream readWorkbookStream(std::string_view file)
     GPtr<GsfInput> input(
         gsf_input_memory_new(reinterpret_cast<const guint8*>(file.data()), gsf_off_t(file.size()), FALSE));
     if (!input)
-        throw XlsError(QStringLiteral("Not enough memory to read the workbook."));
+        throw XlsError(XlsTexts::tr("Недостаточно памяти, чтобы прочитать книгу Excel."));
     GError* error = nullptr;
     GPtr<GsfInfile> ole(gsf_infile_msole_new(input.get(), &error));
     if (!ole) {
         const QString detail = error ? QString::fromUtf8(error->message) : QString();
         if (error)
             g_error_free(error);
-        damaged(detail.isEmpty() ? QStringLiteral("it cannot be opened") : detail);
+        damaged(detail.isEmpty() ? XlsTexts::tr("его не удаётся открыть") : detail);
     }
 
     // "Workbook" holds BIFF8, "Book" the Excel 5/7 form; names compare without case.
@@ -195,14 +196,14 @@ WorkbookStream readWorkbookStream(std::string_view file)
             found = i;
     }
     if (found < 0)
-        throw XlsError(QStringLiteral("The file holds no Excel workbook."));
+        throw XlsError(XlsTexts::tr("В файле нет книги Excel."));
 
     GPtr<GsfInput> stream(gsf_infile_child_by_index(ole.get(), found));
     if (!stream)
-        damaged(QStringLiteral("the workbook stream cannot be opened; its sectors are cut short or loop"));
+        damaged(XlsTexts::tr("поток книги не открывается: его секторы обрезаны или зациклены"));
     const gsf_off_t size = gsf_input_size(stream.get());
     if (size < 0 || uint64_t(size) > file.size())
-        damaged(QStringLiteral("the workbook stream is larger than the file"));
+        damaged(XlsTexts::tr("поток книги больше файла"));
 
     WorkbookStream out;
     out.biff8Name = biff8;
@@ -211,31 +212,32 @@ WorkbookStream readWorkbookStream(std::string_view file)
     while (done < out.bytes.size()) {
         const size_t chunk = std::min<size_t>(out.bytes.size() - done, 1 << 16);
         if (!gsf_input_read(stream.get(), chunk, reinterpret_cast<guint8*>(out.bytes.data() + done)))
-            damaged(QStringLiteral("the workbook stream is cut short or its sectors loop"));
+            damaged(XlsTexts::tr("поток книги обрезан или его секторы зациклены"));
         done += chunk;
     }
     return out;
 }
 
+// The texts name their class in full: lupdate loses track of it in this function.
 std::string writeWorkbookFile(std::string_view workbook)
 {
     GPtr<GsfOutput> sink(gsf_output_memory_new());
     GPtr<GsfOutfile> ole(gsf_outfile_msole_new(sink.get()));
     if (!sink || !ole)
-        throw XlsError(QStringLiteral("Not enough memory to write the workbook."));
+        throw XlsError(ql::XlsTexts::tr("Недостаточно памяти, чтобы записать книгу Excel."));
     {
         GPtr<GsfOutput> stream(gsf_outfile_new_child(ole.get(), "Workbook", FALSE));
         if (!stream
             || !gsf_output_write(stream.get(), workbook.size(), reinterpret_cast<const guint8*>(workbook.data()))
             || !gsf_output_close(stream.get()))
-            throw XlsError(QStringLiteral("The workbook could not be assembled."));
+            throw XlsError(ql::XlsTexts::tr("Книгу Excel не удалось собрать."));
     }
     if (!gsf_output_close(GSF_OUTPUT(ole.get())))
-        throw XlsError(QStringLiteral("The workbook could not be assembled."));
+        throw XlsError(ql::XlsTexts::tr("Книгу Excel не удалось собрать."));
     const gsf_off_t size = gsf_output_size(sink.get());
     const guint8* bytes = gsf_output_memory_get_bytes(GSF_OUTPUT_MEMORY(sink.get()));
     if (!bytes || size <= 0)
-        throw XlsError(QStringLiteral("The workbook could not be assembled."));
+        throw XlsError(ql::XlsTexts::tr("Книгу Excel не удалось собрать."));
     return std::string(reinterpret_cast<const char*>(bytes), size_t(size));
 }
 

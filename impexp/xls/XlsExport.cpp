@@ -1,6 +1,7 @@
 #include "BiffFormat.h"
 #include "XlsContainer.h"
 #include "XlsConvert.h"
+#include "XlsTexts.h"
 #include "XlsWriter.h"
 
 #include <QFileInfo>
@@ -17,10 +18,10 @@ XlsOutcome ExportXlsBytes(const TArrayList& base, std::string& out)
     } catch (const xls::XlsError& e) {
         return XlsOutcome::failure(e.reason());
     } catch (const std::bad_alloc&) {
-        return XlsOutcome::failure(QStringLiteral("Not enough memory to write the workbook."));
+        return XlsOutcome::failure(XlsTexts::tr("Недостаточно памяти, чтобы записать книгу Excel."));
     } catch (const std::exception& e) {
         return XlsOutcome::failure(
-            QStringLiteral("The workbook could not be written: %1").arg(QString::fromUtf8(e.what())));
+            XlsTexts::tr("Книгу Excel не удалось записать: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -33,9 +34,9 @@ XlsOutcome ExportXls(const TArrayList& base, int /*tableIndex*/, const QString& 
     QSaveFile file(dest);
     const QString name = QFileInfo(dest).fileName();
     if (!file.open(QIODevice::WriteOnly))
-        return XlsOutcome::failure(QStringLiteral("Cannot write \"%1\": %2.").arg(name, file.errorString()));
+        return XlsOutcome::failure(XlsTexts::tr("Не удалось записать «%1»: %2.").arg(name, file.errorString()));
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
-        return XlsOutcome::failure(QStringLiteral("Cannot write \"%1\": %2.").arg(name, file.errorString()));
+        return XlsOutcome::failure(XlsTexts::tr("Не удалось записать «%1»: %2.").arg(name, file.errorString()));
     return XlsOutcome::success();
 }
 

@@ -3,6 +3,7 @@
 #include "XlsContainer.h"
 #include "XlsConvert.h"
 #include "XlsMappings.h"
+#include "XlsTexts.h"
 #include "XlsWorkbook.h"
 
 #include "AnsiText.h"
@@ -298,8 +299,8 @@ void fillBase(const XlsWorkbook& book, TStorageMode storageMode, const XlsImport
         total += int64_t(extents.back().cols) * extents.back().rows;
     }
     if (total > limits.maxCells)
-        throw XlsError(QStringLiteral("The workbook is too large to import: its sheets span %1 cells, more than "
-                                      "the %2 a base can take at once.")
+        throw XlsError(XlsTexts::tr("Книга Excel слишком велика для импорта: её листы занимают %1 ячеек, больше %2, "
+                                    "которые база принимает за один раз.")
                            .arg(total)
                            .arg(limits.maxCells));
 
@@ -326,9 +327,9 @@ XlsOutcome ImportXlsBytes(std::string_view bytes, int storageMode, TArrayList& b
 {
     ClearBase(base);
     if (storageMode < 1 || storageMode > 3)
-        return XlsOutcome::failure(QStringLiteral("Unknown storage mode %1.").arg(storageMode));
+        return XlsOutcome::failure(XlsTexts::tr("Неизвестный режим хранения %1.").arg(storageMode));
     if (int64_t(bytes.size()) > limits.maxFileBytes)
-        return XlsOutcome::failure(QStringLiteral("The workbook is too large to import (%1 bytes).").arg(bytes.size()));
+        return XlsOutcome::failure(XlsTexts::tr("Книга Excel слишком велика для импорта (%1 байт).").arg(bytes.size()));
     try {
         const WorkbookStream stream = readWorkbookStream(bytes);
         const XlsWorkbook book = readWorkbook(stream.bytes, limits.maxCells);
@@ -337,10 +338,10 @@ XlsOutcome ImportXlsBytes(std::string_view bytes, int storageMode, TArrayList& b
     } catch (const XlsError& e) {
         return failAndClear(base, e.reason());
     } catch (const std::bad_alloc&) {
-        return failAndClear(base, QStringLiteral("Not enough memory to import the workbook."));
+        return failAndClear(base, XlsTexts::tr("Недостаточно памяти, чтобы импортировать книгу Excel."));
     } catch (const std::exception& e) {
         return failAndClear(
-            base, QStringLiteral("The workbook could not be imported: %1").arg(QString::fromUtf8(e.what())));
+            base, XlsTexts::tr("Книгу Excel не удалось импортировать: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -350,20 +351,20 @@ XlsOutcome ImportXls(const QString& source, int storageMode, TArrayList& base, c
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
         return XlsOutcome::failure(
-            QStringLiteral("Cannot open \"%1\": %2.").arg(QFileInfo(source).fileName(), file.errorString()));
+            XlsTexts::tr("Не удалось открыть «%1»: %2.").arg(QFileInfo(source).fileName(), file.errorString()));
     if (file.size() > limits.maxFileBytes)
-        return XlsOutcome::failure(QStringLiteral("The workbook \"%1\" is too large to import (%2 bytes).")
+        return XlsOutcome::failure(XlsTexts::tr("Книга Excel «%1» слишком велика для импорта (%2 байт).")
                                        .arg(QFileInfo(source).fileName())
                                        .arg(file.size()));
     QByteArray bytes;
     try {
         bytes = file.readAll();
     } catch (const std::bad_alloc&) {
-        return XlsOutcome::failure(QStringLiteral("Not enough memory to read the workbook."));
+        return XlsOutcome::failure(XlsTexts::tr("Недостаточно памяти, чтобы прочитать книгу Excel."));
     }
     if (file.error() != QFileDevice::NoError)
         return XlsOutcome::failure(
-            QStringLiteral("Cannot read \"%1\": %2.").arg(QFileInfo(source).fileName(), file.errorString()));
+            XlsTexts::tr("Не удалось прочитать «%1»: %2.").arg(QFileInfo(source).fileName(), file.errorString()));
     return ImportXlsBytes(std::string_view(bytes.constData(), size_t(bytes.size())), storageMode, base, limits);
 }
 

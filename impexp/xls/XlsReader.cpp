@@ -5,6 +5,7 @@
 // cell table may not claim more entries than its record holds. Sheets are read in the order
 // of their position in the stream and none may run into the next, so no byte is read twice
 // however the sheet positions point.
+#include "XlsTexts.h"
 #include "XlsWorkbook.h"
 
 #include "AnsiText.h"
@@ -20,7 +21,7 @@ namespace {
 
 [[noreturn]] void damaged(const QString& what)
 {
-    throw XlsError(QStringLiteral("The workbook is damaged: %1.").arg(what));
+    throw XlsError(XlsTexts::tr("Книга Excel повреждена: %1.").arg(what));
 }
 
 constexpr int kMaxColumns = 256;
@@ -115,9 +116,9 @@ XlsWorkbook WorkbookReader::read()
 {
     std::vector<SheetEntry> entries = readGlobals();
     if (entries.empty())
-        throw XlsError(QStringLiteral("The workbook has no worksheets to import."));
+        throw XlsError(XlsTexts::tr("В книге Excel нет листов для импорта."));
     if (entries.size() > kMaxSheets)
-        throw XlsError(QStringLiteral("The workbook has %1 worksheets; a base holds at most %2 tables.")
+        throw XlsError(XlsTexts::tr("В книге Excel листов: %1, а база вмещает не больше %2 таблиц.")
                            .arg(entries.size())
                            .arg(kMaxSheets));
 
@@ -130,7 +131,7 @@ XlsWorkbook WorkbookReader::read()
     std::vector<size_t> limit(entries.size(), m_stream.size());
     for (size_t k = 0; k + 1 < order.size(); ++k) {
         if (entries[order[k]].position == entries[order[k + 1]].position)
-            damaged(QStringLiteral("two sheets begin at the same place"));
+            damaged(XlsTexts::tr("два листа начинаются в одном месте"));
         limit[order[k]] = entries[order[k + 1]].position;
     }
     m_book.sheets.resize(entries.size());
@@ -144,14 +145,14 @@ std::vector<SheetEntry> WorkbookReader::readGlobals()
     RecordStream s(m_stream, 0);
     const BiffRecord bof = s.next();
     if (bof.id != rec::Bof)
-        throw XlsError(QStringLiteral("The file is not an Excel workbook of version 5 or later."));
+        throw XlsError(XlsTexts::tr("Файл не является книгой Excel версии 5 или новее."));
     FieldReader head(bof.data);
     const uint16_t version = head.u16();
     const uint16_t kind = head.u16();
     if (version < kBiff5)
-        throw XlsError(QStringLiteral("The workbook is of an Excel version older than 5, which cannot be imported."));
+        throw XlsError(XlsTexts::tr("Книга записана версией Excel ранее 5-й; такие книги не импортируются."));
     if (kind != kGlobals)
-        damaged(QStringLiteral("the workbook stream does not begin with the workbook's globals"));
+        damaged(XlsTexts::tr("поток книги не начинается с её общих записей"));
     m_book.biff8 = version >= kBiff8;
 
     std::vector<SheetEntry> sheets;
@@ -172,8 +173,7 @@ std::vector<SheetEntry> WorkbookReader::readGlobals()
             continue;
         switch (r.id) {
         case rec::FilePass:
-            throw XlsError(QStringLiteral(
-                "The workbook is protected by a password. Save it without a password and import it again."));
+            throw XlsError(XlsTexts::tr("Книга Excel защищена паролем. Сохраните её без пароля и импортируйте снова."));
         case rec::CodePage:
             m_decoder.setCodePage(FieldReader(r.data).u16());
             break;
@@ -319,12 +319,11 @@ void WorkbookReader::parseSharedStrings(const std::vector<std::string_view>& seg
 XlsCell& WorkbookReader::addCell(XlsSheet& sheet, uint16_t row, uint16_t col, uint16_t xf)
 {
     if (col >= kMaxColumns)
-        throw XlsError(QStringLiteral("The sheet \"%1\" has cells beyond column 256, which this kind of workbook "
-                                      "cannot hold.")
+        throw XlsError(XlsTexts::tr("На листе «%1» есть ячейки правее столбца 256, а книга такого вида их не вмещает.")
                            .arg(fromAnsi(sheet.name)));
     m_pendingString.reset();
     if (--m_cellBudget < 0)
-        throw XlsError(QStringLiteral("The workbook has too many cells to import."));
+        throw XlsError(XlsTexts::tr("В книге Excel слишком много ячеек для импорта."));
     XlsCell& cell = sheet.cells.emplace_back();
     cell.row = row;
     cell.col = col;
@@ -346,7 +345,7 @@ void WorkbookReader::parseMerges(std::string_view data, XlsSheet& sheet) const
     FieldReader f(data);
     const uint16_t count = f.u16();
     if (f.remaining() / 8 < count)
-        damaged(QStringLiteral("a list of merged areas is longer than its record"));
+        damaged(XlsTexts::tr("список объединённых областей длиннее своей записи"));
     for (uint16_t i = 0; i < count; ++i) {
         XlsMerge m;
         m.firstRow = f.u16();
@@ -379,17 +378,17 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
     RecordStream s(m_stream.substr(0, limit), std::min<size_t>(entry.position, limit));
     // A worksheet begins with its own BOF; anything else means the position is wrong.
     if (s.atEnd() || s.peekId() != rec::Bof)
-        damaged(QStringLiteral("the sheet \"%1\" does not begin where the workbook says").arg(fromAnsi(entry.name)));
+        damaged(XlsTexts::tr("лист «%1» начинается не там, где указано в книге").arg(fromAnsi(entry.name)));
     FieldReader head(s.next().data);
     head.u16();
     if (head.u16() != kWorksheet)
-        damaged(QStringLiteral("the sheet \"%1\" does not begin where the workbook says").arg(fromAnsi(entry.name)));
+        damaged(XlsTexts::tr("лист «%1» начинается не там, где указано в книге").arg(fromAnsi(entry.name)));
 
     m_pendingString.reset();
     int depth = 0;
     for (;;) {
         if (s.atEnd())
-            damaged(QStringLiteral("the sheet \"%1\" ends before its end record").arg(fromAnsi(entry.name)));
+            damaged(XlsTexts::tr("лист «%1» обрывается до своей конечной записи").arg(fromAnsi(entry.name)));
         const BiffRecord r = s.next();
         if (r.id == rec::Bof) {
             ++depth;
@@ -409,7 +408,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
             const uint16_t row = f.u16(), col = f.u16(), xf = f.u16();
             const uint32_t index = f.u32();
             if (index >= m_book.sharedStrings.size())
-                damaged(QStringLiteral("a cell refers to text %1 of %2")
+                damaged(XlsTexts::tr("ячейка ссылается на текст %1 из %2")
                             .arg(uint64_t(index) + 1)
                             .arg(m_book.sharedStrings.size()));
             XlsCell& c = addCell(sheet, row, col, xf);
@@ -448,7 +447,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
         case rec::MulRk: {
             const uint16_t row = f.u16(), first = f.u16();
             if (f.remaining() < 2 || (f.remaining() - 2) % 6 != 0)
-                damaged(QStringLiteral("a row of numbers does not fit its record"));
+                damaged(XlsTexts::tr("ряд чисел не помещается в свою запись"));
             const size_t count = (f.remaining() - 2) / 6;
             for (size_t i = 0; i < count; ++i) {
                 const uint16_t xf = f.u16();
@@ -467,7 +466,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
         case rec::MulBlank: {
             const uint16_t row = f.u16(), first = f.u16();
             if (f.remaining() < 2 || (f.remaining() - 2) % 2 != 0)
-                damaged(QStringLiteral("a row of empty cells does not fit its record"));
+                damaged(XlsTexts::tr("ряд пустых ячеек не помещается в свою запись"));
             const size_t count = (f.remaining() - 2) / 2;
             for (size_t i = 0; i < count; ++i)
                 addCell(sheet, row, uint16_t(std::min<size_t>(first + i, 0xFFFF)), f.u16());

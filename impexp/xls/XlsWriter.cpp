@@ -11,6 +11,7 @@
 #include "SheetNames.h"
 #include "XlsMappings.h"
 #include "XlsPalette.h"
+#include "XlsTexts.h"
 
 #include "AnsiText.h"
 
@@ -354,12 +355,12 @@ void WorkbookWriter::checkShapes() const
     for (int t = 0; t < m_base.TableCount; ++t) {
         const TTableObj& table = m_base.Tables[size_t(t)];
         if (table.RowCount > kMaxSheetRows)
-            refuse(QStringLiteral("The table \"%1\" has %2 rows; a workbook sheet holds at most %3.")
+            refuse(XlsTexts::tr("В таблице «%1» строк: %2, а лист книги Excel вмещает не больше %3.")
                        .arg(tableName(m_base, t))
                        .arg(table.RowCount)
                        .arg(kMaxSheetRows));
         if (table.ColCount > kMaxSheetColumns)
-            refuse(QStringLiteral("The table \"%1\" has %2 columns; a workbook sheet holds at most %3.")
+            refuse(XlsTexts::tr("В таблице «%1» столбцов: %2, а лист книги Excel вмещает не больше %3.")
                        .arg(tableName(m_base, t))
                        .arg(table.ColCount)
                        .arg(kMaxSheetColumns));
@@ -381,10 +382,9 @@ uint16_t WorkbookWriter::fontOf(const TFonts& font, const QString& table)
     if (const auto it = m_fontIndex.find(k); it != m_fontIndex.end())
         return it->second;
     if (k.name.size() > 255)
-        refuse(QStringLiteral("The table \"%1\" uses a font name longer than 255 characters.").arg(table));
+        refuse(XlsTexts::tr("В таблице «%1» есть имя шрифта длиннее 255 символов.").arg(table));
     if (m_fonts.size() >= size_t(kMaxFonts))
-        refuse(
-            QStringLiteral("The base uses more than %1 different fonts, more than a workbook holds.").arg(kMaxFonts));
+        refuse(XlsTexts::tr("В базе больше %1 разных шрифтов, больше, чем вмещает книга Excel.").arg(kMaxFonts));
     // Font index 4 does not exist: the fifth font record is index 5.
     const uint16_t index = uint16_t(kBuiltInFonts + 1 + m_fonts.size());
     m_fonts.push_back(k);
@@ -403,9 +403,8 @@ uint16_t WorkbookWriter::formatOf(std::string_view format, const QString& table)
     if (const auto it = m_formatIndex.find(mask); it != m_formatIndex.end())
         return it->second;
     if (mask.size() > size_t(kMaxNumberFormat))
-        refuse(QStringLiteral("The table \"%1\" has a number format longer than %2 characters.")
-                   .arg(table)
-                   .arg(kMaxNumberFormat));
+        refuse(
+            XlsTexts::tr("В таблице «%1» есть числовой формат длиннее %2 символов.").arg(table).arg(kMaxNumberFormat));
     const uint16_t index = uint16_t(kFirstCustomFormat + m_formats.size());
     m_formats.push_back(mask);
     m_formatIndex.emplace(mask, index);
@@ -417,8 +416,7 @@ uint16_t WorkbookWriter::xfIndex(const XfKey& key, const QString& table)
     if (const auto it = m_xfIndex.find(key); it != m_xfIndex.end())
         return it->second;
     if (m_xfs.size() >= size_t(kMaxCellFormats))
-        refuse(QStringLiteral("The table \"%1\" brings the base to more than %2 different cell formats, more than "
-                              "a workbook holds.")
+        refuse(XlsTexts::tr("С таблицей «%1» в базе больше %2 разных форматов ячеек, больше, чем вмещает книга Excel.")
                    .arg(table)
                    .arg(kMaxCellFormats));
     const uint16_t index = uint16_t(kBuiltInXfs + m_xfs.size());
@@ -535,8 +533,8 @@ SheetData WorkbookWriter::collect(int t)
                 continue;
             // Windows-1251 has one character per byte.
             if (entry.Text.size() > size_t(kMaxCellText))
-                refuse(QStringLiteral("The cell in row %1, column %2 of the table \"%3\" holds %4 characters; a "
-                                      "workbook cell holds at most %5.")
+                refuse(XlsTexts::tr("В ячейке (строка %1, столбец %2) таблицы «%3» символов: %4, а ячейка книги Excel "
+                                    "вмещает не больше %5.")
                            .arg(r + 1)
                            .arg(c + 1)
                            .arg(name)

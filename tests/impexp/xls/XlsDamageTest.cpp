@@ -14,14 +14,15 @@ using namespace xlstest;
 
 namespace {
 
-// Imports bytes that must be refused; the reason must contain `about` (when given) and the
-// base must be left empty.
+// Imports bytes that must be refused; the reason must contain `about` (when given), be
+// translated in full, and the base must be left empty.
 void expectRefused(const std::string& file, const char* about = nullptr)
 {
     TArrayList base;
     const XlsOutcome outcome = importBytes(file, base);
     EXPECT_FALSE(outcome.ok);
     EXPECT_FALSE(outcome.reason.empty());
+    EXPECT_TRUE(inEnglish(outcome.reason)) << outcome.reason;
     if (about) {
         EXPECT_NE(outcome.reason.find(about), std::string::npos) << outcome.reason;
     }
@@ -58,6 +59,31 @@ TEST(XlsDamage, NotAWorkbook)
     EXPECT_NE(missing.reason.find("book.xls"), std::string::npos) << missing.reason;
 }
 
+TEST(XlsDamage, ReasonsAreRussianTextsWithEnglishEntries)
+{
+    // A compound file whose sector size is neither 512 nor 4096: the damage and its detail are
+    // two texts, each translated.
+    std::string badSectors(512, '\0');
+    badSectors.replace(0, 8, "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1");
+    badSectors.replace(30, 2, le16(7));
+    const struct {
+        std::string file;
+        const char* english;
+        const char* russian;
+    } cases[] = {
+        { std::string(4096, 'x'), "The file is not an Excel workbook.", "Файл не является книгой Excel." },
+        { badSectors, "The workbook's container is damaged: unknown sector size.",
+            "Контейнер книги Excel повреждён: неизвестный размер сектора." },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.english);
+        TArrayList base;
+        EXPECT_EQ(importBytes(c.file, base).reason, c.english);
+        const WithoutEnglishPack russian;
+        EXPECT_EQ(importBytes(c.file, base).reason, c.russian);
+    }
+}
+
 TEST(XlsDamage, TruncatedAtEveryPlaceIsRefusedOrReadWithinBounds)
 {
     for (const char* name : { "formats.xls", "biff5.xls", "palette.xls" }) {
@@ -73,6 +99,7 @@ TEST(XlsDamage, TruncatedAtEveryPlaceIsRefusedOrReadWithinBounds)
             }
             ++refused;
             EXPECT_FALSE(outcome.reason.empty()) << name << " cut at " << size;
+            EXPECT_TRUE(inEnglish(outcome.reason)) << name << " cut at " << size << ": " << outcome.reason;
             EXPECT_EQ(base.TableCount, 0);
         }
         // Cutting away the last sector always loses part of the stream or directory.

@@ -318,6 +318,7 @@ TEST(XlsExport, LimitsAreRefusedWithAMessage)
         const XlsOutcome outcome = ExportXlsBytes(base, bytes);
         EXPECT_FALSE(outcome.ok);
         EXPECT_NE(outcome.reason.find(c.about), std::string::npos) << outcome.reason;
+        EXPECT_TRUE(inEnglish(outcome.reason)) << outcome.reason;
         ClearBase(base);
     }
     // The largest sheet a workbook holds is written.

@@ -30,28 +30,29 @@ struct ReadBack {
     QString skipReason;
 };
 
-ReadBack readBack(const QString& file)
+// Reads the workbook back with xlrd into r. A read that fails stops the test (check with
+// ASSERT_NO_FATAL_FAILURE), so that no assertion runs on an empty book; a missing interpreter
+// or xlrd leaves the reason to skip in r.
+void readBack(const QString& file, ReadBack& r)
 {
-    ReadBack r;
     if (!QFileInfo::exists(kPython)) {
         r.skipReason = QStringLiteral("no /usr/bin/python3");
-        return r;
+        return;
     }
     QProcess p;
     p.start(kPython, { QStringLiteral(QL_XLS_READ_BACK), file });
-    if (!p.waitForFinished(120000)) {
-        ADD_FAILURE() << "read_back.py did not finish";
-        return r;
-    }
+    ASSERT_TRUE(p.waitForFinished(120000)) << "read_back.py did not finish";
+    ASSERT_EQ(p.exitStatus(), QProcess::NormalExit) << "read_back.py crashed";
     if (p.exitCode() == 3) {
         r.skipReason = QStringLiteral("python3-xlrd is not installed");
-        return r;
+        return;
     }
-    EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+    ASSERT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
     QJsonParseError error;
-    r.book = QJsonDocument::fromJson(p.readAllStandardOutput(), &error).object();
-    EXPECT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
-    return r;
+    const QJsonDocument document = QJsonDocument::fromJson(p.readAllStandardOutput(), &error);
+    ASSERT_EQ(error.error, QJsonParseError::NoError) << error.errorString().toStdString();
+    ASSERT_TRUE(document.isObject()) << "read_back.py wrote no workbook";
+    r.book = document.object();
 }
 
 QJsonObject cellOf(const QJsonObject& sheet, int row, int col)
@@ -132,7 +133,8 @@ TEST(XlsReadBack, XlrdReadsTheExportCellByCellAndFormatByFormat)
     ClearBase(base);
     ASSERT_TRUE(outcome.ok) << outcome.reason;
 
-    const ReadBack r = readBack(file);
+    ReadBack r;
+    ASSERT_NO_FATAL_FAILURE(readBack(file, r));
     if (!r.skipReason.isEmpty())
         GTEST_SKIP() << r.skipReason.toStdString();
     EXPECT_EQ(r.book[QStringLiteral("biff")].toInt(), 80);
@@ -218,7 +220,8 @@ TEST(XlsReadBack, XlrdReadsSharedStringsAcrossRecords)
     ASSERT_TRUE(ExportXls(base, 0, file).ok);
     ClearBase(base);
 
-    const ReadBack r = readBack(file);
+    ReadBack r;
+    ASSERT_NO_FATAL_FAILURE(readBack(file, r));
     if (!r.skipReason.isEmpty())
         GTEST_SKIP() << r.skipReason.toStdString();
     const QJsonObject sheet = r.book["sheets"].toArray()[1].toObject();

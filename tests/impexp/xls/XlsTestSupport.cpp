@@ -4,12 +4,58 @@
 #include "XlsContainer.h"
 #include "AnsiText.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <memory>
 
 using namespace ql;
 
 namespace xlstest {
+
+namespace {
+
+class EnglishPack : public testing::Environment {
+public:
+    void SetUp() override
+    {
+        pack = std::make_unique<QTranslator>();
+        ASSERT_TRUE(pack->load(QStringLiteral(QL_DRAVEX_QM))) << QL_DRAVEX_QM;
+        ASSERT_TRUE(QCoreApplication::installTranslator(pack.get()));
+    }
+    void TearDown() override
+    {
+        QCoreApplication::removeTranslator(pack.get());
+        pack.reset();
+    }
+    std::unique_ptr<QTranslator> pack;
+};
+
+EnglishPack* const englishPack = [] {
+    auto* environment = new EnglishPack;
+    testing::AddGlobalTestEnvironment(environment);
+    return environment;
+}();
+
+} // namespace
+
+bool inEnglish(const std::string& reason)
+{
+    const QString text = QString::fromStdString(reason);
+    return std::none_of(text.begin(), text.end(), [](QChar c) { return c.script() == QChar::Script_Cyrillic; });
+}
+
+WithoutEnglishPack::WithoutEnglishPack()
+{
+    QCoreApplication::removeTranslator(englishPack->pack.get());
+}
+
+WithoutEnglishPack::~WithoutEnglishPack()
+{
+    QCoreApplication::installTranslator(englishPack->pack.get());
+}
 
 QString fixture(const QString& name)
 {

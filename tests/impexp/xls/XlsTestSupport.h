@@ -67,4 +67,17 @@ std::string workbookFile(const std::string& stream);
 // Imports workbook file bytes.
 ql::XlsOutcome importBytes(const std::string& file, ql::TArrayList& base, int storageMode = 1);
 
+// The reasons are Russian texts translated by the plug-in's English pack, which this binary
+// installs before its first test as a program installs its pack; the tests read them in English.
+// Whether a reason is free of Cyrillic letters, that is, every part of it has an English entry.
+bool inEnglish(const std::string& reason);
+// Removes the English pack while it lives, so that reasons come in their Russian source.
+class WithoutEnglishPack {
+public:
+    WithoutEnglishPack();
+    ~WithoutEnglishPack();
+    WithoutEnglishPack(const WithoutEnglishPack&) = delete;
+    WithoutEnglishPack& operator=(const WithoutEnglishPack&) = delete;
+};
+
 } // namespace xlstest
