@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <limits>
 #include <new>
+#include <optional>
 #include <unordered_map>
 
 namespace ql {
@@ -326,14 +327,15 @@ XlsOutcome failAndClear(TArrayList& base, const QString& reason)
 XlsOutcome ImportXlsBytes(std::string_view bytes, int storageMode, TArrayList& base, const XlsImportLimits& limits)
 {
     ClearBase(base);
-    if (storageMode < 1 || storageMode > 3)
+    const std::optional<TStorageMode> mode = StorageModeFromNumber(storageMode);
+    if (!mode)
         return XlsOutcome::failure(XlsTexts::tr("Неизвестный режим хранения %1.").arg(storageMode));
     if (int64_t(bytes.size()) > limits.maxFileBytes)
         return XlsOutcome::failure(XlsTexts::tr("Книга Excel слишком велика для импорта (%1 байт).").arg(bytes.size()));
     try {
         const WorkbookStream stream = readWorkbookStream(bytes);
         const XlsWorkbook book = readWorkbook(stream.bytes, limits.maxCells);
-        fillBase(book, TStorageMode(storageMode), limits, base);
+        fillBase(book, *mode, limits, base);
         return XlsOutcome::success();
     } catch (const XlsError& e) {
         return failAndClear(base, e.reason());

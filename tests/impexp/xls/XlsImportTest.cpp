@@ -2,10 +2,13 @@
 // (Excel 5 byte strings): tables, sizes, values and every format the import carries.
 #include "XlsTestSupport.h"
 
+#include "TestSupport.h"
 #include "XLColors.h"
 #include "AnsiText.h"
 
 #include <gtest/gtest.h>
+#include <optional>
+#include <string>
 
 using namespace ql;
 using namespace xlstest;
@@ -193,6 +196,39 @@ TEST(XlsImport, MergedAreaAtTheOriginKeepsItsSize)
     EXPECT_EQ(topLeft->MergeRect, (TMergeRect { 0, 0, 2, 2 }));
     EXPECT_EQ(objAt(base, 1, 1, 1)->MergeRect, (TMergeRect { -1, -1, -1, -1 }));
     ClearBase(base);
+}
+
+TEST(XlsImport, StorageModeByItsNumber)
+{
+    const std::string file = qltest::readFileBytes(fixture(QStringLiteral("formats.xls")));
+    ASSERT_FALSE(file.empty());
+    const struct {
+        int number;
+        std::optional<TStorageMode> mode;
+    } cases[] = {
+        { 1, TStorageMode::Ordinary },
+        { 2, TStorageMode::FixedLength },
+        { 3, TStorageMode::SharedFormats },
+        { 0, std::nullopt },
+        { 4, std::nullopt },
+        { -1, std::nullopt },
+        // Cut to a byte it would be 1: a number is never narrowed into a mode.
+        { 257, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.number);
+        TArrayList base;
+        const XlsOutcome outcome = importBytes(file, base, c.number);
+        if (c.mode) {
+            ASSERT_TRUE(outcome.ok) << outcome.reason;
+            EXPECT_EQ(base.StorageMode, *c.mode);
+        } else {
+            EXPECT_FALSE(outcome.ok);
+            EXPECT_EQ(outcome.reason, "Unknown storage mode " + std::to_string(c.number) + ".");
+            EXPECT_EQ(base.TableCount, 0);
+        }
+        ClearBase(base);
+    }
 }
 
 TEST(XlsImport, StorageModeThreeSharesEqualFormatsThroughTheBaseFile)
