@@ -75,11 +75,11 @@ INSTANTIATE_TEST_SUITE_P(Fixture, NativeCalls,
             "e(calllib(0, 'add2', [1, 1])); e(calllib(1, 'add2', [2, 2])); e(calllib(-7, 'add2', [3, 3]));",
             "[1.0,1.0,2.0][2.0,2.0,4.0][3.0,3.0,6.0]" },
         // The count that the refusals below rely on.
-        Case { "CountedCall", "$a = calllib($h, 'touch', [0]); $b = calllib($h, 'touch', [0]); echo $b[1] - $a[1];",
-            "1" },
+        Case {
+            "CountedCall", "$a = calllib($h, 'touch', [0]); $b = calllib($h, 'touch', [0]); echo $b[1] - $a[1];", "1" },
         Case { "LibcStrlen", "$c = loadlib('libc.so.6'); e(calllib($c, 'strlen:i64', ['hello', 5]));", "['hello',5]" },
-        Case { "LibmPow", "$m = loadlib('libm.so.6'); e(calllib($m, 'pow:d', ['2.0', '10.0']));",
-            "[2.0,10.0,1024.0]" }),
+        Case {
+            "LibmPow", "$m = loadlib('libm.so.6'); e(calllib($m, 'pow:d', ['2.0', '10.0']));", "[2.0,10.0,1024.0]" }),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Calls the host refuses: nothing is called (the fixture counts its calls) and the script goes on.
@@ -108,8 +108,7 @@ INSTANTIATE_TEST_SUITE_P(Host, NativeRefusals,
 
 TEST_F(NativeLibraryTest, ForeignHandleLeavesTheCurrentLibrary)
 {
-    EXPECT_EQ(run(script("e(calllib(987654321, 'minus1', [])); e(calllib(0, 'add2', [1, 2]));")),
-        "NULL[1.0,2.0,3.0]");
+    EXPECT_EQ(run(script("e(calllib(987654321, 'minus1', [])); e(calllib(0, 'add2', [1, 2]));")), "NULL[1.0,2.0,3.0]");
 }
 
 TEST_F(NativeLibraryTest, StructureUnderADecimalCommaLocale)
@@ -122,8 +121,9 @@ TEST_F(NativeLibraryTest, StructureUnderADecimalCommaLocale)
         "['',20.0,'01000000005ed0b2000000000000000000000440',20.0]");
     EXPECT_EQ(run(script(make + "e(calllib($h, 'textat', [$s, 20, '', 16]));")), "['',20.0,'word',4.0]");
     // The reference text names the address the function receives.
-    EXPECT_EQ(run(script(make + "$r = calllib($h, 'addressof:i64', [$s]); echo $r[1] === (int)substr($s, 14) "
-                                "? 'same' : 'differs';")),
+    EXPECT_EQ(run(script(make
+                  + "$r = calllib($h, 'addressof:i64', [$s]); echo $r[1] === (int)substr($s, 14) "
+                    "? 'same' : 'differs';")),
         "same");
     // Under this locale "2.5" is no float but a text, whose size element is missing.
     EXPECT_EQ(run(script("e(calllib($h, 'half:d', ['2,5'])); e(calllib($h, 'half:d', ['2.5']));")), "[2.5,1.25]NULL");

@@ -21,11 +21,22 @@ TEST(NativeElements, DecimalIntegersOnly)
         const char* text;
         std::optional<int64_t> value;
     } cases[] = {
-        { "5", 5 }, { "-5", -5 }, { "+5", 5 }, { "0", 0 },
-        { "9223372036854775807", INT64_MAX }, { "-9223372036854775808", INT64_MIN },
-        { "9223372036854775808", std::nullopt }, { "", std::nullopt }, { "+", std::nullopt },
-        { "-", std::nullopt }, { "+-5", std::nullopt }, { " 5", std::nullopt }, { "5 ", std::nullopt },
-        { "0x10", std::nullopt }, { "1.0", std::nullopt }, { "1e3", std::nullopt },
+        { "5", 5 },
+        { "-5", -5 },
+        { "+5", 5 },
+        { "0", 0 },
+        { "9223372036854775807", INT64_MAX },
+        { "-9223372036854775808", INT64_MIN },
+        { "9223372036854775808", std::nullopt },
+        { "", std::nullopt },
+        { "+", std::nullopt },
+        { "-", std::nullopt },
+        { "+-5", std::nullopt },
+        { " 5", std::nullopt },
+        { "5 ", std::nullopt },
+        { "0x10", std::nullopt },
+        { "1.0", std::nullopt },
+        { "1e3", std::nullopt },
     };
     for (const auto& c : cases)
         EXPECT_EQ(ql::readDecimalInt64(c.text), c.value) << '"' << c.text << '"';
@@ -38,11 +49,16 @@ TEST(NativeElements, StructureKindsFollowTheDecimalSeparatorInForce)
         const char* text;
         StructElementKind kind;
     } cases[] = {
-        { "1", StructElementKind::Int32 }, { "2147483647", StructElementKind::Int32 },
-        { "2147483648", StructElementKind::Int64 }, { "-2147483648", StructElementKind::Int32 },
+        { "1", StructElementKind::Int32 },
+        { "2147483647", StructElementKind::Int32 },
+        { "2147483648", StructElementKind::Int64 },
+        { "-2147483648", StructElementKind::Int32 },
         { "-2147483649", StructElementKind::Int32 }, // too small for its kind: the build refuses it
-        { "2,5", StructElementKind::Double }, { "-1E3", StructElementKind::Double },
-        { "2.5", StructElementKind::Text }, { "word", StructElementKind::Text }, { "", StructElementKind::Text },
+        { "2,5", StructElementKind::Double },
+        { "-1E3", StructElementKind::Double },
+        { "2.5", StructElementKind::Text },
+        { "word", StructElementKind::Text },
+        { "", StructElementKind::Text },
         { "typedef struct1234", StructElementKind::Text },
     };
     for (const auto& c : cases)
@@ -119,9 +135,14 @@ TEST(NativeFunctionNames, SuffixChoosesTheReturnKind)
         const char* symbol; // nullptr: refused
         K kind;
     } cases[] = {
-        { "strlen", "strlen", K::Unsigned32 }, { "strlen:i64", "strlen", K::Signed64 }, { "pow:d", "pow", K::Double },
-        { "pow:D", nullptr, K::Unsigned32 }, { "pow:", nullptr, K::Unsigned32 }, { ":d", nullptr, K::Unsigned32 },
-        { "", nullptr, K::Unsigned32 }, { "a:d:d", nullptr, K::Unsigned32 },
+        { "strlen", "strlen", K::Unsigned32 },
+        { "strlen:i64", "strlen", K::Signed64 },
+        { "pow:d", "pow", K::Double },
+        { "pow:D", nullptr, K::Unsigned32 },
+        { "pow:", nullptr, K::Unsigned32 },
+        { ":d", nullptr, K::Unsigned32 },
+        { "", nullptr, K::Unsigned32 },
+        { "a:d:d", nullptr, K::Unsigned32 },
     };
     for (const auto& c : cases) {
         const auto parsed = ql::parseNativeFunctionName(c.text);
