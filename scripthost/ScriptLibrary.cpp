@@ -3,6 +3,7 @@
 // the host starts the engine and is not changed afterwards.
 #include "Compile.h"
 #include "GeneralFunctions.h"
+#include "NativeLibrary.h"
 #include "ObjectBridge.h"
 
 namespace ql {
@@ -17,7 +18,7 @@ constexpr auto U = ScriptParamKind::Any;
 
 using HostHandler = ScriptValue (*)(TFormCompileAndRun&, ScriptCall&);
 
-// Functions whose work belongs to events, native calls, bases or indexed paths: declared with
+// Functions whose work belongs to events, bases or indexed paths: declared with
 // their parameters so that scripts see the whole interface and its checks, answering null until
 // that work is in place.
 ScriptValue notYetAvailable(TFormCompileAndRun&, ScriptCall&)
@@ -47,9 +48,9 @@ const std::vector<Declaration>& declarations()
         { "delobj", { { "comp", S } }, delobjFunction },
         { "sendmessage", { { "comp", S }, { "number", I }, { "lparam", I }, { "rparam", I } }, sendmessageFunction },
         { "processmessages", {}, processmessagesFunction },
-        { "loadlib", { { "namedll", S } }, notYetAvailable },
-        { "calllib", { { "numberdll", I }, { "namefunc", S }, { "Param", A } }, notYetAvailable },
-        { "freelib", { { "numberdll", I } }, notYetAvailable },
+        { "loadlib", { { "namedll", S } }, loadlibFunction },
+        { "calllib", { { "numberdll", I }, { "namefunc", S }, { "Param", A } }, calllibFunction },
+        { "freelib", { { "numberdll", I } }, freelibFunction },
         { "message", { { "comp", S }, { "text", S }, { "caption", S }, { "type", I } }, messageFunction },
         { "parameter", { { "num", I } }, parameterFunction },
         { "openbase", { { "nomer", I }, { "fn", S }, { "pass", S } }, notYetAvailable },
@@ -82,8 +83,8 @@ const std::vector<Declaration>& declarations()
         { "retprop", { { "Name", S }, { "Param1", I } }, retpropFunction },
         { "retobj", { { "Param1", I } }, retobjFunction },
         { "isvisual", { { "Name", S } }, isvisualFunction },
-        { "createstruc", { { "Param1", A } }, notYetAvailable },
-        { "retstruc", { { "Param1", I } }, notYetAvailable },
+        { "createstruc", { { "Param1", A } }, createstrucFunction },
+        { "retstruc", { { "Param1", I } }, retstrucFunction },
     };
     return table;
 }
