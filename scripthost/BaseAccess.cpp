@@ -51,6 +51,19 @@ std::optional<CellPlace> cellPlace(
     return CellPlace { base, *table, int(index), int(x), int(y) };
 }
 
+void ownSharedFormats(TArrayList& base)
+{
+    for (const TCellListPtr& list : base.Lists) {
+        if (!list)
+            continue;
+        for (int i = 0; i < int(list->size()); ++i) {
+            // Points a sharer's format at its owner's, where the owner has one.
+            if (TGridObj* obj = GetCellObjAt(list, i); obj && obj->SharedFormat >= 0)
+                obj->SharedFormat = -1;
+        }
+    }
+}
+
 std::optional<std::vector<int64_t>> arrayNumbers(const ScriptValue& value)
 {
     std::vector<std::string> texts;

@@ -40,6 +40,12 @@ struct CellPlace {
 std::optional<CellPlace> cellPlace(
     TFormCompileAndRun& host, int64_t nomer, int64_t ntable, int64_t x, int64_t y, bool grow);
 
+// Inside a slot no cell shares another's format by index: each cell that does gets its owner's
+// format object as its own (the object shared, not copied). Called where sharing comes in: after
+// a base is read and after it is saved. Changes then copy a format before altering it, so no
+// cell's change shows in another cell.
+void ownSharedFormats(TArrayList& base);
+
 // A script array's elements as numbers: each read as a text and converted with the platform's
 // integer reading, 0 for anything else. None when the value is no array.
 std::optional<std::vector<int64_t>> arrayNumbers(const ScriptValue& value);

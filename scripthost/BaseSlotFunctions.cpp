@@ -79,6 +79,7 @@ ScriptValue openbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
     // A base under the edit lock that could not be read whole leaves nothing readable behind.
     if (!loaded && bases[*n].ReadOnlyLock)
         bases.Reset(*n);
+    ownSharedFormats(bases[*n]);
     bases.SlotLocked(*n) = bases[*n].ReadOnlyLock;
     bases.SlotLoaded(*n) = loaded ? 1 : 0;
     return ScriptValue::boolean(loaded);
@@ -98,7 +99,9 @@ ScriptValue savebaseFunction(TFormCompileAndRun& host, ScriptCall& call)
             ShareEqualFormats(*base->Lists[size_t(t)], base->Tables[size_t(t)].CellCount);
     if (base->StorageMode == TStorageMode::FixedLength)
         padFixedTexts(*base);
-    return ScriptValue::boolean(SaveBaseFile(fromAnsi(call.text("fn")), *base, call.boolean("Idx")).ok());
+    const bool saved = SaveBaseFile(fromAnsi(call.text("fn")), *base, call.boolean("Idx")).ok();
+    ownSharedFormats(*base);
+    return ScriptValue::boolean(saved);
 }
 
 ScriptValue newbaseFunction(TFormCompileAndRun& host, ScriptCall& call)

@@ -1,8 +1,9 @@
 // getbase and setbase: the stored attributes of one cell, by code.
 //
-// Formats are copied on write: a cell's format object may be shown by other cells too (cells
-// that share it by index, in storage mode 3 and after every save), so a change never alters a
-// format in place. Reading attaches nothing: a cell without a format reads the default one.
+// Formats are copied on write: a cell's format object may be shown by other cells too (the slot
+// keeps formats that cells shared in the file or in a save as one object, BaseAccess.h), so a
+// change never alters a format in place. Reading attaches nothing: a cell without a format reads
+// the default one.
 #include "AnsiText.h"
 #include "BaseAccess.h"
 #include "BaseFunctions.h"
@@ -276,20 +277,10 @@ void storeAttribute(TGridObj& obj, CellAttr code, const NewValue& v)
     }
 }
 
-// Gives the cell at index a format of its own that no other cell shows, before it changes: cells
-// that shared it by index keep the format they showed, as their own.
-void ownFormatFor(TCellList& list, int index)
+// A format of the cell's own, copied from the one it shows (or the default one), so that the
+// change shows in no other cell.
+void ownFormatFor(TGridObj& obj)
 {
-    TGridObj& obj = *list[size_t(index)].Object;
-    if (obj.SharedFormat < 0) {
-        for (TCellEntry& entry : list) {
-            TGridObj* other = entry.Object.get();
-            if (other && other->SharedFormat == index) {
-                other->SharedFormat = -1;
-                other->Formating = obj.Formating;
-            }
-        }
-    }
     obj.SharedFormat = -1;
     obj.Formating = std::make_shared<TFormating>(obj.Formating ? *obj.Formating : defaultFormating());
 }
@@ -342,9 +333,8 @@ ScriptValue setbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
         SetCellObj(at->list(), at->col, at->row, std::make_unique<TGridObj>(), {}, at->tableObj().ColCount);
         current = GetCellObjAt(at->list(), at->index);
     }
-    TCellList& list = *at->list();
     if (!current->Formating || (known && changesFormat(CellAttr(n))))
-        ownFormatFor(list, at->index);
+        ownFormatFor(*current);
     if (known)
         storeAttribute(*current, CellAttr(n), *value);
     return ScriptValue::boolean(true);
