@@ -2,7 +2,6 @@
 
 #include "TableFunc.h"
 
-
 namespace ql {
 
 BaseSlots::BaseSlots()

@@ -114,7 +114,8 @@ ScriptValue readAttribute(const TGridObj& obj, const TFormating& f, CellAttr cod
     case CellAttr::Data: {
         ScriptValue a = ScriptValue::array();
         const char* bytes = reinterpret_cast<const char*>(obj.Data.get());
-        a.append(ScriptValue::text(bytes && obj.DataSize > 0 ? std::string(bytes, size_t(obj.DataSize)) : std::string()));
+        a.append(
+            ScriptValue::text(bytes && obj.DataSize > 0 ? std::string(bytes, size_t(obj.DataSize)) : std::string()));
         return a;
     }
     case CellAttr::Link:

@@ -1,8 +1,8 @@
 // The cell font through the script's font object "fontbase": getbase and setbase code 2.
 #include "Component.h"
-#include "PlatformObjects.h"
 #include "HostTest.h"
 #include "ObjectLookup.h"
+#include "PlatformObjects.h"
 #include "TableFunc.h"
 
 #include <gtest/gtest.h>

@@ -75,14 +75,17 @@ TEST_F(BaseFunctions, ScriptRoundTripKeepsTheExactBytes)
     const std::string script = kPrelude + "newbase(0);"
         + "e(tablebase(0, 2, 0, 1, ''), tablebase(0, 0, 0, 3, 'Prices'), tablebase(0, 0, 0, 5, 3),"
           " tablebase(0, 0, 0, 7, 2), tablebase(0, 1, 0, 3, 'Second'));"
-          "e(writebase(0, 0, 2, 1, \"\xC0\xE1\r\nline 2\"), writebase(0, 0, 0, 0, 'first'), writebase(0, 1, 0, 0, 'two'));"
+          "e(writebase(0, 0, 2, 1, \"\xC0\xE1\r\nline 2\"), writebase(0, 0, 0, 0, 'first'), writebase(0, 1, 0, 0, "
+          "'two'));"
           "e(savebase(0, "
-        + f + ", true));"
-              "e(openbase(7, "
-        + f + ", ''), tablebase(7, 0, 0, 0, ''), tablebase(7, 0, 0, 2, ''), tablebase(7, 0, 0, 4, ''),"
-              " tablebase(7, 0, 0, 6, ''), tablebase(7, 1, 0, 2, ''));"
-              "echo bin2hex(readbase(7, 0, 2, 1)), ';'; e(readbase(7, 0, 0, 0), readbase(7, 1, 0, 0));"
-              "echo bin2hex(quickreaddb("
+        + f
+        + ", true));"
+          "e(openbase(7, "
+        + f
+        + ", ''), tablebase(7, 0, 0, 0, ''), tablebase(7, 0, 0, 2, ''), tablebase(7, 0, 0, 4, ''),"
+          " tablebase(7, 0, 0, 6, ''), tablebase(7, 1, 0, 2, ''));"
+          "echo bin2hex(readbase(7, 0, 2, 1)), ';'; e(readbase(7, 0, 0, 0), readbase(7, 1, 0, 0));"
+          "echo bin2hex(quickreaddb("
         + f + ", 'Prices', '', 2, 1)), ';';";
     EXPECT_EQ(run(script),
         "true;true;true;true;true;"
@@ -110,10 +113,11 @@ TEST_F(BaseFunctions, TablesNeverWrittenKeepTheirNumbers)
 {
     // Table 1 is counted and named but holds no cell: table 2 must stay table 2.
     const std::string f = quoted("gap.mb");
-    EXPECT_EQ(run(kPrelude + "newbase(0); tablebase(0, 3, 0, 1, ''); tablebase(0, 1, 0, 3, 'Empty');"
-                             "writebase(0, 2, 0, 0, 'third'); e(savebase(0, "
-            + f + ", false), openbase(1, " + f
-            + ", ''), tablebase(1, 0, 0, 0, ''), tablebase(1, 1, 0, 2, ''), readbase(1, 2, 0, 0));"),
+    EXPECT_EQ(run(kPrelude
+                  + "newbase(0); tablebase(0, 3, 0, 1, ''); tablebase(0, 1, 0, 3, 'Empty');"
+                    "writebase(0, 2, 0, 0, 'third'); e(savebase(0, "
+                  + f + ", false), openbase(1, " + f
+                  + ", ''), tablebase(1, 0, 0, 0, ''), tablebase(1, 1, 0, 2, ''), readbase(1, 2, 0, 0));"),
         "true;true;3;'Empty';'third';");
 }
 
@@ -137,8 +141,8 @@ TEST_F(BaseFunctions, EditLockRefusesUntilTheEditPasswordIsGiven)
         "NULL;"
         "'secret';'Main';");
     // The next run starts with every slot empty and unlocked.
-    EXPECT_EQ(run(kPrelude + "e(readbase(2, 0, 1, 1), tablebase(2, 0, 0, 2, ''), tablebase(2, 0, 0, 0, ''));"),
-        "'';'';1;");
+    EXPECT_EQ(
+        run(kPrelude + "e(readbase(2, 0, 1, 1), tablebase(2, 0, 0, 2, ''), tablebase(2, 0, 0, 0, ''));"), "'';'';1;");
 }
 
 TEST_F(BaseFunctions, UnlockedEditLockedBaseIsSavedUnderTheLockAgain)
@@ -181,8 +185,9 @@ TEST_F(BaseFunctions, OpeningWithAPasswordKeepsItForTheNextSave)
     (*base->Lists[0])[0].Text = "hidden";
     ASSERT_TRUE(ql::SaveBase(path("pass.mb"), *base, false));
     const std::string f = quoted("pass.mb");
-    EXPECT_EQ(run(kPrelude + "e(openbase(0, " + f + ", 'wrong'), openbase(0, " + f + ", 'user pass'), readbase(0, 0, 0, 0));"
-                  + "writebase(0, 0, 0, 0, 'again'); e(savebase(0, " + f + ", false), ispassbase(" + f + ", 0));"),
+    EXPECT_EQ(
+        run(kPrelude + "e(openbase(0, " + f + ", 'wrong'), openbase(0, " + f + ", 'user pass'), readbase(0, 0, 0, 0));"
+            + "writebase(0, 0, 0, 0, 'again'); e(savebase(0, " + f + ", false), ispassbase(" + f + ", 0));"),
         "false;true;'hidden';true;true;");
     auto read = std::make_unique<ql::TArrayList>();
     ql::InitBase(*read);
@@ -204,10 +209,11 @@ TEST_F(BaseFunctions, FailedSaveKeepsTheOldFileAndSaysSo)
     const QByteArray before = fileBytes(path("keep.mb"));
     ASSERT_FALSE(before.isEmpty());
     // A base without tables, a folder that does not exist, a folder in the file's place.
-    EXPECT_EQ(run(kPrelude + "newbase(0); writebase(0, 0, 0, 0, 'new'); tablebase(0, 0, 0, 1, '');"
-                             "e(savebase(0, "
-            + f + ", true)); newbase(0); e(savebase(0, " + quoted("nosuch/x.mb") + ", false), savebase(0, "
-            + quoted("") + ", false));"),
+    EXPECT_EQ(run(kPrelude
+                  + "newbase(0); writebase(0, 0, 0, 0, 'new'); tablebase(0, 0, 0, 1, '');"
+                    "e(savebase(0, "
+                  + f + ", true)); newbase(0); e(savebase(0, " + quoted("nosuch/x.mb") + ", false), savebase(0, "
+                  + quoted("") + ", false));"),
         "false;false;false;");
     EXPECT_EQ(fileBytes(path("keep.mb")), before);
     EXPECT_TRUE(QFile::exists(path("keep.idx")));
@@ -278,22 +284,25 @@ INSTANTIATE_TEST_SUITE_P(CellAttributes, BaseScripts,
             " getbase(0, 0, 0, 0, 1), getbase(0, 0, 0, 0, -5));",
             "-1;true;true;true;-1;-1;-1;16777215;-1;" },
         Case { "NewFormatIsTheDefaultOne",
-            "setbase('0', '0', 0, 0, 9, 'h'); e(getbase(0, 0, 0, 0, 1), getbase(0, 0, 0, 0, 19), readbase(0, 0, 0, 0));",
+            "setbase('0', '0', 0, 0, 9, 'h'); e(getbase(0, 0, 0, 0, 1), getbase(0, 0, 0, 0, 19), readbase(0, 0, 0, "
+            "0));",
             "16777215;[0,0,0,0,0,0,0,0];'';" },
         Case { "FontWithoutFontbaseObjectChangesNothing",
             "e(getbase(0, 0, 0, 0, 2), setbase('0', '0', 0, 0, 2, 0), getbase(0, 0, 0, 0, 1));", "-1;NULL;-1;" },
-        Case { "SlotAndTableAsTexts", "e(setbase(' 3', '$A', 0, 0, 1, 7), getbase(3, 10, 0, 0, 1), setbase('x', '0', 0, 0, 1, 7));",
+        Case { "SlotAndTableAsTexts",
+            "e(setbase(' 3', '$A', 0, 0, 1, 7), getbase(3, 10, 0, 0, 1), setbase('x', '0', 0, 0, 1, 7));",
             "true;7;NULL;" }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(TextsAndSearch, BaseScripts,
-    ::testing::Values(
-        Case { "WrittenTextComesBackWithCrLf",
-            "e(writebase(0, 0, 3, 0, \"a\\nb\\r\\nc\"), readbase(0, 0, 0, 0), readbase(0, 0, 4, 0), readbase(1, 0, 0, 0));"
-            " echo bin2hex(readbase(0, 0, 3, 0));",
-            "true;'';NULL;'';610d0a620d0a63" },
+    ::testing::Values(Case { "WrittenTextComesBackWithCrLf",
+                          "e(writebase(0, 0, 3, 0, \"a\\nb\\r\\nc\"), readbase(0, 0, 0, 0), readbase(0, 0, 4, 0), "
+                          "readbase(1, 0, 0, 0));"
+                          " echo bin2hex(readbase(0, 0, 3, 0));",
+                          "true;'';NULL;'';610d0a620d0a63" },
         Case { "FindFromTheStartCell",
-            "writebase(0, 0, 0, 0, 'Apple'); writebase(0, 0, 1, 1, 'Pineapple'); writebase(0, 0, 2, 1, '\xCF\xE8\xF0\xEE\xE3');"
+            "writebase(0, 0, 0, 0, 'Apple'); writebase(0, 0, 1, 1, 'Pineapple'); writebase(0, 0, 2, 1, "
+            "'\xCF\xE8\xF0\xEE\xE3');"
             " e(findbase(0, 0, 0, 0, 'APPLE'), findbase(0, 0, 1, 0, 'apple'), findbase(0, 0, 0, 0, '\xEF\xC8\xD0'),"
             " findbase(0, 0, 2, 1, 'apple'), findbase(0, 0, 0, 0, 'none'));",
             "[0,0];[1,1];[2,1];[0,0];[0,0];" }),
@@ -341,17 +350,21 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, BaseScripts,
             "NULL;NULL;true;'near';" },
         Case { "AttributeArrays",
             "setbase('0', '0', 0, 0, 19, [1, 2]); setbase('0', '0', 0, 0, 16, [7]);"
-            " e(setbase('0', '0', 0, 0, 19, [1, 2, 3, 4, 5, 6, 7, 8, 9]), setbase('0', '0', 0, 0, 20, array_fill(0, 9, 1)),"
+            " e(setbase('0', '0', 0, 0, 19, [1, 2, 3, 4, 5, 6, 7, 8, 9]), setbase('0', '0', 0, 0, 20, array_fill(0, 9, "
+            "1)),"
             " setbase('0', '0', 0, 0, 14, [1, 2, 3]), setbase('0', '0', 0, 0, 14, 5), setbase('0', '0', 0, 0, 19, 'x'),"
             " setbase('0', '0', 0, 0, 16, 'x'), setbase('0', '0', 0, 0, 15, -1), setbase('0', '0', 0, 0, 15, 2));"
             " e(getbase(0, 0, 0, 0, 19), getbase(0, 0, 0, 0, 14), getbase(0, 0, 0, 0, 15));",
             "NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;[1,2,0,0,0,0,0,0];[0,0,0,0];1;" },
         Case { "TableFieldsAndElements",
-            "e(tablebase(0, 0, 0, 36, 1), tablebase(0, 0, 0, -1, 1), tablebase(0, 0, 0, 8, ''), tablebase(0, 0, 0, 11, 5),"
+            "e(tablebase(0, 0, 0, 36, 1), tablebase(0, 0, 0, -1, 1), tablebase(0, 0, 0, 8, ''), tablebase(0, 0, 0, 11, "
+            "5),"
             " tablebase(0, 0, 0, 30, ''), tablebase(0, 0, 0, 33, 'x'), tablebase(0, 0, 0, 34, ''),"
-            " tablebase(0, 0, 0, 5, 0), tablebase(0, 0, 0, 7, -1), tablebase(0, 0, 0, 15, 4), tablebase(0, 0, 0, 17, -1),"
+            " tablebase(0, 0, 0, 5, 0), tablebase(0, 0, 0, 7, -1), tablebase(0, 0, 0, 15, 4), tablebase(0, 0, 0, 17, "
+            "-1),"
             " tablebase(0, 0, 0, 31, 'not an array'));"
-            " e(tablebase(0, 0, 0, 4, ''), tablebase(0, 0, 0, 6, ''), tablebase(0, 0, 0, 14, ''), tablebase(0, 0, 0, 16, ''));",
+            " e(tablebase(0, 0, 0, 4, ''), tablebase(0, 0, 0, 6, ''), tablebase(0, 0, 0, 14, ''), tablebase(0, 0, 0, "
+            "16, ''));",
             "NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;100;100;1;0;" }),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
@@ -376,8 +389,10 @@ TEST_F(BaseFunctions, TableFieldsReadWhatWasWritten)
           "e(tablebase(0, 0, 0, 12, ''), tablebase(0, 0, 0, 13, true), tablebase(0, 0, 0, 12, ''));"
           "e(tablebase(0, 0, 0, 14, ''), tablebase(0, 0, 0, 15, '3'), tablebase(0, 0, 0, 14, ''));"
           "e(tablebase(0, 0, 0, 16, ''), tablebase(0, 0, 0, 17, 12), tablebase(0, 0, 0, 16, ''));"
-          "e(tablebase(0, 0, 0, 19, 31), tablebase(0, 0, 0, 18, ''), tablebase(0, 0, 0, 21, 5), tablebase(0, 0, 0, 20, ''),"
-          " tablebase(0, 0, 0, 23, 6), tablebase(0, 0, 0, 22, ''), tablebase(0, 0, 0, 25, 7), tablebase(0, 0, 0, 24, ''),"
+          "e(tablebase(0, 0, 0, 19, 31), tablebase(0, 0, 0, 18, ''), tablebase(0, 0, 0, 21, 5), tablebase(0, 0, 0, 20, "
+          "''),"
+          " tablebase(0, 0, 0, 23, 6), tablebase(0, 0, 0, 22, ''), tablebase(0, 0, 0, 25, 7), tablebase(0, 0, 0, 24, "
+          "''),"
           " tablebase(0, 0, 0, 27, 8), tablebase(0, 0, 0, 26, ''));"
           "e(tablebase(0, 0, 0, 28, ''), tablebase(0, 0, 0, 29, false), tablebase(0, 0, 0, 28, ''));"
           "e(tablebase(0, 0, 2, 30, ''), tablebase(0, 0, 0, 31, ['', 'X', 'Y']), tablebase(0, 0, 2, 30, ''),"
@@ -436,10 +451,10 @@ TEST_F(BaseFunctions, SharedFormatsStaySharedOnlyWhereEqual)
 
     const std::string f = quoted("shared.mb");
     // Changing a format that another cell shows leaves the other cell as it was.
-    EXPECT_EQ(run(kPrelude + "openbase(0, " + f + ", ''); e(getbase(0, 0, 2, 0, 1)); setbase('0', '0', 1, 0, 8, 2);"
-                  + "e(getbase(0, 0, 1, 0, 8), getbase(0, 0, 2, 0, 8), getbase(0, 0, 2, 0, 1));"
-                  + "setbase('0', '0', 1, 0, 8, 0); setbase('0', '0', 3, 0, 1, 255);"
-                  + "e(savebase(0, " + f + ", false));"),
+    EXPECT_EQ(
+        run(kPrelude + "openbase(0, " + f + ", ''); e(getbase(0, 0, 2, 0, 1)); setbase('0', '0', 1, 0, 8, 2);"
+            + "e(getbase(0, 0, 1, 0, 8), getbase(0, 0, 2, 0, 8), getbase(0, 0, 2, 0, 1));"
+            + "setbase('0', '0', 1, 0, 8, 0); setbase('0', '0', 3, 0, 1, 255);" + "e(savebase(0, " + f + ", false));"),
         "255;2;0;255;true;");
 
     auto read = std::make_unique<ql::TArrayList>();
@@ -465,26 +480,29 @@ TEST_F(BaseFunctions, SharedFormatsStaySharedOnlyWhereEqual)
 TEST_F(BaseFunctions, FixedLengthSaveUsesTheDefaultForColumnsWithoutLength)
 {
     const std::string f = quoted("fixed.mb");
-    EXPECT_EQ(run(kPrelude + "newbase(0); tablebase(0, 0, 0, 15, 2); tablebase(0, 0, 0, 17, 5);"
-                             "tablebase(0, 0, 0, 5, 3); tablebase(0, 0, 0, 7, 1);"
-                             "writebase(0, 0, 0, 0, 'abcdefgh'); writebase(0, 0, 2, 0, 'xy');"
-                             "e(savebase(0, "
-            + f + ", true), openbase(1, " + f
-            + ", ''), readbase(1, 0, 0, 0), readbase(1, 0, 2, 0), tablebase(1, 0, 2, 34, ''));"
-              "e(quickwritedb("
-            + f + ", '0', '', 1, 0, 'mid'), quickreaddb(" + f + ", '0', '', 1, 0), quickreaddb(" + f
-            + ", '0', '', 0, 0), quickreaddb(" + f + ", 'nosuch', '', 0, 0), quickwritedb(" + quoted("none.mb")
-            + ", '0', '', 0, 0, 'x'));"),
+    EXPECT_EQ(run(kPrelude
+                  + "newbase(0); tablebase(0, 0, 0, 15, 2); tablebase(0, 0, 0, 17, 5);"
+                    "tablebase(0, 0, 0, 5, 3); tablebase(0, 0, 0, 7, 1);"
+                    "writebase(0, 0, 0, 0, 'abcdefgh'); writebase(0, 0, 2, 0, 'xy');"
+                    "e(savebase(0, "
+                  + f + ", true), openbase(1, " + f
+                  + ", ''), readbase(1, 0, 0, 0), readbase(1, 0, 2, 0), tablebase(1, 0, 2, 34, ''));"
+                    "e(quickwritedb("
+                  + f + ", '0', '', 1, 0, 'mid'), quickreaddb(" + f + ", '0', '', 1, 0), quickreaddb(" + f
+                  + ", '0', '', 0, 0), quickreaddb(" + f + ", 'nosuch', '', 0, 0), quickwritedb(" + quoted("none.mb")
+                  + ", '0', '', 0, 0, 'x'));"),
         "true;true;'abcde';'xy';5;true;'mid';'abcde';NULL;false;");
 }
 
 TEST_F(BaseFunctions, SlotsOfOneRunAreEmptyInTheNext)
 {
-    ASSERT_EQ(run(kPrelude + "writebase(5, 0, 1, 1, 'x'); setbase('5', '0', 2, 2, 1, 7); tablebase(5, 0, 0, 3, 'T');"
-                             "tablebase(5, 0, 0, 7, 3); tablebase(5, 2, 0, 1, ''); e(readbase(5, 0, 1, 1));"),
+    ASSERT_EQ(run(kPrelude
+                  + "writebase(5, 0, 1, 1, 'x'); setbase('5', '0', 2, 2, 1, 7); tablebase(5, 0, 0, 3, 'T');"
+                    "tablebase(5, 0, 0, 7, 3); tablebase(5, 2, 0, 1, ''); e(readbase(5, 0, 1, 1));"),
         "'x';");
-    EXPECT_EQ(run(kPrelude + "e(readbase(5, 0, 1, 1), getbase(5, 0, 2, 2, 1), tablebase(5, 0, 0, 2, ''),"
-                             " tablebase(5, 0, 0, 6, ''), tablebase(5, 0, 0, 0, ''));"),
+    EXPECT_EQ(run(kPrelude
+                  + "e(readbase(5, 0, 1, 1), getbase(5, 0, 2, 2, 1), tablebase(5, 0, 0, 2, ''),"
+                    " tablebase(5, 0, 0, 6, ''), tablebase(5, 0, 0, 0, ''));"),
         "'';-1;'';100;1;");
     EXPECT_FALSE(host().BaseSlotsTable[5].Lists[0]);
 }
