@@ -114,7 +114,7 @@ BaseFileOutcome TFormEditBase1::ReadBaseFile(const QString& fileName, TArrayList
 {
     BaseFileOutcome outcome;
     RunWhilePainting([&] { outcome = LoadBaseFile(fileName, doc, password); },
-        [this] {
+        [this, &fileName] {
             StatusPanels[0]->setText(tr("Загрузка %1...").arg(QFileInfo(fileName).fileName()));
             LoadProgress->show();
         },

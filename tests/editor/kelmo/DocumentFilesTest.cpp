@@ -83,7 +83,7 @@ QStringList tabTexts(const TFormEditBase1& w)
 AnsiString cellText(TFormEditBase1& w, int col, int row)
 {
     w.XLSheet1->FillCell(col, row);
-    const TXLCell* cell = w.XLSheet1->FindCell(col, row);
+    TXLCell* cell = w.XLSheet1->FindCell(col, row);
     return cell ? cell->GetAsString() : AnsiString();
 }
 
@@ -170,7 +170,8 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
             EXPECT_EQ(w->Action(QStringLiteral("ReadOnlyMenu"))->text(), QString::fromUtf8("Доступ только для чтения"));
         }
 
-        typeInto(*w, 0, 0, "changed");
+        // Short enough for the fixed length of the first column in mode 2.
+        typeInto(*w, 0, 0, "chg");
         EXPECT_TRUE(w->FModified);
         click(*w, "SaveDocMenu");
         EXPECT_FALSE(w->FModified);
@@ -181,13 +182,12 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
         EXPECT_EQ(LoadBase(file, plain, AnsiString()), c.OpensWithoutPassword);
         TArrayList saved;
         ASSERT_TRUE(LoadBase(file, saved, c.OpensWith));
-        EXPECT_EQ(GetCellText(saved.Lists[0], 0, 0, 3), "changed");
+        EXPECT_EQ(GetCellText(saved.Lists[0], 0, 0, 3), "chg");
         EXPECT_EQ(GetCellText(saved.Lists[0], 2, 1, 3), "t0c5");
         EXPECT_EQ(saved.WithFormatting, 1);
         // The edit lock stays for the next save, with its password.
         EXPECT_EQ(saved.ReadOnlyLock, c.Spec.EditLock ? 1 : 0);
-        if (c.Spec.EditLock)
-            EXPECT_EQ(saved.Password, "ed");
+        EXPECT_EQ(saved.Password, c.Spec.EditLock ? "ed" : "");
         EXPECT_EQ(saved.StorageMode, c.Spec.Mode);
         EXPECT_TRUE(QFile::exists(IndexFileName(file))) << "the index option is on by design";
         delete w;
@@ -274,11 +274,14 @@ TEST_F(EditorSandbox, DamagedOrMissingFileSaysWhyWithoutAPrompt)
 {
     const QString good = path(QStringLiteral("good.mb"));
     writeBase(good, {});
+    // A plain base cut short, and a file too short to be any base (enciphered or not).
+    const QByteArray whole = bytesOf(good);
     const QString damaged = path(QStringLiteral("damaged.mb"));
-    {
-        QFile f(damaged);
+    const QString tiny = path(QStringLiteral("tiny.mb"));
+    for (const auto& [file, bytes] : { std::pair { damaged, whole.left(whole.size() / 2) }, std::pair { tiny, whole.left(5) } }) {
+        QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
-        f.write(QByteArray(200, 'x'));
+        f.write(bytes);
     }
     TFormEditBase1* w = startMain();
     prompts.openNames = { good };
@@ -289,7 +292,8 @@ TEST_F(EditorSandbox, DamagedOrMissingFileSaysWhyWithoutAPrompt)
         QString File;
         const char* Says;
     };
-    for (const Case& c : { Case { damaged, "повреждён" }, Case { path(QStringLiteral("missing.mb")), "не найден" } }) {
+    for (const Case& c : { Case { damaged, "повреждён" }, Case { tiny, "повреждён" },
+             Case { path(QStringLiteral("missing.mb")), "не найден" } }) {
         SCOPED_TRACE(c.File.toStdString());
         prompts.messages.clear();
         prompts.openNames = { c.File };
@@ -551,9 +555,11 @@ TEST_F(EditorSandbox, ReadOnlyModeDisablesExactlyItsListAndHidesTheApplicationBu
 
     w->SetReadOnlyMode(false);
     EXPECT_TRUE(w->ToolBarEditBase2->isVisible());
-    for (QAction* a : all)
-        if (!a->objectName().isEmpty())
-            EXPECT_EQ(a->isEnabled(), before[a->objectName()]) << a->objectName().toStdString();
+    for (QAction* a : all) {
+        if (a->objectName().isEmpty())
+            continue;
+        EXPECT_EQ(a->isEnabled(), before[a->objectName()]) << a->objectName().toStdString();
+    }
 }
 
 TEST_F(EditorSandbox, StorageMethodItemsSetTheTitleRowsAndTheLengthRow)
