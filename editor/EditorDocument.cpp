@@ -113,14 +113,17 @@ bool TFormEditBase1::LoadDocument(const QString& fileName)
 BaseFileOutcome TFormEditBase1::ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password)
 {
     BaseFileOutcome outcome;
+    // The wide middle panel, which gets its own text back afterwards.
+    QLabel* panel = StatusPanels[1];
+    const QString panelText = panel->text();
     RunWhilePainting([&] { outcome = LoadBaseFile(fileName, doc, password); },
-        [this, &fileName] {
-            StatusPanels[0]->setText(tr("Загрузка %1...").arg(QFileInfo(fileName).fileName()));
+        [&] {
+            panel->setText(tr("Загрузка %1...").arg(QFileInfo(fileName).fileName()));
             LoadProgress->show();
         },
-        [this] {
+        [&] {
             LoadProgress->hide();
-            StatusPanels[0]->clear();
+            panel->setText(panelText);
         });
     return outcome;
 }
