@@ -628,6 +628,8 @@ template <class Block> void readDataBlocks(In& in, int32_t cells, Block&& block)
     }
 }
 
+void shareEqualFormats(TCellList& list);
+
 void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
 {
     TCellListPtr& list = base.Lists[size_t(slot)];
@@ -644,6 +646,7 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
         entry.Object = std::make_unique<TGridObj>();
         readCell(in, layout, entry.Object.get());
     }
+    shareEqualFormats(*list);
     splitCellText(*list, in.bytes(uint64_t(t.TextLength)));
     if (isMode2(layout.mode))
         for (TCellEntry& entry : *list)
@@ -675,6 +678,30 @@ struct FormatHash {
 struct FormatEqual {
     bool operator()(const TFormating* a, const TFormating* b) const { return SameFormat(*a, *b); }
 };
+
+// Exact equality, the character set included: cells that share a format read the same.
+struct FormatSameBytes {
+    bool operator()(const TFormating* a, const TFormating* b) const
+    {
+        return SameFormat(*a, *b) && a->Fonts.Charset == b->Fonts.Charset;
+    }
+};
+
+// Cells whose own formats are equal share one object (storage modes 1 and 2 store a format per
+// cell), as cells referring to an owner's format in mode 3 do. Formats are replaced, never
+// changed in place, so sharing changes nothing a cell reads.
+void shareEqualFormats(TCellList& list)
+{
+    std::unordered_map<const TFormating*, std::shared_ptr<TFormating>, FormatHash, FormatSameBytes> seen;
+    for (TCellEntry& entry : list) {
+        TGridObj* obj = entry.Object.get();
+        if (!obj || obj->SharedFormat >= 0 || !obj->Formating)
+            continue;
+        const auto [it, fresh] = seen.emplace(obj->Formating.get(), obj->Formating);
+        if (!fresh)
+            obj->Formating = it->second;
+    }
+}
 
 void prepareCells(TCellList& list, int32_t cellCount)
 {

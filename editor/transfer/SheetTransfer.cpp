@@ -62,11 +62,12 @@ void SetLayerDefaults(TXLCell* cell)
     for (int side = 0; side < kBorderSides; ++side)
         cell->SetLine(TXLSide(side), TXLLine {});
     cell->SetColor(clNone);
-    TFont* font = cell->GetFont();
-    font->SetName("Arial");
-    font->SetSize(10);
-    font->SetColor(clBlack);
-    font->SetStyle(TFontStyles {});
+    TFont font(cell->FontInForce());
+    font.SetName("Arial");
+    font.SetSize(10);
+    font.SetColor(clBlack);
+    font.SetStyle(TFontStyles {});
+    cell->SetFontInForce(font);
     cell->SetRect(TXLRect(0, 0, 1, 1));
     cell->SetFormat(AnsiString());
     cell->SetFormula(AnsiString());
@@ -82,11 +83,13 @@ void ApplyFormat(TXLCell* cell, const TGridObj& obj, const TFormating& f)
     if (obj.Protected)
         cell->SetStyles(TXLCellStyles { csProtect });
     cell->SetColor(f.Color);
-    TFont* font = cell->GetFont();
-    font->SetName(f.Fonts.Name);
-    font->SetSize(f.Fonts.Size);
-    font->SetColor(f.Fonts.Color);
-    font->SetStyle(TFontStyles::FromBits(uint8_t(f.Fonts.Style & 0x0F)));
+    // One value, shared with every cell of the same format.
+    TFont font(cell->FontInForce());
+    font.SetName(f.Fonts.Name);
+    font.SetSize(f.Fonts.Size);
+    font.SetColor(f.Fonts.Color);
+    font.SetStyle(TFontStyles::FromBits(uint8_t(f.Fonts.Style & 0x0F)));
+    cell->SetFontInForce(font);
     cell->SetFrame(TXLFrame(f.Frame));
     for (int side = 0; side < kBorderSides; ++side)
         cell->SetLine(TXLSide(side), XLLine(f.BorderColors[size_t(side)], f.BorderStyles[size_t(side)]));
@@ -102,7 +105,7 @@ void ReadFormat(TXLPersistent* src, TFormating& f)
 {
     f.Color = src->GetColor();
     TXLPersistent* fontSource = src->GetGroupSource(prFont);
-    const TFont font(fontSource ? *fontSource->GetFont() : TFont());
+    const TFont font(fontSource ? fontSource->FontInForce() : TFont());
     f.Fonts.Name = font.GetName();
     f.Fonts.Size = font.GetSize();
     f.Fonts.Color = font.GetColor();
@@ -426,16 +429,17 @@ std::unique_ptr<TGridObj> GridObjFromSheetCell(
             else
                 obj->MergeRect = TMergeRect { -1, -1, -1, -1 };
         }
-        auto format = std::make_shared<TFormating>();
-        ReadFormat(src, *format);
-        obj->Formating = format;
-        if (storageMode == TStorageMode::SharedFormats && col >= 0 && list) {
-            const int shared = FindEqualFormat(list, *format, col + row * sheet.ColCount());
-            if (shared >= 0) {
-                obj->SharedFormat = shared;
-                obj->Formating = nullptr;
-            }
-        }
+        // Read on the stack: in mode 3 most cells refer to an earlier equal format and need no
+        // copy of their own.
+        TFormating format {};
+        ReadFormat(src, format);
+        const int shared = storageMode == TStorageMode::SharedFormats && col >= 0 && list
+            ? FindEqualFormat(list, format, col + row * sheet.ColCount())
+            : -1;
+        if (shared >= 0)
+            obj->SharedFormat = shared;
+        else
+            obj->Formating = std::make_shared<TFormating>(format);
     }
     return obj;
 }

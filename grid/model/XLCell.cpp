@@ -579,7 +579,7 @@ QSize TXLCell::GetTextExtent(QPainter& canvas)
     if (text.IsEmpty())
         return QSize(0, 0);
     if (HasFont())
-        canvas.setFont(GetFont()->ToQFont());
+        canvas.setFont(FontInForce().ToQFont());
     const QFontMetrics fm(canvas.font());
     const QString s = ql::fromAnsi(text.View());
     const int width = fm.horizontalAdvance(s) + 4 + GetIndent();

@@ -64,13 +64,34 @@ TXLPersistent::TXLPersistent(void* owner)
 {
 }
 
-TXLPersistent::~TXLPersistent() = default;
-
-TXLPersistent::Extra& TXLPersistent::Extras()
+TXLPersistent::~TXLPersistent()
 {
-    if (!m_extra)
-        m_extra = std::make_unique<Extra>();
-    return *m_extra;
+    XLReleaseExtra(m_extra);
+}
+
+TXLExtra& TXLPersistent::PrivateExtra()
+{
+    if (m_extra && !m_extra->pooled)
+        return *m_extra;
+    auto* own = m_extra ? new TXLExtra(*m_extra) : new TXLExtra;
+    XLReleaseExtra(m_extra);
+    m_extra = own;
+    if (own->font)
+        own->font->OnChange = [this] { Changed(prFont, 0); };
+    return *own;
+}
+
+template <class F> void TXLPersistent::ChangeExtra(F&& change)
+{
+    if (m_extra && !m_extra->pooled) {
+        change(*m_extra);
+        return;
+    }
+    TXLExtra value = m_extra ? TXLExtra(*m_extra) : TXLExtra();
+    change(value);
+    TXLExtra* shared = XLShareExtra(std::move(value));
+    XLReleaseExtra(m_extra);
+    m_extra = shared;
 }
 
 const ql::AnsiString& TXLPersistent::EmptyText()
@@ -82,13 +103,13 @@ const ql::AnsiString& TXLPersistent::EmptyText()
 void TXLPersistent::SetRelationShipD(int value)
 {
     if (value != GetRelationShipD())
-        Extras().relationShipD = value;
+        ChangeExtra([&](TXLExtra& e) { e.relationShipD = value; });
 }
 
 void TXLPersistent::SetRelationShipDb(const ql::AnsiString& value)
 {
     if (value != GetRelationShipDb())
-        Extras().relationShipDb = value;
+        ChangeExtra([&](TXLExtra& e) { e.relationShipDb = value; });
 }
 
 void TXLPersistent::Assign(TXLPersistent* source)
@@ -188,27 +209,32 @@ void TXLPersistent::AssignGroup(TXLPersistent* source, TXLProp group, int mask)
         SetColor(source->GetColor());
         break;
     case prFont: {
-        TFont* from = source->GetFont();
+        // A copy: changing this set may free a shared extra that held the source's font.
+        const TFont from(source->FontInForce());
         if (mask == 0) {
-            SetFont(from);
+            SetFontValue(from);
+            break;
+        }
+        if (!(m_extra && !m_extra->pooled)) {
+            AssignFontParts(from, mask);
             break;
         }
         TFont* to = GetFont();
         if (mask & 16)
-            to->SetName(from->GetName());
+            to->SetName(from.GetName());
         if (mask & 64)
-            to->SetColor(from->GetColor());
+            to->SetColor(from.GetColor());
         if (mask & 128)
-            to->SetCharset(from->GetCharset());
+            to->SetCharset(from.GetCharset());
         // The size is copied as the height: the pixel value is what the font holds, so
         // nothing is lost to rounding through points.
         if (mask & 32)
-            to->SetHeight(from->GetHeight());
+            to->SetHeight(from.GetHeight());
         const TFontStyle styles[] = { fsBold, fsItalic, fsUnderline, fsStrikeOut };
         for (int i = 0; i < 4; ++i) {
             if (mask & (1 << i)) {
                 TFontStyles s = to->GetStyle();
-                if (from->GetStyle().Contains(styles[i]))
+                if (from.GetStyle().Contains(styles[i]))
                     s.Include(styles[i]);
                 else
                     s.Exclude(styles[i]);
@@ -242,7 +268,7 @@ void TXLPersistent::AssignGroup(TXLPersistent* source, TXLProp group, int mask)
 
 TFont* TXLPersistent::CreateFont(bool inherit)
 {
-    Extra& extra = Extras();
+    TXLExtra& extra = PrivateExtra();
     extra.font = std::make_unique<TFont>();
     extra.font->SetName("Arial");
     if (inherit)
@@ -253,18 +279,117 @@ TFont* TXLPersistent::CreateFont(bool inherit)
 
 TFont* TXLPersistent::GetFont()
 {
-    return HasFont() ? m_extra->font.get() : CreateFont(true);
+    return HasFont() ? PrivateExtra().font.get() : CreateFont(true);
 }
 
 TFont* TXLPersistent::OwnFont()
 {
-    return HasFont() ? m_extra->font.get() : CreateFont(false);
+    return HasFont() ? PrivateExtra().font.get() : CreateFont(false);
+}
+
+const TFont& TXLPersistent::FontInForce()
+{
+    if (HasFont())
+        return *m_extra->font;
+    TXLPersistent* source = GetGroupSource(prFont);
+    if (source && source != this)
+        return source->FontInForce();
+    return DefaultFont();
+}
+
+const TFont& TXLPersistent::DefaultFont()
+{
+    // What a set's font starts as (CreateFont).
+    static const TFont font = [] {
+        TFont f;
+        f.SetName("Arial");
+        return f;
+    }();
+    return font;
+}
+
+void TXLPersistent::SetFontValue(const TFont& font)
+{
+    if (m_extra && !m_extra->pooled) {
+        SetFont(const_cast<TFont*>(&font));
+        return;
+    }
+    // As SetFont: without a font the set starts from the default one, which an equal value
+    // leaves unnotified.
+    const TFont& current = HasFont() ? *m_extra->font : DefaultFont();
+    const bool same = current.Equals(font);
+    if (same && HasFont()) {
+        if (HasFlag(flWriteAlways))
+            Changed(prFont, 0);
+        return;
+    }
+    ChangeExtra([&](TXLExtra& e) { e.font = std::make_unique<TFont>(font); });
+    if (!same || HasFlag(flWriteAlways))
+        Changed(prFont, 0);
+}
+
+void TXLPersistent::InheritFontValue()
+{
+    if (HasFont())
+        return;
+    const TFont inherited(FontInForce());
+    ChangeExtra([&](TXLExtra& e) { e.font = std::make_unique<TFont>(inherited); });
+}
+
+void TXLPersistent::SetFontInForce(const TFont& value)
+{
+    if (m_extra && !m_extra->pooled) {
+        GetFont()->Assign(value);
+        return;
+    }
+    if (!HasFont() && !FontInForce().Equals(value)) {
+        // Taking the inherited font and changing it in one step: nothing sees the state between.
+        ChangeExtra([&](TXLExtra& e) { e.font = std::make_unique<TFont>(value); });
+        Changed(prFont, 0);
+        return;
+    }
+    InheritFontValue();
+    SetFontValue(value);
+}
+
+void TXLPersistent::AssignFontParts(const TFont& from, int mask)
+{
+    InheritFontValue();
+    const auto part = [&](auto&& set) {
+        TFont value(FontInForce());
+        set(value);
+        SetFontValue(value);
+    };
+    if (mask & 16)
+        part([&](TFont& v) { v.SetName(from.GetName()); });
+    if (mask & 64)
+        part([&](TFont& v) { v.SetColor(from.GetColor()); });
+    if (mask & 128)
+        part([&](TFont& v) { v.SetCharset(from.GetCharset()); });
+    if (mask & 32)
+        part([&](TFont& v) { v.SetHeight(from.GetHeight()); });
+    const TFontStyle styles[] = { fsBold, fsItalic, fsUnderline, fsStrikeOut };
+    for (int i = 0; i < 4; ++i) {
+        if (mask & (1 << i))
+            part([&](TFont& v) {
+                TFontStyles s = v.GetStyle();
+                if (from.GetStyle().Contains(styles[i]))
+                    s.Include(styles[i]);
+                else
+                    s.Exclude(styles[i]);
+                v.SetStyle(s);
+            });
+    }
 }
 
 void TXLPersistent::SetFont(TFont* font)
 {
     if (!font)
         return;
+    if (!(m_extra && !m_extra->pooled)) {
+        SetFontValue(*font);
+        return;
+    }
     TFont* own = OwnFont();
     if (font == own)
         return;
@@ -411,7 +536,7 @@ void TXLPersistent::SetFormat(const ql::AnsiString& value)
 {
     if (value != GetFormat() || HasFlag(flWriteAlways)) {
         if (m_extra || !value.empty())
-            Extras().format = value;
+            ChangeExtra([&](TXLExtra& e) { e.format = value; });
         SetFlag(flTextStale);
         Changed(prControl, 4);
     }
@@ -425,7 +550,7 @@ ql::AnsiString TXLPersistent::FormatMask() const
 void TXLPersistent::SetFormula(const ql::AnsiString& value)
 {
     if (value != GetFormula())
-        Extras().formula = value;
+        ChangeExtra([&](TXLExtra& e) { e.formula = value; });
 }
 
 ql::AnsiString TXLPersistent::GetDisplayText()
@@ -500,7 +625,7 @@ void TXLPersistent::WriteData(QIODevice& stream)
 {
     WriteWord(stream, m_props.ToBits());
     if (m_props.Contains(prFont)) {
-        TFont* font = GetFont();
+        const TFont* font = &FontInForce();
         WriteString(stream, font->GetName());
         WriteInteger(stream, font->GetCharset());
         WriteInteger(stream, font->GetStyle().ToBits());
@@ -536,12 +661,16 @@ void TXLPersistent::ReadData(QIODevice& stream)
         const int32_t style = ReadInteger(stream);
         const int32_t height = ReadInteger(stream);
         const int32_t color = ReadInteger(stream);
-        TFont* font = OwnFont();
+        const bool own = m_extra && !m_extra->pooled;
+        TFont value(HasFont() ? *m_extra->font : DefaultFont());
+        TFont* font = own ? OwnFont() : &value;
         font->SetName(name);
         font->SetCharset(uint8_t(charset & 0xFF));
         font->SetStyle(TFontStyles::FromBits(uint8_t(style & 0x0F)));
         font->SetHeight(height);
         font->SetColor(color);
+        if (!own)
+            SetFontValue(value);
     }
     if (m_props.Contains(prControl)) {
         if (HasFlag(flWriteAlways)) {

@@ -10,6 +10,7 @@
 // The twelve raw items (eight border sides, colour, frame, cell styles, layout) are kept by
 // the subclass; the base reaches them only through GetItem and SetItem.
 #include "XLColors.h"
+#include "XLExtra.h"
 #include "XLFonts.h"
 #include "XLManager.h"
 #include "XLStream.h"
@@ -186,6 +187,20 @@ public:
     TFont* GetFont();
     // Assigns the given font to the own font.
     void SetFont(TFont* font);
+    // The font in force, read without making one of the set's own (GetFont would): the set's
+    // font, else the inherited one, else the default.
+    const TFont& FontInForce();
+    // Sets the font's value as SetFont does (one notification when it differed), sharing an
+    // equal font with other sets rather than keeping a copy, unless this set's font was handed
+    // out for changing in place.
+    void SetFontValue(const TFont& font);
+    // As changing GetFont()'s font in place to value: an inherited font is taken without a
+    // notification, then one notification when value differs; shared as SetFontValue is.
+    void SetFontInForce(const TFont& value);
+    // True when the set keeps font, format, formula and link in an extra that equal sets share.
+    bool SharesExtra() const { return m_extra && m_extra->pooled; }
+    // Both sets hold the very same shared extra.
+    bool SharesExtraWith(const TXLPersistent& other) const { return SharesExtra() && m_extra == other.m_extra; }
 
     TColor GetColor() { return GetItem(itColor); }
     void SetColor(TColor value) { SetItem(itColor, value); }
@@ -268,18 +283,23 @@ private:
     TFont* CreateFont(bool inherit);
     void StoreLayout(const TXLLayout& layout, int mask);
 
-    // What most cells never have lives apart, so a plain cell pays one pointer for all of it.
-    struct Extra {
-        std::unique_ptr<TFont> font;
-        ql::AnsiString format;
-        ql::AnsiString formula;
-        ql::AnsiString relationShipDb;
-        int32_t relationShipD = 0;
-    };
-    Extra& Extras();
+    // What most cells never have lives apart, so a plain cell pays one pointer for all of it,
+    // and sets with equal ones share one (XLExtra.h).
+    // The extra to change in place, made private first (the font's pointer may be handed out).
+    TXLExtra& PrivateExtra();
+    // Applies change to a copy of the extra and takes the shared one equal to the result; a
+    // private extra is changed in place.
+    template <class F> void ChangeExtra(F&& change);
     static const ql::AnsiString& EmptyText();
+    static const TFont& DefaultFont();
+    // Without a font, the inherited one becomes the set's without a notification (as GetFont
+    // makes it), shared.
+    void InheritFontValue();
+    // AssignGroup's parts of a font (mask bits as there), one shared value after each part so
+    // each part that differs notifies as the font's own setter does.
+    void AssignFontParts(const TFont& from, int mask);
 
-    std::unique_ptr<Extra> m_extra;
+    TXLExtra* m_extra = nullptr;
     void* m_owner;
     int32_t m_editor = 0;
     TXLProps m_props;

@@ -83,7 +83,9 @@ private:
     QRegion area;
     QRegion excluded;
     bool updating = false;
-    std::unordered_map<const TFont*, QFont> fonts;
+    // By the font's address, with the value it had: cells share fonts, and one freed while the
+    // pane paints (a cell filled on demand) may leave its address to another value.
+    std::unordered_map<const TFont*, std::pair<TFont, QFont>> fonts;
 };
 
 void Painter::Run()
@@ -289,18 +291,22 @@ const QFont& Painter::FontOf(TXLCell* cell, TColor& color)
     TXLPersistent* source = cell->GetGroupSource(prFont);
     if (!source)
         source = s.BaseStyle();
-    const TFont* font = source->GetFont();
+    const TFont* font = &source->FontInForce();
     color = font->GetColor();
     auto it = fonts.find(font);
-    if (it != fonts.end())
-        return it->second;
+    if (it != fonts.end()) {
+        if (it->second.first.Equals(*font))
+            return it->second.second;
+        fonts.erase(it);
+    }
     // A font that cannot be made falls back to the default one; painting shows no message.
     QFont q = font->GetName().empty() ? QFont() : font->ToQFont();
     if (q.pixelSize() > 0)
         q.setPixelSize(std::max(1, q.pixelSize() * info.FontScale / 100));
     else if (q.pointSizeF() > 0)
         q.setPointSizeF(q.pointSizeF() * info.FontScale / 100);
-    return fonts.emplace(font, q).first->second;
+    return fonts.emplace(std::piecewise_construct, std::forward_as_tuple(font), std::forward_as_tuple(*font, q))
+        .first->second.second;
 }
 
 void Painter::DrawValue(TXLCell* cell, const TXLRect& r, int col, int row, TXLFrame frame, TXLCellStyles styles)

@@ -307,7 +307,7 @@ TXLCell* TXLSection::SetCellClass(QPoint p, TXLCellClass cellClass)
     // An inherited font is not copied: it would become the new cell's own and stop following
     // the styles.
     const bool ownFont = old->GetProps().Contains(prFont);
-    const TFont font(ownFont ? *old->GetFont() : TFont());
+    const TFont font(ownFont ? old->FontInForce() : TFont());
     const TXLLayout layout = old->GetLayout();
     ql::Variant value;
     try {
@@ -335,7 +335,7 @@ TXLCell* TXLSection::SetCellClass(QPoint p, TXLCellClass cellClass)
     try {
         cell->SetLayout(layout);
         if (ownFont)
-            cell->SetFont(const_cast<TFont*>(&font));
+            cell->SetFontValue(font);
         cell->SetValue(value);
     } catch (...) {
         // The new cell keeps what could be applied.

@@ -801,3 +801,49 @@ TEST(BaseCipher, IsEncryptedBaseOnShortFilesNeverThrows)
     EXPECT_EQ(FileSizeOf(dir.filePath("missing.mb")), 0);
     EXPECT_EQ(FileSizeOf(dir.path()), 0);
 }
+
+// Modes 1 and 2 store a format with every cell; loading gives equal ones one shared object
+// (a charset apart is not equal), and every cell reads the format it was saved with.
+TEST(BaseLoad, EqualFormatsAreSharedOnLoad)
+{
+    for (const TStorageMode mode : { TStorageMode::Ordinary, TStorageMode::FixedLength }) {
+        SCOPED_TRACE(int(mode));
+        QTemporaryDir dir;
+        const QString path = dir.filePath("f.mb");
+        TArrayList base;
+        base.StorageMode = mode;
+        base.WithFormatting = 1;
+        base.DefaultFieldLength = 8;
+        addTable(base, 0, "Formats", 4, 1);
+        const auto withFormat = [](int32_t color, uint8_t charset) {
+            auto o = bareCell();
+            o->Formating = std::make_shared<TFormating>(TFormating::Default());
+            o->Formating->Color = color;
+            o->Formating->Fonts.Charset = charset;
+            return o;
+        };
+        SetCellObj(base.Lists[0], 0, 0, withFormat(0xFF, 1), "a", 4);
+        SetCellObj(base.Lists[0], 1, 0, withFormat(0xFF, 1), "b", 4);
+        SetCellObj(base.Lists[0], 2, 0, withFormat(0xFF00, 1), "c", 4);
+        SetCellObj(base.Lists[0], 3, 0, withFormat(0xFF, 204), "d", 4);
+        ASSERT_TRUE(SaveBase(path, base, false));
+
+        TArrayList loaded;
+        ASSERT_TRUE(LoadBase(path, loaded, ""));
+        const auto format = [&](int col) { return GetCellObjAt(loaded.Lists[0], col)->Formating; };
+        for (int col = 0; col < 4; ++col)
+            ASSERT_TRUE(format(col)) << col;
+        EXPECT_EQ(format(0).get(), format(1).get());
+        EXPECT_NE(format(0).get(), format(2).get());
+        EXPECT_NE(format(0).get(), format(3).get());
+        EXPECT_EQ(format(1)->Color, 0xFF);
+        EXPECT_EQ(format(2)->Color, 0xFF00);
+        EXPECT_EQ(format(3)->Color, 0xFF);
+        EXPECT_EQ(format(3)->Fonts.Charset, 204);
+        EXPECT_EQ(format(0)->Fonts.Charset, 1);
+        // Saved again, the bytes are those of the first save.
+        const QString again = dir.filePath("g.mb");
+        ASSERT_TRUE(SaveBase(again, loaded, false));
+        EXPECT_EQ(qltest::readFileBytes(again), qltest::readFileBytes(path));
+    }
+}

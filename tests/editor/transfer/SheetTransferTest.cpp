@@ -707,3 +707,35 @@ TEST(SheetTransfer, FixedLengthsWithoutTitles)
     EXPECT_EQ(GetCellTextAt(base.Lists[0], 0), "c0");
     EXPECT_EQ(GetCellTextAt(base.Lists[0], 1), "c1    ");
 }
+
+// Cells filled from equal stored formats share their font and format in the sheet; changing
+// one cell's font in place leaves the others' stored formats as they were.
+TEST(SheetTransfer, EqualFormatsShareAndOneCellChangesAlone)
+{
+    TArrayList base = OneTable(3, 2, 1);
+    for (int i = 0; i < 6; ++i) {
+        auto obj = KindObj(2);
+        obj->Format = "0.00";
+        obj->Formating = std::make_shared<TFormating>(TFormating::Default());
+        obj->Formating->Fonts.Size = 12;
+        obj->Formating->Fonts.Style = 1;
+        (*base.Lists[0])[size_t(i)].Object = std::move(obj);
+    }
+    TXLSheet sheet;
+    ShowTable(base, 0, sheet);
+    TXLCell* first = sheet.GetCell(0, 0);
+    for (int i = 1; i < 6; ++i)
+        EXPECT_TRUE(sheet.GetCell(i % 3, i / 3)->SharesExtraWith(*first)) << i;
+    EXPECT_EQ(first->FontInForce().GetSize(), 12);
+    EXPECT_TRUE(first->FontInForce().GetStyle().Contains(fsBold));
+
+    sheet.GetCell(1, 1)->GetFont()->SetSize(20);
+    StoreTable(base, 0, sheet);
+    for (int i = 0; i < 6; ++i) {
+        const TGridObj* obj = GetCellObjAt(base.Lists[0], i);
+        ASSERT_TRUE(obj && obj->Formating) << i;
+        EXPECT_EQ(obj->Format, "0.00") << i;
+        EXPECT_EQ(obj->Formating->Fonts.Size, i == 4 ? 20 : 12) << i;
+        EXPECT_EQ(obj->Formating->Fonts.Style, 1) << i;
+    }
+}

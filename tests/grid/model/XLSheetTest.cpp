@@ -1099,3 +1099,116 @@ TEST(XLStyler, NamePaths)
     EXPECT_EQ(sheet.BaseClientStyle()->NamePath(), "Sheet1.BaseClientStyle");
     EXPECT_EQ(sheet.BaseTitleStyle()->NamePath(), "Sheet1.BaseTitleStyle");
 }
+
+// Cells with equal fonts and formats hold one shared extra; a change to one cell gives it a value
+// of its own (copy on write) and leaves the former sharers as they were, with the notifications
+// a cell of its own would give.
+TEST(XLCell, EqualExtrasAreSharedAndCopiedOnWrite)
+{
+    const size_t pooledBefore = XLPooledExtraCount();
+    auto sheet = MakeSheet(4, 3);
+    std::map<TXLCell*, int> changes;
+    sheet->OnCellChanged = [&](QObject*, TXLCell* cell, int, int) { ++changes[cell]; };
+    TFont bold;
+    bold.SetName("Arial");
+    bold.SetSize(10);
+    bold.SetStyle(TFontStyles { fsBold });
+    std::vector<TXLCell*> cells;
+    size_t pooledForOne = 0;
+    for (int col = 0; col < 4; ++col) {
+        TXLCell* cell = sheet->GetCell(col, 0);
+        cell->SetFontInForce(bold);
+        cell->SetFormat("0.00");
+        cells.push_back(cell);
+        if (col == 0)
+            pooledForOne = XLPooledExtraCount();
+    }
+    for (TXLCell* cell : cells) {
+        EXPECT_TRUE(cell->SharesExtraWith(*cells[0]));
+        EXPECT_TRUE(cell->GetProps().Contains(prFont));
+        EXPECT_TRUE(cell->FontInForce().Equals(bold));
+    }
+    // Three more cells of the same value add nothing.
+    EXPECT_EQ(XLPooledExtraCount(), pooledForOne);
+    // Setting what a cell already has changes nothing and says nothing.
+    changes.clear();
+    cells[1]->SetFontInForce(bold);
+    cells[1]->SetFormat("0.00");
+    EXPECT_TRUE(changes.empty());
+    EXPECT_TRUE(cells[1]->SharesExtraWith(*cells[0]));
+
+    // A value change: one notification for the changed cell, none for the others.
+    TFont italic(bold);
+    italic.SetStyle(TFontStyles { fsItalic });
+    cells[1]->SetFontInForce(italic);
+    EXPECT_EQ(changes[cells[1]], 1);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(cells[1]->FontInForce().Equals(italic));
+    EXPECT_EQ(cells[1]->GetFormat(), "0.00");
+    EXPECT_FALSE(cells[1]->SharesExtraWith(*cells[0]));
+    for (int i : { 0, 2, 3 }) {
+        EXPECT_TRUE(cells[size_t(i)]->FontInForce().Equals(bold)) << i;
+        EXPECT_TRUE(cells[size_t(i)]->SharesExtraWith(*cells[0])) << i;
+    }
+    cells[2]->SetFormat("0.000");
+    EXPECT_EQ(cells[2]->GetFormat(), "0.000");
+    EXPECT_EQ(cells[0]->GetFormat(), "0.00");
+    EXPECT_EQ(cells[3]->GetFormat(), "0.00");
+
+    // The font handed out for changing in place is the cell's alone and keeps notifying.
+    changes.clear();
+    TFont* own = cells[3]->GetFont();
+    EXPECT_FALSE(cells[3]->SharesExtra());
+    own->SetSize(14);
+    own->SetColor(clRed);
+    EXPECT_EQ(changes[cells[3]], 2);
+    EXPECT_EQ(changes.size(), 1u);
+    EXPECT_EQ(cells[3]->GetFont(), own);
+    EXPECT_EQ(cells[3]->FontInForce().GetSize(), 14);
+    EXPECT_EQ(cells[3]->GetFormat(), "0.00");
+    EXPECT_TRUE(cells[0]->FontInForce().Equals(bold));
+    EXPECT_EQ(cells[0]->FontInForce().GetSize(), 10);
+    // A value set on it later lands in the same font.
+    cells[3]->SetFontValue(bold);
+    EXPECT_EQ(cells[3]->GetFont(), own);
+    EXPECT_TRUE(own->Equals(bold));
+
+    // A masked copy of parts from another cell changes only the named parts of the target.
+    TFont big(bold);
+    big.SetSize(20);
+    big.SetName("Courier New");
+    cells[2]->SetFontInForce(big);
+    changes.clear();
+    cells[0]->AssignGroup(cells[2], prFont, 32); // the size only
+    EXPECT_EQ(changes[cells[0]], 1);
+    EXPECT_EQ(cells[0]->FontInForce().GetSize(), 20);
+    EXPECT_EQ(cells[0]->FontInForce().GetName(), "Arial");
+    EXPECT_EQ(cells[2]->FontInForce().GetName(), "Courier New");
+
+    // Freeing the cells frees the shared values with the last sharer.
+    sheet.reset();
+    EXPECT_EQ(XLPooledExtraCount(), pooledBefore);
+}
+
+// A cell that inherits its font reads the inherited one without taking it as its own, and
+// a shared value keeps following nothing but the cell's own changes.
+TEST(XLCell, InheritedFontIsReadWithoutBeingTaken)
+{
+    auto sheet = MakeSheet(2, 2);
+    TXLCell* cell = sheet->GetCell(0, 0);
+    sheet->BaseClientStyle()->GetFont()->SetSize(16);
+    EXPECT_EQ(cell->FontInForce().GetSize(), 16);
+    EXPECT_FALSE(cell->GetProps().Contains(prFont));
+    // As GetFont() and a setter: the inherited font is taken, the changed part makes it own.
+    TFont larger(cell->FontInForce());
+    larger.SetSize(18);
+    cell->SetFontInForce(larger);
+    EXPECT_TRUE(cell->GetProps().Contains(prFont));
+    EXPECT_EQ(cell->FontInForce().GetSize(), 18);
+    EXPECT_EQ(cell->GetFont()->GetSize(), 18);
+    // Setting the inherited value itself makes nothing own.
+    TXLCell* other = sheet->GetCell(1, 1);
+    other->SetFontInForce(TFont(other->FontInForce()));
+    EXPECT_FALSE(other->GetProps().Contains(prFont));
+    EXPECT_EQ(other->FontInForce().GetSize(), 16);
+}
