@@ -5,9 +5,11 @@
 #include "StartPage.h"
 
 #include "About.h"
+#include "Compile.h"
 #include "Folders.h"
 #include "KelmoLang.h"
 #include "Langs.h"
+#include "ObjectLookup.h"
 #include "SheetTransfer.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
@@ -43,6 +45,17 @@ TFormEditBase1::~TFormEditBase1()
     StringGridTable->SetSheet(nullptr);
     if (EditorWindows[size_t(m_slot)] == this)
         EditorWindows[size_t(m_slot)] = nullptr;
+}
+
+void TFormEditBase1::ExposeGridToScripts()
+{
+    if (!FormCompileAndRun)
+        return;
+    FormCompileAndRun->ExposedComponents.Count = 0;
+    if (IsReadOnly())
+        return;
+    ExposeComponent(StringGridTable);
+    ExposeComponent(TabSet);
 }
 
 QAction* TFormEditBase1::Action(const QString& name) const

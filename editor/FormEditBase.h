@@ -174,6 +174,12 @@ public:
     // The shown table's index.
     int ShownTable() const { return m_shownTable; }
 
+    // ---- Scripts ----
+    // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
+    // another window exposed; a read-only document exposes nothing. The window itself and its
+    // other controls stay out of reach.
+    void ExposeGridToScripts();
+
     // Ends the program: closes every window (extra ones are deleted later), writes the main
     // window's settings when asked, and quits the message loop. The windows are asked about
     // unsaved changes before, by the caller.

@@ -1,5 +1,6 @@
 #include "Compile.h"
 
+#include "ModalLoops.h"
 #include "TableFunc.h"
 #include "AnsiText.h"
 #include "Folders.h"
@@ -219,7 +220,11 @@ bool TFormCompileAndRun::EvalInRun(const std::string& code, const char* label)
 {
     if (!m_engine || !m_runActive)
         return false;
-    return m_engine->evalString(code, label);
+    if (m_engine->evalString(code, label))
+        return true;
+    // The script ends: it must not stay waiting in a window it opened.
+    comp::endModalLoops();
+    return false;
 }
 
 void ParseVarHeader(std::string& Script, std::vector<std::string>& Names, std::vector<std::string>& Values)

@@ -59,7 +59,8 @@ public:
     std::string RunScript(const std::string& Script, bool ReportErrors, bool Console);
 
     // Evaluates plain code inside the running script (includefile, event calls); false when no run
-    // is active or the code failed (the run's error text then says why).
+    // is active or the code failed (the run's error text then says why). A failure ends the script,
+    // so the modal windows it waits in are closed too.
     bool EvalInRun(const std::string& code, const char* label = kHostCodeLabel);
 
     bool engineActive() const { return m_engine != nullptr; }

@@ -2,6 +2,7 @@
 
 #include "ClassInfo.h"
 #include "Component.h"
+#include "ModalLoops.h"
 #include "Strings.h"
 
 #include <QFileDialog>
@@ -99,7 +100,12 @@ bool TOpenDialog::Execute(QWidget* owner)
         dialog.setDirectory(current.absolutePath());
     if (!fileName.isEmpty())
         dialog.selectFile(current.fileName());
-    const bool chosen = dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
+    int answer = QDialog::Rejected;
+    {
+        const ModalScope scope([&dialog] { dialog.reject(); });
+        answer = dialog.exec();
+    }
+    const bool chosen = answer == QDialog::Accepted && !dialog.selectedFiles().isEmpty();
     if (chosen) {
         const QStringList selected = dialog.selectedFiles();
         fileName = selected.first();

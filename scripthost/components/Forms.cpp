@@ -5,6 +5,7 @@
 #include "Controls.h"
 #include "Graphics.h"
 #include "Menus.h"
+#include "ModalLoops.h"
 #include "PropAccess.h"
 #include "StandardControls.h"
 
@@ -173,7 +174,10 @@ int TForm::showModal()
     QEventLoop loop;
     m_modalLoop = &loop;
     QPointer<TForm> alive(this);
-    loop.exec(QEventLoop::DialogExec);
+    {
+        const ModalScope scope([&loop] { loop.exit(0); });
+        loop.exec(QEventLoop::DialogExec);
+    }
     if (!alive)
         return 0;
     m_modalLoop = nullptr;

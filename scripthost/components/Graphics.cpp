@@ -2,7 +2,9 @@
 
 #include "AnsiText.h"
 
+#include <QFileInfo>
 #include <QImageReader>
+#include <QImageWriter>
 #include <QWidget>
 
 namespace ql::comp {
@@ -117,6 +119,22 @@ bool TPicture::loadFromFile(const QString& fileName, QString* why)
     }
     setImage(image);
     return true;
+}
+
+bool TPicture::saveToFile(const QString& fileName, QString* why) const
+{
+    if (m_image.isNull()) {
+        if (why)
+            *why = QStringLiteral("The picture is empty");
+        return false;
+    }
+    const bool named = !QFileInfo(fileName).suffix().isEmpty();
+    QImageWriter writer(fileName, named ? QByteArray() : QByteArray("bmp"));
+    if (writer.write(m_image))
+        return true;
+    if (why)
+        *why = writer.errorString();
+    return false;
 }
 
 QColor toQColor(ql::TColor color)

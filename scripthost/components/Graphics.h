@@ -59,6 +59,9 @@ public:
     void setImage(const QImage& image);
     // Reads what Qt's image readers read; false with the reason when it cannot.
     bool loadFromFile(const QString& fileName, QString* why = nullptr);
+    // Writes the image in the format its file name's extension names (a bitmap without one);
+    // false with the reason when it cannot, and an empty picture writes nothing.
+    bool saveToFile(const QString& fileName, QString* why = nullptr) const;
 
     std::function<void()> OnChange;
 

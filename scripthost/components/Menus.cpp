@@ -3,6 +3,7 @@
 #include "Component.h"
 #include "Controls.h"
 #include "Forms.h"
+#include "ModalLoops.h"
 #include "PropAccess.h"
 
 #include <QAction>
@@ -234,6 +235,7 @@ void TPopupMenu::popup(QPoint globalPos)
     QMenu menu;
     for (int i = 0; i < items()->count(); ++i)
         menu.addAction(items()->item(i)->action());
+    const ModalScope scope([&menu] { menu.close(); });
     menu.exec(globalPos);
 }
 

@@ -209,8 +209,7 @@ void TStringList::Insert(int index, const QString& text)
 {
     if (m_sorted)
         throw EListError("Operation not allowed on sorted list");
-    if (index < 0 || index > Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    checkIndex(index, Count() + 1);
     m_items.insert(m_items.begin() + index, { text, ObjectRef() });
 }
 
@@ -295,110 +294,97 @@ void TStringList::SetSorted(bool value)
 
 // ---- lists held by controls ----
 
-const ClassInfo& TListBoxStrings::scriptClass() const
+template <class Items> const ClassInfo& TControlStrings<Items>::scriptClass() const
 {
-    static const ClassInfo& cls = classNamed("TListBoxStrings");
+    static const ClassInfo& cls = classNamed(Items::className);
     return cls;
 }
 
-int TListBoxStrings::Count() const
+template class TControlStrings<ListBoxItems>;
+template class TControlStrings<ComboBoxItems>;
+template class TControlStrings<MemoLines>;
+template class TControlStrings<TabSetTabs>;
+
+const char* const ListBoxItems::className = "TListBoxStrings";
+
+int ListBoxItems::count(const QListWidget& w)
 {
-    return m_list->count();
+    return w.count();
 }
 
-QString TListBoxStrings::Get(int index) const
+QString ListBoxItems::get(const QListWidget& w, int index)
 {
-    checkIndex(index, Count());
-    return m_list->item(index)->text();
+    return w.item(index)->text();
 }
 
-void TListBoxStrings::Put(int index, const QString& text)
+void ListBoxItems::put(QListWidget& w, int index, const QString& text)
 {
-    checkIndex(index, Count());
-    m_list->item(index)->setText(text);
+    w.item(index)->setText(text);
 }
 
-void TListBoxStrings::Insert(int index, const QString& text)
+void ListBoxItems::insert(QListWidget& w, int index, const QString& text)
 {
-    if (index < 0 || index > Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-    m_list->insertItem(index, text);
+    w.insertItem(index, text);
 }
 
-void TListBoxStrings::Delete(int index)
+void ListBoxItems::remove(QListWidget& w, int index)
 {
-    checkIndex(index, Count());
-    delete m_list->takeItem(index);
+    delete w.takeItem(index);
 }
 
-void TListBoxStrings::Clear()
+void ListBoxItems::clear(QListWidget& w)
 {
-    m_list->clear();
+    w.clear();
 }
 
-const ClassInfo& TComboBoxStrings::scriptClass() const
+const char* const ComboBoxItems::className = "TComboBoxStrings";
+
+int ComboBoxItems::count(const QComboBox& w)
 {
-    static const ClassInfo& cls = classNamed("TComboBoxStrings");
-    return cls;
+    return w.count();
 }
 
-int TComboBoxStrings::Count() const
+QString ComboBoxItems::get(const QComboBox& w, int index)
 {
-    return m_combo->count();
+    return w.itemText(index);
 }
 
-QString TComboBoxStrings::Get(int index) const
+void ComboBoxItems::put(QComboBox& w, int index, const QString& text)
 {
-    checkIndex(index, Count());
-    return m_combo->itemText(index);
+    w.setItemText(index, text);
 }
 
-void TComboBoxStrings::Put(int index, const QString& text)
+void ComboBoxItems::insert(QComboBox& w, int index, const QString& text)
 {
-    checkIndex(index, Count());
-    m_combo->setItemText(index, text);
-}
-
-void TComboBoxStrings::Insert(int index, const QString& text)
-{
-    if (index < 0 || index > Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-    // The edit part keeps its text: inserting into the list does not choose an item.
-    const QString shown = m_combo->currentText();
-    const int current = m_combo->currentIndex();
-    m_combo->insertItem(index, text);
+    // Inserting into the list does not choose an item.
+    const QString shown = w.currentText();
+    const int current = w.currentIndex();
+    w.insertItem(index, text);
     if (current < 0) {
-        m_combo->setCurrentIndex(-1);
-        if (m_combo->isEditable())
-            m_combo->setEditText(shown);
+        w.setCurrentIndex(-1);
+        if (w.isEditable())
+            w.setEditText(shown);
     }
 }
 
-void TComboBoxStrings::Delete(int index)
+void ComboBoxItems::remove(QComboBox& w, int index)
 {
-    checkIndex(index, Count());
-    m_combo->removeItem(index);
+    w.removeItem(index);
 }
 
-void TComboBoxStrings::Clear()
+void ComboBoxItems::clear(QComboBox& w)
 {
-    const QString shown = m_combo->currentText();
-    m_combo->clear();
-    if (m_combo->isEditable())
-        m_combo->setEditText(shown);
-}
-
-const ClassInfo& TMemoStrings::scriptClass() const
-{
-    static const ClassInfo& cls = classNamed("TMemoStrings");
-    return cls;
+    const QString shown = w.currentText();
+    w.clear();
+    if (w.isEditable())
+        w.setEditText(shown);
 }
 
 namespace {
 
-QStringList memoLines(const QPlainTextEdit* memo)
+QStringList memoLines(const QPlainTextEdit& memo)
 {
-    const QString text = memo->toPlainText();
+    const QString text = memo.toPlainText();
     if (text.isEmpty())
         return {};
     QStringList lines = text.split(QLatin1Char('\n'));
@@ -407,89 +393,82 @@ QStringList memoLines(const QPlainTextEdit* memo)
     return lines;
 }
 
+void setMemoLines(QPlainTextEdit& memo, const QStringList& lines)
+{
+    memo.setPlainText(lines.join(QLatin1Char('\n')));
+}
+
 } // namespace
 
-int TMemoStrings::Count() const
+const char* const MemoLines::className = "TMemoStrings";
+
+int MemoLines::count(const QPlainTextEdit& w)
 {
-    return int(memoLines(m_memo).size());
+    return int(memoLines(w).size());
 }
 
-QString TMemoStrings::Get(int index) const
+QString MemoLines::get(const QPlainTextEdit& w, int index)
 {
-    const QStringList lines = memoLines(m_memo);
-    checkIndex(index, int(lines.size()));
-    return lines[index];
+    return memoLines(w)[index];
 }
 
-void TMemoStrings::setLines(const QStringList& lines)
+void MemoLines::put(QPlainTextEdit& w, int index, const QString& text)
 {
-    m_memo->setPlainText(lines.join(QLatin1Char('\n')));
-}
-
-void TMemoStrings::Put(int index, const QString& text)
-{
-    QStringList lines = memoLines(m_memo);
-    checkIndex(index, int(lines.size()));
+    QStringList lines = memoLines(w);
     lines[index] = text;
-    setLines(lines);
+    setMemoLines(w, lines);
 }
 
-void TMemoStrings::Insert(int index, const QString& text)
+void MemoLines::insert(QPlainTextEdit& w, int index, const QString& text)
 {
-    QStringList lines = memoLines(m_memo);
-    if (index < 0 || index > lines.size())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
+    QStringList lines = memoLines(w);
     lines.insert(index, text);
-    setLines(lines);
+    setMemoLines(w, lines);
 }
 
-void TMemoStrings::Delete(int index)
+void MemoLines::remove(QPlainTextEdit& w, int index)
 {
-    QStringList lines = memoLines(m_memo);
-    checkIndex(index, int(lines.size()));
+    QStringList lines = memoLines(w);
     lines.removeAt(index);
-    setLines(lines);
+    setMemoLines(w, lines);
 }
 
-void TMemoStrings::Clear()
+void MemoLines::clear(QPlainTextEdit& w)
 {
-    m_memo->clear();
+    w.clear();
 }
 
-const ClassInfo& TTabSetStrings::scriptClass() const
+const char* const TabSetTabs::className = "TTabSetStrings";
+
+int TabSetTabs::count(const QTabBar& w)
 {
-    static const ClassInfo& cls = classNamed("TTabSetStrings");
-    return cls;
+    return w.count();
 }
 
-int TTabSetStrings::Count() const
+QString TabSetTabs::get(const QTabBar& w, int index)
 {
-    return m_tabs->count();
+    return w.tabText(index);
 }
 
-QString TTabSetStrings::Get(int index) const
+void TabSetTabs::put(QTabBar& w, int index, const QString& text)
 {
-    checkIndex(index, Count());
-    return m_tabs->tabText(index);
+    w.setTabText(index, text);
 }
 
-void TTabSetStrings::Put(int index, const QString& text)
+void TabSetTabs::insert(QTabBar& w, int index, const QString& text)
 {
-    checkIndex(index, Count());
-    m_tabs->setTabText(index, text);
+    w.insertTab(index, text);
 }
 
-void TTabSetStrings::Insert(int index, const QString& text)
+void TabSetTabs::remove(QTabBar& w, int index)
 {
-    if (index < 0 || index > Count())
-        throw EListError("List index out of bounds (" + std::to_string(index) + ")");
-    m_tabs->insertTab(index, text);
+    w.removeTab(index);
 }
 
-void TTabSetStrings::Delete(int index)
+void TabSetTabs::clear(QTabBar& w)
 {
-    checkIndex(index, Count());
-    m_tabs->removeTab(index);
+    while (w.count() > 0)
+        w.removeTab(w.count() - 1);
 }
 
 void declareStringsClasses()

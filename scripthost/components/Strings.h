@@ -90,82 +90,102 @@ private:
     bool m_sorted = false;
 };
 
-// The items of a list box.
-class TListBoxStrings : public TStrings {
+// A list that reads and writes the items a control shows. Items says how, for one kind of
+// widget: its class name and count, get, put, insert, remove and clear on the widget; the
+// index checks and the class live here once for all of them.
+template <class Items> class TControlStrings final : public TStrings {
 public:
-    explicit TListBoxStrings(QListWidget* list)
-        : m_list(list)
+    using Widget = typename Items::Widget;
+    explicit TControlStrings(Widget* widget)
+        : m_widget(widget)
     {
     }
     const ClassInfo& scriptClass() const override;
-    int Count() const override;
-    QString Get(int index) const override;
-    void Put(int index, const QString& text) override;
-    void Insert(int index, const QString& text) override;
-    void Delete(int index) override;
-    void Clear() override;
+    int Count() const override { return Items::count(*m_widget); }
+    QString Get(int index) const override
+    {
+        checkIndex(index, Count());
+        return Items::get(*m_widget, index);
+    }
+    void Put(int index, const QString& text) override
+    {
+        checkIndex(index, Count());
+        Items::put(*m_widget, index, text);
+    }
+    void Insert(int index, const QString& text) override
+    {
+        checkIndex(index, Count() + 1);
+        Items::insert(*m_widget, index, text);
+    }
+    void Delete(int index) override
+    {
+        checkIndex(index, Count());
+        Items::remove(*m_widget, index);
+    }
+    void Clear() override { Items::clear(*m_widget); }
 
 private:
-    QListWidget* m_list;
+    Widget* m_widget;
 };
 
-// The items of a combo box.
-class TComboBoxStrings : public TStrings {
-public:
-    explicit TComboBoxStrings(QComboBox* combo)
-        : m_combo(combo)
-    {
-    }
-    const ClassInfo& scriptClass() const override;
-    int Count() const override;
-    QString Get(int index) const override;
-    void Put(int index, const QString& text) override;
-    void Insert(int index, const QString& text) override;
-    void Delete(int index) override;
-    void Clear() override;
+// The items of a list box.
+struct ListBoxItems {
+    using Widget = QListWidget;
+    static const char* const className;
+    static int count(const QListWidget& w);
+    static QString get(const QListWidget& w, int index);
+    static void put(QListWidget& w, int index, const QString& text);
+    static void insert(QListWidget& w, int index, const QString& text);
+    static void remove(QListWidget& w, int index);
+    static void clear(QListWidget& w);
+};
 
-private:
-    QComboBox* m_combo;
+// The items of a combo box; the edit part keeps its text.
+struct ComboBoxItems {
+    using Widget = QComboBox;
+    static const char* const className;
+    static int count(const QComboBox& w);
+    static QString get(const QComboBox& w, int index);
+    static void put(QComboBox& w, int index, const QString& text);
+    static void insert(QComboBox& w, int index, const QString& text);
+    static void remove(QComboBox& w, int index);
+    static void clear(QComboBox& w);
 };
 
 // The lines of a memo: an empty memo has no line; a text that ends with a line break has no
 // empty line after it.
-class TMemoStrings : public TStrings {
-public:
-    explicit TMemoStrings(QPlainTextEdit* memo)
-        : m_memo(memo)
-    {
-    }
-    const ClassInfo& scriptClass() const override;
-    int Count() const override;
-    QString Get(int index) const override;
-    void Put(int index, const QString& text) override;
-    void Insert(int index, const QString& text) override;
-    void Delete(int index) override;
-    void Clear() override;
-
-private:
-    void setLines(const QStringList& lines);
-    QPlainTextEdit* m_memo;
+struct MemoLines {
+    using Widget = QPlainTextEdit;
+    static const char* const className;
+    static int count(const QPlainTextEdit& w);
+    static QString get(const QPlainTextEdit& w, int index);
+    static void put(QPlainTextEdit& w, int index, const QString& text);
+    static void insert(QPlainTextEdit& w, int index, const QString& text);
+    static void remove(QPlainTextEdit& w, int index);
+    static void clear(QPlainTextEdit& w);
 };
 
 // The tabs of a tab set.
-class TTabSetStrings : public TStrings {
-public:
-    explicit TTabSetStrings(QTabBar* tabs)
-        : m_tabs(tabs)
-    {
-    }
-    const ClassInfo& scriptClass() const override;
-    int Count() const override;
-    QString Get(int index) const override;
-    void Put(int index, const QString& text) override;
-    void Insert(int index, const QString& text) override;
-    void Delete(int index) override;
-
-private:
-    QTabBar* m_tabs;
+struct TabSetTabs {
+    using Widget = QTabBar;
+    static const char* const className;
+    static int count(const QTabBar& w);
+    static QString get(const QTabBar& w, int index);
+    static void put(QTabBar& w, int index, const QString& text);
+    static void insert(QTabBar& w, int index, const QString& text);
+    static void remove(QTabBar& w, int index);
+    static void clear(QTabBar& w);
 };
+
+using TListBoxStrings = TControlStrings<ListBoxItems>;
+using TComboBoxStrings = TControlStrings<ComboBoxItems>;
+using TMemoStrings = TControlStrings<MemoLines>;
+using TTabSetStrings = TControlStrings<TabSetTabs>;
+
+extern template class TControlStrings<ListBoxItems>;
+extern template class TControlStrings<ComboBoxItems>;
+extern template class TControlStrings<MemoLines>;
+extern template class TControlStrings<TabSetTabs>;
 
 // Declares TStrings, TStringList and the lists that controls hold.
 void declareStringsClasses();

@@ -1,6 +1,7 @@
 // Scripts that create, find, read, write and free objects through the host, and the guards that
 // keep the program's own objects out of a script's reach.
 #include "ObjectBridge.h"
+#include "BridgeScripts.h"
 #include "Component.h"
 #include "EventBindings.h"
 #include "HostTest.h"
@@ -20,9 +21,7 @@ using hosttest::run;
 
 namespace {
 
-// e() prints each value as var_export does, arrays as [a,b,...], each followed by ";".
-const std::string kPrelude = R"(
-function e(...$xs) { foreach ($xs as $x) echo is_array($x) ? '[' . implode(',', $x) . ']' : var_export($x, true), ';'; }
+const std::string kPrelude = bridgetest::kPrint + R"(
 createobj('TForm', 'F1', '');
 createobj('TButton', 'B1', 'F1');
 createobj('TLabel', 'L1', 'F1');
@@ -34,24 +33,8 @@ createobj('TStringList', 'S1', 'F1');
 // w() prints Width x Height.
 const std::string kSizes = "function w($n) { echo getprop($n, 'Width'), 'x', getprop($n, 'Height'), ';'; }\n";
 
-struct Case {
-    const char* name;
-    std::string body;
-    std::string expected;
-};
-
-[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os)
-{
-    *os << c.name;
-}
-
-// Every script object goes after each test, so names are free again.
-void freeScriptObjects()
-{
-    const std::vector<QObject*> owned = ql::comp::ownedComponents(&ql::scriptApplication());
-    for (auto it = owned.rbegin(); it != owned.rend(); ++it)
-        delete *it;
-}
+using bridgetest::Case;
+using bridgetest::freeScriptObjects;
 
 // The editor's situation: a host form with its own controls and an exposed grid on it.
 class BridgeTest : public ::testing::Test {
@@ -115,6 +98,15 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeScripts,
             " setprop('P2', 'Align', 'alTop');"
             " e(getprop('P2', 'Top'), getprop('P2', 'Width'), getprop('P1', 'Top'), getprop('P1', 'Height'));",
             "0;300;40;160;" },
+        Case { "AlignBottomLeftRightThenClient",
+            "foreach (['P1', 'P2', 'P3', 'P4'] as $p) createobj('TPanel', $p, 'F1');"
+            " setprop('F1', 'ClientWidth', 300); setprop('F1', 'ClientHeight', 200);"
+            " setprop('P4', 'Align', 'alClient'); setprop('P3', 'Width', 60); setprop('P3', 'Align', 'alRight');"
+            " setprop('P2', 'Width', 50); setprop('P2', 'Align', 'alLeft'); setprop('P1', 'Height', 30);"
+            " setprop('P1', 'Align', 'alBottom');"
+            " foreach (['P1', 'P2', 'P3', 'P4'] as $p) e(getprop($p, 'Left'), getprop($p, 'Top'), getprop($p, 'Width'),"
+            " getprop($p, 'Height'));",
+            "0;170;300;30;0;0;50;170;240;0;60;170;50;0;190;170;" },
         // conversions
         Case { "SetReadAndWritten",
             "e(getprop('F1', 'BorderIcons')); setprop('F1', 'BorderIcons', '[biSystemMenu, biHelp]');"
@@ -349,12 +341,11 @@ setprop('Urgent', 'Left', 200);
 setprop('Urgent', 'Top', 10);
 setprop('Urgent', 'Checked', true);
 createobj('TListBox', 'ItemList', 'Demo');
-setprop('ItemList', 'Left', 8);
-setprop('ItemList', 'Top', 40);
-setprop('ItemList', 'Width', 304);
-setprop('ItemList', 'Height', 130);
+callfunc('ItemList', 'setbounds', [8, 40, 304, 130]);
 callfunc2('ItemList', ['Items'], 'add', ['First line']);
 callfunc2('ItemList', ['Items'], 'add', ['Second line']);
+callfunc('ItemList', 'additem', ['Third line']);
+callfunc('NameEdit', 'selectall', []);
 setprop('Demo', 'Visible', true);
 echo getprop('Bar', 'Top'), ',', getprop('Bar', 'Width'), ',', getprop('Urgent', 'Checked');
 )";

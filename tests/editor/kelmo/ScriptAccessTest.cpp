@@ -1,0 +1,130 @@
+// What scripts reach of an editor window: its grid and tab set once the window exposed them,
+// never the window's other controls, and nothing they do frees what the window still uses.
+#include "EditorSandbox.h"
+
+#include "Compile.h"
+#include "ObjectLookup.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
+
+#include <QAction>
+#include <QPointer>
+#include <QTabBar>
+
+#include <memory>
+
+using namespace ql;
+using namespace ql::kelmo;
+
+namespace {
+
+std::unique_ptr<TFormCompileAndRun> g_host;
+
+// The engine starts once per process: one host for every test here.
+class HostEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        HostOptions options;
+        options.engineModule = QStringLiteral(QL_ENGINE_MODULE);
+        g_host = std::make_unique<TFormCompileAndRun>(std::move(options));
+        g_host->setErrorReporter([](const std::string&) {});
+    }
+    void TearDown() override { g_host.reset(); }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
+
+std::string run(const std::string& script)
+{
+    return g_host->RunScript(script, false, false);
+}
+
+class EditorScripts : public EditorSandbox {
+protected:
+    void SetUp() override
+    {
+        EditorSandbox::SetUp();
+        ASSERT_TRUE(g_host->engineActive()) << g_host->engineError();
+        g_host->ExposedComponents.Count = 0;
+    }
+    void TearDown() override
+    {
+        g_host->ExposedComponents.Count = 0;
+        EditorSandbox::TearDown();
+    }
+};
+
+const std::string kPrint = "function e(...$xs) { foreach ($xs as $x) echo var_export($x, true), ';'; }\n";
+
+TEST_F(EditorScripts, ReachTheExposedGridAndTabSetOnly)
+{
+    TFormEditBase1* main = startMain();
+    // Before the window exposes them, the grid and the tab set sit unreachable on a host form.
+    EXPECT_EQ(run(kPrint + "e(getprop('StringGridTable', 'Name'), getprop('TabSet', 'Name'));"), "false;false;");
+
+    main->ExposeGridToScripts();
+    EXPECT_EQ(g_host->ExposedComponents.Count, 2);
+    EXPECT_EQ(run(kPrint
+                  + "e(getprop('stringgridtable', 'Name'), getprop('TABSET', 'TabIndex'),"
+                    " callfunc2('TabSet', ['Tabs'], 'add', ['Extra']), getprop('FormEditBase1', 'Name'),"
+                    " getprop('ToolBarEditBase1', 'Name'), getprop('ScaleSelector', 'Name'));"),
+        "'StringGridTable';0;array (\n  0 => '1',\n  1 => 'Extra',\n);'FormEditBase1';false;false;");
+    EXPECT_EQ(main->TabSet->count(), 2);
+    EXPECT_EQ(main->TabSet->tabText(1), QStringLiteral("Extra"));
+
+    // The grid's sheet publishes its properties through the same tables; it is set only by
+    // the editor.
+    EXPECT_EQ(run(kPrint
+                  + "e(setprop2('StringGridTable', ['Sheet'], 'Title', 'Quarter'),"
+                    " getprop2('StringGridTable', ['Sheet'], 'Title'), setprop('StringGridTable', 'Sheet', 0),"
+                    " getprop('StringGridTable', 'Sheet') > 0);"),
+        "true;'Quarter';NULL;true;");
+    EXPECT_EQ(main->XLSheet1->TitleText(), QStringLiteral("Quarter"));
+}
+
+TEST_F(EditorScripts, CannotFreeTheWindowsOwnObjects)
+{
+    TFormEditBase1* main = startMain();
+    main->ExposeGridToScripts();
+    QPointer<TXLGrid> grid = main->StringGridTable;
+    QPointer<QTabBar> tabs = main->TabSet;
+    EXPECT_EQ(run(kPrint
+                  + "e(delobj('StringGridTable'), delobj('TabSet'), delobj('FormEditBase1'), delobj('application'),"
+                    " createobj('TButton', 'OnGrid', 'StringGridTable'));"),
+        "false;false;false;false;false;");
+    // A window of the program may take a script's control, which then sits among the window's
+    // own controls, out of the lookup's reach like them.
+    EXPECT_EQ(run(kPrint + "e(createobj('TButton', 'OnForm', 'FormEditBase1'), getprop('OnForm', 'Name'));"),
+        "true;false;");
+    ASSERT_FALSE(grid.isNull());
+    ASSERT_FALSE(tabs.isNull());
+
+    // The window still works: a new table, and a script switching to it shows it.
+    main->NewTablePopupClick();
+    ASSERT_EQ(main->TabSet->count(), 2);
+    EXPECT_EQ(run(kPrint + "e(setprop('TabSet', 'TabIndex', 1), getprop('StringGridTable', 'Name'));"),
+        "true;'StringGridTable';");
+    EXPECT_EQ(main->ShownTable(), 1);
+    EXPECT_EQ(main->StringGridTable, grid.data());
+}
+
+TEST_F(EditorScripts, ReadOnlyDocumentsExposeNothingAndTheLastWindowWins)
+{
+    TFormEditBase1* main = startMain();
+    main->Action(QStringLiteral("NewDocMenu"))->trigger();
+    TFormEditBase1* extra = EditorWindows[1];
+    ASSERT_NE(extra, nullptr);
+
+    main->ExposeGridToScripts();
+    extra->ExposeGridToScripts();
+    EXPECT_EQ(FindScriptObject("StringGridTable", true).qobject(), extra->StringGridTable);
+    EXPECT_EQ(FindScriptObject("TabSet", true).qobject(), extra->TabSet);
+
+    extra->ShowReadOnlyState(true);
+    extra->ExposeGridToScripts();
+    EXPECT_EQ(g_host->ExposedComponents.Count, 0);
+    EXPECT_EQ(run(kPrint + "e(getprop('StringGridTable', 'Name'));"), "false;");
+}
+
+} // namespace
