@@ -4,6 +4,24 @@
 # library never sees a widget header through its precompiled header either.
 option(QL_PCH "Precompile the shared Qt, standard and GoogleTest headers of each target" ON)
 
+# The sanitizer build's stack traces need files, lines and functions, which -g1 gives at a
+# fraction of the compile and link time of full debug info (-g, for stepping in a debugger).
+set(QL_SANITIZE_DEBUG_INFO "-g1" CACHE STRING "Debug info level of the sanitizer build")
+if(QL_SANITIZE AND QL_SANITIZE_DEBUG_INFO)
+  add_compile_options(${QL_SANITIZE_DEBUG_INFO})
+endif()
+
+# lld links the test binaries, which all carry the same large static libraries, in a
+# fraction of the time of the default linker.
+option(QL_LLD "Link with lld where the compiler accepts it" ON)
+if(QL_LLD)
+  include(CheckLinkerFlag)
+  check_linker_flag(CXX "-fuse-ld=lld" QL_HAVE_LLD)
+  if(QL_HAVE_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
+endif()
+
 set(_ql_pch_core <QByteArray> <QObject> <QString> <QStringList> <QVariant> <QList> <QHash>
   <algorithm> <array> <cstdint> <functional> <map> <memory> <optional> <string> <string_view>
   <utility> <vector>)
@@ -57,6 +75,26 @@ function(_ql_precompile_targets)
   endforeach()
 endfunction()
 
+# Unity builds: the sources of a target are compiled together in batches, so the headers and
+# the inline code they share are compiled once per batch instead of once per file. A name
+# that two sources of one target each keep to themselves (an anonymous namespace, a static
+# helper) would collide: such helpers are shared or named apart.
+option(QL_UNITY "Compile the sources of each target together in batches" ON)
+
+function(_ql_unity_targets)
+  _ql_targets_below(${CMAKE_SOURCE_DIR} targets)
+  foreach(target ${targets})
+    get_target_property(type ${target} TYPE)
+    if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|MODULE_LIBRARY|SHARED_LIBRARY)$")
+      continue()
+    endif()
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  endforeach()
+endfunction()
+
 if(QL_PCH AND NOT QL_FUZZ)
   cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _ql_precompile_targets)
+endif()
+if(QL_UNITY AND NOT QL_FUZZ)
+  cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL _ql_unity_targets)
 endif()

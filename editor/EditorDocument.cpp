@@ -12,6 +12,7 @@
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "StartPage.h"
+#include "WaitCursor.h"
 
 #include "AnsiText.h"
 #include "SystemKeys.h"
@@ -33,14 +34,6 @@ namespace {
 
 constexpr int kPasswordTries = 5;
 constexpr size_t kPasswordLimit = 100;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 QString folderOf(const QString& fileName)
 {
