@@ -6,9 +6,12 @@ option(QL_PCH "Precompile the shared Qt, standard and GoogleTest headers of each
 
 # The sanitizer build's stack traces need files, lines and functions, which -g1 gives at a
 # fraction of the compile and link time of full debug info (-g, for stepping in a debugger).
+# -O1 is what the sanitizers are meant to run at: it compiles in about three quarters of the
+# time of -O2, and the tests spend their time in start-up, Qt and the tools they call.
 set(QL_SANITIZE_DEBUG_INFO "-g1" CACHE STRING "Debug info level of the sanitizer build")
-if(QL_SANITIZE AND QL_SANITIZE_DEBUG_INFO)
-  add_compile_options(${QL_SANITIZE_DEBUG_INFO})
+set(QL_SANITIZE_OPTIMIZE "-O1" CACHE STRING "Optimisation level of the sanitizer build")
+if(QL_SANITIZE)
+  add_compile_options(${QL_SANITIZE_DEBUG_INFO} ${QL_SANITIZE_OPTIMIZE})
 endif()
 
 # lld links the test binaries, which all carry the same large static libraries, in a
@@ -47,14 +50,27 @@ function(_ql_precompile_targets)
       continue()
     endif()
     get_target_property(sources ${target} SOURCES)
-    set(cxx FALSE)
+    set(cxx 0)
     foreach(source ${sources})
       if(source MATCHES "\\.cpp$")
-        set(cxx TRUE)
+        math(EXPR cxx "${cxx} + 1")
       endif()
     endforeach()
-    if(NOT cxx)
+    if(cxx EQUAL 0)
       continue()
+    endif()
+    # A precompiled header costs about three times what it saves in each file that uses it:
+    # with unity batches, a target of fewer than four compiled files (its moc file counted)
+    # is faster without.
+    if(QL_UNITY)
+      math(EXPR units "(${cxx} + ${_ql_unity_batch} - 1) / ${_ql_unity_batch}")
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        math(EXPR units "${units} + 1")
+      endif()
+      if(units LESS 4)
+        continue()
+      endif()
     endif()
     set(closure)
     _ql_collect_links(${target} closure)
@@ -80,6 +96,7 @@ endfunction()
 # that two sources of one target each keep to themselves (an anonymous namespace, a static
 # helper) would collide: such helpers are shared or named apart.
 option(QL_UNITY "Compile the sources of each target together in batches" ON)
+set(_ql_unity_batch 8)
 
 function(_ql_unity_targets)
   _ql_targets_below(${CMAKE_SOURCE_DIR} targets)
@@ -88,7 +105,7 @@ function(_ql_unity_targets)
     if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE|MODULE_LIBRARY|SHARED_LIBRARY)$")
       continue()
     endif()
-    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE ${_ql_unity_batch})
   endforeach()
 endfunction()
 

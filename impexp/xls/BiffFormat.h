@@ -24,6 +24,12 @@ private:
     QString m_reason;
 };
 
+// Raises the error of a workbook stream that is damaged, saying what is wrong.
+[[noreturn]] inline void WorkbookDamaged(const QString& what)
+{
+    throw XlsError(QStringLiteral("The workbook is damaged: %1.").arg(what));
+}
+
 namespace rec {
 constexpr uint16_t Formula = 0x0006;
 constexpr uint16_t Eof = 0x000A;

@@ -7,15 +7,6 @@
 
 namespace ql::xls {
 
-namespace {
-
-[[noreturn]] void damaged(const QString& what)
-{
-    throw XlsError(QStringLiteral("The workbook is damaged: %1.").arg(what));
-}
-
-} // namespace
-
 // --- RecordStream ------------------------------------------------------------------
 
 RecordStream::RecordStream(std::string_view stream, size_t offset)
@@ -23,19 +14,19 @@ RecordStream::RecordStream(std::string_view stream, size_t offset)
     , m_pos(offset)
 {
     if (offset > stream.size())
-        damaged(QStringLiteral("a sheet begins beyond the end of the workbook stream"));
+        WorkbookDamaged(QStringLiteral("a sheet begins beyond the end of the workbook stream"));
 }
 
 BiffRecord RecordStream::next()
 {
     if (m_stream.size() - m_pos < 4)
-        damaged(QStringLiteral("it ends inside a record header at byte %1").arg(m_pos));
+        WorkbookDamaged(QStringLiteral("it ends inside a record header at byte %1").arg(m_pos));
     BiffRecord r;
     r.offset = m_pos;
     r.id = le16(m_stream.data() + m_pos);
     const size_t length = le16(m_stream.data() + m_pos + 2);
     if (m_stream.size() - m_pos - 4 < length)
-        damaged(QStringLiteral("the record at byte %1 is longer than what follows it").arg(m_pos));
+        WorkbookDamaged(QStringLiteral("the record at byte %1 is longer than what follows it").arg(m_pos));
     r.data = m_stream.substr(m_pos + 4, length);
     m_pos += 4 + length;
     return r;
@@ -61,7 +52,7 @@ std::vector<std::string_view> takeContinued(RecordStream& stream, const BiffReco
 const char* FieldReader::take(size_t count)
 {
     if (remaining() < count)
-        damaged(QStringLiteral("a record is shorter than its fields"));
+        WorkbookDamaged(QStringLiteral("a record is shorter than its fields"));
     const char* p = m_data.data() + m_pos;
     m_pos += count;
     return p;
@@ -125,9 +116,9 @@ uint8_t SegmentReader::u8()
 {
     while (m_segment < m_segments.size() && m_pos >= m_segments[m_segment].size())
         if (!nextSegment())
-            damaged(QStringLiteral("a text table ends in the middle of a string"));
+            WorkbookDamaged(QStringLiteral("a text table ends in the middle of a string"));
     if (m_segment >= m_segments.size())
-        damaged(QStringLiteral("a text table ends in the middle of a string"));
+        WorkbookDamaged(QStringLiteral("a text table ends in the middle of a string"));
     return uint8_t(m_segments[m_segment][m_pos++]);
 }
 
@@ -148,14 +139,14 @@ void SegmentReader::skip(uint64_t count)
     if (count == 0)
         return;
     if (count > remaining())
-        damaged(QStringLiteral("a string's extra data runs past its record"));
+        WorkbookDamaged(QStringLiteral("a string's extra data runs past its record"));
     while (count > 0) {
         const size_t here = m_segments[m_segment].size() - m_pos;
         const size_t step = size_t(std::min<uint64_t>(count, here));
         m_pos += step;
         count -= step;
         if (count > 0 && !nextSegment())
-            damaged(QStringLiteral("a string's extra data runs past its record"));
+            WorkbookDamaged(QStringLiteral("a string's extra data runs past its record"));
     }
 }
 
@@ -165,11 +156,11 @@ AnsiText SegmentReader::charsBiff8(size_t count, bool wide)
     m_scratch.reserve(std::min<uint64_t>(count, remaining()));
     while (m_scratch.size() < count) {
         if (m_segment >= m_segments.size())
-            damaged(QStringLiteral("a string is longer than its record"));
+            WorkbookDamaged(QStringLiteral("a string is longer than its record"));
         if (m_pos >= m_segments[m_segment].size()) {
             // The characters go on in the next CONTINUE record, which restates their width.
             if (!nextSegment())
-                damaged(QStringLiteral("a string is longer than its record"));
+                WorkbookDamaged(QStringLiteral("a string is longer than its record"));
             if (m_segments[m_segment].empty())
                 continue;
             wide = (uint8_t(m_segments[m_segment][0]) & 0x01) != 0;
@@ -181,7 +172,7 @@ AnsiText SegmentReader::charsBiff8(size_t count, bool wide)
         const size_t available = (seg.size() - m_pos) / width;
         if (available == 0) {
             // Half a character at a record's end cannot be read.
-            damaged(QStringLiteral("a string breaks inside a character"));
+            WorkbookDamaged(QStringLiteral("a string breaks inside a character"));
         }
         const size_t take = std::min(available, count - m_scratch.size());
         const char* p = seg.data() + m_pos;

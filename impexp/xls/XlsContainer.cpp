@@ -22,7 +22,7 @@ constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 // Directory entries a workbook may have; real ones have a few dozen.
 constexpr uint64_t kMaxDirectoryEntries = 4096;
 
-[[noreturn]] void damaged(const QString& what)
+[[noreturn]] void containerDamaged(const QString& what)
 {
     throw XlsError(QStringLiteral("The workbook's container is damaged: %1.").arg(what));
 }
@@ -75,17 +75,17 @@ void checkCompoundFile(std::string_view file)
         throw XlsError(QStringLiteral("The file is not an Excel workbook."));
     const uint16_t sectorShift = le16(file.data() + 30);
     if (sectorShift != 9 && sectorShift != 12)
-        damaged(QStringLiteral("unknown sector size"));
+        containerDamaged(QStringLiteral("unknown sector size"));
     const uint64_t sectorSize = uint64_t(1) << sectorShift;
     const uint64_t headerSize = std::max<uint64_t>(512, sectorSize);
     if (file.size() < headerSize)
-        damaged(QStringLiteral("it ends inside its header"));
+        containerDamaged(QStringLiteral("it ends inside its header"));
     const uint64_t sectors = (file.size() - headerSize + sectorSize - 1) / sectorSize;
     const uint64_t perSector = sectorSize / 4;
 
     const uint32_t fatSectors = at32(file, 44);
     if (fatSectors > sectors / perSector + 2)
-        damaged(QStringLiteral("its allocation table is larger than the file"));
+        containerDamaged(QStringLiteral("its allocation table is larger than the file"));
 
     // The allocation table's own sectors: 109 in the header, the rest in a chain of sectors.
     std::vector<uint32_t> fat;
@@ -96,27 +96,27 @@ void checkCompoundFile(std::string_view file)
     const uint32_t difatSectors = at32(file, 72);
     for (uint32_t k = 0; k < difatSectors && fat.size() < fatSectors; ++k) {
         if (next >= sectors)
-            damaged(QStringLiteral("its allocation table lies outside the file"));
+            containerDamaged(QStringLiteral("its allocation table lies outside the file"));
         const uint64_t base = headerSize + uint64_t(next) * sectorSize;
         if (base + sectorSize > file.size())
-            damaged(QStringLiteral("it is cut short"));
+            containerDamaged(QStringLiteral("it is cut short"));
         for (uint64_t i = 0; i + 1 < perSector && fat.size() < fatSectors; ++i)
             fat.push_back(at32(file, base + 4 * i));
         next = at32(file, base + 4 * (perSector - 1));
     }
     if (fat.size() < fatSectors)
-        damaged(QStringLiteral("its allocation table is incomplete"));
+        containerDamaged(QStringLiteral("its allocation table is incomplete"));
     for (uint32_t s : fat)
         if (s >= sectors)
-            damaged(QStringLiteral("its allocation table lies outside the file"));
+            containerDamaged(QStringLiteral("its allocation table lies outside the file"));
 
     auto nextSector = [&](uint32_t sector) -> uint32_t {
         const uint64_t fatIndex = sector / perSector;
         if (fatIndex >= fat.size())
-            damaged(QStringLiteral("a sector chain leaves the allocation table"));
+            containerDamaged(QStringLiteral("a sector chain leaves the allocation table"));
         const uint64_t offset = headerSize + uint64_t(fat[fatIndex]) * sectorSize + 4 * (sector % perSector);
         if (offset + 4 > file.size())
-            damaged(QStringLiteral("it is cut short"));
+            containerDamaged(QStringLiteral("it is cut short"));
         return at32(file, offset);
     };
 
@@ -125,13 +125,13 @@ void checkCompoundFile(std::string_view file)
     std::vector<uint32_t> directory;
     for (uint32_t sector = at32(file, 48); sector != kEndOfChain; sector = nextSector(sector)) {
         if (sector >= sectors)
-            damaged(QStringLiteral("its directory lies outside the file"));
+            containerDamaged(QStringLiteral("its directory lies outside the file"));
         if (directory.size() >= maxDirectorySectors)
-            damaged(QStringLiteral("its directory is too large or loops"));
+            containerDamaged(QStringLiteral("its directory is too large or loops"));
         directory.push_back(sector);
     }
     if (directory.empty())
-        damaged(QStringLiteral("it has no directory"));
+        containerDamaged(QStringLiteral("it has no directory"));
 
     // A workbook stream in ordinary sectors must have as many of them as its size needs.
     const uint32_t miniCutoff = at32(file, 56);
@@ -146,15 +146,15 @@ void checkCompoundFile(std::string_view file)
                 continue;
             const uint64_t needed = (uint64_t(size) + sectorSize - 1) / sectorSize;
             if (needed > sectors)
-                damaged(QStringLiteral("the workbook stream is larger than the file"));
+                containerDamaged(QStringLiteral("the workbook stream is larger than the file"));
             uint64_t have = 0;
             for (uint32_t s = at32(file, entry + 116); s != kEndOfChain && have < needed; s = nextSector(s)) {
                 if (s >= sectors)
-                    damaged(QStringLiteral("the workbook stream lies outside the file"));
+                    containerDamaged(QStringLiteral("the workbook stream lies outside the file"));
                 ++have;
             }
             if (have < needed)
-                damaged(QStringLiteral("the workbook stream is cut short or its sectors loop"));
+                containerDamaged(QStringLiteral("the workbook stream is cut short or its sectors loop"));
         }
     }
 }
@@ -174,7 +174,7 @@ WorkbookStream readWorkbookStream(std::string_view file)
         const QString detail = error ? QString::fromUtf8(error->message) : QString();
         if (error)
             g_error_free(error);
-        damaged(detail.isEmpty() ? QStringLiteral("it cannot be opened") : detail);
+        containerDamaged(detail.isEmpty() ? QStringLiteral("it cannot be opened") : detail);
     }
 
     // "Workbook" holds BIFF8, "Book" the Excel 5/7 form; names compare without case.
@@ -199,10 +199,10 @@ WorkbookStream readWorkbookStream(std::string_view file)
 
     GPtr<GsfInput> stream(gsf_infile_child_by_index(ole.get(), found));
     if (!stream)
-        damaged(QStringLiteral("the workbook stream cannot be opened; its sectors are cut short or loop"));
+        containerDamaged(QStringLiteral("the workbook stream cannot be opened; its sectors are cut short or loop"));
     const gsf_off_t size = gsf_input_size(stream.get());
     if (size < 0 || uint64_t(size) > file.size())
-        damaged(QStringLiteral("the workbook stream is larger than the file"));
+        containerDamaged(QStringLiteral("the workbook stream is larger than the file"));
 
     WorkbookStream out;
     out.biff8Name = biff8;
@@ -211,7 +211,7 @@ WorkbookStream readWorkbookStream(std::string_view file)
     while (done < out.bytes.size()) {
         const size_t chunk = std::min<size_t>(out.bytes.size() - done, 1 << 16);
         if (!gsf_input_read(stream.get(), chunk, reinterpret_cast<guint8*>(out.bytes.data() + done)))
-            damaged(QStringLiteral("the workbook stream is cut short or its sectors loop"));
+            containerDamaged(QStringLiteral("the workbook stream is cut short or its sectors loop"));
         done += chunk;
     }
     return out;

@@ -18,11 +18,6 @@ namespace ql::xls {
 
 namespace {
 
-[[noreturn]] void damaged(const QString& what)
-{
-    throw XlsError(QStringLiteral("The workbook is damaged: %1.").arg(what));
-}
-
 constexpr int kMaxColumns = 256;
 constexpr size_t kMaxSheets = 255;
 
@@ -130,7 +125,7 @@ XlsWorkbook WorkbookReader::read()
     std::vector<size_t> limit(entries.size(), m_stream.size());
     for (size_t k = 0; k + 1 < order.size(); ++k) {
         if (entries[order[k]].position == entries[order[k + 1]].position)
-            damaged(QStringLiteral("two sheets begin at the same place"));
+            WorkbookDamaged(QStringLiteral("two sheets begin at the same place"));
         limit[order[k]] = entries[order[k + 1]].position;
     }
     m_book.sheets.resize(entries.size());
@@ -151,7 +146,7 @@ std::vector<SheetEntry> WorkbookReader::readGlobals()
     if (version < kBiff5)
         throw XlsError(QStringLiteral("The workbook is of an Excel version older than 5, which cannot be imported."));
     if (kind != kGlobals)
-        damaged(QStringLiteral("the workbook stream does not begin with the workbook's globals"));
+        WorkbookDamaged(QStringLiteral("the workbook stream does not begin with the workbook's globals"));
     m_book.biff8 = version >= kBiff8;
 
     std::vector<SheetEntry> sheets;
@@ -346,7 +341,7 @@ void WorkbookReader::parseMerges(std::string_view data, XlsSheet& sheet) const
     FieldReader f(data);
     const uint16_t count = f.u16();
     if (f.remaining() / 8 < count)
-        damaged(QStringLiteral("a list of merged areas is longer than its record"));
+        WorkbookDamaged(QStringLiteral("a list of merged areas is longer than its record"));
     for (uint16_t i = 0; i < count; ++i) {
         XlsMerge m;
         m.firstRow = f.u16();
@@ -379,17 +374,17 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
     RecordStream s(m_stream.substr(0, limit), std::min<size_t>(entry.position, limit));
     // A worksheet begins with its own BOF; anything else means the position is wrong.
     if (s.atEnd() || s.peekId() != rec::Bof)
-        damaged(QStringLiteral("the sheet \"%1\" does not begin where the workbook says").arg(fromAnsi(entry.name)));
+        WorkbookDamaged(QStringLiteral("the sheet \"%1\" does not begin where the workbook says").arg(fromAnsi(entry.name)));
     FieldReader head(s.next().data);
     head.u16();
     if (head.u16() != kWorksheet)
-        damaged(QStringLiteral("the sheet \"%1\" does not begin where the workbook says").arg(fromAnsi(entry.name)));
+        WorkbookDamaged(QStringLiteral("the sheet \"%1\" does not begin where the workbook says").arg(fromAnsi(entry.name)));
 
     m_pendingString.reset();
     int depth = 0;
     for (;;) {
         if (s.atEnd())
-            damaged(QStringLiteral("the sheet \"%1\" ends before its end record").arg(fromAnsi(entry.name)));
+            WorkbookDamaged(QStringLiteral("the sheet \"%1\" ends before its end record").arg(fromAnsi(entry.name)));
         const BiffRecord r = s.next();
         if (r.id == rec::Bof) {
             ++depth;
@@ -409,7 +404,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
             const uint16_t row = f.u16(), col = f.u16(), xf = f.u16();
             const uint32_t index = f.u32();
             if (index >= m_book.sharedStrings.size())
-                damaged(QStringLiteral("a cell refers to text %1 of %2")
+                WorkbookDamaged(QStringLiteral("a cell refers to text %1 of %2")
                             .arg(uint64_t(index) + 1)
                             .arg(m_book.sharedStrings.size()));
             XlsCell& c = addCell(sheet, row, col, xf);
@@ -448,7 +443,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
         case rec::MulRk: {
             const uint16_t row = f.u16(), first = f.u16();
             if (f.remaining() < 2 || (f.remaining() - 2) % 6 != 0)
-                damaged(QStringLiteral("a row of numbers does not fit its record"));
+                WorkbookDamaged(QStringLiteral("a row of numbers does not fit its record"));
             const size_t count = (f.remaining() - 2) / 6;
             for (size_t i = 0; i < count; ++i) {
                 const uint16_t xf = f.u16();
@@ -467,7 +462,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
         case rec::MulBlank: {
             const uint16_t row = f.u16(), first = f.u16();
             if (f.remaining() < 2 || (f.remaining() - 2) % 2 != 0)
-                damaged(QStringLiteral("a row of empty cells does not fit its record"));
+                WorkbookDamaged(QStringLiteral("a row of empty cells does not fit its record"));
             const size_t count = (f.remaining() - 2) / 2;
             for (size_t i = 0; i < count; ++i)
                 addCell(sheet, row, uint16_t(std::min<size_t>(first + i, 0xFFFF)), f.u16());
