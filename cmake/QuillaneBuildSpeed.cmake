@@ -94,7 +94,8 @@ endfunction()
 # Unity builds: the sources of a target are compiled together in batches, so the headers and
 # the inline code they share are compiled once per batch instead of once per file. A name
 # that two sources of one target each keep to themselves (an anonymous namespace, a static
-# helper) would collide: such helpers are shared or named apart.
+# helper) would collide: such helpers are shared or named apart. A test fixture kept in an
+# anonymous namespace keeps its TEST_F cases there too (GCC's -Wsubobject-linkage otherwise).
 option(QL_UNITY "Compile the sources of each target together in batches" ON)
 set(_ql_unity_batch 8)
 

@@ -345,8 +345,6 @@ protected:
     ImagePrintTarget printer { QSize(96, 96), QSize(160, 70) };
 };
 
-} // namespace
-
 TEST_F(PrintedPages, PagesTwoAndThreeAreTheSecondRowPageAndTheSecondColumnPage)
 {
     const TXLPrintOutcome outcome = sheet->Print(printer, 2, 3);
@@ -519,3 +517,5 @@ TEST(XLPrint, TitleLinesKeepTheOrderOfThePanes)
     // The client area starts after both: 40.
     EXPECT_EQ(TXLPrintLayout(*sheet).TitleExtent(axCols), 40);
 }
+
+} // namespace
