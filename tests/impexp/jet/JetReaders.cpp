@@ -242,7 +242,10 @@ QString installMdbReader()
         return QString::fromUtf8(marker.readAll());
     const Run npm = run(QStringLiteral("npm"),
         { QStringLiteral("install"), QStringLiteral("--prefix"), npmFolder(), QStringLiteral("mdb-reader@3.2.0"),
-            QStringLiteral("--no-audit"), QStringLiteral("--no-fund"), QStringLiteral("--fetch-retries=1"),
+            QStringLiteral("--no-audit"), QStringLiteral("--no-fund"), QStringLiteral("--fetch-retries=2"),
+            // A stalled request is given up and tried again after 30 s; npm's own limit of
+            // five minutes would use up the whole install's time on one request.
+            QStringLiteral("--fetch-timeout=30000"), QStringLiteral("--fetch-retry-maxtimeout=10000"),
             QStringLiteral("--loglevel=error") },
         {}, 300000);
     if (npm.error.isEmpty() && mdbReaderInstalled()) {
