@@ -55,8 +55,6 @@ protected:
     QString savedTitle;
 };
 
-} // namespace
-
 TEST_F(AboutBoxTest, RussianTextsAndLayout)
 {
     TAboutBox box;
@@ -165,3 +163,5 @@ TEST_F(AboutBoxTest, OkButtonClosesTheModalBox)
 }
 
 #include "AboutBoxTest.moc"
+
+} // namespace
