@@ -162,6 +162,6 @@ TEST_F(AboutBoxTest, OkButtonClosesTheModalBox)
     EXPECT_FALSE(box.isVisible());
 }
 
-#include "AboutBoxTest.moc"
-
 } // namespace
+
+#include "AboutBoxTest.moc"
