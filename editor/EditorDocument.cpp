@@ -8,6 +8,7 @@
 //    another document over the file that failed.
 // 2. The modified mark is cleared only after the file was written.
 // 3. No password is written anywhere but into the enciphered base itself.
+#include "BackgroundWork.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
@@ -22,6 +23,8 @@
 #include <QAction>
 #include <QApplication>
 #include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
@@ -34,6 +37,15 @@ namespace {
 
 constexpr int kPasswordTries = 5;
 constexpr size_t kPasswordLimit = 100;
+
+// The normal cursor while a question or message is shown during a long command.
+class NormalCursor {
+public:
+    NormalCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
+    ~NormalCursor() { QApplication::restoreOverrideCursor(); }
+    NormalCursor(const NormalCursor&) = delete;
+    NormalCursor& operator=(const NormalCursor&) = delete;
+};
 
 QString folderOf(const QString& fileName)
 {
@@ -51,6 +63,13 @@ std::unique_ptr<TArrayList> freshDocument(const TArrayList& current)
     doc->HintLength = current.HintLength;
     doc->LinkLength = current.LinkLength;
     return doc;
+}
+
+// A title cell that the sheet may not have (no title column): nothing to write then.
+void setSheetText(TXLSheet& sheet, int col, int row, const AnsiString& text)
+{
+    if (TXLCell* cell = sheet.GetCell(col, row))
+        cell->SetAsString(text);
 }
 
 AnsiString cutPassword(const QString& typed)
@@ -74,45 +93,84 @@ bool TFormEditBase1::LoadDocument(const QString& fileName)
 {
     if (fileName.isEmpty() || FLoading)
         return false;
-    std::unique_ptr<TArrayList> doc = freshDocument(*FDocument);
-    {
-        WaitCursor wait;
-        bool read = false;
-        if (IsEncryptedBase(fileName)) {
-            // A base under the edit lock opens with the system key phrase.
-            read = LoadBase(fileName, *doc, systemKeyPhrase());
-            QString typed;
-            for (int tries = 0; !read && tries < kPasswordTries; ++tries) {
-                QApplication::restoreOverrideCursor();
-                const bool answered = Prompts().AskPassword(this, typed);
-                QApplication::setOverrideCursor(Qt::WaitCursor);
-                if (!answered)
-                    return false;
-                doc = freshDocument(*FDocument);
-                read = LoadBase(fileName, *doc, toAnsi(typed));
-                if (read)
-                    doc->Password = toAnsi(typed);
-            }
-            if (!read)
-                return false;
-        } else {
-            read = LoadBase(fileName, *doc, AnsiString());
-            doc->Password.clear();
-        }
-        if (!read) {
-            QApplication::restoreOverrideCursor();
-            Prompts().ShowMessage(this, tr("Не удалось загрузить данные."), tr("Не удалось загрузить данные."));
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-            return false;
-        }
+    FLoading = true;
+    std::unique_ptr<TArrayList> doc = ReadDocument(fileName);
+    const bool read = doc != nullptr;
+    if (read)
         ShowDocument(std::move(doc), fileName);
+    FSheetChanged = false;
+    FLoading = false;
+    return read;
+}
+
+BaseFileOutcome TFormEditBase1::ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password)
+{
+    BaseFileOutcome outcome;
+    // The wide middle panel, which gets its own text back afterwards.
+    QLabel* panel = StatusPanels[1];
+    const QString panelText = panel->text();
+    RunWhilePainting([&] { outcome = LoadBaseFile(fileName, doc, password); },
+        [&] {
+            panel->setText(tr("Загрузка %1...").arg(QFileInfo(fileName).fileName()));
+            LoadProgress->show();
+        },
+        [&] {
+            LoadProgress->hide();
+            panel->setText(panelText);
+        });
+    return outcome;
+}
+
+void TFormEditBase1::TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName)
+{
+    const NormalCursor normal;
+    Prompts().ShowMessage(this, tr("Не удалось загрузить данные."),
+        tr("Не удалось загрузить данные.") + QLatin1Char('\n') + BaseFileMessage(outcome, fileName));
+}
+
+std::unique_ptr<TArrayList> TFormEditBase1::ReadDocument(const QString& fileName)
+{
+    const WaitCursor wait;
+    std::unique_ptr<TArrayList> doc = freshDocument(*FDocument);
+    const BaseFileOutcome probe = ProbeBaseFile(fileName);
+    if (probe.What != BaseFileReason::PasswordNeeded) {
+        const BaseFileOutcome read = probe ? ReadBaseFile(fileName, *doc, AnsiString()) : probe;
+        if (!read) {
+            TellLoadFailed(read, fileName);
+            return nullptr;
+        }
+        doc->Password.clear();
+        return doc;
     }
-    return true;
+    // A base under the edit lock opens with the system key phrase; its Password is then the
+    // edit password from its header.
+    BaseFileOutcome read = ReadBaseFile(fileName, *doc, systemKeyPhrase());
+    QString typed;
+    for (int tries = 0; read.What == BaseFileReason::WrongPassword && tries < kPasswordTries; ++tries) {
+        bool answered = false;
+        {
+            const NormalCursor normal;
+            answered = Prompts().AskPassword(this, typed);
+        }
+        if (!answered)
+            return nullptr;
+        doc = freshDocument(*FDocument);
+        read = ReadBaseFile(fileName, *doc, toAnsi(typed));
+        if (read)
+            doc->Password = toAnsi(typed);
+    }
+    // A cancelled prompt and five wrong passwords end the load without a message.
+    if (read.What == BaseFileReason::WrongPassword)
+        return nullptr;
+    if (!read) {
+        TellLoadFailed(read, fileName);
+        return nullptr;
+    }
+    return doc;
 }
 
 void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName)
 {
-    FLoading = true;
     XLSheet1->FillState = 2;
     StringGridTable->SetSheet(nullptr);
     // The previous document goes whole; tables beyond the new count do not survive.
@@ -126,6 +184,8 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
         const AnsiString& name = FDocument->Tables[size_t(t)].Name;
         TabSet->addTab(t < FDocument->TableCount ? fromAnsi(name) : tr("Таблица 1"));
     }
+    // Only the check mark: the title rows come with the table, and the default field length
+    // stays the one stored in the file.
     if (StorageModeFromNumber(StoredByte(FDocument->StorageMode)))
         CheckStorageItem(FDocument->StorageMode);
     ShowTableInSheet(0);
@@ -137,8 +197,6 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
     FModified = false;
     FLinkedChanged = false;
     BaseFolder = folderOf(FFileName);
-    FSheetChanged = false;
-    FLoading = false;
     StringGridTable->SetCurCell(QPoint(0, 0));
     if (Action(QStringLiteral("AutoClearMemMenu"))->isChecked())
         malloc_trim(0);
@@ -146,13 +204,23 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
 
 bool TFormEditBase1::SaveDocument()
 {
-    WaitCursor wait;
+    const WaitCursor wait;
     FDocument->TableCount = TabSet->count();
     StoreSheet();
-    if (!SaveBase(FFileName, *FDocument, Action(QStringLiteral("CreateidxMenu"))->isChecked())) {
-        QApplication::restoreOverrideCursor();
-        Prompts().ShowMessage(this, tr("Не удалось сохранить данные."), tr("Не удалось сохранить данные."));
-        QApplication::setOverrideCursor(Qt::WaitCursor);
+    const BaseFileOutcome saved
+        = SaveBaseFile(FFileName, *FDocument, Action(QStringLiteral("CreateidxMenu"))->isChecked());
+    if (saved.What == BaseFileReason::IndexNotWritten) {
+        // The base itself is on disk; only the index beside it is missing.
+        FModified = false;
+        BaseFolder = folderOf(FFileName);
+        const NormalCursor normal;
+        Prompts().ShowMessage(this, tr("Индексный файл"), BaseFileMessage(saved, FFileName));
+        return true;
+    }
+    if (!saved) {
+        const NormalCursor normal;
+        Prompts().ShowMessage(this, tr("Не удалось сохранить данные."),
+            tr("Не удалось сохранить данные.") + QLatin1Char('\n') + BaseFileMessage(saved, FFileName));
         return false;
     }
     FModified = false;
@@ -178,9 +246,12 @@ void TFormEditBase1::OpenButtonClick()
     const QString file = Prompts().OpenBaseName(this, DialogFolder());
     if (file.isEmpty())
         return;
+    // Only a file that opened is recorded; one that failed leaves the window as it was.
+    if (!LoadDocument(file))
+        return;
     ShowStartPage(false);
-    if (LoadDocument(file))
-        AddRecentFile(file);
+    AddRecentFile(file);
+    Panel3->SetRecentFiles(RecentFiles());
 }
 
 bool TFormEditBase1::SaveButtonClick()
@@ -238,21 +309,39 @@ bool TFormEditBase1::IsReadOnly() const
     return tool && tool->property("Tag").toInt() == 1;
 }
 
-void TFormEditBase1::ReadOnlyDocToolClick()
+bool TFormEditBase1::AskNewPassword(AnsiString& password)
 {
     QString typed;
     if (!Prompts().AskPassword(this, typed))
-        return;
+        return false;
+    // The base keeps passwords in Windows-1251; another character would silently become "?".
+    if (fromAnsi(toAnsi(typed)) != typed) {
+        Prompts().ShowMessage(this, tr("Ввод пароля"),
+            tr("В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён."));
+        return false;
+    }
+    password = cutPassword(typed);
+    return true;
+}
+
+void TFormEditBase1::ReadOnlyDocToolClick()
+{
     if (IsReadOnly()) {
-        // The right edit password makes the window editable; the lock stays for the next save.
-        if (toAnsi(typed) != FDocument->Password)
+        QString typed;
+        if (!Prompts().AskPassword(this, typed))
             return;
-        ShowReadOnlyState(false);
+        // The right edit password makes the window editable; the lock stays for the next save.
+        // A wrong one changes nothing and says nothing.
+        if (toAnsi(typed) == FDocument->Password && fromAnsi(FDocument->Password) == typed)
+            ShowReadOnlyState(false);
         return;
     }
-    FDocument->Password = cutPassword(typed);
+    AnsiString password;
+    if (!AskNewPassword(password))
+        return;
+    FDocument->Password = password;
     FDocument->ReadOnlyLock = 1;
-    // The lock is a change of the document: it takes effect with the next save.
+    // The lock takes effect with the next save, so closing now asks about it.
     FModified = true;
 }
 
@@ -260,10 +349,10 @@ void TFormEditBase1::BlockDocToolClick()
 {
     if (IsReadOnly())
         return;
-    QString typed;
-    if (!Prompts().AskPassword(this, typed))
+    AnsiString password;
+    if (!AskNewPassword(password))
         return;
-    FDocument->Password = cutPassword(typed);
+    FDocument->Password = password;
     FDocument->ReadOnlyLock = 0;
     FModified = true;
 }
@@ -309,7 +398,7 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
             XLSheet1->SetTitleRows(2);
             for (int c = -1; c < XLSheet1->ColCount(); ++c)
                 if (TXLCell* title = XLSheet1->FindCell(c, -1))
-                    XLSheet1->GetCell(c, -2)->SetAsString(title->GetAsString());
+                    setSheetText(*XLSheet1, c, -2, title->GetAsString());
         }
         XLSheet1->SetTitleRows(header ? 2 : 1);
         FDocument->DefaultFieldLength = DefLenPole;
@@ -318,7 +407,7 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
         if (before == TStorageMode::FixedLength && header) {
             for (int c = -1; c < XLSheet1->ColCount(); ++c) {
                 TXLCell* title = XLSheet1->FindCell(c, -2);
-                XLSheet1->GetCell(c, -1)->SetAsString(title ? title->GetAsString() : AnsiString());
+                setSheetText(*XLSheet1, c, -1, title ? title->GetAsString() : AnsiString());
             }
         }
         XLSheet1->SetTitleRows(header ? 1 : 0);
@@ -340,11 +429,11 @@ void TFormEditBase1::FillLenPole()
 {
     if (XLSheet1->TitleRows() < 1)
         return;
-    XLSheet1->GetCell(-1, -1)->SetAsString(toAnsi(tr("Длина поля")));
+    // Without a title column there is no cell to name the row in.
+    setSheetText(*XLSheet1, -1, -1, toAnsi(tr("Длина поля")));
     const std::vector<int32_t>& lengths = FDocument->Tables[size_t(m_shownTable)].FieldLengths;
     for (int c = 0; c < XLSheet1->ColCount(); ++c)
-        XLSheet1->GetCell(c, -1)->SetAsString(
-            size_t(c) < lengths.size() ? std::to_string(lengths[size_t(c)]) : AnsiString());
+        setSheetText(*XLSheet1, c, -1, size_t(c) < lengths.size() ? std::to_string(lengths[size_t(c)]) : AnsiString());
 }
 
 void TFormEditBase1::LenPoleMenuClick()

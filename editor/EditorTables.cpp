@@ -8,6 +8,7 @@
 #include "FormEditBase.h"
 #include "WaitCursor.h"
 
+#include "AnsiText.h"
 #include "SheetTransfer.h"
 #include "XLGrids.h"
 #include "XLPaint.h"
@@ -107,7 +108,9 @@ void TFormEditBase1::FillAllCells()
 
 void TFormEditBase1::StoreSheet()
 {
-    if (!FSheetChanged && FDocument->StorageMode != TStorageMode::FixedLength)
+    // A shown table that was never stored is stored now, or a save would drop it.
+    if (!FSheetChanged && FDocument->Lists[size_t(m_shownTable)]
+        && FDocument->StorageMode != TStorageMode::FixedLength)
         return;
     WaitCursor wait;
     const int t = m_shownTable;
@@ -136,6 +139,12 @@ void TFormEditBase1::ShowTableInSheet(int table)
         XLSheet1->SetSize(-1, axCols, 100);
     LoadTableToSheet(*FDocument, table, FDocument->Lists[size_t(table)], FDocument->Tables[size_t(table)], *XLSheet1);
     m_shownTable = table;
+    // The row of field lengths is named in the title column, as the storage-method command does.
+    if (FDocument->Lists[size_t(table)] && FDocument->StorageMode == TStorageMode::FixedLength)
+        XLSheet1->WhileLoading([this] {
+            if (TXLCell* corner = XLSheet1->GetCell(-1, -1))
+                corner->SetAsString(toAnsi(tr("Длина поля")));
+        });
     StringGridTable->SetSheet(XLSheet1);
     XLSheet1->SetModified(false);
 }

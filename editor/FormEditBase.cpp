@@ -109,8 +109,8 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
 
     Panel3->OnOpenClicked = [this] { OpenButtonClick(); };
     Panel3->OnRecentClicked = [this](const QString& path) {
-        ShowStartPage(false);
-        LoadDocument(path);
+        if (LoadDocument(path))
+            ShowStartPage(false);
     };
     // Building the sheet is no change of the document.
     FModified = false;
@@ -231,6 +231,12 @@ void TFormEditBase1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
+    // A file being read on another thread finishes first; the desktop may ask again then.
+    for (const QPointer<TFormEditBase1>& w : EditorWindows)
+        if (w && w->FLoading) {
+            event->ignore();
+            return;
+        }
     if (IsMainWindow()) {
         if (!AskToSaveAllWindows()) {
             event->ignore();

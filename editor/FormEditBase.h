@@ -141,6 +141,8 @@ public:
     bool SaveButtonClick();
     bool SaveAsButtonClick();
     void ReadOnlyDocToolClick();
+    // The password prompt for a new lock; false when cancelled or not storable.
+    bool AskNewPassword(AnsiString& password);
     void BlockDocToolClick();
     void SetReadOnlyMode(bool readOnly);
     // The read-only view of the edit lock: SetReadOnlyMode, the grid's read-only option, the
@@ -204,6 +206,12 @@ private:
     void ShowStartPage(bool visible);
     void ResetCellFormat(int col, int row);
     void ShowTableInSheet(int table);
+    // Reads the file into a new document, asking for its password when it has one; null
+    // when it was not read (the user was told why unless a password prompt ended it).
+    std::unique_ptr<TArrayList> ReadDocument(const QString& fileName);
+    // One read off the GUI thread; the status bar shows progress when it takes long.
+    BaseFileOutcome ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password);
+    void TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName);
     void ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName);
     QString DialogFolder() const;
     void StopWorkers();

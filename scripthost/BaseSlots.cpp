@@ -2,8 +2,6 @@
 
 #include "TableFunc.h"
 
-#include <algorithm>
-
 namespace ql {
 
 BaseSlots::BaseSlots()
@@ -13,26 +11,13 @@ BaseSlots::BaseSlots()
 
 BaseSlots::~BaseSlots() = default;
 
+// The state of a slot no script has reached: one table, 100 by 100, nothing else.
 static void resetBase(TArrayList& base)
 {
-    base.Password.clear();
     base.TableCount = 1;
-    base.ReadOnlyLock = 0;
-    for (int t = 0; t < kTableSlots; ++t) {
-        if (auto& list = base.Lists[size_t(t)]) {
-            for (auto& entry : *list) {
-                if (entry.Object) {
-                    entry.Object.reset();
-                    entry.Text.clear();
-                }
-            }
-        }
-        TTableObj& table = base.Tables[size_t(t)];
-        table.Name.clear();
+    for (TTableObj& table : base.Tables) {
         table.ColCount = 100;
         table.RowCount = 100;
-        std::fill(table.ColWidths.begin(), table.ColWidths.end(), 100);
-        std::fill(table.RowHeights.begin(), table.RowHeights.end(), 20);
     }
 }
 
@@ -40,7 +25,7 @@ TArrayList& BaseSlots::operator[](int n)
 {
     auto& slot = m_bases.at(size_t(n));
     if (!slot) {
-        // A slot takes memory only once a script reaches it.
+        // A slot takes memory only once a script reaches it, and again after each reset.
         slot = std::make_unique<TArrayList>();
         resetBase(*slot);
     }
@@ -52,8 +37,9 @@ void BaseSlots::Reset(int n)
 {
     m_locked.at(size_t(n)) = 0;
     m_loaded.at(size_t(n)) = 1;
-    if (m_bases[size_t(n)])
-        resetBase(*m_bases[size_t(n)]);
+    // The whole base goes, so nothing of it (a base under the edit lock included) stays readable:
+    // the next use starts from a fresh one. A list shared with a record elsewhere lives on there.
+    m_bases[size_t(n)].reset();
     m_touched.reset(size_t(n));
 }
 

@@ -20,14 +20,18 @@ public:
     BaseSlots(const BaseSlots&) = delete;
     BaseSlots& operator=(const BaseSlots&) = delete;
 
-    // The base in slot n (0..255), in its reset state the first time; marks the slot as used.
+    // The base in slot n (0..255), in its reset state the first time after a reset; marks the
+    // slot as used.
     TArrayList& operator[](int n);
     // The edit lock of a loaded base, and whether the slot's last load succeeded.
     uint8_t& SlotLocked(int n) { return m_locked[size_t(n)]; }
     uint8_t& SlotLoaded(int n) { return m_loaded[size_t(n)]; }
 
-    // ResetBaseSlot: lock cleared, loaded set, password gone, one table, every cell that holds
-    // stored attributes emptied, tables 100 by 100 with widths 100 and heights 20.
+    // A locked base that was loaded: the slot refuses reads and changes.
+    bool Refuses(int n) const { return m_locked[size_t(n)] != 0 && m_loaded[size_t(n)] != 0; }
+
+    // ResetBaseSlot: lock cleared, loaded set, and the base as on first use: one table of 100 by
+    // 100 and nothing else (no cell, title, password, mode or length of the base before).
     void Reset(int n);
     // Every slot 0..255 in order; slots nobody reached since their last reset are already so.
     void ResetAll();

@@ -3,6 +3,7 @@
 // scripts may call and the state those functions share between calls. Scripts run one at a time,
 // on the main thread, through RunScript.
 #include "BaseSlots.h"
+#include "NativeLibrary.h"
 #include "ScriptEngine.h"
 #include "ScriptValue.h"
 
@@ -79,6 +80,8 @@ public:
     std::string IncludeDir;
     ExposedComponentTable ExposedComponents;
     TArrayList& ModuleTable() { return *m_moduleTable; }
+    // Libraries that scripts loaded and structures they made; the structures go with the host.
+    NativeLibraries NativeLibs;
     // The function library, registered with the engine when it starts; fixed afterwards.
     const std::vector<ScriptFunction>& PHPLibraryCompileAndRun() const { return m_library; }
 

@@ -1,8 +1,10 @@
 // The functions that scripts may call besides the engine's own, in their order of declaration.
 // The engine registers them as one internal module when it starts: the list is complete before
 // the host starts the engine and is not changed afterwards.
+#include "BaseFunctions.h"
 #include "Compile.h"
 #include "GeneralFunctions.h"
+#include "NativeLibrary.h"
 #include "ObjectBridge.h"
 
 namespace ql {
@@ -17,7 +19,7 @@ constexpr auto U = ScriptParamKind::Any;
 
 using HostHandler = ScriptValue (*)(TFormCompileAndRun&, ScriptCall&);
 
-// Functions whose work belongs to events, native calls, bases or indexed paths: declared with
+// Functions whose work belongs to events or indexed paths: declared with
 // their parameters so that scripts see the whole interface and its checks, answering null until
 // that work is in place.
 ScriptValue notYetAvailable(TFormCompileAndRun&, ScriptCall&)
@@ -47,33 +49,33 @@ const std::vector<Declaration>& declarations()
         { "delobj", { { "comp", S } }, delobjFunction },
         { "sendmessage", { { "comp", S }, { "number", I }, { "lparam", I }, { "rparam", I } }, sendmessageFunction },
         { "processmessages", {}, processmessagesFunction },
-        { "loadlib", { { "namedll", S } }, notYetAvailable },
-        { "calllib", { { "numberdll", I }, { "namefunc", S }, { "Param", A } }, notYetAvailable },
-        { "freelib", { { "numberdll", I } }, notYetAvailable },
+        { "loadlib", { { "namedll", S } }, loadlibFunction },
+        { "calllib", { { "numberdll", I }, { "namefunc", S }, { "Param", A } }, calllibFunction },
+        { "freelib", { { "numberdll", I } }, freelibFunction },
         { "message", { { "comp", S }, { "text", S }, { "caption", S }, { "type", I } }, messageFunction },
         { "parameter", { { "num", I } }, parameterFunction },
-        { "openbase", { { "nomer", I }, { "fn", S }, { "pass", S } }, notYetAvailable },
-        { "savebase", { { "nomer", I }, { "fn", S }, { "Idx", B } }, notYetAvailable },
-        { "writebase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "str", S } }, notYetAvailable },
-        { "readbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I } }, notYetAvailable },
+        { "openbase", { { "nomer", I }, { "fn", S }, { "pass", S } }, openbaseFunction },
+        { "savebase", { { "nomer", I }, { "fn", S }, { "Idx", B } }, savebaseFunction },
+        { "writebase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "str", S } }, writebaseFunction },
+        { "readbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I } }, readbaseFunction },
         // The slot and table numbers of setbase are texts, unlike those of its twin getbase.
         { "setbase", { { "nomer", S }, { "ntable", S }, { "X", I }, { "Y", I }, { "n", I }, { "Param", U } },
-            notYetAvailable },
-        { "getbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "n", I } }, notYetAvailable },
-        { "findbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "str", S } }, notYetAvailable },
-        { "setpassbase", { { "nomer", I }, { "pass", S } }, notYetAvailable },
+            setbaseFunction },
+        { "getbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "n", I } }, getbaseFunction },
+        { "findbase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Y", I }, { "str", S } }, findbaseFunction },
+        { "setpassbase", { { "nomer", I }, { "pass", S } }, setpassbaseFunction },
         { "tablebase", { { "nomer", I }, { "ntable", I }, { "X", I }, { "Param", I }, { "capt", U } },
-            notYetAvailable },
-        { "ispassbase", { { "fn", S }, { "nomer", I } }, notYetAvailable },
-        { "newbase", { { "nomer", I } }, notYetAvailable },
+            tablebaseFunction },
+        { "ispassbase", { { "fn", S }, { "nomer", I } }, ispassbaseFunction },
+        { "newbase", { { "nomer", I } }, newbaseFunction },
         { "setordprop", { { "comp", S }, { "property", A }, { "underprop", S }, { "Param", S } }, notYetAvailable },
         { "getordprop", { { "comp", S }, { "property", A }, { "underprop", S } }, notYetAvailable },
         { "plus", { { "Param1", U }, { "Param2", U } }, plusFunction },
         { "today", { { "StrDateTime", B } }, todayFunction },
-        { "retindex", { { "Param1", S }, { "Param2", I } }, notYetAvailable },
-        { "quickreaddb", { { "FN", S }, { "Table", S }, { "passwrd", S }, { "X", I }, { "Y", I } }, notYetAvailable },
+        { "retindex", { { "Param1", S }, { "Param2", I } }, retindexFunction },
+        { "quickreaddb", { { "FN", S }, { "Table", S }, { "passwrd", S }, { "X", I }, { "Y", I } }, quickreaddbFunction },
         { "quickwritedb", { { "FN", S }, { "Table", S }, { "Passwrd", S }, { "X", I }, { "Y", I }, { "Data", S } },
-            notYetAvailable },
+            quickwritedbFunction },
         { "echocon", { { "Param1", S } }, echoconFunction },
         { "readcon", {}, readconFunction },
         { "includefile", { { "Param1", S } }, includefileFunction },
@@ -82,8 +84,8 @@ const std::vector<Declaration>& declarations()
         { "retprop", { { "Name", S }, { "Param1", I } }, retpropFunction },
         { "retobj", { { "Param1", I } }, retobjFunction },
         { "isvisual", { { "Name", S } }, isvisualFunction },
-        { "createstruc", { { "Param1", A } }, notYetAvailable },
-        { "retstruc", { { "Param1", I } }, notYetAvailable },
+        { "createstruc", { { "Param1", A } }, createstrucFunction },
+        { "retstruc", { { "Param1", I } }, retstrucFunction },
     };
     return table;
 }

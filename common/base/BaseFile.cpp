@@ -1310,4 +1310,36 @@ bool CryptFile(const QString& source, const QString& dest, const AnsiString& key
     }
 }
 
+void ShareEqualFormats(TCellList& list, int32_t cellCount)
+{
+    const size_t cells = std::min(list.size(), size_t(std::max(cellCount, 0)));
+    // The first owner of each format; a later owner of an equal one joins it.
+    std::unordered_map<const TFormating*, int32_t, FormatHash, FormatEqual> owners;
+    std::unordered_map<int32_t, int32_t> joined; // former owner -> the owner it now shares
+    for (size_t i = 0; i < cells; ++i) {
+        TGridObj* obj = list[i].Object.get();
+        if (!obj || obj->SharedFormat >= 0 || !obj->Formating)
+            continue; // cells that share are never compared: their format is another cell's
+        const auto [found, first] = owners.emplace(obj->Formating.get(), int32_t(i));
+        if (first)
+            continue;
+        obj->SharedFormat = found->second;
+        obj->Formating = list[size_t(found->second)].Object->Formating;
+        joined.emplace(int32_t(i), found->second);
+    }
+    if (joined.empty())
+        return;
+    // Cells that shared a cell that now shares follow it to its owner, so no cell refers to a
+    // cell without a format of its own.
+    for (size_t i = 0; i < list.size(); ++i) {
+        TGridObj* obj = list[i].Object.get();
+        if (!obj || obj->SharedFormat < 0 || joined.contains(int32_t(i)))
+            continue;
+        if (const auto to = joined.find(obj->SharedFormat); to != joined.end()) {
+            obj->SharedFormat = to->second;
+            obj->Formating = list[size_t(to->second)].Object->Formating;
+        }
+    }
+}
+
 } // namespace ql

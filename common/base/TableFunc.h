@@ -308,6 +308,12 @@ AnsiString LFToCRLF(std::string_view text);
 // First index below n whose entry owns a non-null format equal to fmt; -1 when none.
 int FindEqualFormat(const TCellListPtr& list, const TFormating& fmt, int n);
 
+// Storage mode 3's compression: among entries below cellCount that own a format, each whose
+// format equals an earlier owner's shares that owner's instead (SharedFormat := its index);
+// entries that shared a cell that now shares follow it to its owner. Entries that share are
+// never compared, so no format that another cell shows is dropped.
+void ShareEqualFormats(TCellList& list, int32_t cellCount);
+
 // Text comparisons below ignore letter case (Windows-1251).
 // A key that reads as an integer is taken as an index as it is, unchecked.
 int FindListIndex(const std::vector<AnsiString>& strings, std::string_view key);

@@ -799,6 +799,22 @@
         <source>Не удалось открыть файл справки: %1</source>
         <translation>Could not open the help file: %1</translation>
     </message>
+    <message>
+        <source>Загрузка %1...</source>
+        <translation>Loading %1...</translation>
+    </message>
+    <message>
+        <source>Индексный файл</source>
+        <translation>Index file</translation>
+    </message>
+    <message>
+        <source>Ввод пароля</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён.</source>
+        <translation>The password holds characters that the base's code page (Windows-1251) cannot store. The password was not changed.</translation>
+    </message>
 </context>
 <context>
     <name>ql::kelmo::TFormLenPoleEditBase</name>

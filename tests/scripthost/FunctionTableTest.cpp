@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Contract, CallTable,
         Call { "AnyGivenObject", "echo plus(new stdClass, 'x');", "x" },
         // setbase takes its slot and table numbers as texts, getbase as integers
         Call { "SetbaseWithIntegers", "setbase(0, 0, 1, 1, 1, 'v');", typeWarning("setbase") },
-        Call { "SetbaseWithTexts", "var_dump(setbase('0', '0', 1, 1, 1, 'v'));", "NULL\n" },
+        Call { "SetbaseWithTexts", "var_dump(setbase('0', '0', 1, 1, 1, 'v'));", "bool(true)\n" },
         Call { "GetbaseWithTexts", "getbase('0', '0', 1, 1, 1);", typeWarning("getbase") },
         // the count rule
         Call { "TooFewArguments", "readbase(0, 0, 1);", countWarning("readbase") },

@@ -23,25 +23,33 @@ TEST(BaseSlots, FirstUseGivesResetBase)
     EXPECT_EQ(bases.SlotLocked(3), 0);
 }
 
-TEST(BaseSlots, ResetEmptiesCellsWithAttributesAndKeepsModes)
+TEST(BaseSlots, ResetLeavesNothingOfTheBaseBefore)
 {
     ql::BaseSlots bases;
     ql::TArrayList& base = bases[7];
     base.TableCount = 3;
     base.Password = "secret";
     base.ReadOnlyLock = 1;
+    base.WithFormatting = 1;
     base.StorageMode = ql::TStorageMode::FixedLength;
     base.DefaultFieldLength = 12;
+    base.HintLength = 9;
     base.Tables[1].Name = "Prices";
     base.Tables[1].ColCount = 3;
     base.Tables[1].RowCount = 4;
+    base.Tables[1].CellCount = 12;
     base.Tables[1].ColWidths = { 10, 20, 30 };
     base.Tables[1].RowHeights = { 5, 6 };
     base.Tables[1].FieldLengths = { 8 };
+    base.Tables[1].HasTitles = 1;
+    base.Tables[1].ColTitles = { "", "A", "B", "C" };
+    base.Tables[1].RowTitles = { "1", "2", "3", "4" };
     base.Lists[1] = std::make_shared<ql::TCellList>(3);
     (*base.Lists[1])[0].Text = "plain";
     (*base.Lists[1])[1].Text = "formatted";
     (*base.Lists[1])[1].Object = std::make_unique<ql::TGridObj>();
+    (*base.Lists[1])[2].Text = "beyond the cell count";
+    const std::weak_ptr<ql::TCellList> oldList = base.Lists[1];
     bases.SlotLocked(7) = 1;
     bases.SlotLoaded(7) = 0;
 
@@ -50,22 +58,24 @@ TEST(BaseSlots, ResetEmptiesCellsWithAttributesAndKeepsModes)
     EXPECT_FALSE(bases.touched(7));
     EXPECT_EQ(bases.SlotLocked(7), 0);
     EXPECT_EQ(bases.SlotLoaded(7), 1);
+    EXPECT_TRUE(oldList.expired()) << "every cell is gone, also texts without attributes";
     const ql::TArrayList& r = bases[7];
     EXPECT_EQ(r.TableCount, 1);
     EXPECT_EQ(r.Password, "");
     EXPECT_EQ(r.ReadOnlyLock, 0);
-    EXPECT_EQ(r.StorageMode, ql::TStorageMode::FixedLength);
-    EXPECT_EQ(r.DefaultFieldLength, 12);
-    EXPECT_EQ(r.Tables[1].Name, "");
-    EXPECT_EQ(r.Tables[1].ColCount, 100);
-    EXPECT_EQ(r.Tables[1].RowCount, 100);
-    EXPECT_EQ(r.Tables[1].ColWidths, (std::vector<int32_t> { 100, 100, 100 }));
-    EXPECT_EQ(r.Tables[1].RowHeights, (std::vector<int32_t> { 20, 20 }));
-    EXPECT_EQ(r.Tables[1].FieldLengths, (std::vector<int32_t> { 8 }));
-    ASSERT_TRUE(r.Lists[1]);
-    EXPECT_EQ((*r.Lists[1])[0].Text, "plain");
-    EXPECT_EQ((*r.Lists[1])[1].Text, "");
-    EXPECT_FALSE((*r.Lists[1])[1].Object);
+    EXPECT_EQ(r.WithFormatting, 0);
+    EXPECT_EQ(r.StorageMode, ql::TStorageMode::Ordinary);
+    EXPECT_EQ(r.DefaultFieldLength, 0);
+    EXPECT_EQ(r.HintLength, 0);
+    EXPECT_FALSE(r.Lists[1]);
+    const ql::TTableObj& t = r.Tables[1];
+    EXPECT_EQ(t.Name, "");
+    EXPECT_EQ(t.ColCount, 100);
+    EXPECT_EQ(t.RowCount, 100);
+    EXPECT_EQ(t.CellCount, 0);
+    EXPECT_TRUE(t.ColWidths.empty() && t.RowHeights.empty() && t.FieldLengths.empty());
+    EXPECT_EQ(t.HasTitles, 0);
+    EXPECT_TRUE(t.ColTitles.empty() && t.RowTitles.empty());
 }
 
 TEST(BaseSlots, ResetAllLeavesUntouchedSlotsAlone)

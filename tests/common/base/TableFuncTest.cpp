@@ -151,6 +151,43 @@ TEST(Formats, FindEqualFormatSkipsSharedAndBareCellsAndIgnoresCharset)
     EXPECT_FALSE(SameFormat(a, b));
 }
 
+TEST(Formats, ShareEqualFormatsJoinsOwnersAndLeavesNoSharerPointingAtASharer)
+{
+    // 0: red, 1: red (joins 0), 2: shares 1 (must follow it to 0), 3: blue, 4: shares 3,
+    // 5: red beyond the count (left alone), 6: shares 1 beyond the count (follows too).
+    TCellListPtr list;
+    PutCell(list, 0, "", true, false, objWithFormat(1));
+    PutCell(list, 1, "", true, false, objWithFormat(1));
+    auto sharer = std::make_unique<TGridObj>();
+    sharer->SharedFormat = 1;
+    PutCell(list, 2, "", true, false, std::move(sharer));
+    PutCell(list, 3, "", true, false, objWithFormat(2));
+    sharer = std::make_unique<TGridObj>();
+    sharer->SharedFormat = 3;
+    PutCell(list, 4, "", true, false, std::move(sharer));
+    PutCell(list, 5, "", true, false, objWithFormat(1));
+    sharer = std::make_unique<TGridObj>();
+    sharer->SharedFormat = 1;
+    PutCell(list, 6, "", true, false, std::move(sharer));
+    const TFormating* blue = (*list)[3].Object->Formating.get();
+
+    ShareEqualFormats(*list, 5);
+
+    const int expected[] = { -1, 0, 0, -1, 3, -1, 0 };
+    for (int i = 0; i < 7; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ((*list)[size_t(i)].Object->SharedFormat, expected[i]);
+        const TGridObj& obj = *(*list)[size_t(i)].Object;
+        if (obj.SharedFormat >= 0) {
+            const TGridObj& owner = *(*list)[size_t(obj.SharedFormat)].Object;
+            EXPECT_EQ(owner.SharedFormat, -1) << "a sharer points at a cell that owns its format";
+            EXPECT_TRUE(owner.Formating);
+        }
+    }
+    EXPECT_EQ((*list)[3].Object->Formating.get(), blue) << "an owner keeps its format";
+    EXPECT_EQ((*list)[1].Object->Formating->Color, 1);
+}
+
 TEST(Search, TableAndListIndexByNameOrNumber)
 {
     TArrayList base;

@@ -34,6 +34,7 @@ struct FakePrompts {
     std::vector<std::pair<QString, QString>> messages; // caption, text
     std::deque<std::optional<QString>> passwords; // nullopt: Cancel
     int passwordPrompts = 0;
+    QStringList passwordStartTexts; // what each prompt showed when it opened
     std::deque<QString> openNames;
     std::deque<std::pair<QString, ql::kelmo::SaveFilter>> saveNames; // empty name: Cancel
     int saveDialogs = 0;
@@ -63,6 +64,7 @@ struct FakePrompts {
             = [this](QWidget*, const QString& caption, const QString& text) { messages.emplace_back(caption, text); };
         p.AskPassword = [this](QWidget*, QString& value) {
             ++passwordPrompts;
+            passwordStartTexts << value;
             if (passwords.empty()) {
                 ADD_FAILURE() << "unexpected password prompt";
                 return false;

@@ -221,7 +221,9 @@ bool mdbReaderInstalled()
 
 // Installs mdb-reader into the build tree once; the lock keeps parallel tests from
 // installing at the same time, and a recent failure is remembered for a while so that an
-// unreachable registry costs one attempt, not one per test.
+// unreachable registry costs one attempt, not one per test. The packages come from the
+// checked-in lock file: every one is pinned and checked against its hash, and none of their
+// install scripts runs.
 QString installMdbReader()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("node")).isEmpty()
@@ -240,8 +242,14 @@ QString installMdbReader()
     if (markerInfo.exists() && markerInfo.lastModified().secsTo(QDateTime::currentDateTime()) < 30 * 60
         && marker.open(QIODevice::ReadOnly))
         return QString::fromUtf8(marker.readAll());
+    for (const char* name : { "package.json", "package-lock.json" }) {
+        const QString target = npmFolder() + QLatin1Char('/') + QLatin1String(name);
+        QFile::remove(target);
+        if (!QFile::copy(QStringLiteral(QL_JET_NPM_LOCK) + QLatin1Char('/') + QLatin1String(name), target))
+            return QStringLiteral("cannot copy %1 into %2").arg(QLatin1String(name), npmFolder());
+    }
     const Run npm = run(QStringLiteral("npm"),
-        { QStringLiteral("install"), QStringLiteral("--prefix"), npmFolder(), QStringLiteral("mdb-reader@3.2.0"),
+        { QStringLiteral("ci"), QStringLiteral("--prefix"), npmFolder(), QStringLiteral("--ignore-scripts"),
             QStringLiteral("--no-audit"), QStringLiteral("--no-fund"), QStringLiteral("--fetch-retries=2"),
             // A stalled request is given up and tried again after 30 s; npm's own limit of
             // five minutes would use up the whole install's time on one request.

@@ -1,0 +1,144 @@
+// Opening and saving a large base through an editor window: 100,000 rows x 10 columns
+// (1,000,000 cells). Prints the file layer's own load and save times, the window's times
+// (open to the first painted grid, and Save), and the ratios between them.
+//
+//   kelmo_document_bench [RUNS]     (QT_QPA_PLATFORM=offscreen unless a display is set)
+#include "EditorWindows.h"
+#include "FormEditBase.h"
+
+#include "Folders.h"
+#include "Langs.h"
+#include "TableFunc.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
+#include "XLView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+using namespace ql;
+using namespace ql::kelmo;
+
+namespace {
+
+constexpr int kRows = 100000;
+constexpr int kCols = 10;
+
+void writeLargeBase(const QString& file)
+{
+    TArrayList base;
+    base.TableCount = 1;
+    base.WithFormatting = 1;
+    base.StorageMode = TStorageMode::SharedFormats;
+    TTableObj& t = base.Tables[0];
+    t.Name = "Large";
+    t.ColCount = kCols;
+    t.RowCount = kRows;
+    t.CellCount = kCols * kRows;
+    for (int i = 0; i < t.CellCount; ++i)
+        PutCell(base.Lists[0], i, "r" + std::to_string(i / kCols) + "c" + std::to_string(i % kCols), true, true,
+            nullptr);
+    if (!SaveBase(file, base, false)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(file));
+        std::exit(1);
+    }
+}
+
+double msSince(const QElapsedTimer& timer)
+{
+    return double(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Counts the paints of the grid's client pane.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint)
+            ++paints;
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    QTemporaryDir dir;
+    setProgramFolderOverride(dir.path());
+    SetProgramNameOverride(QStringLiteral("Kelmo"));
+    const QString file = dir.path() + QStringLiteral("/large.mb");
+    const QString copy = dir.path() + QStringLiteral("/copy.mb");
+    writeLargeBase(file);
+    std::printf("base: %d rows x %d columns, %lld bytes\n", kRows, kCols, static_cast<long long>(FileSizeOf(file)));
+
+    std::vector<double> fileLoad, fileSave, windowOpen, windowSave;
+    for (int run = 0; run < runs; ++run) {
+        {
+            TArrayList base;
+            QElapsedTimer timer;
+            timer.start();
+            if (!LoadBase(file, base, AnsiString()))
+                return 1;
+            fileLoad.push_back(msSince(timer));
+            timer.restart();
+            if (!SaveBase(copy, base, false))
+                return 1;
+            fileSave.push_back(msSince(timer));
+        }
+
+        ResetWindowTable();
+        auto* w = new TFormEditBase1(kMainSlot);
+        w->resize(1200, 800);
+        w->show();
+        QApplication::processEvents();
+        PaintCounter counter;
+        w->StringGridTable->Pane(sClient)->installEventFilter(&counter);
+        QElapsedTimer timer;
+        timer.start();
+        if (!w->LoadDocument(file))
+            return 1;
+        // The previous document may have been painted while the file was read.
+        counter.paints = 0;
+        while (counter.paints == 0)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+        windowOpen.push_back(msSince(timer));
+
+        // A change, so Save stores the shown sheet as a user's save would.
+        w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
+        w->FFileName = copy;
+        timer.restart();
+        if (!w->SaveDocument())
+            return 1;
+        windowSave.push_back(msSince(timer));
+        delete w;
+        ResetWindowTable();
+    }
+
+    const double load = median(fileLoad), save = median(fileSave);
+    const double open = median(windowOpen), wsave = median(windowSave);
+    std::printf("median of %d runs\n", runs);
+    std::printf("file layer: load %.1f ms, save %.1f ms\n", load, save);
+    std::printf("window:     open to first painted grid %.1f ms, save %.1f ms\n", open, wsave);
+    std::printf("ratios:     open / load %.2f, window save / file save %.2f\n", open / load, wsave / save);
+    return 0;
+}

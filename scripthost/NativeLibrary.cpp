@@ -1,0 +1,237 @@
+#include "NativeLibrary.h"
+
+#include "AnsiText.h"
+#include "Compile.h"
+#include "Folders.h"
+#include "ObjectBridge.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <dlfcn.h>
+
+#include <cstring>
+#include <limits>
+#include <vector>
+
+namespace ql {
+
+namespace {
+
+// A text argument's buffer: the size the script gave plus the zero byte, every byte zero before
+// the text goes in.
+struct TextBuffer {
+    std::unique_ptr<char[]> bytes;
+    size_t size = 0; // without the closing zero byte
+};
+
+// Buffers beyond this are refused rather than attempted: a script's size is no reason to take
+// the machine's memory.
+constexpr int64_t kMaxTextBuffer = std::numeric_limits<int32_t>::max();
+
+// What calllib hands to the call, and what each argument gives back afterwards.
+struct Marshalled {
+    std::vector<NativeArg> args;
+    std::vector<ScriptValue> echoes; // the result array's element per argument; texts filled later
+    std::vector<TextBuffer> buffers; // by argument position; empty for other kinds
+};
+
+// The address after the prefix, when it is one createstruc made.
+NativeStructure* structureOf(const NativeLibraries& libs, const std::string& element)
+{
+    const std::optional<int64_t> address = readDecimalInt64(std::string_view(element).substr(kStructPrefix.size()));
+    if (!address || *address <= 0)
+        return nullptr;
+    return libs.structureAt(uintptr_t(*address));
+}
+
+// The elements as arguments, in order; false (and no call) when one cannot be passed.
+bool marshal(const NativeLibraries& libs, const std::vector<std::string>& elements, Marshalled& out)
+{
+    for (size_t i = 0; i < elements.size(); ++i) {
+        const std::string& e = elements[i];
+        NativeArg arg;
+        TextBuffer buffer;
+        if (e.compare(0, kStructPrefix.size(), kStructPrefix) == 0) {
+            NativeStructure* s = structureOf(libs, e);
+            if (!s)
+                return false; // an address the host did not make
+            arg.kind = NativeArg::Kind::Address;
+            arg.address = s->data();
+            out.echoes.push_back(ScriptValue::text({}));
+        } else if (const std::optional<int64_t> n = readDecimalInt64(e)) {
+            arg.kind = NativeArg::Kind::Integer;
+            arg.integer = *n;
+            out.echoes.push_back(ScriptValue::floating(double(*n)));
+        } else if (const std::optional<double> v = readPlatformFloat(e)) {
+            arg.kind = NativeArg::Kind::Float;
+            arg.real = *v;
+            out.echoes.push_back(ScriptValue::floating(*v));
+        } else {
+            if (i + 1 >= elements.size())
+                return false; // a text needs its size element after it
+            const int64_t size = readDecimalInt64(elements[++i]).value_or(0);
+            if (size < 0 || size > kMaxTextBuffer)
+                return false;
+            buffer.size = size_t(size);
+            buffer.bytes = std::make_unique<char[]>(buffer.size + 1); // zero-filled
+            std::memcpy(buffer.bytes.get(), e.data(), std::min(e.size(), buffer.size));
+            arg.kind = NativeArg::Kind::Address;
+            arg.address = buffer.bytes.get();
+            out.echoes.push_back(ScriptValue::text({}));
+        }
+        out.args.push_back(arg);
+        out.buffers.push_back(std::move(buffer));
+    }
+    return true;
+}
+
+ScriptValue functionValue(const NativeResult& r)
+{
+    switch (r.kind) {
+    case NativeReturnKind::Unsigned32:
+        return ScriptValue::floating(double(r.unsigned32));
+    case NativeReturnKind::Signed64:
+        // An integer: a double cannot hold every address or 64-bit value exactly.
+        return ScriptValue::integer(r.signed64);
+    case NativeReturnKind::Double:
+        return ScriptValue::floating(r.real);
+    }
+    return {};
+}
+
+} // namespace
+
+// ---- host state ----
+
+std::string resolveLibraryPath(const std::string& name)
+{
+    const QString file = fromAnsi(name);
+    if (file.contains(QLatin1Char('/')))
+        return QFile::encodeName(file).toStdString();
+    const QString beside = QDir(programFolder()).filePath(file);
+    if (QFileInfo(beside).isFile())
+        return QFile::encodeName(beside).toStdString();
+    // Without a "/" the loader searches only its own paths, not the working folder.
+    return QFile::encodeName(file).toStdString();
+}
+
+int64_t NativeLibraries::load(const std::string& name)
+{
+    m_current = 0;
+    if (name.empty())
+        return 0;
+    void* handle = dlopen(resolveLibraryPath(name).c_str(), RTLD_NOW | RTLD_LOCAL);
+    if (!handle)
+        return 0;
+    const int64_t number = m_nextNumber++;
+    m_loaded.emplace(number, handle);
+    m_current = number;
+    return number;
+}
+
+void NativeLibraries::freeCurrent()
+{
+    const auto it = m_loaded.find(m_current);
+    if (it == m_loaded.end())
+        return; // already freed, or never loaded: nothing to unload twice
+    dlclose(it->second);
+    m_loaded.erase(it);
+}
+
+void* NativeLibraries::select(int64_t number)
+{
+    if (number >= 2) {
+        const auto it = m_loaded.find(number);
+        if (it == m_loaded.end())
+            return nullptr; // none of ours: the current library stays
+        m_current = number;
+        return it->second;
+    }
+    const auto it = m_loaded.find(m_current);
+    return it == m_loaded.end() ? nullptr : it->second;
+}
+
+uintptr_t NativeLibraries::keep(std::unique_ptr<NativeStructure> structure)
+{
+    const auto address = reinterpret_cast<uintptr_t>(structure->data());
+    m_structures.emplace(address, std::move(structure));
+    return address;
+}
+
+NativeStructure* NativeLibraries::structureAt(uintptr_t address) const
+{
+    const auto it = m_structures.find(address);
+    return it == m_structures.end() ? nullptr : it->second.get();
+}
+
+// ---- script functions ----
+
+ScriptValue loadlibFunction(TFormCompileAndRun& host, ScriptCall& call)
+{
+    return ScriptValue::integer(host.NativeLibs.load(call.text("namedll")));
+}
+
+ScriptValue calllibFunction(TFormCompileAndRun& host, ScriptCall& call)
+{
+    std::vector<std::string> elements;
+    if (!ArrayToStringList(call.value("Param"), elements))
+        return {};
+    NativeLibraries& libs = host.NativeLibs;
+    void* library = libs.select(call.integer("numberdll"));
+    if (!library)
+        return {};
+    const std::optional<NativeFunctionName> name = parseNativeFunctionName(call.text("namefunc"));
+    if (!name)
+        return {};
+    dlerror();
+    void* entry = dlsym(library, name->symbol.c_str());
+    if (!entry)
+        return {}; // a missing export: no call
+
+    Marshalled m;
+    if (!marshal(libs, elements, m))
+        return {};
+    NativeResult result;
+    if (CallNativeProc(entry, m.args, name->kind, result) != NativeCallOutcome::Called)
+        return {};
+
+    ScriptValue out = ScriptValue::array();
+    for (size_t i = 0; i < m.args.size(); ++i) {
+        const TextBuffer& b = m.buffers[i];
+        if (b.bytes) // what the function left in the buffer, up to its first zero byte
+            out.append(ScriptValue::text(std::string(b.bytes.get(), strnlen(b.bytes.get(), b.size + 1))));
+        else
+            out.append(std::move(m.echoes[i]));
+    }
+    out.append(functionValue(result));
+    return out;
+}
+
+ScriptValue freelibFunction(TFormCompileAndRun& host, ScriptCall&)
+{
+    host.NativeLibs.freeCurrent();
+    return {};
+}
+
+ScriptValue createstrucFunction(TFormCompileAndRun& host, ScriptCall& call)
+{
+    TRec rec;
+    if (!ArrayToStringList(call.value("Param1"), rec.Texts))
+        return {};
+    for (const std::string& t : rec.Texts)
+        rec.Kinds.push_back(classifyStructElement(t));
+    StructBuild build = BuildStructBuffer(rec);
+    if (!build.structure)
+        return {};
+    const uintptr_t address = host.NativeLibs.keep(std::move(build.structure));
+    return ScriptValue::text(std::string(kStructPrefix) + std::to_string(address));
+}
+
+ScriptValue retstrucFunction(TFormCompileAndRun&, ScriptCall&)
+{
+    return {};
+}
+
+} // namespace ql
