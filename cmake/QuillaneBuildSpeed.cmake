@@ -6,8 +6,8 @@ option(QL_PCH "Precompile the shared Qt, standard and GoogleTest headers of each
 
 # The sanitizer build's stack traces need files, lines and functions, which -g1 gives at a
 # fraction of the compile and link time of full debug info (-g, for stepping in a debugger).
-# -O1 is what the sanitizers are meant to run at: it compiles in about three quarters of the
-# time of -O2, and the tests spend their time in start-up, Qt and the tools they call.
+# -O1 is what the sanitizers are meant to run at: it compiles in half to three quarters of
+# the time of -O2, and the tests spend their time in start-up, Qt and the tools they call.
 set(QL_SANITIZE_DEBUG_INFO "-g1" CACHE STRING "Debug info level of the sanitizer build")
 set(QL_SANITIZE_OPTIMIZE "-O1" CACHE STRING "Optimisation level of the sanitizer build")
 if(QL_SANITIZE)
@@ -59,9 +59,9 @@ function(_ql_precompile_targets)
     if(cxx EQUAL 0)
       continue()
     endif()
-    # A precompiled header costs about three times what it saves in each file that uses it:
-    # with unity batches, a target of fewer than four compiled files (its moc file counted)
-    # is faster without.
+    # Building a precompiled header costs about two and a half times what it saves in each
+    # file that uses it: with unity batches, a target of fewer than four compiled files (its
+    # moc file counted) is faster without.
     if(QL_UNITY)
       math(EXPR units "(${cxx} + ${_ql_unity_batch} - 1) / ${_ql_unity_batch}")
       get_target_property(automoc ${target} AUTOMOC)
