@@ -13,6 +13,7 @@
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "StartPage.h"
+#include "WaitCursor.h"
 
 #include "AnsiText.h"
 #include "SystemKeys.h"
@@ -36,14 +37,6 @@ namespace {
 
 constexpr int kPasswordTries = 5;
 constexpr size_t kPasswordLimit = 100;
-
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 // The normal cursor while a question or message is shown during a long command.
 class NormalCursor {

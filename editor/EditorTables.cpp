@@ -6,6 +6,7 @@
 // shows as fast as a small one. Title lines are part of the shape and are never filled.
 #include "EditorWindows.h"
 #include "FormEditBase.h"
+#include "WaitCursor.h"
 
 #include "AnsiText.h"
 #include "SheetTransfer.h"
@@ -19,18 +20,6 @@
 #include <QTimer>
 
 namespace ql::kelmo {
-namespace {
-
-// The hourglass for the time a command runs.
-class WaitCursor {
-public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 void TFormEditBase1::ResetCellFormat(int col, int row)
 {

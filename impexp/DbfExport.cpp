@@ -23,11 +23,6 @@ constexpr int kMaxWidth = 254;
 // Language driver 201: Russian Windows, code page 1251.
 constexpr const char* kCodePage1251 = "LDID/201";
 
-struct DbfClose {
-    void operator()(DBFHandle h) const { DBFClose(h); }
-};
-using DbfHandle = std::unique_ptr<DBFInfo, DbfClose>;
-
 // A cell's text as GetCellText gives it (line breaks as CR LF), without building it.
 class TableCells {
 public:

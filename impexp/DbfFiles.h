@@ -9,9 +9,16 @@
 // shapelib's hooks carry no context, so the active set is per thread: one DbfFiles object at
 // a time on a thread, for as long as its handle is open.
 #include <QString>
+#include <memory>
 #include <shapefil.h>
 
 namespace ql::impexp {
+
+// An open shapelib DBF handle, closed when it goes.
+struct DbfClose {
+    void operator()(DBFHandle h) const { DBFClose(h); }
+};
+using DbfHandle = std::unique_ptr<DBFInfo, DbfClose>;
 
 class DbfFiles {
 public:

@@ -19,11 +19,6 @@
 namespace ql::impexp {
 namespace {
 
-struct DbfClose {
-    void operator()(DBFHandle h) const { DBFClose(h); }
-};
-using DbfHandle = std::unique_ptr<DBFInfo, DbfClose>;
-
 struct Field {
     AnsiString name;
     char type = 'C';
@@ -40,7 +35,8 @@ std::string_view trimRight(std::string_view s)
     return s;
 }
 
-std::string_view trimmed(std::string_view s)
+// DBF pads with spaces (and zero bytes on the right); other control bytes are data.
+std::string_view trimmedField(std::string_view s)
 {
     s = trimRight(s);
     while (!s.empty() && s.front() == ' ')
@@ -50,7 +46,7 @@ std::string_view trimmed(std::string_view s)
 
 AnsiString logicalText(std::string_view raw)
 {
-    const std::string_view s = trimmed(raw);
+    const std::string_view s = trimmedField(raw);
     if (s.size() != 1)
         return {};
     switch (s.front()) {
@@ -72,7 +68,7 @@ AnsiString logicalText(std::string_view raw)
 // "YYYYMMDD"; blanks or zeros are no date, anything else stays as written.
 AnsiString dateText(std::string_view raw)
 {
-    const std::string_view s = trimmed(raw);
+    const std::string_view s = trimmedField(raw);
     if (s.empty() || s.find_first_not_of('0') == std::string_view::npos)
         return {};
     if (s.size() == 8 && s.find_first_not_of("0123456789") == std::string_view::npos) {

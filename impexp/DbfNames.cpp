@@ -1,19 +1,12 @@
 #include "DbfNames.h"
 
+#include "ValueText.h"
+
 #include <set>
 #include <string_view>
 
 namespace ql::impexp {
 namespace {
-
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
 
 AnsiString baseName(const TTableObj& table, int col)
 {
@@ -21,9 +14,9 @@ AnsiString baseName(const TTableObj& table, int col)
     if (table.HasTitles && size_t(col) + 1 < table.ColTitles.size())
         title = table.ColTitles[size_t(col) + 1];
     // A zero byte would end the name in the file.
-    title = trimmed(title.substr(0, title.find('\0')));
+    title = TrimmedText(title.substr(0, title.find('\0')));
     AnsiString name = title.empty() ? std::to_string(col + 1) : AnsiString(title);
-    name.resize(trimmed(std::string_view(name).substr(0, kDbfNameBytes)).size());
+    name.resize(TrimmedText(std::string_view(name).substr(0, kDbfNameBytes)).size());
     return name;
 }
 

@@ -23,15 +23,6 @@ const FormatSettings& exchangeSettings()
     return fs;
 }
 
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
-        s.remove_prefix(1);
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
@@ -118,7 +109,7 @@ AnsiString ScaledText(int64_t value, int scale)
 
 AnsiString DecimalText(std::string_view text)
 {
-    const std::string_view s = trimmed(text);
+    const std::string_view s = TrimmedText(text);
     if (s.empty())
         return {};
     if (isPlainDecimal(s))
@@ -144,6 +135,15 @@ AnsiString DateText(int year, int month, int day)
 {
     const std::optional<DateTime> date = encodeDate(year, month, day);
     return date ? DateTimeText(*date) : AnsiString();
+}
+
+std::string_view TrimmedText(std::string_view s)
+{
+    while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ')
+        s.remove_prefix(1);
+    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
+        s.remove_suffix(1);
+    return s;
 }
 
 } // namespace ql::impexp

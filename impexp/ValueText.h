@@ -28,5 +28,7 @@ AnsiString DecimalText(std::string_view text);
 AnsiString DateTimeText(DateTime value);
 // A date from its parts; empty when the day does not exist.
 AnsiString DateText(int year, int month, int day);
+// The text without the spaces and control bytes around it.
+std::string_view TrimmedText(std::string_view s);
 
 } // namespace ql::impexp

@@ -1,6 +1,8 @@
 #pragma once
 // Record numbers and little-endian helpers of the workbook stream (BIFF5 and BIFF8), and the
 // error the readers and writers raise; the public calls turn it into an outcome.
+#include "XlsTexts.h"
+
 #include <QString>
 #include <cstdint>
 #include <cstring>
@@ -23,6 +25,12 @@ public:
 private:
     QString m_reason;
 };
+
+// Raises the error of a workbook stream that is damaged, saying what is wrong.
+[[noreturn]] inline void WorkbookDamaged(const QString& what)
+{
+    throw XlsError(XlsTexts::tr("Книга Excel повреждена: %1.").arg(what));
+}
 
 namespace rec {
 constexpr uint16_t Formula = 0x0006;

@@ -8,15 +8,6 @@
 
 namespace ql::xls {
 
-namespace {
-
-[[noreturn]] void damaged(const QString& what)
-{
-    throw XlsError(XlsTexts::tr("Книга Excel повреждена: %1.").arg(what));
-}
-
-} // namespace
-
 // --- RecordStream ------------------------------------------------------------------
 
 RecordStream::RecordStream(std::string_view stream, size_t offset)
@@ -24,19 +15,19 @@ RecordStream::RecordStream(std::string_view stream, size_t offset)
     , m_pos(offset)
 {
     if (offset > stream.size())
-        damaged(XlsTexts::tr("лист начинается за концом потока книги"));
+        WorkbookDamaged(XlsTexts::tr("лист начинается за концом потока книги"));
 }
 
 BiffRecord RecordStream::next()
 {
     if (m_stream.size() - m_pos < 4)
-        damaged(XlsTexts::tr("поток обрывается внутри заголовка записи на байте %1").arg(m_pos));
+        WorkbookDamaged(XlsTexts::tr("поток обрывается внутри заголовка записи на байте %1").arg(m_pos));
     BiffRecord r;
     r.offset = m_pos;
     r.id = le16(m_stream.data() + m_pos);
     const size_t length = le16(m_stream.data() + m_pos + 2);
     if (m_stream.size() - m_pos - 4 < length)
-        damaged(XlsTexts::tr("запись на байте %1 длиннее того, что за ней следует").arg(m_pos));
+        WorkbookDamaged(XlsTexts::tr("запись на байте %1 длиннее того, что за ней следует").arg(m_pos));
     r.data = m_stream.substr(m_pos + 4, length);
     m_pos += 4 + length;
     return r;
@@ -62,7 +53,7 @@ std::vector<std::string_view> takeContinued(RecordStream& stream, const BiffReco
 const char* FieldReader::take(size_t count)
 {
     if (remaining() < count)
-        damaged(XlsTexts::tr("запись короче своих полей"));
+        WorkbookDamaged(XlsTexts::tr("запись короче своих полей"));
     const char* p = m_data.data() + m_pos;
     m_pos += count;
     return p;
@@ -126,9 +117,9 @@ uint8_t SegmentReader::u8()
 {
     while (m_segment < m_segments.size() && m_pos >= m_segments[m_segment].size())
         if (!nextSegment())
-            damaged(XlsTexts::tr("таблица текстов обрывается посреди строки"));
+            WorkbookDamaged(XlsTexts::tr("таблица текстов обрывается посреди строки"));
     if (m_segment >= m_segments.size())
-        damaged(XlsTexts::tr("таблица текстов обрывается посреди строки"));
+        WorkbookDamaged(XlsTexts::tr("таблица текстов обрывается посреди строки"));
     return uint8_t(m_segments[m_segment][m_pos++]);
 }
 
@@ -149,14 +140,14 @@ void SegmentReader::skip(uint64_t count)
     if (count == 0)
         return;
     if (count > remaining())
-        damaged(XlsTexts::tr("дополнительные данные строки выходят за её запись"));
+        WorkbookDamaged(XlsTexts::tr("дополнительные данные строки выходят за её запись"));
     while (count > 0) {
         const size_t here = m_segments[m_segment].size() - m_pos;
         const size_t step = size_t(std::min<uint64_t>(count, here));
         m_pos += step;
         count -= step;
         if (count > 0 && !nextSegment())
-            damaged(XlsTexts::tr("дополнительные данные строки выходят за её запись"));
+            WorkbookDamaged(XlsTexts::tr("дополнительные данные строки выходят за её запись"));
     }
 }
 
@@ -166,11 +157,11 @@ AnsiText SegmentReader::charsBiff8(size_t count, bool wide)
     m_scratch.reserve(std::min<uint64_t>(count, remaining()));
     while (m_scratch.size() < count) {
         if (m_segment >= m_segments.size())
-            damaged(XlsTexts::tr("строка длиннее своей записи"));
+            WorkbookDamaged(XlsTexts::tr("строка длиннее своей записи"));
         if (m_pos >= m_segments[m_segment].size()) {
             // The characters go on in the next CONTINUE record, which restates their width.
             if (!nextSegment())
-                damaged(XlsTexts::tr("строка длиннее своей записи"));
+                WorkbookDamaged(XlsTexts::tr("строка длиннее своей записи"));
             if (m_segments[m_segment].empty())
                 continue;
             wide = (uint8_t(m_segments[m_segment][0]) & 0x01) != 0;
@@ -182,7 +173,7 @@ AnsiText SegmentReader::charsBiff8(size_t count, bool wide)
         const size_t available = (seg.size() - m_pos) / width;
         if (available == 0) {
             // Half a character at a record's end cannot be read.
-            damaged(XlsTexts::tr("строка разорвана посреди символа"));
+            WorkbookDamaged(XlsTexts::tr("строка разорвана посреди символа"));
         }
         const size_t take = std::min(available, count - m_scratch.size());
         const char* p = seg.data() + m_pos;

@@ -23,7 +23,7 @@ constexpr uint32_t kEndOfChain = 0xFFFFFFFE;
 // Directory entries a workbook may have; real ones have a few dozen.
 constexpr uint64_t kMaxDirectoryEntries = 4096;
 
-[[noreturn]] void damaged(const QString& what)
+[[noreturn]] void containerDamaged(const QString& what)
 {
     throw XlsError(XlsTexts::tr("Контейнер книги Excel повреждён: %1.").arg(what));
 }
@@ -76,17 +76,17 @@ void checkCompoundFile(std::string_view file)
         throw XlsError(XlsTexts::tr("Файл не является книгой Excel."));
     const uint16_t sectorShift = le16(file.data() + 30);
     if (sectorShift != 9 && sectorShift != 12)
-        damaged(XlsTexts::tr("неизвестный размер сектора"));
+        containerDamaged(XlsTexts::tr("неизвестный размер сектора"));
     const uint64_t sectorSize = uint64_t(1) << sectorShift;
     const uint64_t headerSize = std::max<uint64_t>(512, sectorSize);
     if (file.size() < headerSize)
-        damaged(XlsTexts::tr("он обрывается внутри своего заголовка"));
+        containerDamaged(XlsTexts::tr("он обрывается внутри своего заголовка"));
     const uint64_t sectors = (file.size() - headerSize + sectorSize - 1) / sectorSize;
     const uint64_t perSector = sectorSize / 4;
 
     const uint32_t fatSectors = at32(file, 44);
     if (fatSectors > sectors / perSector + 2)
-        damaged(XlsTexts::tr("его таблица размещения больше файла"));
+        containerDamaged(XlsTexts::tr("его таблица размещения больше файла"));
 
     // The allocation table's own sectors: 109 in the header, the rest in a chain of sectors.
     std::vector<uint32_t> fat;
@@ -97,27 +97,27 @@ void checkCompoundFile(std::string_view file)
     const uint32_t difatSectors = at32(file, 72);
     for (uint32_t k = 0; k < difatSectors && fat.size() < fatSectors; ++k) {
         if (next >= sectors)
-            damaged(XlsTexts::tr("его таблица размещения лежит за пределами файла"));
+            containerDamaged(XlsTexts::tr("его таблица размещения лежит за пределами файла"));
         const uint64_t base = headerSize + uint64_t(next) * sectorSize;
         if (base + sectorSize > file.size())
-            damaged(XlsTexts::tr("он обрезан"));
+            containerDamaged(XlsTexts::tr("он обрезан"));
         for (uint64_t i = 0; i + 1 < perSector && fat.size() < fatSectors; ++i)
             fat.push_back(at32(file, base + 4 * i));
         next = at32(file, base + 4 * (perSector - 1));
     }
     if (fat.size() < fatSectors)
-        damaged(XlsTexts::tr("его таблица размещения неполна"));
+        containerDamaged(XlsTexts::tr("его таблица размещения неполна"));
     for (uint32_t s : fat)
         if (s >= sectors)
-            damaged(XlsTexts::tr("его таблица размещения лежит за пределами файла"));
+            containerDamaged(XlsTexts::tr("его таблица размещения лежит за пределами файла"));
 
     auto nextSector = [&](uint32_t sector) -> uint32_t {
         const uint64_t fatIndex = sector / perSector;
         if (fatIndex >= fat.size())
-            damaged(XlsTexts::tr("цепочка секторов выходит за таблицу размещения"));
+            containerDamaged(XlsTexts::tr("цепочка секторов выходит за таблицу размещения"));
         const uint64_t offset = headerSize + uint64_t(fat[fatIndex]) * sectorSize + 4 * (sector % perSector);
         if (offset + 4 > file.size())
-            damaged(XlsTexts::tr("он обрезан"));
+            containerDamaged(XlsTexts::tr("он обрезан"));
         return at32(file, offset);
     };
 
@@ -126,13 +126,13 @@ void checkCompoundFile(std::string_view file)
     std::vector<uint32_t> directory;
     for (uint32_t sector = at32(file, 48); sector != kEndOfChain; sector = nextSector(sector)) {
         if (sector >= sectors)
-            damaged(XlsTexts::tr("его каталог лежит за пределами файла"));
+            containerDamaged(XlsTexts::tr("его каталог лежит за пределами файла"));
         if (directory.size() >= maxDirectorySectors)
-            damaged(XlsTexts::tr("его каталог слишком велик или зациклен"));
+            containerDamaged(XlsTexts::tr("его каталог слишком велик или зациклен"));
         directory.push_back(sector);
     }
     if (directory.empty())
-        damaged(XlsTexts::tr("в нём нет каталога"));
+        containerDamaged(XlsTexts::tr("в нём нет каталога"));
 
     // A workbook stream in ordinary sectors must have as many of them as its size needs.
     const uint32_t miniCutoff = at32(file, 56);
@@ -147,15 +147,15 @@ void checkCompoundFile(std::string_view file)
                 continue;
             const uint64_t needed = (uint64_t(size) + sectorSize - 1) / sectorSize;
             if (needed > sectors)
-                damaged(XlsTexts::tr("поток книги больше файла"));
+                containerDamaged(XlsTexts::tr("поток книги больше файла"));
             uint64_t have = 0;
             for (uint32_t s = at32(file, entry + 116); s != kEndOfChain && have < needed; s = nextSector(s)) {
                 if (s >= sectors)
-                    damaged(XlsTexts::tr("поток книги лежит за пределами файла"));
+                    containerDamaged(XlsTexts::tr("поток книги лежит за пределами файла"));
                 ++have;
             }
             if (have < needed)
-                damaged(XlsTexts::tr("поток книги обрезан или его секторы зациклены"));
+                containerDamaged(XlsTexts::tr("поток книги обрезан или его секторы зациклены"));
         }
     }
 }
@@ -175,7 +175,7 @@ WorkbookStream readWorkbookStream(std::string_view file)
         const QString detail = error ? QString::fromUtf8(error->message) : QString();
         if (error)
             g_error_free(error);
-        damaged(detail.isEmpty() ? XlsTexts::tr("его не удаётся открыть") : detail);
+        containerDamaged(detail.isEmpty() ? XlsTexts::tr("его не удаётся открыть") : detail);
     }
 
     // "Workbook" holds BIFF8, "Book" the Excel 5/7 form; names compare without case.
@@ -200,10 +200,10 @@ WorkbookStream readWorkbookStream(std::string_view file)
 
     GPtr<GsfInput> stream(gsf_infile_child_by_index(ole.get(), found));
     if (!stream)
-        damaged(XlsTexts::tr("поток книги не открывается: его секторы обрезаны или зациклены"));
+        containerDamaged(XlsTexts::tr("поток книги не открывается: его секторы обрезаны или зациклены"));
     const gsf_off_t size = gsf_input_size(stream.get());
     if (size < 0 || uint64_t(size) > file.size())
-        damaged(XlsTexts::tr("поток книги больше файла"));
+        containerDamaged(XlsTexts::tr("поток книги больше файла"));
 
     WorkbookStream out;
     out.biff8Name = biff8;
@@ -212,7 +212,7 @@ WorkbookStream readWorkbookStream(std::string_view file)
     while (done < out.bytes.size()) {
         const size_t chunk = std::min<size_t>(out.bytes.size() - done, 1 << 16);
         if (!gsf_input_read(stream.get(), chunk, reinterpret_cast<guint8*>(out.bytes.data() + done)))
-            damaged(XlsTexts::tr("поток книги обрезан или его секторы зациклены"));
+            containerDamaged(XlsTexts::tr("поток книги обрезан или его секторы зациклены"));
         done += chunk;
     }
     return out;

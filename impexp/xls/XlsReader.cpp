@@ -19,11 +19,6 @@ namespace ql::xls {
 
 namespace {
 
-[[noreturn]] void damaged(const QString& what)
-{
-    throw XlsError(XlsTexts::tr("Книга Excel повреждена: %1.").arg(what));
-}
-
 constexpr int kMaxColumns = 256;
 constexpr size_t kMaxSheets = 255;
 
@@ -131,7 +126,7 @@ XlsWorkbook WorkbookReader::read()
     std::vector<size_t> limit(entries.size(), m_stream.size());
     for (size_t k = 0; k + 1 < order.size(); ++k) {
         if (entries[order[k]].position == entries[order[k + 1]].position)
-            damaged(XlsTexts::tr("два листа начинаются в одном месте"));
+            WorkbookDamaged(XlsTexts::tr("два листа начинаются в одном месте"));
         limit[order[k]] = entries[order[k + 1]].position;
     }
     m_book.sheets.resize(entries.size());
@@ -152,7 +147,7 @@ std::vector<SheetEntry> WorkbookReader::readGlobals()
     if (version < kBiff5)
         throw XlsError(XlsTexts::tr("Книга записана версией Excel ранее 5-й; такие книги не импортируются."));
     if (kind != kGlobals)
-        damaged(XlsTexts::tr("поток книги не начинается с её общих записей"));
+        WorkbookDamaged(XlsTexts::tr("поток книги не начинается с её общих записей"));
     m_book.biff8 = version >= kBiff8;
 
     std::vector<SheetEntry> sheets;
@@ -345,7 +340,7 @@ void WorkbookReader::parseMerges(std::string_view data, XlsSheet& sheet) const
     FieldReader f(data);
     const uint16_t count = f.u16();
     if (f.remaining() / 8 < count)
-        damaged(XlsTexts::tr("список объединённых областей длиннее своей записи"));
+        WorkbookDamaged(XlsTexts::tr("список объединённых областей длиннее своей записи"));
     for (uint16_t i = 0; i < count; ++i) {
         XlsMerge m;
         m.firstRow = f.u16();
@@ -378,17 +373,17 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
     RecordStream s(m_stream.substr(0, limit), std::min<size_t>(entry.position, limit));
     // A worksheet begins with its own BOF; anything else means the position is wrong.
     if (s.atEnd() || s.peekId() != rec::Bof)
-        damaged(XlsTexts::tr("лист «%1» начинается не там, где указано в книге").arg(fromAnsi(entry.name)));
+        WorkbookDamaged(XlsTexts::tr("лист «%1» начинается не там, где указано в книге").arg(fromAnsi(entry.name)));
     FieldReader head(s.next().data);
     head.u16();
     if (head.u16() != kWorksheet)
-        damaged(XlsTexts::tr("лист «%1» начинается не там, где указано в книге").arg(fromAnsi(entry.name)));
+        WorkbookDamaged(XlsTexts::tr("лист «%1» начинается не там, где указано в книге").arg(fromAnsi(entry.name)));
 
     m_pendingString.reset();
     int depth = 0;
     for (;;) {
         if (s.atEnd())
-            damaged(XlsTexts::tr("лист «%1» обрывается до своей конечной записи").arg(fromAnsi(entry.name)));
+            WorkbookDamaged(XlsTexts::tr("лист «%1» обрывается до своей конечной записи").arg(fromAnsi(entry.name)));
         const BiffRecord r = s.next();
         if (r.id == rec::Bof) {
             ++depth;
@@ -408,7 +403,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
             const uint16_t row = f.u16(), col = f.u16(), xf = f.u16();
             const uint32_t index = f.u32();
             if (index >= m_book.sharedStrings.size())
-                damaged(XlsTexts::tr("ячейка ссылается на текст %1 из %2")
+                WorkbookDamaged(XlsTexts::tr("ячейка ссылается на текст %1 из %2")
                             .arg(uint64_t(index) + 1)
                             .arg(m_book.sharedStrings.size()));
             XlsCell& c = addCell(sheet, row, col, xf);
@@ -447,7 +442,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
         case rec::MulRk: {
             const uint16_t row = f.u16(), first = f.u16();
             if (f.remaining() < 2 || (f.remaining() - 2) % 6 != 0)
-                damaged(XlsTexts::tr("ряд чисел не помещается в свою запись"));
+                WorkbookDamaged(XlsTexts::tr("ряд чисел не помещается в свою запись"));
             const size_t count = (f.remaining() - 2) / 6;
             for (size_t i = 0; i < count; ++i) {
                 const uint16_t xf = f.u16();
@@ -466,7 +461,7 @@ void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& 
         case rec::MulBlank: {
             const uint16_t row = f.u16(), first = f.u16();
             if (f.remaining() < 2 || (f.remaining() - 2) % 2 != 0)
-                damaged(XlsTexts::tr("ряд пустых ячеек не помещается в свою запись"));
+                WorkbookDamaged(XlsTexts::tr("ряд пустых ячеек не помещается в свою запись"));
             const size_t count = (f.remaining() - 2) / 2;
             for (size_t i = 0; i < count; ++i)
                 addCell(sheet, row, uint16_t(std::min<size_t>(first + i, 0xFFFF)), f.u16());

@@ -1,5 +1,7 @@
 #include "ClassInfo.h"
 
+#include "AsciiNames.h"
+
 #include <QMetaObject>
 #include <QWidget>
 
@@ -20,37 +22,22 @@ ClassTable& table()
     return t;
 }
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool sameName(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 } // namespace
 
 const PropInfo* ClassInfo::findProp(std::string_view propName) const
 {
     for (const PropInfo& p : props)
-        if (sameName(p.name, propName))
+        if (SameAsciiName(p.name, propName))
             return &p;
     return nullptr;
 }
 
 bool ClassInfo::inheritsFrom(std::string_view className) const
 {
-    if (sameName(className, "TObject"))
+    if (SameAsciiName(className, "TObject"))
         return true;
     for (const ClassInfo* c = this; c; c = c->ancestor)
-        if (sameName(c->name, className))
+        if (SameAsciiName(c->name, className))
             return true;
     return false;
 }
@@ -60,7 +47,7 @@ ClassInfo& declareClassInfo(const std::string& name, const std::string& ancestor
 {
     ClassTable& t = table();
     for (ClassInfo& c : t.classes)
-        if (sameName(c.name, name))
+        if (SameAsciiName(c.name, name))
             return c;
     ClassInfo info;
     info.name = name;
@@ -89,7 +76,7 @@ ClassInfo& declareClassInfo(const std::string& name, const std::string& ancestor
 const ClassInfo* findClassInfo(std::string_view name)
 {
     for (const ClassInfo& c : table().classes)
-        if (sameName(c.name, name))
+        if (SameAsciiName(c.name, name))
             return &c;
     return nullptr;
 }
@@ -115,7 +102,7 @@ const std::deque<ClassInfo>& declaredClasses()
 void publish(ClassInfo& cls, PropInfo prop)
 {
     for (PropInfo& p : cls.props) {
-        if (sameName(p.name, prop.name)) {
+        if (SameAsciiName(p.name, prop.name)) {
             p = std::move(prop);
             return;
         }

@@ -1,6 +1,7 @@
 #include "Component.h"
 
 #include "AnsiText.h"
+#include "AsciiNames.h"
 
 #include <unordered_map>
 
@@ -12,15 +13,6 @@ std::unordered_map<const QObject*, std::unique_ptr<ComponentState>>& states()
 {
     static std::unordered_map<const QObject*, std::unique_ptr<ComponentState>> table;
     return table;
-}
-
-std::string lowerAscii(std::string_view s)
-{
-    std::string r(s);
-    for (char& c : r)
-        if (c >= 'A' && c <= 'Z')
-            c = char(c - 'A' + 'a');
-    return r;
 }
 
 void prune(std::vector<QPointer<QObject>>& list)
@@ -161,7 +153,7 @@ void setComponentName(QObject* component, const QString& name)
 void setEventHandler(QObject* object, std::string_view event, EventHandler handler)
 {
     auto& handlers = componentState(object).handlers;
-    const std::string key = lowerAscii(event);
+    const std::string key = LowerAscii(event);
     if (handler)
         handlers[key] = std::move(handler);
     else
@@ -173,7 +165,7 @@ const EventHandler* eventHandler(const QObject* object, std::string_view event)
     const ComponentState* s = findComponentState(object);
     if (!s)
         return nullptr;
-    auto found = s->handlers.find(lowerAscii(event));
+    auto found = s->handlers.find(LowerAscii(event));
     return found == s->handlers.end() ? nullptr : &found->second;
 }
 

@@ -1,6 +1,7 @@
 #include "Controls.h"
 
 #include "AnsiText.h"
+#include "AsciiNames.h"
 #include "Graphics.h"
 #include "PropAccess.h"
 
@@ -437,22 +438,6 @@ const EventTypeName kEventTypes[] = {
     { "OnShortCut", "TShortCutEvent" },
 };
 
-bool sameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z')
-            x = char(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z')
-            y = char(y - 'A' + 'a');
-        if (x != y)
-            return false;
-    }
-    return true;
-}
-
 } // namespace
 
 PropValue storedValue(const ObjectRef& object, const std::string& name)
@@ -799,7 +784,7 @@ const PropInfo* controlProperty(std::string_view name)
 const TypeInfo& eventTypeOf(std::string_view event)
 {
     for (const EventTypeName& e : kEventTypes)
-        if (sameAscii(e.event, event))
+        if (SameAsciiName(e.event, event))
             return eventType(e.type);
     return tNotifyEvent();
 }

@@ -1,5 +1,7 @@
 #include "TypeInfo.h"
 
+#include "AsciiNames.h"
+
 #include <deque>
 #include <limits>
 
@@ -28,21 +30,6 @@ const TypeInfo& keep(TypeInfo type)
     return typeStore().back();
 }
 
-char lowerAscii(char c)
-{
-    return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c;
-}
-
-bool sameAscii(std::string_view a, std::string_view b)
-{
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (lowerAscii(a[i]) != lowerAscii(b[i]))
-            return false;
-    return true;
-}
-
 std::string_view trimmed(std::string_view s)
 {
     while (!s.empty() && (s.front() == ' ' || s.front() == '\t'))
@@ -57,7 +44,7 @@ std::string_view trimmed(std::string_view s)
 std::optional<int> TypeInfo::valueOf(std::string_view text) const
 {
     for (size_t i = 0; i < values.size(); ++i)
-        if (sameAscii(values[i], text))
+        if (SameAsciiName(values[i], text))
             return int(i);
     return std::nullopt;
 }

@@ -72,8 +72,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ChartsStartTest, ChartsTheExchangeBaseAndDeletesIt)
 {
     ASSERT_TRUE(WriteExchangeBase(exchangePath(), ShopRows(), path("Shop.mb")));
@@ -271,3 +269,5 @@ TEST_F(ChartsStartTest, OpenFileShowsTheOpenDialog)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->Chart->series().size(), 2);
 }
+
+} // namespace

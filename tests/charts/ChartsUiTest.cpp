@@ -103,8 +103,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ChartsUiTest, TheEditorsEnglishReachesEveryWindow)
 {
     setEditorLanguage(1);
@@ -237,3 +235,5 @@ TEST_F(ChartsUiTest, ChartPictureIsSavedAndAFailureReported)
     ASSERT_EQ(prompts.Messages.size(), 1u);
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("missing/chart.png")));
 }
+
+} // namespace

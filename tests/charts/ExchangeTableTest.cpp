@@ -14,8 +14,6 @@ namespace {
 
 class ExchangeTableTest : public ChartsSandbox { };
 
-} // namespace
-
 TEST_F(ExchangeTableTest, ThreeColumnsGiveLabelsAndTwoSeries)
 {
     const QString file = exchangePath();
@@ -120,3 +118,5 @@ TEST_F(ExchangeTableTest, DeletesOnlyExchangeFiles)
     EXPECT_TRUE(DeleteExchangeFile(exchangePath()));
     EXPECT_FALSE(QFile::exists(exchangePath()));
 }
+
+} // namespace

@@ -48,8 +48,6 @@ protected:
     std::unique_ptr<TArrayList> base = std::make_unique<TArrayList>();
 };
 
-} // namespace
-
 TEST_F(AccessImport, Jet3TablesTitlesAndRows)
 {
     const Outcome o = ImportAccess(sample("nwind.mdb"), *base);
@@ -198,3 +196,5 @@ TEST(AccessRoundTrip, ExportedDatabaseImportsAsTheSameTables)
                     << "row " << r << " column " << c;
     }
 }
+
+} // namespace

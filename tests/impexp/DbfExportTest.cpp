@@ -60,8 +60,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-} // namespace
-
 TEST_F(DbfExport, OnlyTheChosenTableWithWidthsCodePageAndUniqueNames)
 {
     // Table 0 "First": ignored.        Table 1 "Second":
@@ -212,3 +210,5 @@ TEST_F(DbfExport, CyrillicRoundTrip)
         for (int c = 0; c < 2; ++c)
             EXPECT_EQ(GetCellText(back.Lists[0], c, r, 2), GetCellText(base.Lists[0], c, r, 2)) << r << "," << c;
 }
+
+} // namespace

@@ -36,8 +36,6 @@ protected:
     QTemporaryDir m_dir;
 };
 
-} // namespace
-
 TEST_F(DbfImport, OneFieldWithADeletedRecord)
 {
     // NAME
@@ -221,3 +219,5 @@ TEST_F(DbfImport, UnreadableSourcesAreRefused)
         EXPECT_FALSE(r.outcome.reason().isEmpty());
     }
 }
+
+} // namespace

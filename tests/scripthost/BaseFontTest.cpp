@@ -25,12 +25,12 @@ protected:
     }
 };
 
-const std::string kPrelude = "function e(...$xs) { foreach ($xs as $x) echo var_export($x, true), ';'; }\n"
+const std::string kFontPrelude = "function e(...$xs) { foreach ($xs as $x) echo var_export($x, true), ';'; }\n"
                              "newbase(0);\n";
 
 TEST_F(BaseFont, FontGoesBetweenTheCellAndTheFontObject)
 {
-    EXPECT_EQ(run(kPrelude
+    EXPECT_EQ(run(kFontPrelude
                   + "createobj('TForm', 'F1', ''); createobj('TFont', 'FontBase', 'F1');"
                     "setprop('fontbase', 'Name', 'Courier New'); setprop('fontbase', 'Size', 12);"
                     "setprop('fontbase', 'Color', 255); setprop('fontbase', 'Style', 'fsBold,fsUnderline');"

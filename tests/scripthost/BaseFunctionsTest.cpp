@@ -221,18 +221,18 @@ TEST_F(BaseFunctions, FailedSaveKeepsTheOldFileAndSaysSo)
 
 // ---- cell attributes ----
 
-struct Case {
+struct FunctionCase {
     const char* name;
     std::string body;
     std::string expected;
 };
 
-[[maybe_unused]] void PrintTo(const Case& c, std::ostream* os)
+[[maybe_unused]] void PrintTo(const FunctionCase& c, std::ostream* os)
 {
     *os << c.name;
 }
 
-class BaseScripts : public BaseFunctions, public ::testing::WithParamInterface<Case> { };
+class BaseScripts : public BaseFunctions, public ::testing::WithParamInterface<FunctionCase> { };
 
 TEST_P(BaseScripts, GiveTheirOutput)
 {
@@ -242,99 +242,99 @@ TEST_P(BaseScripts, GiveTheirOutput)
 INSTANTIATE_TEST_SUITE_P(CellAttributes, BaseScripts,
     ::testing::Values(
         // each code: what setbase stores, getbase reads back
-        Case { "Color", "e(setbase('0', '0', 1, 2, 1, 255), getbase(0, 0, 1, 2, 1));", "true;255;" },
-        Case { "ItemIndex", "e(setbase('0', '0', 1, 2, 4, '42'), getbase(0, 0, 1, 2, 4));", "true;42;" },
-        Case { "Format", "e(setbase('0', '0', 1, 2, 5, '0.00'), getbase(0, 0, 1, 2, 5));", "true;'0.00';" },
-        Case { "FrameAndAlignments",
+        FunctionCase { "Color", "e(setbase('0', '0', 1, 2, 1, 255), getbase(0, 0, 1, 2, 1));", "true;255;" },
+        FunctionCase { "ItemIndex", "e(setbase('0', '0', 1, 2, 4, '42'), getbase(0, 0, 1, 2, 4));", "true;42;" },
+        FunctionCase { "Format", "e(setbase('0', '0', 1, 2, 5, '0.00'), getbase(0, 0, 1, 2, 5));", "true;'0.00';" },
+        FunctionCase { "FrameAndAlignments",
             "setbase('0', '0', 1, 2, 6, 3); setbase('0', '0', 1, 2, 7, 2); setbase('0', '0', 1, 2, 8, 4);"
             " setbase('0', '0', 1, 2, 12, 1); setbase('0', '0', 1, 2, 13, 1);"
             " e(getbase(0, 0, 1, 2, 6), getbase(0, 0, 1, 2, 7), getbase(0, 0, 1, 2, 8), getbase(0, 0, 1, 2, 12),"
             " getbase(0, 0, 1, 2, 13));",
             "3;2;4;1;1;" },
-        Case { "OneByteFieldsKeepTheLowByte", "setbase('0', '0', 0, 0, 6, 259); e(getbase(0, 0, 0, 0, 6));", "3;" },
-        Case { "HintAndProtection",
+        FunctionCase { "OneByteFieldsKeepTheLowByte", "setbase('0', '0', 0, 0, 6, 259); e(getbase(0, 0, 0, 0, 6));", "3;" },
+        FunctionCase { "HintAndProtection",
             "e(setbase('0', '0', 0, 0, 9, 'Tag:5'), setbase('0', '0', 0, 0, 10, true), getbase(0, 0, 0, 0, 9),"
             " getbase(0, 0, 0, 0, 10)); setbase('0', '0', 0, 0, 10, 'false'); e(getbase(0, 0, 0, 0, 10));",
             "true;true;'Tag:5';true;false;" },
-        Case { "CellKindAndLinkKind",
+        FunctionCase { "CellKindAndLinkKind",
             "setbase('0', '0', 0, 0, 11, 5); setbase('0', '0', 0, 0, 18, 2);"
             " e(getbase(0, 0, 0, 0, 11), getbase(0, 0, 0, 0, 18));",
             "5;2;" },
-        Case { "MergeRect", "e(setbase('0', '0', 0, 0, 14, [1, 2, '3', 4]), getbase(0, 0, 0, 0, 14));",
+        FunctionCase { "MergeRect", "e(setbase('0', '0', 0, 0, 14, [1, 2, '3', 4]), getbase(0, 0, 0, 0, 14));",
             "true;[1,2,3,4];" },
-        Case { "DataBlockAsBytes",
+        FunctionCase { "DataBlockAsBytes",
             "e(setbase('0', '0', 0, 0, 16, [65, 0, 66, 255]), getbase(0, 0, 0, 0, 15));"
             " $d = getbase(0, 0, 0, 0, 16); echo count($d), bin2hex($d[0]), ';';"
             " e(setbase('0', '0', 0, 0, 15, 2)); echo bin2hex(getbase(0, 0, 0, 0, 16)[0]), ';';"
             " e(setbase('0', '0', 0, 0, 15, 3), getbase(0, 0, 0, 0, 15), setbase('0', '0', 0, 0, 16, []),"
             " getbase(0, 0, 0, 0, 15));",
             "true;4;1410042ff;true;4100;NULL;2;true;0;" },
-        Case { "LinkWithoutItsPassword",
+        FunctionCase { "LinkWithoutItsPassword",
             "setbase('0', '0', 0, 0, 17, '~~other.mb||Sheet#C3R4::scrambled');"
             " setbase('0', '0', 1, 0, 17, '||2#C0R1'); setbase('0', '0', 2, 0, 9, 'no link');"
             " e(getbase(0, 0, 0, 0, 17), getbase(0, 0, 1, 0, 17), getbase(0, 0, 2, 0, 17));",
             "'~~other.mb||Sheet#C3R4';'~~||2#C0R1';'';" },
-        Case { "Borders",
+        FunctionCase { "Borders",
             "setbase('0', '0', 0, 0, 19, [1, 2, 3]); setbase('0', '0', 0, 0, 20, [255, '65280']);"
             " e(getbase(0, 0, 0, 0, 19), getbase(0, 0, 0, 0, 20));",
             "[1,2,3,0,0,0,0,0];[255,65280,0,0,0,0,0,0];" },
-        Case { "OtherCodesStoreTheCellOnly",
+        FunctionCase { "OtherCodesStoreTheCellOnly",
             "e(getbase(0, 0, 0, 0, 1), setbase('0', '0', 0, 0, 0, 1), setbase('0', '0', 0, 0, 3, 1),"
             " setbase('0', '0', 0, 0, 21, 1), getbase(0, 0, 0, 0, 0), getbase(0, 0, 0, 0, 3), getbase(0, 0, 0, 0, 21),"
             " getbase(0, 0, 0, 0, 1), getbase(0, 0, 0, 0, -5));",
             "-1;true;true;true;-1;-1;-1;16777215;-1;" },
-        Case { "NewFormatIsTheDefaultOne",
+        FunctionCase { "NewFormatIsTheDefaultOne",
             "setbase('0', '0', 0, 0, 9, 'h'); e(getbase(0, 0, 0, 0, 1), getbase(0, 0, 0, 0, 19), readbase(0, 0, 0, "
             "0));",
             "16777215;[0,0,0,0,0,0,0,0];'';" },
-        Case { "FontWithoutFontbaseObjectChangesNothing",
+        FunctionCase { "FontWithoutFontbaseObjectChangesNothing",
             "e(getbase(0, 0, 0, 0, 2), setbase('0', '0', 0, 0, 2, 0), getbase(0, 0, 0, 0, 1));", "-1;NULL;-1;" },
-        Case { "SlotAndTableAsTexts",
+        FunctionCase { "SlotAndTableAsTexts",
             "e(setbase(' 3', '$A', 0, 0, 1, 7), getbase(3, 10, 0, 0, 1), setbase('x', '0', 0, 0, 1, 7));",
             "true;7;NULL;" }),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FunctionCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(TextsAndSearch, BaseScripts,
-    ::testing::Values(Case { "WrittenTextComesBackWithCrLf",
+    ::testing::Values(FunctionCase { "WrittenTextComesBackWithCrLf",
                           "e(writebase(0, 0, 3, 0, \"a\\nb\\r\\nc\"), readbase(0, 0, 0, 0), readbase(0, 0, 4, 0), "
                           "readbase(1, 0, 0, 0));"
                           " echo bin2hex(readbase(0, 0, 3, 0));",
                           "true;'';NULL;'';610d0a620d0a63" },
-        Case { "FindFromTheStartCell",
+        FunctionCase { "FindFromTheStartCell",
             "writebase(0, 0, 0, 0, 'Apple'); writebase(0, 0, 1, 1, 'Pineapple'); writebase(0, 0, 2, 1, "
             "'\xCF\xE8\xF0\xEE\xE3');"
             " e(findbase(0, 0, 0, 0, 'APPLE'), findbase(0, 0, 1, 0, 'apple'), findbase(0, 0, 0, 0, '\xEF\xC8\xD0'),"
             " findbase(0, 0, 2, 1, 'apple'), findbase(0, 0, 0, 0, 'none'));",
             "[0,0];[1,1];[2,1];[0,0];[0,0];" }),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FunctionCase>& info) { return std::string(info.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(Retindex, BaseScripts,
-    ::testing::Values(Case { "LeadingDigitsAndTheRest",
+    ::testing::Values(FunctionCase { "LeadingDigitsAndTheRest",
                           "e(retindex('12ab', 1), retindex('12ab', 2), retindex('12a', 1), retindex('12a', 2),"
                           " retindex('123', 1), retindex('123', 2), retindex('ab12', 1), retindex('ab12', 2),"
                           " retindex('12ab', 0), retindex('12ab', -3));",
                           "'12';'ab';'12';'a';'123';'';'';'';'';'';" },
-        Case { "PartsOfAReference",
+        FunctionCase { "PartsOfAReference",
             "$r = '~~base.mb||Sheet#C3R4'; e(retindex($r, 3), retindex($r, 4), retindex($r, 5), retindex($r, 6),"
             " retindex($r, 7), retindex('', 5), retindex('#C-2R-3', 5), retindex('#C-2R-3', 6));",
             "'base.mb';'Sheet';3;4;'';'';-2;-3;" }),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FunctionCase>& info) { return std::string(info.param.name); });
 
 // Every index out of range: null, and nothing changed. The fingerprint after the calls shows the
 // slot as it was.
 INSTANTIATE_TEST_SUITE_P(OutOfRange, BaseScripts,
     ::testing::Values(
-        Case { "Slots",
+        FunctionCase { "Slots",
             "e(openbase(-1, 'x', ''), openbase(256, 'x', ''), savebase(256, 'x', false), writebase(-1, 0, 0, 0, 'x'),"
             " readbase(256, 0, 0, 0), setbase('256', '0', 0, 0, 1, 1), getbase(-1, 0, 0, 0, 1),"
             " findbase(256, 0, 0, 0, 'x'), tablebase(256, 0, 0, 0, ''), newbase(256));",
             "NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;" },
-        Case { "Tables",
+        FunctionCase { "Tables",
             "e(writebase(0, 256, 0, 0, 'x'), readbase(0, -1, 0, 0), setbase('0', '256', 0, 0, 1, 1),"
             " getbase(0, 256, 0, 0, 1), findbase(0, -1, 0, 0, 'x'), tablebase(0, 256, 0, 2, ''),"
             " tablebase(0, -1, 0, 1, ''), tablebase(0, 0, 0, 0, ''));",
             "NULL;NULL;NULL;NULL;NULL;NULL;NULL;1;" },
-        Case { "Cells",
+        FunctionCase { "Cells",
             "writebase(0, 0, 0, 0, 'keep');"
             " e(writebase(0, 0, -1, 0, 'x'), writebase(0, 0, 100, 0, 'x'), writebase(0, 0, 0, 100, 'x'),"
             " writebase(0, 0, 0, -1, 'x'), readbase(0, 0, 100, 0), readbase(0, 0, 0, -1),"
@@ -343,12 +343,12 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, BaseScripts,
             " quickreaddb('x.mb', '0', '', -1, 0), quickwritedb('x.mb', '0', '', 0, -1, 'x'));"
             " e(readbase(0, 0, 0, 0), getbase(0, 0, 0, 0, 1));",
             "NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;'keep';-1;" },
-        Case { "HugeTablesDoNotGrowWithoutBound",
+        FunctionCase { "HugeTablesDoNotGrowWithoutBound",
             "tablebase(0, 0, 0, 5, 2147483647); tablebase(0, 0, 0, 7, 2147483647);"
             " e(writebase(0, 0, 2147483646, 2147483646, 'x'), writebase(0, 0, 0, 300000, 'x'),"
             " writebase(0, 0, 5, 0, 'near'), readbase(0, 0, 5, 0));",
             "NULL;NULL;true;'near';" },
-        Case { "AttributeArrays",
+        FunctionCase { "AttributeArrays",
             "setbase('0', '0', 0, 0, 19, [1, 2]); setbase('0', '0', 0, 0, 16, [7]);"
             " e(setbase('0', '0', 0, 0, 19, [1, 2, 3, 4, 5, 6, 7, 8, 9]), setbase('0', '0', 0, 0, 20, array_fill(0, 9, "
             "1)),"
@@ -356,7 +356,7 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, BaseScripts,
             " setbase('0', '0', 0, 0, 16, 'x'), setbase('0', '0', 0, 0, 15, -1), setbase('0', '0', 0, 0, 15, 2));"
             " e(getbase(0, 0, 0, 0, 19), getbase(0, 0, 0, 0, 14), getbase(0, 0, 0, 0, 15));",
             "NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;[1,2,0,0,0,0,0,0];[0,0,0,0];1;" },
-        Case { "TableFieldsAndElements",
+        FunctionCase { "TableFieldsAndElements",
             "e(tablebase(0, 0, 0, 36, 1), tablebase(0, 0, 0, -1, 1), tablebase(0, 0, 0, 8, ''), tablebase(0, 0, 0, 11, "
             "5),"
             " tablebase(0, 0, 0, 30, ''), tablebase(0, 0, 0, 33, 'x'), tablebase(0, 0, 0, 34, ''),"
@@ -366,7 +366,7 @@ INSTANTIATE_TEST_SUITE_P(OutOfRange, BaseScripts,
             " e(tablebase(0, 0, 0, 4, ''), tablebase(0, 0, 0, 6, ''), tablebase(0, 0, 0, 14, ''), tablebase(0, 0, 0, "
             "16, ''));",
             "NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;NULL;100;100;1;0;" }),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+    [](const ::testing::TestParamInfo<FunctionCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BaseFunctions, TableFieldsReadWhatWasWritten)
 {

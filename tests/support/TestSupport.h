@@ -15,4 +15,7 @@ std::string readFileBytes(const QString& path);
 // Writes bytes to a file, replacing it; returns false on failure.
 bool writeFileBytes(const QString& path, const std::string& bytes);
 
+// Delivers the events posted so far, deferred deletions included.
+void processPosted();
+
 } // namespace qltest

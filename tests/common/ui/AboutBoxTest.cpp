@@ -55,8 +55,6 @@ protected:
     QString savedTitle;
 };
 
-} // namespace
-
 TEST_F(AboutBoxTest, RussianTextsAndLayout)
 {
     TAboutBox box;
@@ -163,5 +161,7 @@ TEST_F(AboutBoxTest, OkButtonClosesTheModalBox)
     EXPECT_EQ(box.exec(), QDialog::Accepted);
     EXPECT_FALSE(box.isVisible());
 }
+
+} // namespace
 
 #include "AboutBoxTest.moc"

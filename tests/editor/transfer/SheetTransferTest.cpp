@@ -543,7 +543,9 @@ TEST(SheetTransfer, PictureDataSplit)
 {
     std::string_view name;
     std::string_view graphic;
-    EXPECT_TRUE(SplitPictureData(PictureData("TBitmap", "xyz"), name, graphic));
+    // The parts are views into the data: it must outlive them.
+    const std::string data = PictureData("TBitmap", "xyz");
+    EXPECT_TRUE(SplitPictureData(data, name, graphic));
     EXPECT_EQ(name, "TBitmap");
     EXPECT_EQ(graphic, "xyz");
     EXPECT_FALSE(SplitPictureData(std::string_view("\x05\x00\x00\x00TB", 6), name, graphic));

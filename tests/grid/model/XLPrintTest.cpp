@@ -17,7 +17,7 @@ using ql::printtest::ImagePrintTarget;
 
 namespace {
 
-class Recorder : public IXLSheetView {
+class LayoutRecorder : public IXLSheetView {
 public:
     void InvalidateCells(TXLSector, const TXLRect&, bool) override { }
     void InvalidateSector(TXLSector) override { }
@@ -34,7 +34,7 @@ public:
 
 using Metrics = std::array<int32_t, 6>;
 
-std::unique_ptr<TXLSheet> MakeSheet(int cols, int rows, int width, int height)
+std::unique_ptr<TXLSheet> MakePrintSheet(int cols, int rows, int width, int height)
 {
     auto sheet = std::make_unique<TXLSheet>();
     UseTestClasses(*sheet);
@@ -61,10 +61,10 @@ QRgb Rgb(TColor color)
 
 TEST(XLPrint, AnIssuedSheetOfTwentyByTwoHundredHasSixPages)
 {
-    auto sheet = MakeSheet(20, 200, 60, 15);
+    auto sheet = MakePrintSheet(20, 200, 60, 15);
     // A new sheet has no metrics yet: one page.
     EXPECT_EQ(sheet->GetPageCount(), 1);
-    Recorder grid;
+    LayoutRecorder grid;
     sheet->AddGrid(&grid);
     ImagePrintTarget printer = Printer600();
     sheet->PrintScale = 100;
@@ -103,7 +103,7 @@ TEST(XLPrint, PageCountFollowsThePrintScale)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.scale);
-        auto sheet = MakeSheet(20, 100, 200, 19);
+        auto sheet = MakePrintSheet(20, 100, 200, 19);
         ImagePrintTarget printer = Printer600();
         sheet->PrintScale = c.scale;
         ASSERT_TRUE(sheet->PreparePrint(&printer).Ok());
@@ -114,7 +114,7 @@ TEST(XLPrint, PageCountFollowsThePrintScale)
         EXPECT_EQ(layout.Breaks(axRows), c.rowBreaks);
         EXPECT_EQ(sheet->GetPageCount(), int(c.colBreaks.size() * c.rowBreaks.size()));
     }
-    auto sheet = MakeSheet(20, 100, 200, 19);
+    auto sheet = MakePrintSheet(20, 100, 200, 19);
     ImagePrintTarget printer = Printer600();
     sheet->PrintScale = 100;
     sheet->PreparePrint(&printer);
@@ -126,8 +126,8 @@ TEST(XLPrint, PageCountFollowsThePrintScale)
 
 TEST(XLPrint, BelowScaleTwentyFiveTheMetricsStay)
 {
-    auto sheet = MakeSheet(20, 200, 60, 15);
-    Recorder grid;
+    auto sheet = MakePrintSheet(20, 200, 60, 15);
+    LayoutRecorder grid;
     sheet->AddGrid(&grid);
     ImagePrintTarget printer = Printer600();
     sheet->PrintScale = 100;
@@ -166,12 +166,12 @@ TEST(XLPrint, WithoutAPrinterTheDefaultPageIsUsed)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto sheet = MakeSheet(20, 200, 60, 15);
+        auto sheet = MakePrintSheet(20, 200, 60, 15);
         sheet->PrintScale = c.scale;
         EXPECT_TRUE(sheet->PreparePrint(c.printer).Ok());
         EXPECT_EQ(sheet->PrintMetrics, c.metrics);
     }
-    auto sheet = MakeSheet(20, 200, 60, 15);
+    auto sheet = MakePrintSheet(20, 200, 60, 15);
     sheet->PrintScale = 100;
     sheet->PreparePrint();
     EXPECT_EQ(sheet->GetPageCount(), 6);
@@ -204,8 +204,8 @@ TEST(XLPrint, APrinterWithoutResolutionOrRoomIsRefused)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto sheet = MakeSheet(20, 200, 60, 15);
-        Recorder grid;
+        auto sheet = MakePrintSheet(20, 200, 60, 15);
+        LayoutRecorder grid;
         sheet->AddGrid(&grid);
         ImagePrintTarget good = Printer600();
         sheet->PrintScale = 100;
@@ -224,7 +224,7 @@ TEST(XLPrint, APrinterWithoutResolutionOrRoomIsRefused)
         sheet->RemoveGrid(&grid);
     }
     // One unit left each way is a page.
-    auto sheet = MakeSheet(2, 2, 60, 15);
+    auto sheet = MakePrintSheet(2, 2, 60, 15);
     ImagePrintTarget printer = Printer600();
     sheet->PrintScale = 100;
     sheet->PrintLeftMargin = sheet->PrintRightMargin = 373;
@@ -247,7 +247,7 @@ TEST(XLPrint, MarginsArePrintUnitsConvertedOnce)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dpi);
-        auto sheet = MakeSheet(20, 200, 60, 15);
+        auto sheet = MakePrintSheet(20, 200, 60, 15);
         sheet->PrintLeftMargin = 5;
         sheet->PrintTopMargin = 6;
         sheet->PrintRightMargin = 7;
@@ -280,7 +280,7 @@ TEST(XLPrint, PageBreaks)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto sheet = MakeSheet(int(c.widths.size()), 3, 50, 20);
+        auto sheet = MakePrintSheet(int(c.widths.size()), 3, 50, 20);
         sheet->SetSize(-1, axCols, c.titleWidth);
         for (size_t i = 0; i < c.widths.size(); ++i)
             sheet->SetSize(int(i), axCols, c.widths[i]);
@@ -308,7 +308,7 @@ protected:
 
     void SetUp() override
     {
-        sheet = MakeSheet(4, 4, 50, 20);
+        sheet = MakePrintSheet(4, 4, 50, 20);
         sheet->SetSize(-1, axCols, 40);
         sheet->Title = "Sheet";
         for (int cp = 0; cp < 2; ++cp)
@@ -344,8 +344,6 @@ protected:
     std::unique_ptr<TXLSheet> sheet;
     ImagePrintTarget printer { QSize(96, 96), QSize(160, 70) };
 };
-
-} // namespace
 
 TEST_F(PrintedPages, PagesTwoAndThreeAreTheSecondRowPageAndTheSecondColumnPage)
 {
@@ -393,7 +391,7 @@ TEST_F(PrintedPages, NoPageInTheRangeBeginsNoJob)
 
 TEST_F(PrintedPages, AnUnpreparedSheetPrintsNothing)
 {
-    auto fresh = MakeSheet(4, 4, 50, 20);
+    auto fresh = MakePrintSheet(4, 4, 50, 20);
     const TXLPrintOutcome outcome = fresh->Print(printer, 1, 1);
     EXPECT_EQ(outcome.Status, TXLPrintStatus::NotPrepared);
     EXPECT_FALSE(outcome.Message.isEmpty());
@@ -503,7 +501,7 @@ TEST(XLPrint, TitleLinesKeepTheOrderOfThePanes)
 {
     // Two title columns: line -1 (next to the client area, width 30) and line -2 (outermost,
     // width 10). The outermost is printed first, as the panes show it.
-    auto sheet = MakeSheet(2, 2, 50, 20);
+    auto sheet = MakePrintSheet(2, 2, 50, 20);
     sheet->SetTitleCols(2);
     sheet->SetSize(-1, axCols, 30);
     sheet->SetSize(-2, axCols, 10);
@@ -519,3 +517,5 @@ TEST(XLPrint, TitleLinesKeepTheOrderOfThePanes)
     // The client area starts after both: 40.
     EXPECT_EQ(TXLPrintLayout(*sheet).TitleExtent(axCols), 40);
 }
+
+} // namespace

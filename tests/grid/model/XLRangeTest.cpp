@@ -64,7 +64,7 @@ public:
     QObject* grid = nullptr;
 };
 
-std::unique_ptr<TXLSheet> MakeSheet(int cols = 8, int rows = 8, int titleCols = 1, int titleRows = 1)
+std::unique_ptr<TXLSheet> MakeRangeSheet(int cols = 8, int rows = 8, int titleCols = 1, int titleRows = 1)
 {
     auto sheet = std::make_unique<TXLSheet>();
     UseTestClasses(*sheet);
@@ -174,7 +174,7 @@ TEST(XLRangeRoutines, XorRectsCoverExactlyOneOfTheTwo)
 
 TEST(XLProRange, ItemsReadFromTheTopLeftAndUniformSides)
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeRangeSheet();
     TXLSection* client = sheet->Section(sClient);
     TXLProRange range(nullptr, client, TXLRect(1, 1, 4, 3));
 
@@ -235,7 +235,7 @@ TEST(XLProRange, PropertiesReachEveryCellOfTheRangeAndOnlyThose)
     const TXLRect inside(1, 2, 4, 4);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto sheet = MakeSheet(6, 6);
+        auto sheet = MakeRangeSheet(6, 6);
         TXLProRange range(nullptr, sheet->Section(sClient), inside);
         c.set(range);
         for (int y = 0; y < 6; ++y) {
@@ -250,7 +250,7 @@ TEST(XLProRange, PropertiesReachEveryCellOfTheRangeAndOnlyThose)
 
 TEST(XLProRange, FontChangesCopyOnlyWhatDiffersFromTheFontCopy)
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeRangeSheet();
     TXLSection* client = sheet->Section(sClient);
     TXLCell* named = sheet->GetCell(0, 0);
     named->GetFont()->SetName("Courier New");
@@ -289,7 +289,7 @@ TEST(XLProRange, FontChangesCopyOnlyWhatDiffersFromTheFontCopy)
 
 TEST(XLProRange, ValueStyleAndClassConcernTheTopLeftCell)
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeRangeSheet();
     TXLSection* client = sheet->Section(sClient);
     TXLProRange range(nullptr, client, TXLRect(2, 2, 4, 4));
     // Reading creates nothing.
@@ -323,7 +323,7 @@ TEST(XLProRange, ValueStyleAndClassConcernTheTopLeftCell)
 
 TEST(XLProRange, AnEmptyRangeDoesNothing)
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeRangeSheet();
     TXLSection* client = sheet->Section(sClient);
     CountingView view;
     sheet->AddGrid(&view);
@@ -360,7 +360,7 @@ TEST(XLProRange, AnEmptyRangeDoesNothing)
 
 TEST(XLProRange, HundredThousandCellsTouchedOnceWithOneRepaint)
 {
-    auto sheet = MakeSheet(1000, 100, 1, 1);
+    auto sheet = MakeRangeSheet(1000, 100, 1, 1);
     TXLSection* client = sheet->Section(sClient);
     // Some cells exist already, one of them the top-left cell of a merged range.
     sheet->GetCell(10, 10)->SetAsString("a");
@@ -420,7 +420,7 @@ TEST(XLProRange, HundredThousandCellsTouchedOnceWithOneRepaint)
 
 TEST(XLProRange, ClearingCellsAndHints)
 {
-    auto sheet = MakeSheet();
+    auto sheet = MakeRangeSheet();
     TXLSection* client = sheet->Section(sClient);
     sheet->GetCell(1, 1)->SetHint("one");
     sheet->GetCell(2, 1)->SetAsString("text");
@@ -478,7 +478,7 @@ TEST(XLProRange, MergeCases)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        auto sheet = MakeSheet(8, 8, 2, 2);
+        auto sheet = MakeRangeSheet(8, 8, 2, 2);
         TXLSection* s = sheet->Section(c.sector);
         for (const TXLRect& r : c.before) {
             s->Merge(r);
@@ -500,7 +500,7 @@ TEST(XLProRange, MergeCases)
 
 TEST(XLSection, ConsistencyCheckFindsBrokenMergedRanges)
 {
-    auto sheet = MakeSheet(8, 8);
+    auto sheet = MakeRangeSheet(8, 8);
     TXLSection* s = sheet->Section(sClient);
     s->Merge(TXLRect(0, 0, 2, 2));
     s->Merge(TXLRect(4, 4, 6, 6));
@@ -517,7 +517,7 @@ TEST(XLSection, ConsistencyCheckFindsBrokenMergedRanges)
 
 TEST(XLProRange, MergingFreesCoveredCellsAndNormalisesLines)
 {
-    auto sheet = MakeSheet(8, 8);
+    auto sheet = MakeRangeSheet(8, 8);
     TXLSection* client = sheet->Section(sClient);
     sheet->GetCell(0, 0)->SetAsString("master");
     sheet->GetCell(1, 0)->SetAsString("lost");
@@ -572,7 +572,7 @@ TEST(XLProRange, MergingFreesCoveredCellsAndNormalisesLines)
 
 TEST(XLProRange, MergeRowsSplitAndHasUnions)
 {
-    auto sheet = MakeSheet(8, 8);
+    auto sheet = MakeRangeSheet(8, 8);
     TXLSection* client = sheet->Section(sClient);
     TXLProRange range(nullptr, client, TXLRect(1, 1, 4, 3));
     EXPECT_FALSE(range.HasUnions());
@@ -601,7 +601,7 @@ TEST(XLProRange, MergeRowsSplitAndHasUnions)
 
 TEST(XLProRange, CountShrinkCutsMergedRanges)
 {
-    auto sheet = MakeSheet(10, 10);
+    auto sheet = MakeRangeSheet(10, 10);
     TXLSection* client = sheet->Section(sClient);
     TXLProRange through(nullptr, client, TXLRect(2, 1, 6, 3));
     TXLProRange beyond(nullptr, client, TXLRect(4, 5, 7, 6));
@@ -630,7 +630,7 @@ TEST(XLProRange, CountShrinkCutsMergedRanges)
 
 TEST(XLProRange, PropertiesOverMergedRanges)
 {
-    auto sheet = MakeSheet(8, 8);
+    auto sheet = MakeRangeSheet(8, 8);
     TXLSection* client = sheet->Section(sClient);
     client->Merge(TXLRect(2, 2, 5, 5));
     EXPECT_CONSISTENT(*sheet);
@@ -668,7 +668,7 @@ TEST(XLProRange, PropertiesOverMergedRanges)
 
 TEST(XLProRange, NamePathsInSheetCoordinates)
 {
-    auto sheet = MakeSheet(8, 8, 2, 2);
+    auto sheet = MakeRangeSheet(8, 8, 2, 2);
     struct Case {
         TXLSector sector;
         TXLRect local;
@@ -699,7 +699,7 @@ TEST(XLProRange, NamePathsInSheetCoordinates)
 
 TEST(XLProRange, AssignTakesTheRectangleFirst)
 {
-    auto sheet = MakeSheet(8, 8);
+    auto sheet = MakeRangeSheet(8, 8);
     TXLSection* client = sheet->Section(sClient);
     TXLProRange source(nullptr, client, TXLRect(1, 1, 3, 2));
     source.GetFont()->SetName("Courier New");
@@ -734,7 +734,7 @@ TEST(XLProRange, AssignTakesTheRectangleFirst)
 
 TEST(XLSelection, WorksAgainstItsPane)
 {
-    auto sheet = MakeSheet(8, 8, 1, 2);
+    auto sheet = MakeRangeSheet(8, 8, 1, 2);
     FakePane pane;
     QObject grid;
     pane.grid = &grid;
@@ -789,7 +789,7 @@ TEST(XLSelection, WorksAgainstItsPane)
 
 TEST(XLSelection, LoadsItsCellQuietlyAndThenWritesOnlyWhatChanges)
 {
-    auto sheet = MakeSheet(8, 8, 1, 2);
+    auto sheet = MakeRangeSheet(8, 8, 1, 2);
     FakePane pane;
     pane.section = sheet->Section(sClient);
     TXLSelection selection(&pane);
@@ -831,7 +831,7 @@ TEST(XLSelection, InTitleBands)
 {
     // Two title rows and one title column: a selection in the column titles and one in the
     // row titles, in their sections' own coordinates.
-    auto sheet = MakeSheet(6, 6, 1, 2);
+    auto sheet = MakeRangeSheet(6, 6, 1, 2);
     struct Case {
         TXLSector sector;
         TXLRect local;

@@ -19,40 +19,40 @@ using namespace ql;
 namespace {
 
 // Builds expected streams field by field, independently of the writer.
-struct Bytes {
+struct StreamBytes {
     QByteArray b;
-    Bytes& u8(uint8_t v)
+    StreamBytes& u8(uint8_t v)
     {
         b.append(char(v));
         return *this;
     }
-    Bytes& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
-    Bytes& i32(int32_t v)
+    StreamBytes& u16(uint16_t v) { return u8(uint8_t(v)).u8(uint8_t(v >> 8)); }
+    StreamBytes& i32(int32_t v)
     {
         const uint32_t u = uint32_t(v);
         return u8(uint8_t(u)).u8(uint8_t(u >> 8)).u8(uint8_t(u >> 16)).u8(uint8_t(u >> 24));
     }
-    Bytes& i64(int64_t v) { return i32(int32_t(uint64_t(v))).i32(int32_t(uint64_t(v) >> 32)); }
-    Bytes& f64(double v)
+    StreamBytes& i64(int64_t v) { return i32(int32_t(uint64_t(v))).i32(int32_t(uint64_t(v) >> 32)); }
+    StreamBytes& f64(double v)
     {
         int64_t bits = 0;
         std::memcpy(&bits, &v, 8);
         return i64(bits);
     }
-    Bytes& str(std::string_view s)
+    StreamBytes& str(std::string_view s)
     {
         i32(int32_t(s.size()));
         b.append(s.data(), qsizetype(s.size()));
         return *this;
     }
-    Bytes& raw(const QByteArray& a)
+    StreamBytes& raw(const QByteArray& a)
     {
         b.append(a);
         return *this;
     }
-    Bytes& rect(int l, int t, int r, int bottom) { return i32(l).i32(t).i32(r).i32(bottom); }
+    StreamBytes& rect(int l, int t, int r, int bottom) { return i32(l).i32(t).i32(r).i32(bottom); }
     // A block around a payload: the length counts itself.
-    Bytes& block(const Bytes& payload) { return i32(int32_t(payload.b.size() + 4)).raw(payload.b); }
+    StreamBytes& block(const StreamBytes& payload) { return i32(int32_t(payload.b.size() + 4)).raw(payload.b); }
 };
 
 int ClassId(const char* name)
@@ -86,9 +86,9 @@ void SetEditorStyles(TXLCustomSheet& sheet)
 }
 
 // The base style payload of SetEditorStyles, from the layout of the stream.
-Bytes EditorStyleBlock(bool client)
+StreamBytes EditorStyleBlock(bool client)
 {
-    Bytes p;
+    StreamBytes p;
     p.u16(0x03FF);
     p.str("Arial").i32(1).i32(0).i32(-13).i32(int32_t(0xFF000008u));
     p.i32(ClassId(client ? "TXLCStrings" : "TXLCString")).i32(0);
@@ -103,13 +103,13 @@ Bytes EditorStyleBlock(bool client)
     p.i32(0);
     p.i32(int32_t(TXLLayout { haLeft, vaTop, 0, client ? wmWrapWords : wmEllipsis }.Pack()));
     p.i32(0x0000FF).i32(client ? int32_t(0xFF00000Fu) : 0);
-    return Bytes().block(p);
+    return StreamBytes().block(p);
 }
 
 // Signature, both base styles and a size flags byte of 0.
-Bytes EditorPrefix()
+StreamBytes EditorPrefix()
 {
-    Bytes b;
+    StreamBytes b;
     b.b.append("XLG\x16", 4);
     b.raw(EditorStyleBlock(true).b).raw(EditorStyleBlock(false).b).u8(0);
     return b;
@@ -152,7 +152,7 @@ void ExpectMatchesFixture(const QByteArray& bytes, const char* name)
     ADD_FAILURE() << "the stream differs from grid/" << name << "; written: " << actual.toStdString();
 }
 
-class Recorder : public IXLSheetView {
+class StreamRecorder : public IXLSheetView {
 public:
     void InvalidateCells(TXLSector, const TXLRect&, bool) override { }
     void InvalidateSector(TXLSector) override { }
@@ -178,7 +178,7 @@ public:
 // A 1x1 bitmap file, 24 bits per pixel, one red pixel.
 QByteArray TinyBitmap()
 {
-    Bytes b;
+    StreamBytes b;
     b.u8('B').u8('M').i32(58).i32(0).i32(54);
     b.i32(40).i32(1).i32(1).u16(1).u16(24).i32(0).i32(4).i32(2835).i32(2835).i32(0).i32(0);
     b.u8(0).u8(0).u8(0xFF).u8(0);
@@ -281,7 +281,7 @@ TEST(XLSheetStream, ExampleStreamIsWrittenExactlyAndReadBack)
 {
     auto sheet = EditorSheet();
     const QByteArray written = Save(*sheet);
-    const Bytes expected = Bytes(EditorPrefix()).i32(0).i32(0).i32(0).i32(0);
+    const StreamBytes expected = StreamBytes(EditorPrefix()).i32(0).i32(0).i32(0).i32(0);
     ASSERT_EQ(written.size(), 4 + 103 + 99 + 1 + 16);
     EXPECT_EQ(written.toHex(' '), expected.b.toHex(' '));
     EXPECT_EQ(qFromLittleEndian<int32_t>(written.constData() + 4), 103);
@@ -306,41 +306,41 @@ TEST(XLSheetStream, EveryValueClassWritesItsPayloadAfterTheCellPayload)
         const char* name;
         TXLCellClass cellClass;
         std::function<void(TXLCell*)> set;
-        Bytes value;
+        StreamBytes value;
         std::function<void(TXLCell*)> check;
     };
     const QByteArray bmp = TinyBitmap();
     const Case cases[] = {
-        { "TXLCString", &XLCellClasses::TXLCString, [](TXLCell* c) { c->SetAsString("abc"); }, Bytes().str("abc"),
+        { "TXLCString", &XLCellClasses::TXLCString, [](TXLCell* c) { c->SetAsString("abc"); }, StreamBytes().str("abc"),
             [](TXLCell* c) { EXPECT_EQ(c->GetAsString(), "abc"); } },
         { "TXLCUrl", &XLCellClasses::TXLCUrl, [](TXLCell* c) { c->SetAsString("mailto:a@b"); },
-            Bytes().str("mailto:a@b"), [](TXLCell* c) { EXPECT_EQ(c->GetAsString(), "mailto:a@b"); } },
+            StreamBytes().str("mailto:a@b"), [](TXLCell* c) { EXPECT_EQ(c->GetAsString(), "mailto:a@b"); } },
         { "TXLCStrings", &XLCellClasses::TXLCStrings,
             [](TXLCell* c) {
                 c->SetAsString("x\r\ny");
                 c->SetAsInteger(1);
             },
-            Bytes().str("").i32(1).str("x\r\ny\r\n"),
+            StreamBytes().str("").i32(1).str("x\r\ny\r\n"),
             [](TXLCell* c) {
                 EXPECT_EQ(c->GetAsInteger(), 1);
                 EXPECT_EQ(static_cast<TXLCStrings*>(c)->Items().Count(), 2);
             } },
-        { "TXLCInteger", &XLCellClasses::TXLCInteger, [](TXLCell* c) { c->SetAsInteger(-7); }, Bytes().i32(-7),
+        { "TXLCInteger", &XLCellClasses::TXLCInteger, [](TXLCell* c) { c->SetAsInteger(-7); }, StreamBytes().i32(-7),
             [](TXLCell* c) { EXPECT_EQ(c->GetAsInteger(), -7); } },
-        { "TXLCDouble", &XLCellClasses::TXLCDouble, [](TXLCell* c) { c->SetAsDouble(-0.125); }, Bytes().f64(-0.125),
+        { "TXLCDouble", &XLCellClasses::TXLCDouble, [](TXLCell* c) { c->SetAsDouble(-0.125); }, StreamBytes().f64(-0.125),
             [](TXLCell* c) { EXPECT_EQ(c->GetAsDouble(), -0.125); } },
         { "TXLCDateTime", &XLCellClasses::TXLCDateTime, [](TXLCell* c) { c->SetAsDateTime(36526.75); },
-            Bytes().f64(36526.75), [](TXLCell* c) { EXPECT_EQ(c->GetAsDateTime(), 36526.75); } },
+            StreamBytes().f64(36526.75), [](TXLCell* c) { EXPECT_EQ(c->GetAsDateTime(), 36526.75); } },
         { "TXLCCurrency", &XLCellClasses::TXLCCurrency,
-            [](TXLCell* c) { c->SetAsCurrency(ql::Currency::fromRaw(-50001)); }, Bytes().i64(-50001),
+            [](TXLCell* c) { c->SetAsCurrency(ql::Currency::fromRaw(-50001)); }, StreamBytes().i64(-50001),
             [](TXLCell* c) { EXPECT_EQ(c->GetAsCurrency().raw, -50001); } },
-        { "TXLCBoolean", &XLCellClasses::TXLCBoolean, [](TXLCell* c) { c->SetAsBoolean(true); }, Bytes().i32(1),
+        { "TXLCBoolean", &XLCellClasses::TXLCBoolean, [](TXLCell* c) { c->SetAsBoolean(true); }, StreamBytes().i32(1),
             [](TXLCell* c) { EXPECT_TRUE(c->GetAsBoolean()); } },
-        { "TXLCPicture empty", &XLCellClasses::TXLCPicture, [](TXLCell*) {}, Bytes().u8(0),
+        { "TXLCPicture empty", &XLCellClasses::TXLCPicture, [](TXLCell*) {}, StreamBytes().u8(0),
             [](TXLCell* c) { EXPECT_TRUE(static_cast<TXLCPicture*>(c)->Picture().IsEmpty()); } },
         { "TXLCPicture bitmap", &XLCellClasses::TXLCPicture,
             [&](TXLCell* c) { static_cast<TXLCPicture*>(c)->Picture().SetGraphic("TBitmap", bmp); },
-            Bytes().u8(1).u8(7).raw("TBitmap").i32(int32_t(bmp.size())).raw(bmp),
+            StreamBytes().u8(1).u8(7).raw("TBitmap").i32(int32_t(bmp.size())).raw(bmp),
             [&](TXLCell* c) {
                 EXPECT_EQ(static_cast<TXLCPicture*>(c)->Picture().Data(), bmp);
                 EXPECT_EQ(static_cast<TXLCPicture*>(c)->Picture().Width(), 1);
@@ -355,10 +355,10 @@ TEST(XLSheetStream, EveryValueClassWritesItsPayloadAfterTheCellPayload)
         EXPECT_EQ(props & ~(1 << prValue), 0);
         const QByteArray written = Save(*sheet);
 
-        Bytes expected = EditorPrefix();
+        StreamBytes expected = EditorPrefix();
         expected.i32(0).i32(0).i32(0);
         expected.i32(2).i32(2).i32(1).i32(ClassId(k.cellClass->Name));
-        expected.block(Bytes().u16(uint16_t(props)).raw(k.value.b));
+        expected.block(StreamBytes().u16(uint16_t(props)).raw(k.value.b));
         expected.i32(-1).i32(-1);
         EXPECT_EQ(written.toHex(' '), expected.b.toHex(' '));
 
@@ -439,12 +439,12 @@ TEST(XLSheetStream, SectionsFollowTheCounts)
     auto sheet = EditorSheet();
     sheet->SetColCount(0);
     // Only sRows and sTitle: two section flag words.
-    EXPECT_EQ(Save(*sheet), Bytes(EditorPrefix()).i32(0).i32(0).b);
+    EXPECT_EQ(Save(*sheet), StreamBytes(EditorPrefix()).i32(0).i32(0).b);
 
     sheet->SetColCount(3);
     sheet->SetTitleRows(0);
     sheet->SetTitleCols(0);
-    EXPECT_EQ(Save(*sheet), Bytes(EditorPrefix()).i32(0).b);
+    EXPECT_EQ(Save(*sheet), StreamBytes(EditorPrefix()).i32(0).b);
 }
 
 TEST(XLSheetStream, RowObjectsWithoutCellsWriteOnlyTheEndMark)
@@ -452,7 +452,7 @@ TEST(XLSheetStream, RowObjectsWithoutCellsWriteOnlyTheEndMark)
     auto sheet = EditorSheet();
     sheet->GetCell(1, 1)->SetAsString("x");
     TXLCell::Free(sheet->FindCell(1, 1));
-    EXPECT_EQ(Save(*sheet), Bytes(EditorPrefix()).i32(0).i32(0).i32(0).i32(2).i32(-1).b);
+    EXPECT_EQ(Save(*sheet), StreamBytes(EditorPrefix()).i32(0).i32(0).i32(0).i32(2).i32(-1).b);
     auto back = EditorSheet();
     LoadSheetData(*back, Save(*sheet));
     EXPECT_TRUE(back->Section(sClient)->AllCells().empty());
@@ -490,7 +490,7 @@ TEST(XLSheetStream, ReadingNotifiesTheGridsButDoesNotModify)
     a.Fill();
     const QByteArray data = Save(*a.sheet);
     auto b = Everything::MakeSheet(&a.styler);
-    Recorder grid;
+    StreamRecorder grid;
     b->AddGrid(&grid);
     int modified = 0;
     b->OnModified = [&](QObject*) { ++modified; };
@@ -535,16 +535,16 @@ TEST(XLSheetStream, DamageInsideABlockSkipsOnlyThatBlock)
     const QByteArray prefix = EditorPrefix().b;
     ASSERT_EQ(empty.left(prefix.size()), prefix);
     const int str = ClassId("TXLCString");
-    Bytes d(EditorPrefix());
+    StreamBytes d(EditorPrefix());
     d.i32(0).i32(0).i32(0).i32(2);
     d.i32(0);
     // A format number beyond the class's list: the rest of the block (its value) is skipped.
-    d.i32(0).i32(str).block(Bytes().u16(1 << prControl).i32(0).i32(500).str("lost"));
+    d.i32(0).i32(str).block(StreamBytes().u16(1 << prControl).i32(0).i32(500).str("lost"));
     // A class number that no class has: the cell is skipped.
-    d.i32(1).i32(12345).block(Bytes().u16(0).str("skipped"));
+    d.i32(1).i32(12345).block(StreamBytes().u16(0).str("skipped"));
     // A hint whose length reaches beyond the block and the stream.
-    d.i32(2).i32(str).block(Bytes().u16(1 << prHint).i32(0x7FFFFFF0));
-    d.i32(3).i32(str).block(Bytes().u16(0).str("kept"));
+    d.i32(2).i32(str).block(StreamBytes().u16(1 << prHint).i32(0x7FFFFFF0));
+    d.i32(3).i32(str).block(StreamBytes().u16(0).str("kept"));
     d.i32(-1).i32(-1);
     LoadSheetData(*sheet, d.b);
     ASSERT_NE(sheet->FindCell(0, 0), nullptr);
@@ -579,7 +579,7 @@ TEST(XLSheetStream, TrailingEmptyItemIsDroppedBeforeWriting)
         list.Items = k.items;
         cell->SetAsObject(&list);
         const QByteArray written = Save(*sheet);
-        EXPECT_TRUE(written.endsWith(Bytes().i32(0).str(k.stored).i32(-1).i32(-1).b));
+        EXPECT_TRUE(written.endsWith(StreamBytes().i32(0).str(k.stored).i32(-1).i32(-1).b));
         EXPECT_EQ(cell->Items().Count(), k.countAfter);
     }
 }
@@ -606,17 +606,17 @@ TEST(XLSheetStream, EveryTruncationFailsCleanly)
 TEST(XLSheetStream, HostileCountsAreRefusedBeforeAnythingIsBuilt)
 {
     const int str = ClassId("TXLCString");
-    const Bytes cell = Bytes().block(Bytes().u16(0).str("c"));
+    const StreamBytes cell = StreamBytes().block(StreamBytes().u16(0).str("c"));
     // Client section only: title sections are written first with flags 0.
-    const auto client = [](const Bytes& section) { return Bytes(EditorPrefix()).i32(0).i32(0).i32(0).raw(section.b); };
+    const auto client = [](const StreamBytes& section) { return StreamBytes(EditorPrefix()).i32(0).i32(0).i32(0).raw(section.b); };
     // A layer of many sub-lists, each reaching the last page a list can have.
-    Bytes farLists = Bytes().i32(4 << 4).i32(1200);
+    StreamBytes farLists = StreamBytes().i32(4 << 4).i32(1200);
     for (int i = 0; i < 1200; ++i) {
         farLists.i32(i).u8(0).i32(0).i32(1).i32(65535);
         for (int k = 0; k < 16; ++k)
             farLists.i32(1);
     }
-    Bytes farCells = Bytes().i32(2);
+    StreamBytes farCells = StreamBytes().i32(2);
     for (int row = 0; row < 1200; ++row)
         farCells.i32(row).i32(1048575).i32(str).raw(cell.b).i32(-1);
     farCells.i32(-1);
@@ -627,28 +627,28 @@ TEST(XLSheetStream, HostileCountsAreRefusedBeforeAnythingIsBuilt)
     };
     const Case cases[] = {
         { "short signature", "XL" },
-        { "size flags beyond the four lists", Bytes(EditorPrefix()).b.left(EditorPrefix().b.size() - 1) + char(0x30) },
+        { "size flags beyond the four lists", StreamBytes(EditorPrefix()).b.left(EditorPrefix().b.size() - 1) + char(0x30) },
         { "size list page count",
-            Bytes(EditorPrefix()).b.left(EditorPrefix().b.size() - 1) + Bytes().u8(1).u8(0).i32(5).i32(0x7FFFFFFF).b },
-        { "base style block length 2", Bytes().raw("XLG\x16").i32(2).b },
-        { "base style block beyond the stream", Bytes().raw("XLG\x16").i32(0x7FFFFFFF).b },
-        { "section flags", client(Bytes().i32(0x400)).b },
-        { "merged range count", client(Bytes().i32(1).i32(0x7FFFFFFF)).b },
-        { "merged range beyond the counts", client(Bytes().i32(1).i32(1).rect(0, 0, 7, 2)).b },
-        { "merged range of negative position", client(Bytes().i32(1).i32(1).rect(-1, 0, 2, 2)).b },
-        { "merged range turned over", client(Bytes().i32(1).i32(1).rect(3, 3, 1, 1)).b },
-        { "negative row", client(Bytes().i32(2).i32(-5)).b },
-        { "rows descending", client(Bytes().i32(2).i32(3).i32(-1).i32(1).i32(-1).i32(-1)).b },
-        { "column repeated", client(Bytes().i32(2).i32(0).i32(1).i32(str).raw(cell.b).i32(1)).b },
-        { "column beyond any list", client(Bytes().i32(2).i32(0).i32(0x7FFFFFF0)).b },
-        { "cell block length 0", client(Bytes().i32(2).i32(0).i32(0).i32(str).i32(0)).b },
-        { "skipped block length beyond the stream", client(Bytes().i32(2).i32(0).i32(0).i32(1).i32(1000)).b },
-        { "no end of cells", client(Bytes().i32(2).i32(0).i32(0).i32(str).raw(cell.b)).b },
-        { "layer count", client(Bytes().i32(4).i32(0x7FFFFFFF)).b },
+            StreamBytes(EditorPrefix()).b.left(EditorPrefix().b.size() - 1) + StreamBytes().u8(1).u8(0).i32(5).i32(0x7FFFFFFF).b },
+        { "base style block length 2", StreamBytes().raw("XLG\x16").i32(2).b },
+        { "base style block beyond the stream", StreamBytes().raw("XLG\x16").i32(0x7FFFFFFF).b },
+        { "section flags", client(StreamBytes().i32(0x400)).b },
+        { "merged range count", client(StreamBytes().i32(1).i32(0x7FFFFFFF)).b },
+        { "merged range beyond the counts", client(StreamBytes().i32(1).i32(1).rect(0, 0, 7, 2)).b },
+        { "merged range of negative position", client(StreamBytes().i32(1).i32(1).rect(-1, 0, 2, 2)).b },
+        { "merged range turned over", client(StreamBytes().i32(1).i32(1).rect(3, 3, 1, 1)).b },
+        { "negative row", client(StreamBytes().i32(2).i32(-5)).b },
+        { "rows descending", client(StreamBytes().i32(2).i32(3).i32(-1).i32(1).i32(-1).i32(-1)).b },
+        { "column repeated", client(StreamBytes().i32(2).i32(0).i32(1).i32(str).raw(cell.b).i32(1)).b },
+        { "column beyond any list", client(StreamBytes().i32(2).i32(0).i32(0x7FFFFFF0)).b },
+        { "cell block length 0", client(StreamBytes().i32(2).i32(0).i32(0).i32(str).i32(0)).b },
+        { "skipped block length beyond the stream", client(StreamBytes().i32(2).i32(0).i32(0).i32(1).i32(1000)).b },
+        { "no end of cells", client(StreamBytes().i32(2).i32(0).i32(0).i32(str).raw(cell.b)).b },
+        { "layer count", client(StreamBytes().i32(4).i32(0x7FFFFFFF)).b },
         { "layer index repeated",
-            client(Bytes().i32(4).i32(2).i32(0).u8(0).i32(0).i32(0).i32(0).u8(0).i32(0).i32(0)).b },
-        { "layer list page count", client(Bytes().i32(4).i32(1).i32(0).u8(0).i32(0).i32(70000)).b },
-        { "layer list page number", client(Bytes().i32(4).i32(1).i32(0).u8(0).i32(0).i32(1).i32(-3)).b },
+            client(StreamBytes().i32(4).i32(2).i32(0).u8(0).i32(0).i32(0).i32(0).u8(0).i32(0).i32(0)).b },
+        { "layer list page count", client(StreamBytes().i32(4).i32(1).i32(0).u8(0).i32(0).i32(70000)).b },
+        { "layer list page number", client(StreamBytes().i32(4).i32(1).i32(0).u8(0).i32(0).i32(1).i32(-3)).b },
         { "sub-lists claiming gigabytes", client(farLists).b },
         { "far cells claiming gigabytes", client(farCells).b },
     };
@@ -670,11 +670,11 @@ TEST(XLSheetStream, HostileCountsAreRefusedBeforeAnythingIsBuilt)
 TEST(XLSheetStream, OverlappingRangesKeepTheLastAndCellsInsideAreSkipped)
 {
     const int str = ClassId("TXLCString");
-    Bytes d(EditorPrefix());
+    StreamBytes d(EditorPrefix());
     d.i32(0).i32(0).i32(0);
     d.i32(1 | 2).i32(2).rect(0, 0, 2, 2).rect(1, 1, 3, 3);
-    d.i32(1).i32(1).i32(str).block(Bytes().u16(0).str("origin"));
-    d.i32(2).i32(str).block(Bytes().u16(0).str("inside")).i32(-1).i32(-1);
+    d.i32(1).i32(1).i32(str).block(StreamBytes().u16(0).str("origin"));
+    d.i32(2).i32(str).block(StreamBytes().u16(0).str("inside")).i32(-1).i32(-1);
     auto sheet = EditorSheet();
     LoadSheetData(*sheet, d.b);
     TXLSection* client = sheet->Section(sClient);
@@ -715,7 +715,7 @@ TEST(XLSheetStream, EachLayerIsWrittenAsANestedList)
             client->PutLines(k.layer, k.outer, k.outer, k.inner, k.inner, k.value);
         else
             client->SetLayerItems(k.layer, TXLRect(1, 2, 2, 3), k.value);
-        Bytes expected = EditorPrefix();
+        StreamBytes expected = EditorPrefix();
         expected.i32(0).i32(0).i32(0).i32(4 << k.layer);
         expected.i32(1).i32(k.outer).u8(0).i32(0).i32(1).i32(0);
         for (int i = 0; i < 16; ++i)
@@ -747,5 +747,5 @@ TEST(XLSheetStream, LayersWhoseItemsWentBackAreNotWritten)
     client->SetLayerItems(4, TXLRect(1, 2, 2, 3), sheet->BaseClientStyle()->GetColor());
     ASSERT_FALSE(client->Layer(0).IsEmpty());
     ASSERT_FALSE(client->Layer(4).IsEmpty());
-    EXPECT_EQ(Save(*sheet), Bytes(EditorPrefix()).i32(0).i32(0).i32(0).i32(0).b);
+    EXPECT_EQ(Save(*sheet), StreamBytes(EditorPrefix()).i32(0).i32(0).i32(0).i32(0).b);
 }

@@ -1,6 +1,7 @@
 // The cell format dialog over a grid's selection, driven through its controls by object name:
 // what it shows for a cell and for ranges, which groups OK and Apply write, and that the cells
 // of a range keep whatever the user did not change.
+#include "TestSupport.h"
 #include "XLCellDesigner.h"
 #include "FontBoxes.h"
 #include "SpeedButtons.h"
@@ -39,12 +40,6 @@ template <class T> T* Child(QWidget* parent, const char* name)
     T* child = parent->findChild<T*>(QString::fromLatin1(name));
     EXPECT_NE(child, nullptr) << name;
     return child;
-}
-
-void ProcessPosted()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 class CellDesignerTest : public testing::Test {
@@ -418,7 +413,7 @@ TEST_F(CellDesignerTest, PreviewMiddleSetsAndDoubleClickRemovesTheInnerSide)
     auto* dropDown = Child<TXLPopupPanel>(d, "PopupColors");
     ASSERT_TRUE(dropDown->IsOpen());
     ClickColor(Child<TXLColorBox>(dropDown->PopupWindow(), "Colors2"), 16);
-    ProcessPosted();
+    qltest::processPosted();
     EXPECT_FALSE(dropDown->IsOpen());
     EXPECT_EQ(d->Pen(), XLLine(XLStandardPalette()[16], 3));
     EXPECT_TRUE(Changes().IsEmpty()); // a pen is no change of the cells yet
@@ -492,7 +487,7 @@ TEST_F(CellDesignerTest, LayoutStylesFrameAndTextColour)
     // Opening the drop-down changes nothing.
     EXPECT_FALSE(Changes().Contains(TXLDesignerGroup::Font));
     ClickColor(Child<TXLColorBox>(dropDown->PopupWindow(), "Colors2"), 13);
-    ProcessPosted();
+    qltest::processPosted();
     EXPECT_EQ(textColor->Color(), XLStandardPalette()[13]);
     EXPECT_EQ(Changes(),
         TXLDesignerGroups(
@@ -526,7 +521,7 @@ TEST_F(CellDesignerTest, BaseStyleShowsItsOwnColours)
     QTest::mouseClick(gridColor->Button(), Qt::LeftButton);
     auto* dropDown = Child<TXLPopupPanel>(dialog.get(), "PopupColors");
     ClickColor(Child<TXLColorBox>(dropDown->PopupWindow(), "Colors2"), 5);
-    ProcessPosted();
+    qltest::processPosted();
     EXPECT_EQ(Changes(), TXLDesignerGroups({ TXLDesignerGroup::BaseColors }));
     Click("BOk");
     EXPECT_EQ(base->GetLinesColor(), XLStandardPalette()[5]);
@@ -539,7 +534,7 @@ TEST_F(CellDesignerTest, ClosingWithTheDropDownOpen)
     QTest::mouseClick(Child<TXLColorPanel>(dialog.get(), "PanelTColor"), Qt::LeftButton, {}, QPoint(5, 5));
     ASSERT_TRUE(Child<TXLPopupPanel>(dialog.get(), "PopupColors")->IsOpen());
     dialog.reset();
-    ProcessPosted();
+    qltest::processPosted();
 }
 
 TEST_F(CellDesignerTest, TheLanguagePackReplacesTheTexts)

@@ -1,5 +1,6 @@
 // The drop-down panel: where it opens, its controls moving into the window and back, one close
 // whatever asks for it, and nothing left dangling when a window goes while a drop-down is open.
+#include "TestSupport.h"
 #include "XLPopupPanel.h"
 
 #include <QApplication>
@@ -13,12 +14,6 @@
 using namespace ql;
 
 namespace {
-
-void ProcessPosted()
-{
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-}
 
 TEST(XLPopupPanel, Origin)
 {
@@ -93,7 +88,7 @@ TEST(XLPopupPanel, ControlsMoveInAndBackWithOneClose)
     form.panel->ClosePopup();
     form.panel->ClosePopup();
     EXPECT_TRUE(form.panel->IsOpen());
-    ProcessPosted();
+    qltest::processPosted();
     EXPECT_FALSE(form.panel->IsOpen());
     EXPECT_TRUE(guard.isNull());
     EXPECT_EQ(closes, 1);
@@ -101,13 +96,13 @@ TEST(XLPopupPanel, ControlsMoveInAndBackWithOneClose)
     EXPECT_EQ(form.second->geometry(), QRect(10, 40, 50, 20));
     // A later close finds nothing to do.
     form.panel->ClosePopup();
-    ProcessPosted();
+    qltest::processPosted();
     EXPECT_EQ(closes, 1);
 
     // Hiding the window (a click elsewhere, Esc) is the same close.
     form.panel->Popup(form.anchor, TXLPopupPanel::paCenter);
     form.panel->PopupWindow()->hide();
-    ProcessPosted();
+    qltest::processPosted();
     EXPECT_FALSE(form.panel->IsOpen());
     EXPECT_EQ(closes, 2);
 
@@ -117,7 +112,7 @@ TEST(XLPopupPanel, ControlsMoveInAndBackWithOneClose)
     EXPECT_EQ(closes, 3);
     EXPECT_EQ(form.first->parentWidget(), form.panel->PopupWindow());
     form.panel->ClosePopup();
-    ProcessPosted();
+    qltest::processPosted();
     EXPECT_EQ(closes, 4);
 }
 
@@ -128,7 +123,7 @@ TEST(XLPopupPanel, EscapeCloses)
     form.panel->OnClose = [&](QObject*) { ++closes; };
     form.panel->Popup(form.anchor, TXLPopupPanel::paLeft);
     QTest::keyClick(form.panel->PopupWindow(), Qt::Key_Escape);
-    ProcessPosted();
+    qltest::processPosted();
     EXPECT_FALSE(form.panel->IsOpen());
     EXPECT_EQ(closes, 1);
 }
@@ -145,7 +140,7 @@ TEST(XLPopupPanel, TheWindowGoesWhileTheDropDownIsOpen)
         delete form.window.data();
         EXPECT_TRUE(form.panel.isNull());
         EXPECT_TRUE(form.first.isNull());
-        ProcessPosted();
+        qltest::processPosted();
         EXPECT_EQ(closes, 0);
     }
     // The panel alone goes: its controls go with the drop-down that holds them.
@@ -156,7 +151,7 @@ TEST(XLPopupPanel, TheWindowGoesWhileTheDropDownIsOpen)
         delete form.panel.data();
         EXPECT_TRUE(popup.isNull());
         EXPECT_TRUE(form.first.isNull());
-        ProcessPosted();
+        qltest::processPosted();
     }
     // The handler of the close frees the form that holds the panel.
     {
@@ -164,8 +159,8 @@ TEST(XLPopupPanel, TheWindowGoesWhileTheDropDownIsOpen)
         form.panel->OnClose = [&](QObject*) { form.window->deleteLater(); };
         form.panel->Popup(form.anchor, TXLPopupPanel::paLeft);
         form.panel->ClosePopup();
-        ProcessPosted();
-        ProcessPosted();
+        qltest::processPosted();
+        qltest::processPosted();
         EXPECT_TRUE(form.window.isNull());
     }
 }

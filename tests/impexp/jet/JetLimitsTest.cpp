@@ -17,11 +17,6 @@ using ql::jet::WriteJetDatabase;
 
 namespace {
 
-AnsiString ansi(const char16_t* text)
-{
-    return ql::toAnsi(text);
-}
-
 struct LimitCase {
     std::vector<TableSpec> tables;
     JetWriteFailure failure = JetWriteFailure::None;

@@ -11,6 +11,7 @@
 #include <QLockFile>
 #include <QProcess>
 #include <QStandardPaths>
+#include <map>
 #include <mutex>
 
 #include <glib.h> // before mdbtools.h, which includes it inside extern "C"
@@ -145,6 +146,26 @@ void parseSchemaLine(const QByteArray& line, ReadTable& table)
     table.types.push_back(type.trimmed().toStdString());
 }
 
+// The lines of each "CREATE TABLE [name]" statement of mdb-schema's output, by table name.
+std::map<QByteArray, QList<QByteArray>> schemaLinesByTable(const QByteArray& text)
+{
+    static const QByteArray start = "CREATE TABLE [";
+    std::map<QByteArray, QList<QByteArray>> out;
+    QList<QByteArray>* current = nullptr;
+    for (const QByteArray& line : lines(text)) {
+        if (line.startsWith(start) && line.endsWith(']')) {
+            current = &out[line.mid(start.size(), line.size() - start.size() - 1)];
+            continue;
+        }
+        if (!current)
+            continue;
+        current->push_back(line);
+        if (line.startsWith(");"))
+            current = nullptr;
+    }
+    return out;
+}
+
 // One line of mdb-export -H -e: quoted texts with doubled quotes and C escapes; Null unquoted empty.
 std::optional<std::vector<Value>> parseExportLine(const QByteArray& line)
 {
@@ -229,7 +250,10 @@ QString installMdbReader()
     }
     const Run npm = run(QStringLiteral("npm"),
         { QStringLiteral("ci"), QStringLiteral("--prefix"), npmFolder(), QStringLiteral("--ignore-scripts"),
-            QStringLiteral("--no-audit"), QStringLiteral("--no-fund"), QStringLiteral("--fetch-retries=1"),
+            QStringLiteral("--no-audit"), QStringLiteral("--no-fund"), QStringLiteral("--fetch-retries=2"),
+            // A stalled request is given up and tried again after 30 s; npm's own limit of
+            // five minutes would use up the whole install's time on one request.
+            QStringLiteral("--fetch-timeout=30000"), QStringLiteral("--fetch-retry-maxtimeout=10000"),
             QStringLiteral("--loglevel=error") },
         {}, 300000);
     if (npm.error.isEmpty() && mdbReaderInstalled()) {
@@ -290,14 +314,19 @@ ReadResult readWithMdbTools(const QString& file)
     const Run names = run(QStringLiteral("mdb-tables"), { QStringLiteral("-1"), file });
     if (!names.error.isEmpty())
         return failed(names.error);
+    // Every table's schema from one run: a base of 255 tables would otherwise start 255 more.
+    const Run schema = run(QStringLiteral("mdb-schema"), { file });
+    if (!schema.error.isEmpty())
+        return failed(schema.error);
+    const std::map<QByteArray, QList<QByteArray>> schemas = schemaLinesByTable(schema.out);
     for (const QByteArray& name : lines(names.out)) {
         ReadTable table;
         table.name = fromUtf8(name);
         const QString tableName = QString::fromUtf8(name);
-        const Run schema = run(QStringLiteral("mdb-schema"), { QStringLiteral("-T"), tableName, file });
-        if (!schema.error.isEmpty())
-            return failed(schema.error);
-        for (const QByteArray& line : lines(schema.out))
+        const auto tableSchema = schemas.find(name);
+        if (tableSchema == schemas.end())
+            return failed(QStringLiteral("mdb-schema gave no schema of table %1").arg(tableName));
+        for (const QByteArray& line : tableSchema->second)
             parseSchemaLine(line, table);
         const Run data
             = run(QStringLiteral("mdb-export"), { QStringLiteral("-H"), QStringLiteral("-e"), file, tableName });

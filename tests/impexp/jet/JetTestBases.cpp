@@ -174,4 +174,9 @@ AnsiString cyrillic(int count, unsigned seed)
     return out;
 }
 
+ql::AnsiString ansi(const char16_t* text)
+{
+    return ql::toAnsi(text);
+}
+
 } // namespace jettest

@@ -51,6 +51,9 @@ ReadResult readWith(Reader r, const QString& file, const ql::AnsiString& passwor
 // Compares what a reader found with what it must find; adds test failures (a few per table).
 void expectTables(const ReadDatabase& found, const std::vector<ExpectedTable>& expected);
 
+// The Windows-1251 bytes of a test literal.
+ql::AnsiString ansi(const char16_t* text);
+
 // Cyrillic letters of Windows-1251 that every reader keeps (А..я, Ё, ё).
 ql::AnsiString cyrillic(int count, unsigned seed = 1);
 

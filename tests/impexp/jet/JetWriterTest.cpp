@@ -13,11 +13,6 @@ using ql::jet::WriteJetDatabase;
 
 namespace {
 
-AnsiString ansi(const char16_t* text)
-{
-    return ql::toAnsi(text);
-}
-
 struct WriteCase {
     WriteCase(std::vector<TableSpec> tables_, std::vector<ExpectedTable> expected_, int tableIndex_ = 0,
         AnsiString password_ = {})
@@ -87,15 +82,15 @@ WriteCase tenThousandRows()
     return { { t }, { expectedOf(t, ansi(u"Большая"), { "N", ansi(u"Слово"), "Filler" }) } };
 }
 
-struct NamedCase {
+struct NamedWriteCase {
     const char* name;
     WriteCase (*make)();
 };
 
 // Named apart from their bases, which are built only by the test that runs them.
-const std::vector<NamedCase>& writeCases()
+const std::vector<NamedWriteCase>& writeCases()
 {
-    static const std::vector<NamedCase> cases = { { "TitledColumns", titled }, { "UntitledColumns", untitled },
+    static const std::vector<NamedWriteCase> cases = { { "TitledColumns", titled }, { "UntitledColumns", untitled },
         { "SecondOfTwoTables", secondOfTwo }, { "CyrillicValues", cyrillicValues }, { "EmptyCell", emptyCell },
         { "LongValue300", longValue }, { "TenThousandRows", tenThousandRows } };
     return cases;

@@ -19,7 +19,6 @@ using namespace xlstest;
 
 namespace {
 
-constexpr int kLeft = 0, kTop = 1, kRight = 2, kBottom = 3;
 
 TFormating sampleFormat()
 {

@@ -18,7 +18,6 @@ namespace {
 constexpr uint8_t kBold = 1, kItalic = 2, kUnderline = 4, kStrikeOut = 8;
 constexpr uint8_t kHaLeft = 0, kHaRight = 1, kHaCenter = 2;
 constexpr uint8_t kVaTop = 0, kVaBottom = 1, kVaCenter = 2;
-constexpr int kLeft = 0, kTop = 1, kRight = 2, kBottom = 3;
 
 class FormatsFixture : public ::testing::Test {
 protected:

@@ -13,6 +13,9 @@ namespace xlstest {
 
 using ql::AnsiString;
 
+// The sides of a format's border arrays.
+constexpr int kLeft = 0, kTop = 1, kRight = 2, kBottom = 3;
+
 QString fixture(const QString& name);
 
 // The Windows-1251 bytes of a text given in UTF-8 (test literals).
