@@ -121,13 +121,6 @@ namespace {
 
 using namespace dispatch;
 
-// Only what a script made may change its parent control: the program's own controls stay in
-// its windows.
-bool madeByScript(const QObject* object)
-{
-    const comp::ComponentState* state = comp::findComponentState(object);
-    return state && state->createdByScript;
-}
 
 ScriptValue parentMethod(QWidget& control, Args& args)
 {
@@ -139,7 +132,9 @@ ScriptValue parentMethod(QWidget& control, Args& args)
     }
     const comp::ObjectRef target = argObject(args, 1);
     const comp::ClassInfo* cls = comp::classOf(&control);
-    if (!madeByScript(&control) || !cls || !cls->isControl() || cls->inheritsFrom("TCustomForm"))
+    // Only what a script made may change its parent control: the program's own controls stay in
+    // its windows.
+    if (!MadeByScript(&control) || !cls || !cls->isControl() || cls->inheritsFrom("TCustomForm"))
         throw ArgumentError("The control cannot move");
     QWidget* parent = nullptr;
     if (target) {

@@ -38,18 +38,12 @@ bool sameName(const QObject* o, const std::string& lowerName)
     return lowerAscii(o->objectName().toStdString()) == lowerName;
 }
 
-bool madeByScript(const QObject* o)
-{
-    const comp::ComponentState* s = comp::findComponentState(o);
-    return s && s->createdByScript;
-}
-
 // What an owner owns for the lookup: the components given to it, and for the program's own
 // objects also their Qt children that belong to no owner (the controls of a program window).
 std::vector<QObject*> ownedForLookup(const QObject* owner)
 {
     std::vector<QObject*> list = comp::ownedComponents(owner);
-    if (madeByScript(owner))
+    if (MadeByScript(owner))
         return list;
     for (QObject* child : owner->children())
         if (!comp::ownerOf(child) && std::find(list.begin(), list.end(), child) == list.end())
@@ -79,7 +73,7 @@ std::vector<QObject*> applicationOwned()
     if (!qApp)
         return list;
     auto take = [&list](QObject* o) {
-        if (o && o != &scriptApplication() && !comp::ownerOf(o) && !madeByScript(o)
+        if (o && o != &scriptApplication() && !comp::ownerOf(o) && !MadeByScript(o)
             && std::find(list.begin(), list.end(), o) == list.end())
             list.push_back(o);
     };
@@ -174,6 +168,12 @@ comp::ObjectRef FindScriptObject(const std::string& Name, bool Unwrap)
 QObject* FindScriptObject(const std::string& Name)
 {
     return FindScriptObject(Name, true).qobject();
+}
+
+bool MadeByScript(const QObject* o)
+{
+    const comp::ComponentState* s = comp::findComponentState(o);
+    return s && s->createdByScript;
 }
 
 } // namespace ql

@@ -36,4 +36,8 @@ comp::ObjectRef FindScriptObject(const std::string& Name, bool Unwrap);
 // object that is not one.
 QObject* FindScriptObject(const std::string& Name);
 
+// Whether a script made the object with createobj (only such objects may be freed or moved by
+// scripts; the program's own stay as they are).
+bool MadeByScript(const QObject* o);
+
 } // namespace ql

@@ -26,7 +26,7 @@ using hosttest::run;
 
 namespace {
 
-const std::string kPrelude = bridgetest::kPrint + R"(
+const std::string kDispatchPrelude = bridgetest::kPrint + R"(
 createobj('TForm', 'F1', '');
 createobj('TButton', 'B1', 'F1');
 createobj('TEdit', 'E1', 'F1');
@@ -65,7 +65,7 @@ class DispatchScripts : public DispatchTest, public ::testing::WithParamInterfac
 
 TEST_P(DispatchScripts, GiveTheirArrays)
 {
-    EXPECT_EQ(run(kPrelude + GetParam().body), GetParam().expected);
+    EXPECT_EQ(run(kDispatchPrelude + GetParam().body), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dispatch, DispatchScripts,
@@ -163,7 +163,7 @@ INSTANTIATE_TEST_SUITE_P(Dispatch, DispatchScripts,
 
 TEST_F(DispatchTest, SelectAllSelectsOnlyInAnEdit)
 {
-    run(kPrelude
+    run(kDispatchPrelude
         + "createobj('TComboBox', 'C1', 'F1'); callfunc('E1', 'selectall', []); callfunc('C1', 'selectall', []);");
     auto* edit = object<QLineEdit>("E1");
     auto* combo = object<QComboBox>("C1");
@@ -174,19 +174,19 @@ TEST_F(DispatchTest, SelectAllSelectsOnlyInAnEdit)
 
 TEST_F(DispatchTest, ButtonClickIsAUsersClick)
 {
-    run(kPrelude);
+    run(kDispatchPrelude);
     auto* button = object<QAbstractButton>("B1");
     ASSERT_TRUE(button);
     int clicks = 0;
     QObject::connect(button, &QAbstractButton::clicked, [&clicks] { ++clicks; });
-    EXPECT_EQ(run(kPrelude + "e(callfunc('B1', 'click', []), callfunc('B1', 'userighttoleftalignment', []));"),
+    EXPECT_EQ(run(kDispatchPrelude + "e(callfunc('B1', 'click', []), callfunc('B1', 'userighttoleftalignment', []));"),
         "[];[False];");
     EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(DispatchTest, MouseHandsItsPositionBack)
 {
-    run(kPrelude + "createobj('tmouse', 'M1', 'F1');");
+    run(kDispatchPrelude + "createobj('tmouse', 'M1', 'F1');");
     const QPoint at = QCursor::pos();
     const std::string expected = "[," + std::to_string(at.x()) + "," + std::to_string(at.y()) + "];[,5];[,a,b];";
     EXPECT_EQ(run(bridgetest::kPrint
@@ -217,7 +217,7 @@ protected:
     void SetUp() override
     {
         DispatchTest::SetUp();
-        run(kPrelude
+        run(kDispatchPrelude
             + "createobj('TButton', 'OkButton', 'F1'); setprop('OkButton', 'ModalResult', 1);"
               " createobj('TTimer', 'Tick', 'F1'); setprop('Tick', 'Interval', 30);"
               " createobj('TOpenDialog', 'OD', 'F1'); createobj('TPopupMenu', 'PM', 'F1');"
