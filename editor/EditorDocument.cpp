@@ -38,15 +38,6 @@ namespace {
 constexpr int kPasswordTries = 5;
 constexpr size_t kPasswordLimit = 100;
 
-// The normal cursor while a question or message is shown during a long command.
-class NormalCursor {
-public:
-    NormalCursor() { QApplication::setOverrideCursor(Qt::ArrowCursor); }
-    ~NormalCursor() { QApplication::restoreOverrideCursor(); }
-    NormalCursor(const NormalCursor&) = delete;
-    NormalCursor& operator=(const NormalCursor&) = delete;
-};
-
 QString folderOf(const QString& fileName)
 {
     return QFileInfo(fileName).absolutePath() + QLatin1Char('/');

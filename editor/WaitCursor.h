@@ -1,15 +1,26 @@
 #pragma once
-// The hourglass for the time a command runs.
+// A cursor that stands over every window for as long as a command needs it: the hourglass while
+// a command runs, the arrow while it asks a question or shows a message in between.
 #include <QApplication>
 
 namespace ql::kelmo {
 
-class WaitCursor {
+class OverrideCursor {
 public:
-    WaitCursor() { QApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
+    explicit OverrideCursor(Qt::CursorShape shape) { QApplication::setOverrideCursor(shape); }
+    ~OverrideCursor() { QApplication::restoreOverrideCursor(); }
+    OverrideCursor(const OverrideCursor&) = delete;
+    OverrideCursor& operator=(const OverrideCursor&) = delete;
+};
+
+class WaitCursor : public OverrideCursor {
+public:
+    WaitCursor() : OverrideCursor(Qt::WaitCursor) { }
+};
+
+class NormalCursor : public OverrideCursor {
+public:
+    NormalCursor() : OverrideCursor(Qt::ArrowCursor) { }
 };
 
 } // namespace ql::kelmo
