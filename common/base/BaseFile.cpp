@@ -657,8 +657,7 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
     });
 }
 
-// Step 2 of saving: every cell below CellCount gets an object and a format, sharing an
-// earlier cell's equal format where there is one.
+// Formats compared by value, for sharing equal ones on load and on save.
 struct FormatHash {
     size_t operator()(const TFormating* f) const
     {
@@ -703,6 +702,8 @@ void shareEqualFormats(TCellList& list)
     }
 }
 
+// Step 2 of saving: every cell below CellCount gets an object and a format, sharing an
+// earlier cell's equal format where there is one.
 void prepareCells(TCellList& list, int32_t cellCount)
 {
     if (list.size() < size_t(cellCount))
