@@ -58,8 +58,9 @@ const std::vector<MenuItemDef>& MainMenuItems()
         { "FileMenu", "BlockMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Заблокировать доступ к документу"), nullptr, C,
             Works, RUN(BlockDocToolClick) },
         sep("FileMenu", "N2"),
-        later("FileMenu", "ImportMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Импорт"), nullptr, M),
-        later("FileMenu", "ExportMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Экспорт"), nullptr, M),
+        // Their items come from the import/export plug-ins (ImportExportMenus.h).
+        { "FileMenu", "ImportMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Импорт"), nullptr, M, Works, nullptr },
+        { "FileMenu", "ExportMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Экспорт"), nullptr, M, Works, nullptr },
         sep("FileMenu", "N5"),
         later("FileMenu", "PrintMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Печать"), "Ctrl+P"),
         later("FileMenu", "PreviewPrintMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Просмотр печати"), nullptr, K),

@@ -112,6 +112,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     ShowTableInSheet(0);
     StringGridTable->SetCurCell(QPoint(1, 1));
     StringGridTable->SetCurCell(QPoint(0, 0));
+    LoadLibsImp();
     CloneMenus();
     ConnectGrid();
     CreateHeadMenuClick();

@@ -41,6 +41,7 @@ class TXLSheet;
 
 namespace ql::kelmo {
 
+class TImpExpMenus;
 class TStartPage;
 
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
@@ -174,6 +175,13 @@ public:
     // The shown table's index.
     int ShownTable() const { return m_shownTable; }
 
+    // ---- Import and export (ImportExportMenus.cpp) ----
+    // Loads the plug-ins (once per process) and builds the Import and Export menus.
+    void LoadLibsImp();
+    TImpExpMenus* ImpExpMenus = nullptr;
+    // Where the file dialogs start: the document's folder, else the last one used.
+    QString DialogFolder() const;
+
     // ---- Scripts ----
     // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
     // another window exposed; a read-only document exposes nothing. The window itself and its
@@ -219,7 +227,6 @@ private:
     BaseFileOutcome ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password);
     void TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName);
     void ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName);
-    QString DialogFolder() const;
     void StopWorkers();
     bool StartPageVisible() const;
     QString HelpFile(const QString& stem) const;

@@ -860,6 +860,33 @@
     </message>
 </context>
 <context>
+    <name>ql::kelmo::TImpExpMenus</name>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
+    <message>
+        <source>Импорт не выполнен: не удалось создать временный файл в папке %1.</source>
+        <translation>Import failed: no temporary file could be created in the folder %1.</translation>
+    </message>
+    <message>
+        <source>Импорт не выполнен.</source>
+        <translation>Import failed.</translation>
+    </message>
+    <message>
+        <source>Экспорт</source>
+        <translation>Export</translation>
+    </message>
+    <message>
+        <source>Экспорт не выполнен: не удалось создать временный файл в папке %1.</source>
+        <translation>Export failed: no temporary file could be created in the folder %1.</translation>
+    </message>
+    <message>
+        <source>Экспорт не выполнен.</source>
+        <translation>Export failed.</translation>
+    </message>
+</context>
+<context>
     <name>ql::kelmo::TStartPage</name>
     <message>
         <source>Последние</source>

@@ -1,0 +1,497 @@
+// The Import and Export menus of an editor window with the built plug-in Dravex: the items
+// its list makes, an import shown in the window, an export that our own import reads back,
+// and failures that show the plug-in's reason and leave the document as it was.
+//
+// The plug-ins load once per process, at the first window creation that finds the list, so
+// every test gives its program folder the same list: ten lines naming Dravex (30 formats,
+// so the running numbers go past nine), then two lines that must never be read.
+#include "EditorSandbox.h"
+
+#include "DbfFixture.h"
+#include "ImportExportMenus.h"
+#include "PluginHost.h"
+
+#include "AnsiText.h"
+#include "SystemKeys.h"
+#include "TableFunc.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QTabBar>
+
+using namespace ql;
+using namespace ql::kelmo;
+
+namespace {
+
+const QString kImport = QString::fromUtf8("Импорт");
+const QString kExport = QString::fromUtf8("Экспорт");
+
+// The file dialogs, answered from a script; an unexpected dialog fails the test.
+struct FakeFileDialogs {
+    std::deque<QString> openAnswers; // empty: Cancel
+    std::deque<QString> saveAnswers;
+    QList<QStringList> filtersShown;
+    QStringList suffixesShown;
+
+    ImpExpDialogs make()
+    {
+        ImpExpDialogs d;
+        d.OpenFile = [this](QWidget*, const QString&, const QStringList& filters) {
+            filtersShown << filters;
+            if (openAnswers.empty()) {
+                ADD_FAILURE() << "unexpected open dialog";
+                return QString();
+            }
+            const QString a = openAnswers.front();
+            openAnswers.pop_front();
+            return a;
+        };
+        d.SaveFile = [this](QWidget*, const QString&, const QStringList& filters, const QString& suffix) {
+            filtersShown << filters;
+            suffixesShown << suffix;
+            if (saveAnswers.empty()) {
+                ADD_FAILURE() << "unexpected save dialog";
+                return QString();
+            }
+            const QString a = saveAnswers.front();
+            saveAnswers.pop_front();
+            return a;
+        };
+        return d;
+    }
+};
+
+QByteArray bytesOf(const QString& file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeBytes(const QString& file, const QByteArray& bytes)
+{
+    QFile f(file);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QString cell(TFormEditBase1& w, int col, int row)
+{
+    w.XLSheet1->FillCell(col, row);
+    TXLCell* c = w.XLSheet1->FindCell(col, row);
+    return c ? fromAnsi(c->GetAsString()) : QString();
+}
+
+void typeInto(TFormEditBase1& w, int col, int row, const QString& text)
+{
+    w.XLSheet1->FillCell(col, row);
+    w.XLSheet1->GetCell(col, row)->SetAsString(toAnsi(text));
+}
+
+// The shown table's titles and cells, a line per row (titles first), cells separated by "|".
+QStringList shownCells(TFormEditBase1& w, int cols, int rows)
+{
+    QStringList lines;
+    for (int r = -1; r < rows; ++r) {
+        QStringList line;
+        for (int c = 0; c < cols; ++c)
+            line << cell(w, c, r);
+        lines << line.join(QLatin1Char('|'));
+    }
+    return lines;
+}
+
+struct BaseSpec {
+    AnsiString Password;
+    bool EditLock = false;
+};
+
+// Two tables of 3 x 2 cells with titles; table 1 holds Cyrillic texts.
+void writeTwoTables(const QString& file, const BaseSpec& spec = {})
+{
+    TArrayList base;
+    base.TableCount = 2;
+    base.WithFormatting = 1;
+    base.Password = spec.Password;
+    base.ReadOnlyLock = spec.EditLock ? 1 : 0;
+    const char* names[2] = { "Первая", "Вторая" };
+    for (int t = 0; t < 2; ++t) {
+        TTableObj& table = base.Tables[size_t(t)];
+        table.Name = toAnsi(QString::fromUtf8(names[t]));
+        table.ColCount = 3;
+        table.RowCount = 2;
+        table.CellCount = 6;
+        table.HasTitles = 1;
+        table.ColTitles = { "", "Code", toAnsi(QString::fromUtf8("Имя")), "Sum" };
+        table.RowTitles = { "1", "2" };
+        for (int i = 0; i < 6; ++i) {
+            const QString text = t == 0 ? QStringLiteral("a%1").arg(i) : QString::fromUtf8("ячейка %1").arg(i);
+            PutCell(base.Lists[size_t(t)], i, toAnsi(text), true, true, nullptr);
+        }
+    }
+    ASSERT_TRUE(SaveBase(file, base, false));
+}
+
+class ImportExportMenusTest : public EditorSandbox {
+protected:
+    void SetUp() override
+    {
+        EditorSandbox::SetUp();
+        const QString folder = ImpExpPlugins::pluginFolder(dir.path());
+        ASSERT_TRUE(QDir().mkpath(folder));
+        ASSERT_TRUE(QFile::link(QStringLiteral(QL_DRAVEX_FILE), QDir(folder).filePath(QStringLiteral("Dravex.so"))));
+        QStringList lines;
+        for (int i = 0; i < ImpExpPlugins::kMaxLibraries; ++i)
+            lines << QStringLiteral("Dravex");
+        lines << QStringLiteral("Missing") << QStringLiteral("Dravex");
+        ASSERT_TRUE(writeBytes(
+            QDir(folder).filePath(ImpExpPlugins::listFileName()), lines.join(QStringLiteral("\r\n")).toUtf8()));
+        SetImpExpFileDialogs(files.make());
+        previousBaseFolder = BaseFolder;
+    }
+
+    void TearDown() override
+    {
+        SetImpExpFileDialogs(ImpExpDialogs::Dialogs());
+        BaseFolder = previousBaseFolder;
+        EditorSandbox::TearDown();
+    }
+
+    static QAction* item(TFormEditBase1& w, const QString& name)
+    {
+        for (QAction* a : w.ImpExpMenus->ImportItems() + w.ImpExpMenus->ExportItems())
+            if (a->objectName() == name)
+                return a;
+        ADD_FAILURE() << "no item " << name.toStdString();
+        return nullptr;
+    }
+
+    static void click(TFormEditBase1& w, const char* name)
+    {
+        if (QAction* a = item(w, QString::fromLatin1(name)))
+            a->trigger();
+    }
+
+    // Files left in the exchange folder.
+    static QStringList exchangeLeft()
+    {
+        return QDir(exchangeFolder()).entryList(QDir::Files | QDir::Hidden);
+    }
+
+    // A DBF of one field NAME with three records, the second deleted.
+    QString nameDbf()
+    {
+        const QString file = path(QStringLiteral("names.dbf"));
+        EXPECT_TRUE(dbftest::writeDbf(file, { { "NAME", 'C', 20 } },
+            { { { dbftest::cp1251("Иванов") } }, { { "gone" }, true }, { { "Smith" } } }));
+        return file;
+    }
+
+    FakeFileDialogs files;
+    QString previousBaseFolder;
+};
+
+TEST_F(ImportExportMenusTest, EveryFormatOfTheFirstTenLibrariesIsAnItemOfBothMenus)
+{
+    TFormEditBase1* w = startMain();
+    for (const char* menu : { "ImportMenu", "ExportMenu" }) {
+        QAction* menuItem = w->Menu(QString::fromLatin1(menu))->menuAction();
+        EXPECT_TRUE(menuItem->isEnabled()) << menu;
+        EXPECT_EQ(w->Menu(QString::fromLatin1(menu))->actions().size(), 30) << menu;
+    }
+    ASSERT_EQ(w->ImpExpMenus->ImportItems().size(), 30);
+    ASSERT_EQ(w->ImpExpMenus->ExportItems().size(), 30);
+
+    struct Row {
+        int Index;
+        const char* Name; // without "I" / "E"
+        int Tag; // the library, from 1
+        int Kind;
+        const char* Caption;
+    };
+    const Row rows[] = {
+        { 0, "11", 1, 1, "Ms Access(DAO)" },
+        { 1, "22", 1, 2, "Ms Excel" },
+        { 2, "33", 1, 3, "DBF" },
+        { 3, "41", 2, 1, "Ms Access(DAO)" },
+        { 4, "52", 2, 2, "Ms Excel" },
+        { 11, "123", 4, 3, "DBF" },
+        { 29, "303", 10, 3, "DBF" },
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.Name);
+        for (const auto& [prefix, items] : { std::pair { QStringLiteral("I"), w->ImpExpMenus->ImportItems() },
+                 std::pair { QStringLiteral("E"), w->ImpExpMenus->ExportItems() } }) {
+            QAction* a = items[row.Index];
+            EXPECT_EQ(a->objectName(), prefix + QLatin1String(row.Name));
+            EXPECT_EQ(a->property("Tag").toInt(), row.Tag);
+            EXPECT_EQ(a->data().toInt(), row.Kind);
+            EXPECT_EQ(a->text(), QLatin1String(row.Caption));
+            EXPECT_TRUE(a->shortcut().isEmpty());
+            EXPECT_TRUE(a->isEnabled());
+        }
+    }
+    EXPECT_EQ(ImpExpPlugins::processPlugins().libraryCount(), ImpExpPlugins::kMaxLibraries);
+
+    // A further window builds its menus from the libraries already loaded: the list is not
+    // read again.
+    ASSERT_TRUE(QDir(ImpExpPlugins::pluginFolder(dir.path())).removeRecursively());
+    w->NewDocMenuClick();
+    TFormEditBase1* second = EditorWindows[1];
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->ImpExpMenus->ImportItems().size(), 30);
+    EXPECT_EQ(second->ImpExpMenus->ExportItems()[11]->objectName(), QStringLiteral("E123"));
+}
+
+// The same DBF import through the first library's item and through one whose running number
+// has two digits (its third character would name another format).
+TEST_F(ImportExportMenusTest, ImportShowsTheFilesTableAsAnUnnamedDocument)
+{
+    for (const char* itemName : { "I33", "I123" }) {
+        SCOPED_TRACE(itemName);
+        const QString dbf = nameDbf();
+        const QString base = path(QStringLiteral("own.mb"));
+        writeTwoTables(base);
+        TFormEditBase1* w = startMain(base);
+        ASSERT_EQ(w->TabSet->count(), 2);
+        const QString folderBefore = BaseFolder;
+        files.filtersShown.clear();
+        files.openAnswers.push_back(dbf);
+        click(*w, itemName);
+
+        EXPECT_EQ(files.filtersShown, QList<QStringList> { { QStringLiteral("DBF (*.dbf)") } });
+        ASSERT_EQ(w->TabSet->count(), 1);
+        EXPECT_EQ(w->TabSet->tabText(0), QStringLiteral("names"));
+        EXPECT_EQ(shownCells(*w, 1, 2), (QStringList { "NAME", QString::fromUtf8("Иванов"), "Smith" }));
+        EXPECT_EQ(w->FDocument->Tables[0].RowCount, 2);
+        EXPECT_TRUE(w->FFileName.isEmpty());
+        EXPECT_FALSE(w->FModified);
+        EXPECT_TRUE(w->windowTitle().contains(QString::fromUtf8("без имени"))) << w->windowTitle().toStdString();
+        EXPECT_TRUE(w->Panel3->isHidden());
+        EXPECT_EQ(BaseFolder, folderBefore);
+        EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
+        EXPECT_TRUE(prompts.messages.empty());
+        // The document's own file was not touched.
+        TArrayList reread;
+        ASSERT_TRUE(LoadBase(base, reread, {}));
+        EXPECT_EQ(reread.TableCount, 2);
+        delete w;
+    }
+}
+
+TEST_F(ImportExportMenusTest, ImportAsksAboutUnsavedChangesFirst)
+{
+    const QString dbf = nameDbf();
+    const QString base = path(QStringLiteral("own.mb"));
+    writeTwoTables(base);
+    const QByteArray before = bytesOf(base);
+    TFormEditBase1* w = startMain(base);
+    typeInto(*w, 0, 0, QStringLiteral("typed"));
+    ASSERT_TRUE(w->FModified);
+
+    // Cancel: no dialog, nothing changes.
+    prompts.saveAnswers.push_back(SaveAnswer::Cancel);
+    click(*w, "I33");
+    EXPECT_EQ(prompts.askSaveCount, 1);
+    EXPECT_EQ(w->FFileName, base);
+    EXPECT_TRUE(w->FModified);
+    EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("typed"));
+
+    // Yes: saved under its name, then imported.
+    prompts.saveAnswers.push_back(SaveAnswer::Yes);
+    files.openAnswers.push_back(dbf);
+    click(*w, "I33");
+    EXPECT_EQ(prompts.askSaveCount, 2);
+    EXPECT_EQ(w->TabSet->tabText(0), QStringLiteral("names"));
+    EXPECT_NE(bytesOf(base), before);
+    TArrayList saved;
+    ASSERT_TRUE(LoadBase(base, saved, {}));
+    EXPECT_EQ(GetCellText(saved.Lists[0], 0, 0, saved.Tables[0].ColCount), "typed");
+}
+
+// A cancelled dialog or a file the plug-in refuses: the document, its name and its unsaved
+// changes stay; a refusal shows the plug-in's reason.
+TEST_F(ImportExportMenusTest, FailedOrCancelledImportLosesNothing)
+{
+    const QString broken = path(QStringLiteral("broken.dbf"));
+    ASSERT_TRUE(writeBytes(broken, QByteArray("this is no table at all")));
+    struct Case {
+        const char* Name;
+        const char* Item;
+        QString Answer; // empty: Cancel
+        bool Message;
+    };
+    const Case cases[] = {
+        { "cancelled", "I33", QString(), false },
+        { "no dbf", "I33", broken, true },
+        { "no access database", "I11", broken, true },
+        { "missing file", "I33", path(QStringLiteral("nowhere.dbf")), true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString base = path(QStringLiteral("own.mb"));
+        writeTwoTables(base);
+        TFormEditBase1* w = startMain(base);
+        typeInto(*w, 1, 1, QStringLiteral("unsaved"));
+        prompts.messages.clear();
+        prompts.saveAnswers.push_back(SaveAnswer::No);
+        files.openAnswers.push_back(c.Answer);
+        click(*w, c.Item);
+
+        EXPECT_EQ(w->FFileName, base);
+        EXPECT_TRUE(w->FModified);
+        EXPECT_EQ(w->TabSet->count(), 2);
+        EXPECT_EQ(cell(*w, 1, 1), QStringLiteral("unsaved"));
+        EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("a0"));
+        EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
+        if (!c.Message) {
+            EXPECT_TRUE(prompts.messages.empty());
+        } else {
+            ASSERT_EQ(prompts.messages.size(), 1u);
+            EXPECT_EQ(prompts.messages[0].first, kImport);
+            // Our line and the plug-in's reason under it.
+            const QStringList lines = prompts.messages[0].second.split(QLatin1Char('\n'));
+            ASSERT_GE(lines.size(), 2) << prompts.messages[0].second.toStdString();
+            EXPECT_EQ(lines[0], QString::fromUtf8("Импорт не выполнен."));
+            EXPECT_FALSE(lines[1].trimmed().isEmpty());
+        }
+        w->FModified = false;
+        delete w;
+    }
+}
+
+// The shown table goes to DBF and our own import reads back the same titles and cells; the
+// document is saved first only when it has a name and changes; a base under a password or the
+// edit lock is read with what opens it.
+TEST_F(ImportExportMenusTest, ExportedTableReadsBackTheSame)
+{
+    struct Case {
+        const char* Name;
+        BaseSpec Spec;
+        bool Named;
+        bool Modified;
+    };
+    const Case cases[] = {
+        { "named", {}, true, false },
+        { "named, modified", {}, true, true },
+        { "unnamed, modified", {}, false, true },
+        { "password", { "secret", false }, true, false },
+        { "edit lock", { "editpw", true }, true, false },
+        { "unnamed, password", { "secret", false }, false, true },
+        { "unnamed, edit lock", { "editpw", true }, false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString base = path(QStringLiteral("doc.mb"));
+        writeTwoTables(base, c.Spec);
+        if (!c.Spec.Password.empty() && !c.Spec.EditLock)
+            prompts.passwords.push_back(QString::fromLatin1(c.Spec.Password.c_str()));
+        TFormEditBase1* w = startMain(base);
+        ASSERT_EQ(w->FFileName, base);
+        if (!c.Named)
+            w->FFileName.clear();
+        w->TabSet->setCurrentIndex(1);
+        if (c.Modified)
+            typeInto(*w, 2, 1, QString::fromUtf8("новое"));
+        else
+            ASSERT_FALSE(w->FModified);
+        const QByteArray fileBefore = bytesOf(base);
+        const QStringList shown = shownCells(*w, 3, 2);
+
+        const QString target = path(QStringLiteral("out.dbf"));
+        QFile::remove(target);
+        files.suffixesShown.clear();
+        files.saveAnswers.push_back(target);
+        click(*w, "E33");
+        EXPECT_EQ(files.suffixesShown, QStringList { QStringLiteral("dbf") });
+        EXPECT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
+        ASSERT_TRUE(QFileInfo(target).isFile());
+        EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
+
+        // What the window keeps.
+        EXPECT_EQ(w->FFileName, c.Named ? base : QString());
+        EXPECT_EQ(w->FModified, c.Modified && !c.Named);
+        if (c.Named && c.Modified)
+            EXPECT_NE(bytesOf(base), fileBefore);
+        else
+            EXPECT_EQ(bytesOf(base), fileBefore);
+
+        // Only the shown table, as the window showed it.
+        EXPECT_EQ(dbftest::readDbf(target).records, 2);
+        w->FModified = false;
+        files.openAnswers.push_back(target);
+        click(*w, "I33");
+        ASSERT_EQ(w->TabSet->count(), 1);
+        EXPECT_EQ(shownCells(*w, 3, 2), shown);
+        delete w;
+    }
+}
+
+// A table the format cannot hold: the plug-in's reason names the column, an existing target
+// keeps its bytes, the document keeps its changes.
+TEST_F(ImportExportMenusTest, RefusedExportLeavesTheTargetAndSaysWhy)
+{
+    TFormEditBase1* w = startMain();
+    typeInto(*w, 0, -1, QStringLiteral("Long"));
+    typeInto(*w, 0, 0, QString(300, QLatin1Char('x')));
+    const QString target = path(QStringLiteral("keep.dbf"));
+    ASSERT_TRUE(writeBytes(target, QByteArray("the user's old file")));
+
+    files.saveAnswers.push_back(target);
+    click(*w, "E33");
+    EXPECT_EQ(bytesOf(target), QByteArray("the user's old file"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].first, kExport);
+    EXPECT_TRUE(prompts.messages[0].second.contains(QString::fromUtf8("«Long»"))) << prompts.messages[0].second.toStdString();
+    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->FFileName.isEmpty());
+    EXPECT_EQ(cell(*w, 0, 0).size(), 300);
+    EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
+
+    // A cancelled dialog writes nothing and says nothing.
+    files.saveAnswers.push_back(QString());
+    click(*w, "E33");
+    EXPECT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(bytesOf(target), QByteArray("the user's old file"));
+    w->FModified = false;
+}
+
+TEST(ImportExportFilters, PluginFiltersBecomeDialogFilters)
+{
+    struct Case {
+        const char* Filter;
+        QStringList NameFilters;
+        const char* Suffix;
+    };
+    const Case cases[] = {
+        { "Ms Excel|*.xls", { "Ms Excel (*.xls)" }, "xls" },
+        { "DBF|*.dbf", { "DBF (*.dbf)" }, "dbf" },
+        { "Tables|*.dbf;*.DBF|All|*.*", { "Tables (*.dbf *.DBF)", "All (*.*)" }, "" },
+        { "*.csv", { "*.csv" }, "csv" },
+        { "Workbook|*.xlsx", { "Workbook (*.xlsx)" }, "xlsx" },
+        { "", {}, "" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Filter);
+        EXPECT_EQ(NameFiltersOf(QString::fromUtf8(c.Filter)), c.NameFilters);
+        EXPECT_EQ(DefaultSuffixOf(QString::fromUtf8(c.Filter)), QLatin1String(c.Suffix));
+    }
+}
+
+// What the program itself finds beside it after a build: the list names Dravex and its three
+// formats.
+TEST(ImportExportShipped, TheEditorsFolderOffersDravex)
+{
+    ImpExpPlugins plugins;
+    ASSERT_TRUE(plugins.load(QStringLiteral(QL_KELMO_IMPEXP_DIR)));
+    ASSERT_EQ(plugins.libraryCount(), 1) << plugins.stopReason().toStdString();
+    const std::vector<ImpExpFormat> formats = plugins.formats();
+    ASSERT_EQ(formats.size(), 3u);
+    EXPECT_EQ(plugins.caption(formats[2]), QStringLiteral("DBF"));
+}
+
+} // namespace
