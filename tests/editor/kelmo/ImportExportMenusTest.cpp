@@ -431,6 +431,38 @@ TEST_F(ImportExportMenusTest, ExportedTableReadsBackTheSame)
     }
 }
 
+// A format of whole bases: every table goes out, and comes back as a sheet of its name with
+// its cells (a workbook starts with an empty sheet and carries no titles).
+TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
+{
+    const QString base = path(QStringLiteral("doc.mb"));
+    writeTwoTables(base);
+    TFormEditBase1* w = startMain(base);
+    QList<QStringList> tables;
+    QStringList names;
+    for (int t = 0; t < 2; ++t) {
+        w->TabSet->setCurrentIndex(t);
+        tables << shownCells(*w, 3, 2).mid(1);
+        names << w->TabSet->tabText(t);
+    }
+    const QString target = path(QStringLiteral("book.xls"));
+    files.saveAnswers.push_back(target);
+    click(*w, "E22");
+    EXPECT_EQ(files.suffixesShown, QStringList { QStringLiteral("xls") });
+    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
+
+    files.openAnswers.push_back(target);
+    click(*w, "I22");
+    ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
+    ASSERT_EQ(w->TabSet->count(), 3);
+    for (int t = 0; t < 2; ++t) {
+        SCOPED_TRACE(t);
+        w->TabSet->setCurrentIndex(t + 1);
+        EXPECT_EQ(w->TabSet->tabText(t + 1), names[t]);
+        EXPECT_EQ(shownCells(*w, 3, 2).mid(1), tables[t]);
+    }
+}
+
 // A table the format cannot hold: the plug-in's reason names the column, an existing target
 // keeps its bytes, the document keeps its changes.
 TEST_F(ImportExportMenusTest, RefusedExportLeavesTheTargetAndSaysWhy)
