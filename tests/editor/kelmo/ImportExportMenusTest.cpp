@@ -451,9 +451,14 @@ TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
     EXPECT_EQ(files.suffixesShown, QStringList { QStringLiteral("xls") });
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
 
+    // The window's storage method goes to the plug-in, which gives the new base that mode.
+    ASSERT_EQ(w->FDocument->StorageMode, TStorageMode::Ordinary);
+    w->ChooseStorageMode(TStorageMode::SharedFormats);
+    w->FModified = false;
     files.openAnswers.push_back(target);
     click(*w, "I22");
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
+    EXPECT_EQ(w->FDocument->StorageMode, TStorageMode::SharedFormats);
     ASSERT_EQ(w->TabSet->count(), 3);
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE(t);
