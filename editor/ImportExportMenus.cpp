@@ -215,8 +215,9 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
     }
     const ExchangeFile exchange;
     if (exchange.path().isEmpty()) {
-        TellFailed(tr("Импорт"), tr("Импорт не выполнен: не удалось создать временный файл в папке %1.")
-                                    .arg(QDir::toNativeSeparators(exchangeFolder())));
+        TellFailed(tr("Импорт"),
+            tr("Импорт не выполнен: не удалось создать временный файл в папке %1.")
+                .arg(QDir::toNativeSeparators(exchangeFolder())));
         return;
     }
     ImpExpResult done;
@@ -273,8 +274,9 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
     QString base = w.FFileName;
     if (exchange) {
         if (exchange->path().isEmpty()) {
-            TellFailed(tr("Экспорт"), tr("Экспорт не выполнен: не удалось создать временный файл в папке %1.")
-                                        .arg(QDir::toNativeSeparators(exchangeFolder())));
+            TellFailed(tr("Экспорт"),
+                tr("Экспорт не выполнен: не удалось создать временный файл в папке %1.")
+                    .arg(QDir::toNativeSeparators(exchangeFolder())));
             return;
         }
         const BaseFileOutcome saved = SaveExchangeCopy(exchange->path());
@@ -288,8 +290,7 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
         // The save said why; the file on disk is not what the window shows.
         return;
     }
-    const ImpExpResult done
-        = m_plugins.exportFile(format, w.ShownTable(), base, target, passwordOfFile(*w.FDocument));
+    const ImpExpResult done = m_plugins.exportFile(format, w.ShownTable(), base, target, passwordOfFile(*w.FDocument));
     if (!done.ok)
         TellFailed(tr("Экспорт"), tr("Экспорт не выполнен.") + QLatin1Char('\n') + done.reason);
 }

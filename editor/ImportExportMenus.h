@@ -39,8 +39,7 @@ struct ImpExpDialogs {
     std::function<QString(QWidget* owner, const QString& folder, const QStringList& nameFilters)> OpenFile;
     // The save dialog; suffix (no dot) is added to a name typed without one. It asks before an
     // existing file is replaced. Empty when cancelled.
-    std::function<QString(
-        QWidget* owner, const QString& folder, const QStringList& nameFilters, const QString& suffix)>
+    std::function<QString(QWidget* owner, const QString& folder, const QStringList& nameFilters, const QString& suffix)>
         SaveFile;
 
     static ImpExpDialogs Dialogs();

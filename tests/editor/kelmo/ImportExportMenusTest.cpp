@@ -177,10 +177,7 @@ protected:
     }
 
     // Files left in the exchange folder.
-    static QStringList exchangeLeft()
-    {
-        return QDir(exchangeFolder()).entryList(QDir::Files | QDir::Hidden);
-    }
+    static QStringList exchangeLeft() { return QDir(exchangeFolder()).entryList(QDir::Files | QDir::Hidden); }
 
     // A DBF of one field NAME with three records, the second deleted.
     QString nameDbf()
@@ -483,7 +480,8 @@ TEST_F(ImportExportMenusTest, RefusedExportLeavesTheTargetAndSaysWhy)
     EXPECT_EQ(bytesOf(target), QByteArray("the user's old file"));
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].first, kExport);
-    EXPECT_TRUE(prompts.messages[0].second.contains(QString::fromUtf8("«Long»"))) << prompts.messages[0].second.toStdString();
+    EXPECT_TRUE(prompts.messages[0].second.contains(QString::fromUtf8("«Long»")))
+        << prompts.messages[0].second.toStdString();
     EXPECT_TRUE(w->FModified);
     EXPECT_TRUE(w->FFileName.isEmpty());
     EXPECT_EQ(cell(*w, 0, 0).size(), 300);
@@ -495,6 +493,36 @@ TEST_F(ImportExportMenusTest, RefusedExportLeavesTheTargetAndSaysWhy)
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(bytesOf(target), QByteArray("the user's old file"));
     w->FModified = false;
+}
+
+// The file got another password after the window read it: no format can read it, every
+// target keeps its bytes, the window says why and keeps its document.
+TEST_F(ImportExportMenusTest, ExportOfAFileItsPasswordNoLongerOpensSaysWhy)
+{
+    const QString base = path(QStringLiteral("doc.mb"));
+    writeTwoTables(base, { "first", false });
+    prompts.passwords.push_back(QStringLiteral("first"));
+    TFormEditBase1* w = startMain(base);
+    ASSERT_EQ(w->FFileName, base);
+    writeTwoTables(base, { "second", false });
+
+    for (const char* itemName : { "E11", "E22", "E33" }) {
+        SCOPED_TRACE(itemName);
+        const QString target = path(QStringLiteral("keep.out"));
+        ASSERT_TRUE(writeBytes(target, QByteArray("the user's old file")));
+        prompts.messages.clear();
+        files.saveAnswers.push_back(target);
+        click(*w, itemName);
+        EXPECT_EQ(bytesOf(target), QByteArray("the user's old file"));
+        ASSERT_EQ(prompts.messages.size(), 1u);
+        EXPECT_EQ(prompts.messages[0].first, kExport);
+        EXPECT_TRUE(prompts.messages[0].second.contains(QString::fromUtf8("Неверный пароль")))
+            << prompts.messages[0].second.toStdString();
+        EXPECT_EQ(w->FFileName, base);
+        EXPECT_FALSE(w->FModified);
+        EXPECT_EQ(w->FDocument->Password, "first");
+        EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
+    }
 }
 
 TEST(ImportExportFilters, PluginFiltersBecomeDialogFilters)
