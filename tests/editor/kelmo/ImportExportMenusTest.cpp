@@ -190,6 +190,7 @@ protected:
 
     FakeFileDialogs files;
     QString previousBaseFolder;
+    ImpExpPlugins recording; // a set of its own, for the plug-in that records its calls
 };
 
 TEST_F(ImportExportMenusTest, EveryFormatOfTheFirstTenLibrariesIsAnItemOfBothMenus)
@@ -523,6 +524,97 @@ TEST_F(ImportExportMenusTest, ExportOfAFileItsPasswordNoLongerOpensSaysWhy)
         EXPECT_EQ(w->FDocument->Password, "first");
         EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
     }
+}
+
+// What the host hands a plug-in, written down by the plug-in itself. Its format has no filter:
+// no dialog, an empty file name.
+TEST_F(ImportExportMenusTest, WhatThePlugInIsHanded)
+{
+    const QString folder = path(QStringLiteral("recording"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    ASSERT_TRUE(
+        QFile::link(QStringLiteral(QL_RECORDING_PLUGIN), QDir(folder).filePath(QStringLiteral("Recording.so"))));
+    ASSERT_TRUE(writeBytes(QDir(folder).filePath(ImpExpPlugins::listFileName()), "Recording\n"));
+    const QString log = path(QStringLiteral("calls.log"));
+    const QString copy = path(QStringLiteral("handed.mb"));
+    const QString imported = path(QStringLiteral("imported.mb"));
+    writeTwoTables(imported);
+    qputenv("RECORDING_PLUGIN_LOG", QFile::encodeName(log));
+    qputenv("RECORDING_PLUGIN_COPY", QFile::encodeName(copy));
+    qputenv("RECORDING_PLUGIN_BASE", QFile::encodeName(imported));
+    qunsetenv("RECORDING_PLUGIN_FAIL");
+    const auto calls = [&] { return QString::fromUtf8(bytesOf(log)).split(QLatin1Char('\n'), Qt::SkipEmptyParts); };
+
+    const QString base = path(QStringLiteral("doc.mb"));
+    writeTwoTables(base, { "secret", false });
+    prompts.passwords.push_back(QStringLiteral("secret"));
+    TFormEditBase1* w = startMain(base);
+    auto* menus = new TImpExpMenus(*w, recording);
+    menus->Load(folder);
+    ASSERT_EQ(menus->ImportItems().size(), 1) << recording.stopReason().toStdString();
+    QAction* importItem = menus->ImportItems()[0];
+    QAction* exportItem = menus->ExportItems()[0];
+    EXPECT_EQ(importItem->text(), QStringLiteral("Recording"));
+
+    // A named document without changes: its own file, the shown table, its password.
+    w->TabSet->setCurrentIndex(1);
+    menus->ExportMenuClick(exportItem);
+    ASSERT_EQ(calls().size(), 1);
+    EXPECT_EQ(calls()[0], QStringLiteral("export|1|1|%1||secret").arg(base));
+
+    // An unnamed document: a copy in the exchange folder, with formatting, removed afterwards;
+    // the document keeps its changes and its own formatting flag.
+    w->FFileName.clear();
+    w->FDocument->WithFormatting = 0;
+    typeInto(*w, 0, 0, QStringLiteral("typed"));
+    menus->ExportMenuClick(exportItem);
+    ASSERT_EQ(calls().size(), 2);
+    const QStringList handed = calls()[1].split(QLatin1Char('|'));
+    ASSERT_EQ(handed.size(), 6);
+    EXPECT_EQ(handed.mid(0, 3), (QStringList { "export", "1", "1" }));
+    EXPECT_EQ(QFileInfo(handed[3]).absolutePath(), QDir(exchangeFolder()).absolutePath());
+    EXPECT_EQ(handed[4], QString());
+    EXPECT_EQ(handed[5], QStringLiteral("secret"));
+    EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
+    EXPECT_TRUE(w->FFileName.isEmpty());
+    EXPECT_TRUE(w->FModified);
+    EXPECT_EQ(w->FDocument->WithFormatting, 0);
+    TArrayList copied;
+    ASSERT_TRUE(LoadBase(copy, copied, "secret"));
+    EXPECT_EQ(copied.TableCount, 2);
+    EXPECT_EQ(copied.WithFormatting, 1);
+    EXPECT_EQ(GetCellText(copied.Lists[1], 0, 0, copied.Tables[1].ColCount), "typed");
+
+    // Import: no dialog, an empty source, the window's storage method, an exchange file that
+    // is gone afterwards.
+    w->ChooseStorageMode(TStorageMode::SharedFormats);
+    w->FModified = false;
+    menus->ImportMenuClick(importItem);
+    ASSERT_EQ(calls().size(), 3);
+    const QStringList asked = calls()[2].split(QLatin1Char('|'));
+    ASSERT_EQ(asked.size(), 5);
+    EXPECT_EQ(asked.mid(0, 4), (QStringList { "import", "1", "3", "" }));
+    EXPECT_EQ(QFileInfo(asked[4]).absolutePath(), QDir(exchangeFolder()).absolutePath());
+    EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
+    EXPECT_EQ(w->TabSet->count(), 2);
+    EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("a0"));
+    EXPECT_TRUE(w->FFileName.isEmpty());
+    EXPECT_TRUE(prompts.messages.empty());
+
+    // A refusal: the plug-in's words in the window, the document as it was.
+    qputenv("RECORDING_PLUGIN_FAIL", QString::fromUtf8("причина отказа").toUtf8());
+    typeInto(*w, 1, 1, QStringLiteral("kept"));
+    prompts.saveAnswers.push_back(SaveAnswer::No);
+    menus->ImportMenuClick(importItem);
+    menus->ExportMenuClick(exportItem);
+    ASSERT_EQ(prompts.messages.size(), 2u);
+    EXPECT_EQ(prompts.messages[0], std::pair(kImport, QString::fromUtf8("Импорт не выполнен.\nпричина отказа")));
+    EXPECT_EQ(prompts.messages[1], std::pair(kExport, QString::fromUtf8("Экспорт не выполнен.\nпричина отказа")));
+    EXPECT_EQ(cell(*w, 1, 1), QStringLiteral("kept"));
+    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
+    qunsetenv("RECORDING_PLUGIN_FAIL");
+    w->FModified = false;
 }
 
 TEST(ImportExportFilters, PluginFiltersBecomeDialogFilters)
