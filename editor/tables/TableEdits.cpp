@@ -100,12 +100,10 @@ TLineEdit InsertTableRow(TArrayList& base, int table, int row, int32_t newSize)
     DetachSharedFormats(base.Lists[size_t(table)]);
     const size_t cols = size_t(t.ColCount);
     const size_t at = cols * size_t(row);
-    // Opens a gap of one row by moving the rows below it down.
-    const size_t oldSize = list.size();
-    list.resize(oldSize + cols);
-    std::move_backward(list.begin() + std::ptrdiff_t(at), list.begin() + std::ptrdiff_t(oldSize), list.end());
-    for (size_t i = at; i < at + cols; ++i)
-        list[i] = TCellEntry {};
+    // One insert moves every entry once, also when the list has to grow.
+    TCellList gap(cols);
+    list.insert(
+        list.begin() + std::ptrdiff_t(at), std::make_move_iterator(gap.begin()), std::make_move_iterator(gap.end()));
     if (t.HasTitles) {
         t.RowTitles.resize(size_t(t.RowCount));
         InsertAt(t.RowTitles, size_t(row), AnsiString());
