@@ -160,6 +160,18 @@ TEST_F(EditorSandbox, TheLastRowIsKeptAndCountsTakeOnlyWholeNumbersAboveZero)
     ASSERT_EQ(prompts.messages.size(), 2u);
     EXPECT_EQ(prompts.messages.back().second, QString::fromUtf8("Последнюю строку таблицы удалить нельзя."));
 
+    // A selection that reaches the last two rows adds two more.
+    prompts.texts = { QStringLiteral("10") };
+    runItem(*w, "CountStrokMenu");
+    w->StringGridTable->SetCurCell(QPoint(0, 7));
+    w->ExtendRowsNearEnd();
+    EXPECT_EQ(w->XLSheet1->RowCount(), 10);
+    w->StringGridTable->SetCurCell(QPoint(0, 8));
+    w->ExtendRowsNearEnd();
+    EXPECT_EQ(w->XLSheet1->RowCount(), 12);
+    prompts.texts = { QStringLiteral("1") };
+    runItem(*w, "CountStrokMenu");
+
     // New rows come empty and filled when new cells count as filled.
     w->Action(QStringLiteral("AutoNewCellMenu"))->trigger();
     prompts.texts = { QStringLiteral("3") };
