@@ -75,12 +75,21 @@ QColor TScriptHighlighter::defaultColor(int style) const
 
 QFont TScriptHighlighter::defaultFont(int style) const
 {
-    QFont f = QsciLexerCustom::defaultFont(style);
-    if (editor())
-        f = editor()->font();
+    QFont f = editor() ? editor()->font() : QsciLexerCustom::defaultFont(style);
     f.setItalic(style == Comment);
     f.setBold(style == Keyword);
     return f;
+}
+
+void TScriptHighlighter::ApplyFont(const QFont& font)
+{
+    setDefaultFont(font);
+    for (const int style : { Default, Comment, Keyword, String, Identifier }) {
+        QFont f = font;
+        f.setItalic(style == Comment);
+        f.setBold(style == Keyword);
+        setFont(f, style);
+    }
 }
 
 bool TScriptHighlighter::IsKeyword(std::string_view word)

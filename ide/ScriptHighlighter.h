@@ -27,6 +27,9 @@ public:
     QFont defaultFont(int style) const override;
     void styleText(int start, int end) override;
 
+    // The memo's font for every style, italic for comments and bold for keywords.
+    void ApplyFont(const QFont& font);
+
     // The keywords, in upper case.
     static bool IsKeyword(std::string_view word);
 

@@ -4,6 +4,8 @@
 
 #include <QFontDatabase>
 #include <QFontMetrics>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 
 namespace ql::ide {
@@ -16,7 +18,9 @@ QFont memoFont()
     if (!QFontInfo(f).fixedPitch())
         f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     f.setStyleHint(QFont::TypeWriter);
-    f.setPixelSize(TScriptMemo::kFontPixels);
+    // Scintilla takes point sizes only: the pixel size in points of the screen.
+    const qreal dpi = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->logicalDotsPerInchY() : 96.0;
+    f.setPointSizeF(TScriptMemo::kFontPixels * 72.0 / dpi);
     return f;
 }
 
@@ -30,6 +34,7 @@ TScriptMemo::TScriptMemo(QWidget* parent)
     const QFont font = memoFont();
     setFont(font);
     m_highlighter = new TScriptHighlighter(this);
+    m_highlighter->ApplyFont(font);
     setLexer(m_highlighter);
 
     setMarginType(0, NumberMargin);

@@ -8,6 +8,7 @@
 #include "TestSupport.h"
 
 #include <QAction>
+#include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QTreeWidget>
@@ -83,7 +84,8 @@ TEST_F(EditorWindowTest, HighlighterStylesCommentsKeywordsStringsAndWords)
     EXPECT_EQ(h.color(HS::String), QColor(0, 99, 198));
     EXPECT_TRUE(h.font(HS::Keyword).bold());
     EXPECT_FALSE(h.font(HS::Identifier).bold());
-    EXPECT_EQ(h.font(HS::Identifier).pixelSize(), TScriptMemo::kFontPixels);
+    EXPECT_EQ(QFontInfo(h.font(HS::Identifier)).pixelSize(), TScriptMemo::kFontPixels);
+    EXPECT_TRUE(QFontInfo(h.font(HS::Identifier)).fixedPitch());
 }
 
 TEST_F(EditorWindowTest, StatusBarShowsCaretSelectionAndModified)
