@@ -390,6 +390,7 @@ void TFormEditorRunAndCompile::closeEvent(QCloseEvent* event)
     }
     WriteEditorIni();
     event->accept();
+    emit Closed();
 }
 
 void TFormEditorRunAndCompile::ExitMenuClick()

@@ -75,6 +75,10 @@ public:
     // The window's commands, by name ("NewMenu", "RunMenu", "ReportErrorsMenu", ...).
     QAction* Action(const QString& name) const;
 
+signals:
+    // The window has closed (after its questions were answered).
+    void Closed();
+
 public slots:
     // Script file commands.
     void NewToolButton1Click();
