@@ -368,8 +368,10 @@ void TFormEditorRunAndCompile::showEvent(QShowEvent* event)
 
 void TFormEditorRunAndCompile::FormShow()
 {
-    if (m_tag == 0)
-        QGuiApplication::setApplicationDisplayName(tr("Quillane: среда разработки"));
+    if (m_tag == 0) {
+        // The same text as the caption: the title bar then shows it once, without a suffix.
+        QGuiApplication::setApplicationDisplayName(tr("Quillane: Среда разработки"));
+    }
     if (m_tag == 2) {
         // Once the window stands: without a chosen script it closes again.
         QTimer::singleShot(0, this, [this] {

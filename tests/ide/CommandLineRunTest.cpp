@@ -5,6 +5,7 @@
 #include "TestSupport.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
@@ -140,6 +141,24 @@ TEST_F(NeritRun, Utf8AndWindows1251ScriptsReachTheConsoleAlike)
     EXPECT_EQ(lost.out, "?? ok");
     EXPECT_NE(lost.err.find("\xE6\x97\xA5"), std::string::npos) << lost.err;
     EXPECT_EQ(lost.err.find("Nerit:"), lost.err.rfind("Nerit:")) << lost.err;
+}
+
+// The samples the README names run with the program as they stand.
+TEST_F(NeritRun, TheSamplesRun)
+{
+    int count = 0;
+    QDirIterator it(QStringLiteral(QL_SAMPLES_DIR), { QStringLiteral("*.php") }, QDir::Files);
+    while (it.hasNext()) {
+        const QString sample = it.next();
+        SCOPED_TRACE(sample.toStdString());
+        const RunResult r = run({ QStringLiteral("run"), sample });
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        if (sample.endsWith(QLatin1String("console.php"))) {
+            EXPECT_EQ(r.out, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB8\xD0\xB7 Nerit!\n2 + 2 = 4\n");
+        }
+        ++count;
+    }
+    EXPECT_GE(count, 2);
 }
 
 } // namespace
