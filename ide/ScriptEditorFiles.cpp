@@ -110,8 +110,11 @@ bool TFormEditorRunAndCompile::SaveToolEditorCompileAndRunClick()
         if (const UnrepresentableChars lost = FindUnrepresentable(text)) {
             // Saving in the code page would turn these into '?' for good.
             if (!EditorPrompts().AskYesNo(this, tr("Сохранить"),
-                    UnrepresentableMessage(lost).section(QLatin1Char('.'), 0, 0)
-                        + tr(". Сохранить файл в кодировке UTF-8, чтобы они не пропали?")))
+                    tr("В тексте есть символы, которых нет в кодировке Windows-1251 (первый: «%1», строка %2, "
+                       "позиция %3). Сохранить файл в кодировке UTF-8, чтобы они не пропали?")
+                        .arg(lost.FirstChar)
+                        .arg(lost.FirstLine)
+                        .arg(lost.FirstColumn)))
                 return false;
             encoding = ScriptEncoding::Utf8;
         }

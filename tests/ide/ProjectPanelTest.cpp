@@ -3,6 +3,7 @@
 #include "EditorWindowTest.h"
 
 #include "CompilerLaunch.h"
+#include "CrtLang.h"
 #include "Compile.h"
 #include "IniFile.h"
 #include "ScriptMemo.h"
@@ -15,6 +16,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -245,6 +247,25 @@ TEST_F(EditorWindowTest, LanguageRestartWritesTheLanguageFirst)
     inner->RusLangMenuClick(english);
     EXPECT_TRUE(asked);
     EXPECT_EQ(m_rec.quits, 1);
+}
+
+// The English pack built beside the program holds every text of the window.
+TEST_F(EditorWindowTest, EnglishPackGivesEnglishTexts)
+{
+    ASSERT_TRUE(ql::LoadLanguageResources(QStringLiteral(QL_NERIT_PACK)));
+    auto w = makeWindow();
+    QStringList menus;
+    for (QAction* a : w->menuBar()->actions())
+        menus << a->text();
+    EXPECT_EQ(menus, (QStringList { "File", "Edit", "Project", "Help" }));
+    EXPECT_EQ(w->Action(QStringLiteral("RunMenu"))->text(), QStringLiteral("Run"));
+    EXPECT_EQ(w->CheckBox1->text(), QStringLiteral("Console application"));
+    w->MemoEditorCompileAndRun1->setText(QStringLiteral("x"));
+    w->MemoEditorCompileAndRun1->setModified(true);
+    w->MemoEditorCompileAndRun1StatusChange();
+    EXPECT_EQ(w->StatusPanel1->text(), QStringLiteral("Modified"));
+    EXPECT_EQ(MissingCompilerText().left(16), QStringLiteral("The compiler is "));
+    ql::FreeLanguageResources();
 }
 
 } // namespace
