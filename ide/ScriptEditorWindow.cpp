@@ -191,9 +191,6 @@ void TFormEditorRunAndCompile::buildMenus()
     connect(Action(QStringLiteral("PasteMenu")), &QAction::triggered, memo, &TScriptMemo::paste);
     connect(Action(QStringLiteral("DelMenu")), &QAction::triggered, memo, &TScriptMemo::removeSelectedText);
     connect(Action(QStringLiteral("SelAllMenu")), &QAction::triggered, memo, [memo] { memo->selectAll(true); });
-    // The memo's own keys would take these before the menu does.
-    for (const char* name : { "UndoMenu", "RedoMenu", "CutMenu", "CopyMenu", "PasteMenu", "SelAllMenu" })
-        Action(QString::fromLatin1(name))->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 
     QAction* report = Action(QStringLiteral("ReportErrorsMenu"));
     report->setCheckable(true);

@@ -11,6 +11,7 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <string>
@@ -261,6 +262,25 @@ TEST_F(EditorWindowTest, EditingCommandsAndBookmark)
     EXPECT_EQ(memo.text(), QStringLiteral("one\ntwo\nthree"));
     w->Action(QStringLiteral("RedoMenu"))->trigger();
     EXPECT_EQ(memo.text(), "");
+
+    // PageDown and PageUp move half a page; Shift extends the selection.
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString::number(i);
+    memo.setText(lines.join(QLatin1Char('\n')));
+    w->resize(600, 400);
+    w->show();
+    QCoreApplication::processEvents();
+    const int onScreen = int(memo.SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+    ASSERT_GT(onScreen, 4);
+    memo.setCursorPosition(0, 0);
+    QTest::keyClick(&memo, Qt::Key_PageDown);
+    EXPECT_EQ(memo.CaretLine(), 1 + onScreen / 2);
+    QTest::keyClick(&memo, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(memo.CaretLine(), 1 + 2 * (onScreen / 2));
+    EXPECT_TRUE(memo.hasSelectedText());
+    QTest::keyClick(&memo, Qt::Key_PageUp);
+    EXPECT_EQ(memo.CaretLine(), 1 + onScreen / 2);
 
     // The context menu holds the same commands.
     for (const char* name : { "UndoMenu", "RedoMenu", "CutMenu", "CopyMenu", "PasteMenu", "DelMenu", "SelAllMenu",
