@@ -19,8 +19,8 @@ QString CompilerArgument(const QString& projectFile, const QString& scriptFile)
 
 QString MissingCompilerText()
 {
-    return QCoreApplication::translate("TFormEditorRunAndCompile",
-               "Компилятор поставляется отдельно, справки по адресу: ")
+    return QCoreApplication::translate(
+               "TFormEditorRunAndCompile", "Компилятор поставляется отдельно, справки по адресу: ")
         + ProductSiteAddress() + QLatin1Char('.');
 }
 

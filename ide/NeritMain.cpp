@@ -40,8 +40,7 @@ int NeritMain(int argc, char** argv)
     const int language = ReadProgramLanguage();
     SetLanguage(language);
     AboutLanguage = std::uint8_t(language);
-    QGuiApplication::setApplicationDisplayName(
-        QCoreApplication::translate("NeritMain", "Quillane: Среда разработки"));
+    QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("NeritMain", "Quillane: Среда разработки"));
 
     if (args.size() > 1 && IsRunCommand(args[1])) {
         const auto host = std::make_unique<TFormCompileAndRun>();

@@ -179,13 +179,16 @@ void TFormEditorRunAndCompile::RunToolEditorCompileAndRunClick()
     if (!host)
         return;
     if (!m_scriptFileName.isEmpty())
-        host->IncludeDir = toAnsi(QDir::toNativeSeparators(QFileInfo(m_scriptFileName).absolutePath() + QLatin1Char('/')));
+        host->IncludeDir
+            = toAnsi(QDir::toNativeSeparators(QFileInfo(m_scriptFileName).absolutePath() + QLatin1Char('/')));
     const EngineText engine = ToEngineText(MemoEditorCompileAndRun1->text());
     if (engine.Lost)
         EditorPrompts().ShowMessage(this, tr("Запустить"), UnrepresentableMessage(engine.Lost));
     host->RunScript(engine.Bytes, Action(QStringLiteral("ReportErrorsMenu"))->isChecked(), CheckBox1->isChecked());
 }
 
-void TFormEditorRunAndCompile::StopToolEditorCompileAndRunClick() { }
+void TFormEditorRunAndCompile::StopToolEditorCompileAndRunClick()
+{
+}
 
 } // namespace ql::ide

@@ -151,8 +151,8 @@ void TFormEditorRunAndCompile::CompileToolEditorCompileAndRunClick()
     }
     // Nothing is saved first and nothing is waited for: the compiler reads the files as they are.
     if (!EditorPrompts().StartProgram(compiler, { CompilerArgument(m_projectFileName, m_scriptFileName) }))
-        EditorPrompts().ShowMessage(this, tr("Компилировать исполняемый файл"),
-            tr("Не удалось запустить компилятор %1.").arg(compiler));
+        EditorPrompts().ShowMessage(
+            this, tr("Компилировать исполняемый файл"), tr("Не удалось запустить компилятор %1.").arg(compiler));
 }
 
 } // namespace ql::ide

@@ -50,9 +50,8 @@ ScriptEditorPrompts ScriptEditorPrompts::Dialogs()
     p.AskYesNo = [](QWidget* owner, const QString& caption, const QString& text) {
         return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No) == QMessageBox::Yes;
     };
-    p.OpenFileName = [](QWidget* owner, const QString& filter) {
-        return QFileDialog::getOpenFileName(owner, {}, {}, filter);
-    };
+    p.OpenFileName
+        = [](QWidget* owner, const QString& filter) { return QFileDialog::getOpenFileName(owner, {}, {}, filter); };
     p.SaveFileName = [](QWidget* owner, const QString& filter, const QString& suffix) {
         QFileDialog dialog(owner, {}, {}, filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);

@@ -45,14 +45,16 @@ struct CommandDef {
 };
 
 const CommandDef kCommands[] = {
-    { "NewMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "&Новый"), "Ctrl+N", SLOT(NewToolButton1Click()) },
+    { "NewMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "&Новый"), "Ctrl+N",
+        SLOT(NewToolButton1Click()) },
     { "OpenMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "&Открыть..."), "Ctrl+O",
         SLOT(OpenToolEditorCompileAndRunClick()) },
     { "SaveMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "Сохранить"), "Ctrl+S",
         SLOT(SaveToolEditorCompileAndRunClick()) },
     { "SaveAsMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "Сохранить как..."), "F2",
         SLOT(SaveAsToolEditorCompileAndRunClick()) },
-    { "NewPrjMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "Новый проект"), "F5", SLOT(NewPrjMenuClick()) },
+    { "NewPrjMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "Новый проект"), "F5",
+        SLOT(NewPrjMenuClick()) },
     { "OpenPrjMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "Открыть проект"), "F6",
         SLOT(OpenPrjMenuClick()) },
     { "SavePrjMenu", "File", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "Сохранить проект"), "F7",
@@ -141,7 +143,8 @@ TFormEditorRunAndCompile::TFormEditorRunAndCompile(int tag, QWidget* parent)
 
 TFormEditorRunAndCompile::~TFormEditorRunAndCompile() = default;
 
-QAction* TFormEditorRunAndCompile::addCommand(QMenu* menu, const QString& name, const char* slotName, const QString& shortcut)
+QAction* TFormEditorRunAndCompile::addCommand(
+    QMenu* menu, const QString& name, const char* slotName, const QString& shortcut)
 {
     auto* action = new QAction(this);
     action->setObjectName(name);
@@ -161,8 +164,8 @@ void TFormEditorRunAndCompile::buildMenus()
     m_helpMenu = menuBar()->addMenu(QString());
     const auto menuOf = [this](const char* key) {
         const QString k = QString::fromLatin1(key);
-        return k == QLatin1String("File") ? m_fileMenu
-            : k == QLatin1String("Edit")  ? m_editMenu
+        return k == QLatin1String("File")   ? m_fileMenu
+            : k == QLatin1String("Edit")    ? m_editMenu
             : k == QLatin1String("Project") ? m_projectMenu
                                             : m_helpMenu;
     };
@@ -315,7 +318,8 @@ void TFormEditorRunAndCompile::retranslateUi()
 void TFormEditorRunAndCompile::MemoEditorCompileAndRun1StatusChange()
 {
     TScriptMemo* memo = MemoEditorCompileAndRun1;
-    StatusPanel0->setText(QStringLiteral("%1:%2:%3").arg(memo->CaretLine()).arg(memo->CaretColumn()).arg(memo->SelectionStart()));
+    StatusPanel0->setText(
+        QStringLiteral("%1:%2:%3").arg(memo->CaretLine()).arg(memo->CaretColumn()).arg(memo->SelectionStart()));
     StatusPanel1->setText(memo->isModified() ? tr("Изменён") : QString());
 }
 
@@ -412,8 +416,8 @@ bool TFormEditorRunAndCompile::eventFilter(QObject* watched, QEvent* event)
 void TFormEditorRunAndCompile::HelpMenuClick()
 {
     const QString suffix = LanguageSuffix(EditorLanguage);
-    const QString file = programFolder() + QLatin1Char('/') + (suffix.isEmpty() ? ProgramName() : suffix)
-        + QStringLiteral(".chm");
+    const QString file
+        = programFolder() + QLatin1Char('/') + (suffix.isEmpty() ? ProgramName() : suffix) + QStringLiteral(".chm");
     if (!QFileInfo(file).isFile()) {
         EditorPrompts().ShowMessage(this, tr("Справка"), tr("Файл справки не найден: %1").arg(file));
         return;

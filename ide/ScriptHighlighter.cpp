@@ -15,9 +15,9 @@ namespace {
 // Comment states a line can end in.
 enum LineState { Outside = 0, InSlashComment = 1, InParenComment = 2 };
 
-constexpr std::array<std::string_view, 19> kKeywords = { "{", "}", "ARRAY", "BREAK", "CASE", "CLASS", "CONTINUE",
-    "DO_WHILE", "ELSE", "FOR", "FUNCTION", "IF", "IF_ENDIF", "IFELSE", "INCLUDE", "OLD_FUNCTION", "REQUIRE",
-    "SWITCH", "WHILE" };
+constexpr std::array<std::string_view, 19> kKeywords
+    = { "{", "}", "ARRAY", "BREAK", "CASE", "CLASS", "CONTINUE", "DO_WHILE", "ELSE", "FOR", "FUNCTION", "IF",
+          "IF_ENDIF", "IFELSE", "INCLUDE", "OLD_FUNCTION", "REQUIRE", "SWITCH", "WHILE" };
 
 bool isBlank(unsigned char c)
 {
@@ -163,8 +163,8 @@ void TScriptHighlighter::styleText(int start, int end)
     startStyling(from);
     for (; line < lines; ++line) {
         const int lineStart = int(memo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line));
-        const int lineEnd = line + 1 < lines ? int(memo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1))
-                                             : length;
+        const int lineEnd
+            = line + 1 < lines ? int(memo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)) : length;
         // The range is copied with a closing zero byte.
         QByteArray bytes(lineEnd - lineStart + 1, '\0');
         memo->SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, long(lineStart), long(lineEnd), bytes.data());

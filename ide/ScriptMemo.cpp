@@ -5,8 +5,8 @@
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
-#include <QScreen>
 #include <QKeyEvent>
+#include <QScreen>
 
 namespace ql::ide {
 namespace {
@@ -113,8 +113,8 @@ void TScriptMemo::scrollHalfPage(int direction, bool extend)
 {
     const int half = std::max(1, int(SendScintilla(SCI_LINESONSCREEN)) / 2);
     for (int i = 0; i < half; ++i)
-        SendScintilla(direction < 0 ? (extend ? SCI_LINEUPEXTEND : SCI_LINEUP)
-                                    : (extend ? SCI_LINEDOWNEXTEND : SCI_LINEDOWN));
+        SendScintilla(
+            direction < 0 ? (extend ? SCI_LINEUPEXTEND : SCI_LINEUP) : (extend ? SCI_LINEDOWNEXTEND : SCI_LINEDOWN));
 }
 
 void TScriptMemo::keyPressEvent(QKeyEvent* event)

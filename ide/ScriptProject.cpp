@@ -120,15 +120,15 @@ QString ProjectFileMessage(const ProjectFileOutcome& outcome, const QString& fil
     case ProjectFileReason::NoSettingsTable:
         return QCoreApplication::translate("ScriptProject", "В проекте %1 нет таблицы его параметров.").arg(name);
     case ProjectFileReason::BadConsoleFlag:
-        return QCoreApplication::translate("ScriptProject",
-            "В проекте %1 признак консольного приложения «%2» не является логическим значением.")
+        return QCoreApplication::translate(
+            "ScriptProject", "В проекте %1 признак консольного приложения «%2» не является логическим значением.")
             .arg(name, outcome.Detail);
     case ProjectFileReason::EmptyProject:
         return QCoreApplication::translate("ScriptProject", "В проекте нет ни одного скрипта: файл %1 не записан.")
             .arg(name);
     case ProjectFileReason::Unrepresentable:
-        return QCoreApplication::translate("ScriptProject",
-            "Текст «%1» нельзя записать в проект %2: в нём есть символы вне кодировки Windows-1251.")
+        return QCoreApplication::translate(
+            "ScriptProject", "Текст «%1» нельзя записать в проект %2: в нём есть символы вне кодировки Windows-1251.")
             .arg(outcome.Detail, name);
     case ProjectFileReason::NotWritten:
         return outcome.Detail;

@@ -63,7 +63,8 @@ TEST_F(NeritRun, AScriptThatRunsThroughEndsWithZero)
     const QString target = path(QStringLiteral("made.txt"));
     // The script's own folder is where includefile looks: the included file writes the result.
     script(QStringLiteral("part.php"), "file_put_contents($target, 'done');");
-    const std::string body = "<? $target = '" + target.toStdString() + "'; includefile('part.php'); echo 'not shown'; ?>";
+    const std::string body
+        = "<? $target = '" + target.toStdString() + "'; includefile('part.php'); echo 'not shown'; ?>";
     for (const char* word : { "run", "RUN", "Run" }) {
         SCOPED_TRACE(word);
         QFile::remove(target);
@@ -123,20 +124,21 @@ TEST_F(NeritRun, AProjectRunsItsFirstScriptWithItsConsoleFlag)
 
 TEST_F(NeritRun, Utf8AndWindows1251ScriptsReachTheConsoleAlike)
 {
-    const RunResult utf8 = run({ QStringLiteral("run"),
-        script(QStringLiteral("u.php"), "<? echocon(\"\xD0\x9C\xD0\xB8\xD1\x80\"); ?>") });
+    const RunResult utf8 = run(
+        { QStringLiteral("run"), script(QStringLiteral("u.php"), "<? echocon(\"\xD0\x9C\xD0\xB8\xD1\x80\"); ?>") });
     EXPECT_EQ(utf8.exitCode, 0) << utf8.err;
     EXPECT_EQ(utf8.out, "\xD0\x9C\xD0\xB8\xD1\x80"); // "Мир" in the terminal's UTF-8
     // Nothing to report (the platform's own notes aside).
     EXPECT_EQ(utf8.err.find("Nerit:"), std::string::npos) << utf8.err;
 
-    const RunResult cp1251 = run({ QStringLiteral("run"), script(QStringLiteral("w.php"), "<? echocon(\"\xCC\xE8\xF0\"); ?>") });
+    const RunResult cp1251
+        = run({ QStringLiteral("run"), script(QStringLiteral("w.php"), "<? echocon(\"\xCC\xE8\xF0\"); ?>") });
     EXPECT_EQ(cp1251.exitCode, 0) << cp1251.err;
     EXPECT_EQ(cp1251.out, "\xD0\x9C\xD0\xB8\xD1\x80");
 
     // A character the engine cannot hold is reported once, however often it occurs; the run goes on.
-    const RunResult lost = run({ QStringLiteral("run"),
-        script(QStringLiteral("l.php"), "<? echocon(\"\xE6\x97\xA5\xE6\x97\xA5 ok\"); ?>") });
+    const RunResult lost = run(
+        { QStringLiteral("run"), script(QStringLiteral("l.php"), "<? echocon(\"\xE6\x97\xA5\xE6\x97\xA5 ok\"); ?>") });
     EXPECT_EQ(lost.exitCode, 0) << lost.err;
     EXPECT_EQ(lost.out, "?? ok");
     EXPECT_NE(lost.err.find("\xE6\x97\xA5"), std::string::npos) << lost.err;

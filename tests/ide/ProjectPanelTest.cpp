@@ -2,9 +2,9 @@
 // run command and the application modes.
 #include "EditorWindowTest.h"
 
+#include "Compile.h"
 #include "CompilerLaunch.h"
 #include "CrtLang.h"
-#include "Compile.h"
 #include "IniFile.h"
 #include "ScriptMemo.h"
 #include "ScriptProject.h"

@@ -3,8 +3,8 @@
 #include "EditorWindowTest.h"
 
 #include "ScriptHighlighter.h"
-#include "ScriptProject.h"
 #include "ScriptMemo.h"
+#include "ScriptProject.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -36,12 +36,23 @@ std::string styles(TScriptMemo& memo)
             continue;
         }
         switch (int(memo.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, i))) {
-        case HS::Default: out += '.'; break;
-        case HS::Comment: out += 'c'; break;
-        case HS::Keyword: out += 'k'; break;
-        case HS::String: out += 's'; break;
-        case HS::Identifier: out += 'i'; break;
-        default: out += '?';
+        case HS::Default:
+            out += '.';
+            break;
+        case HS::Comment:
+            out += 'c';
+            break;
+        case HS::Keyword:
+            out += 'k';
+            break;
+        case HS::String:
+            out += 's';
+            break;
+        case HS::Identifier:
+            out += 'i';
+            break;
+        default:
+            out += '?';
         }
     }
     return out;
@@ -146,8 +157,9 @@ TEST_F(EditorWindowTest, FilesKeepTheirEncodingAndNothingTurnsIntoQuestionMarks)
     EXPECT_EQ(w->Encoding(), ScriptEncoding::Utf8);
     type(*w, QStringLiteral(u"ж"));
     ASSERT_TRUE(w->SaveToolEditorCompileAndRunClick());
-    EXPECT_EQ(qltest::readFileBytes(u), "\xD0\xB6"
-                                        "echo '\xD0\x9C';");
+    EXPECT_EQ(qltest::readFileBytes(u),
+        "\xD0\xB6"
+        "echo '\xD0\x9C';");
 
     // A Windows-1251 file that gets a character outside the code page: asked, not mangled.
     const QString c = writeScript(QStringLiteral("c.php"), "echo '\xCC';");
@@ -164,8 +176,9 @@ TEST_F(EditorWindowTest, FilesKeepTheirEncodingAndNothingTurnsIntoQuestionMarks)
     EXPECT_TRUE(m_rec.messages[0].contains(QStringLiteral(u"日"))) << m_rec.messages[0].toStdString();
     m_rec.yesNoAnswer = true;
     ASSERT_TRUE(w2->SaveToolEditorCompileAndRunClick());
-    EXPECT_EQ(qltest::readFileBytes(c), "\xE6\x97\xA5"
-                                        "echo '\xD0\x9C';");
+    EXPECT_EQ(qltest::readFileBytes(c),
+        "\xE6\x97\xA5"
+        "echo '\xD0\x9C';");
     EXPECT_EQ(w2->Encoding(), ScriptEncoding::Utf8);
 }
 
@@ -202,15 +215,35 @@ TEST_F(EditorWindowTest, NoEditedScriptIsLost)
     };
     const Command commands[] = {
         { "new", [](TFormEditorRunAndCompile& w, Recorded&) { w.NewToolButton1Click(); }, true },
-        { "open", [&](TFormEditorRunAndCompile& w, Recorded& r) { r.openNames = { other }; w.OpenToolEditorCompileAndRunClick(); }, true },
+        { "open",
+            [&](TFormEditorRunAndCompile& w, Recorded& r) {
+                r.openNames = { other };
+                w.OpenToolEditorCompileAndRunClick();
+            },
+            true },
         { "new project", [](TFormEditorRunAndCompile& w, Recorded&) { w.NewPrjMenuClick(); }, true },
-        { "open project", [&](TFormEditorRunAndCompile& w, Recorded& r) { r.openNames = { project }; w.OpenPrjMenuClick(); }, true },
-        { "project list", [&](TFormEditorRunAndCompile& w, Recorded&) {
-             auto* item = new QTreeWidgetItem(w.ListView1, { QStringLiteral("other.php"), other });
-             w.ListView1->setCurrentItem(item);
-             w.ListView1DblClick(); }, true },
-        { "close", [](TFormEditorRunAndCompile& w, Recorded&) { w.show(); w.close(); }, false },
-        { "language", [](TFormEditorRunAndCompile& w, Recorded&) { w.RusLangMenuClick(w.Action(QStringLiteral("RusLangMenu"))); }, false },
+        { "open project",
+            [&](TFormEditorRunAndCompile& w, Recorded& r) {
+                r.openNames = { project };
+                w.OpenPrjMenuClick();
+            },
+            true },
+        { "project list",
+            [&](TFormEditorRunAndCompile& w, Recorded&) {
+                auto* item = new QTreeWidgetItem(w.ListView1, { QStringLiteral("other.php"), other });
+                w.ListView1->setCurrentItem(item);
+                w.ListView1DblClick();
+            },
+            true },
+        { "close",
+            [](TFormEditorRunAndCompile& w, Recorded&) {
+                w.show();
+                w.close();
+            },
+            false },
+        { "language",
+            [](TFormEditorRunAndCompile& w, Recorded&) { w.RusLangMenuClick(w.Action(QStringLiteral("RusLangMenu"))); },
+            false },
     };
     for (const Command& c : commands) {
         for (const SaveChoice answer : { SaveChoice::Cancel, SaveChoice::Discard, SaveChoice::Save }) {

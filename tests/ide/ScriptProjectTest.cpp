@@ -128,8 +128,15 @@ TEST(ProjectFlag, YesNoTexts)
         bool parses;
         bool value;
     } cases[] = {
-        { "-1", true, true }, { "0", true, false }, { "5", true, true }, { "TRUE", true, true },
-        { "false", true, false }, { "yes", false, false }, { "", false, false }, { "1.5", true, true }, { "no", false, false },
+        { "-1", true, true },
+        { "0", true, false },
+        { "5", true, true },
+        { "TRUE", true, true },
+        { "false", true, false },
+        { "yes", false, false },
+        { "", false, false },
+        { "1.5", true, true },
+        { "no", false, false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);

@@ -11,9 +11,9 @@
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QTabBar>
-#include <QApplication>
 #include <QTimer>
 
 #include <memory>
