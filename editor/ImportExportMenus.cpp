@@ -241,17 +241,21 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
     w.Panel3->hide();
 }
 
-BaseFileOutcome TImpExpMenus::SaveExchangeCopy(const QString& file)
+bool TImpExpMenus::SaveExchangeCopy(const QString& file)
 {
     TFormEditBase1& w = m_window;
     TArrayList& doc = *w.FDocument;
     doc.TableCount = w.TabSet->count();
-    w.StoreSheet();
+    // The table could not be stored: the user was told why.
+    if (!w.TryStoreSheet())
+        return false;
     const uint8_t formatting = doc.WithFormatting;
     doc.WithFormatting = 1;
     const BaseFileOutcome saved = SaveBaseFile(file, doc, false);
     doc.WithFormatting = formatting;
-    return saved;
+    if (!saved)
+        TellFailed(tr("Экспорт"), tr("Экспорт не выполнен.") + QLatin1Char('\n') + BaseFileMessage(saved, file));
+    return bool(saved);
 }
 
 void TImpExpMenus::ExportMenuClick(QAction* item)
@@ -279,12 +283,8 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
                     .arg(QDir::toNativeSeparators(exchangeFolder())));
             return;
         }
-        const BaseFileOutcome saved = SaveExchangeCopy(exchange->path());
-        if (!saved) {
-            TellFailed(tr("Экспорт"),
-                tr("Экспорт не выполнен.") + QLatin1Char('\n') + BaseFileMessage(saved, exchange->path()));
+        if (!SaveExchangeCopy(exchange->path()))
             return;
-        }
         base = exchange->path();
     } else if (w.FModified && !w.SaveDocument()) {
         // The save said why; the file on disk is not what the window shows.

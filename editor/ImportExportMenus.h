@@ -17,7 +17,6 @@
 //    and removes it when it ends; the window never keeps its name.
 // 4. Exporting an unnamed document writes only the exchange copy: the document stays unnamed
 //    and keeps its modified mark, so its changes are still asked about.
-#include "BaseOutcome.h"
 #include "PluginHost.h"
 
 #include <QObject>
@@ -75,9 +74,9 @@ public:
 private:
     QAction* AddItem(QMenu* menu, QChar prefix, const ImpExpFormat& format);
     bool FormatOf(const QAction* item, ImpExpFormat& format) const;
-    // Writes the document to file as a save would, without taking that name or clearing the
-    // modified mark.
-    BaseFileOutcome SaveExchangeCopy(const QString& file);
+    // Writes the document to file as a save would, without taking that name, clearing the
+    // modified mark or the undo lists; false (the user was told why) when it was not written.
+    bool SaveExchangeCopy(const QString& file);
     void TellFailed(const QString& caption, const QString& text);
 
     TFormEditBase1& m_window;
