@@ -19,6 +19,7 @@ void TBackgroundFiller::Start(TXLCustomSheet* sheet)
     m_sheet = sheet;
     m_row = 0;
     m_col = 0;
+    m_cols = -1;
     if (!sheet || !sheet->OnFillCell || sheet->FillState == 2) {
         Finish(false);
         return;
@@ -47,9 +48,12 @@ void TBackgroundFiller::Tick()
         // A fill is under way: this batch waits for the next tick.
         if (state == 1)
             return;
-        if (m_col >= sheet->ColCount()) {
+        if (m_col == 0 && m_cols < 0)
+            m_cols = sheet->ColCount();
+        if (m_col >= m_cols) {
             ++m_row;
             m_col = 0;
+            m_cols = -1;
             continue;
         }
         sheet->FillCell(m_col, m_row);

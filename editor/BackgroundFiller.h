@@ -49,6 +49,7 @@ private:
     int m_rows = 0;
     int m_row = 0;
     int m_col = 0;
+    int m_cols = -1; // the row's column count, read when the row starts
 };
 
 } // namespace ql::kelmo
