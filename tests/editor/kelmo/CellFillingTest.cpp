@@ -205,6 +205,22 @@ TEST_F(CellFilling, AGrownColumnIsEmptyAndStoredCellsKeepTheirTextsWhateverTheNe
     }
 }
 
+TEST_F(CellFilling, AClickFillsTheSelectedCellsAndNoOthers)
+{
+    TFormEditBase1* w = open({ 5, 4, "" });
+    TXLView* pane = w->StringGridTable->Pane(sClient);
+    pane->Select(TXLRect(1, 1, 4, 3), QPoint(1, 1), pane);
+    w->StringGridTableClick();
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 5; ++c) {
+            const bool inside = c >= 1 && c < 4 && r >= 1 && r < 3;
+            EXPECT_EQ(seen(*w, c, r).filled, inside) << c << "," << r;
+            if (inside) {
+                EXPECT_EQ(seen(*w, c, r).text, storedText("", c, r)) << c << "," << r;
+            }
+        }
+}
+
 TEST_F(CellFilling, ACoveredPositionOfAMergedRangeNeverOverwritesItsCell)
 {
     TFormEditBase1* w = open({ 4, 2, "", 3 });
