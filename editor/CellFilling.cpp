@@ -44,11 +44,13 @@ void TFormEditBase1::ResetCellFormat(int col, int row)
     for (int side = 0; side < kBorderSides; ++side)
         cell->SetLine(TXLSide(side), TXLLine {});
     cell->SetColor(clNone);
-    TFont* font = cell->GetFont();
-    font->SetColor(clBlack);
-    font->SetName("Arial");
-    font->SetSize(10);
-    font->SetStyle(TFontStyles {});
+    // Shared with every other cell of the same font: a million plain cells keep one font.
+    TFont font(cell->FontInForce());
+    font.SetColor(clBlack);
+    font.SetName("Arial");
+    font.SetSize(10);
+    font.SetStyle(TFontStyles {});
+    cell->SetFontInForce(font);
     cell->SetFormat(AnsiString());
     cell->SetFormula(AnsiString());
     cell->SetRelationShipDb(AnsiString());

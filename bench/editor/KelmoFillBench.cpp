@@ -31,6 +31,7 @@ using namespace ql::kelmo;
 namespace {
 
 constexpr int kProbeMs = 5;
+constexpr int kIdleControlMs = 10000;
 
 bool writeBase(const QString& file, int rows, int cols)
 {
@@ -91,6 +92,24 @@ int main(int argc, char** argv)
     FirstPaint painted;
     w->StringGridTable->Pane(sClient)->installEventFilter(&painted);
 
+    // The control: the same probe over an idle window, for what the machine itself costs.
+    double idleGap = 0;
+    {
+        QElapsedTimer sinceIdleTick;
+        sinceIdleTick.start();
+        QTimer idleProbe;
+        idleProbe.setTimerType(Qt::PreciseTimer);
+        QObject::connect(&idleProbe, &QTimer::timeout, [&] {
+            idleGap = std::max(idleGap, msSince(sinceIdleTick));
+            sinceIdleTick.restart();
+        });
+        idleProbe.start(kProbeMs);
+        QElapsedTimer span;
+        span.start();
+        while (span.elapsed() < kIdleControlMs)
+            QApplication::processEvents(QEventLoop::AllEvents, 5);
+    }
+
     QElapsedTimer clock;
     clock.start();
     if (!w->LoadDocument(file))
@@ -118,8 +137,11 @@ int main(int argc, char** argv)
         sinceTick.restart();
         longestGap = std::max(longestGap, gap);
         ++ticks;
-        if (gap > 50)
+        if (gap > 50) {
             ++slowTicks;
+            if (std::getenv("QL_FILL_BENCH_TRACE"))
+                std::printf("  gap %.1f ms at row %d\n", gap, w->Filler->NextRow());
+        }
     });
     probe.start(kProbeMs);
     while (!finished)
@@ -140,6 +162,7 @@ int main(int argc, char** argv)
         completed ? "filler reached the end" : "filler stopped early", unfilled);
     std::printf("idle probe every %d ms:       %ld ticks, longest gap %.1f ms (stall %.1f ms), %ld gaps over 50 ms\n",
         kProbeMs, ticks, longestGap, std::max(0.0, longestGap - kProbeMs), slowTicks);
+    std::printf("idle window, same probe:     longest gap %.1f ms over %d s\n", idleGap, kIdleControlMs / 1000);
     std::printf("ratio: fill time / first paint %.0f\n", allFilled / firstPaint);
     delete w;
     return 0;
