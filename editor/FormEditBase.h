@@ -168,7 +168,8 @@ public:
     void FillCellOnDemand(int col, int row);
     // Stops the background filler and fills every cell (before storing, printing, searching).
     void FillAllCells();
-    // Sheet coordinates, column by column.
+    // Sheet coordinates, column by column. A command that changes cells fills them first:
+    // what it wrote into a cell still unfilled would be replaced when the cell is filled.
     void FillCellRange(const TXLRect& rect);
     // Marks the sheet unfilled and starts the background filler 100 ms later (Timer2).
     void StartBackgroundFill();

@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 
 using namespace ql;
 using namespace ql::kelmo;
@@ -47,6 +48,14 @@ bool writeBase(const QString& file, int rows, int cols)
     for (int i = 0; i < t.CellCount; ++i)
         PutCell(base.Lists[0], i, "r" + std::to_string(i / cols) + "c" + std::to_string(i % cols), true, true, nullptr);
     return SaveBase(file, base, false);
+}
+
+// The main thread's own CPU time: a long fill that used little of it was preempted.
+double threadCpuMs()
+{
+    timespec t {};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 double msSince(const QElapsedTimer& timer)
@@ -119,6 +128,19 @@ int main(int argc, char** argv)
         QApplication::processEvents(QEventLoop::AllEvents, 5);
     const double firstPaint = msSince(clock);
 
+    // Each fill timed on its own: a long gap with short fills is the machine's, not the filler's.
+    double longestFill = 0;
+    double mostFillCpu = 0;
+    const TXLFillCellEvent fill = w->XLSheet1->OnFillCell;
+    w->XLSheet1->OnFillCell = [&](QObject* sender, int col, int row) {
+        QElapsedTimer one;
+        const double cpu = threadCpuMs();
+        one.start();
+        fill(sender, col, row);
+        longestFill = std::max(longestFill, msSince(one));
+        mostFillCpu = std::max(mostFillCpu, threadCpuMs() - cpu);
+    };
+
     bool finished = false;
     bool completed = false;
     w->Filler->OnFinished = [&](bool c) {
@@ -162,6 +184,7 @@ int main(int argc, char** argv)
         completed ? "filler reached the end" : "filler stopped early", unfilled);
     std::printf("idle probe every %d ms:       %ld ticks, longest gap %.1f ms (stall %.1f ms), %ld gaps over 50 ms\n",
         kProbeMs, ticks, longestGap, std::max(0.0, longestGap - kProbeMs), slowTicks);
+    std::printf("longest single fill:         %.2f ms wall; most CPU of one fill %.2f ms\n", longestFill, mostFillCpu);
     std::printf("idle window, same probe:     longest gap %.1f ms over %d s\n", idleGap, kIdleControlMs / 1000);
     std::printf("ratio: fill time / first paint %.0f\n", allFilled / firstPaint);
     delete w;
