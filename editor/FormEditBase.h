@@ -30,6 +30,7 @@ class QMenuBar;
 class QProgressBar;
 class QStatusBar;
 class QTabBar;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QComboBox;
