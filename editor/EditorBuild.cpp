@@ -61,6 +61,8 @@ public:
             menu->setSeparatorsCollapsible(true);
             action = parent ? parent->addMenu(menu) : w.MainMenuEditBase1->addMenu(menu);
             w.m_menus[name] = menu;
+            // Opening a submenu is no trigger; a menu with a command runs it when triggered.
+            connectHandler(action, def.Handler);
             break;
         }
         case ItemKind::Separator:

@@ -12,6 +12,8 @@
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QCursor>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
 
@@ -190,6 +192,11 @@ void TFormEditBase1::MoveShownTable(int step)
     FLoading = false;
 }
 
+void TFormEditBase1::ListMenuClick()
+{
+    PopupMenuEditBase1->popup(QCursor::pos());
+}
+
 void TFormEditBase1::TabSetMouseDown(Qt::MouseButton button, QPoint pos)
 {
     if (button != Qt::LeftButton)
@@ -318,14 +325,22 @@ void TFormEditBase1::SetSheetSize(int rows, int cols)
     XLSheet1->SetColCount(cols);
     XLSheet1->SetRowCount(rows);
     // Cells that exist in the added rows (left from a larger count) start over; cells made
-    // later start filled or not as the sheet's option says.
+    // later start filled or not as the sheet's option says. Positions the stored table still
+    // holds (rows cut and added again before a store) would be filled from it: with the option
+    // on they start empty instead.
+    const int t = std::max(m_shownTable, 0);
+    const bool stored = m_shownTable >= 0 && FDocument->Lists[size_t(t)] != nullptr;
+    const TTableObj& table = FDocument->Tables[size_t(t)];
     for (int r = oldRows; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            if (TXLCell* cell = XLSheet1->FindCell(c, r)) {
+        for (int c = 0; c < cols; ++c) {
+            const bool fromStore = stored && r < table.RowCount && c < table.ColCount;
+            TXLCell* cell = XLSheet1->NewCellsFilled && fromStore ? XLSheet1->GetCell(c, r) : XLSheet1->FindCell(c, r);
+            if (cell) {
                 if (XLSheet1->NewCellsFilled)
                     cell->SetAsString(AnsiString());
                 cell->SetFilled(XLSheet1->NewCellsFilled);
             }
+        }
     // The new shape is stored with the next store.
     FSheetChanged = true;
     FModified = true;

@@ -94,7 +94,8 @@ const std::vector<MenuItemDef>& MainMenuItems()
         later("InsertMenu", "HintMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Подсказка"), "F6"),
 
         later("FormatMainMenu", "FormatMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Ячейка"), "Ctrl+1"),
-        { "FormatMainMenu", "ListMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Таблица"), nullptr, M, Works, nullptr },
+        { "FormatMainMenu", "ListMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Таблица"), nullptr, M, Works,
+            RUN(ListMenuClick) },
         sep("FormatMainMenu", "N11"),
         later("FormatMainMenu", "WidthFromTextMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Выров. ширину по тексту"),
             nullptr, M),

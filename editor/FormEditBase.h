@@ -211,6 +211,8 @@ public:
     void NewNameTablePopupClick();
     void MoveTableLeftClick();
     void MoveTableRightClick();
+    // The Format menu's "&Таблица" item run as a command: the tab menu at the mouse.
+    void ListMenuClick();
     void PasteStrokaMenuClick();
     void PasteStolbMenuClick();
     void DelStrokaMenuClick();
