@@ -83,6 +83,10 @@ protected:
         return startMain(file);
     }
 
+    // What the grid's first paint does: it fills a cell on demand, which ends the stop request
+    // a reload leaves for the filler. A window not shown here has no paint of its own.
+    static void paintFirstCell(TFormEditBase1& w) { w.XLSheet1->FillCell(0, 0); }
+
     static bool fillerIdle(TFormEditBase1& w) { return !w.Timer2->isActive() && !w.Filler->Running(); }
 };
 
@@ -92,48 +96,48 @@ TEST_F(TableFilling, AfterEachTableCommandTheBackgroundFillerFillsEveryCellFromT
     const auto a = [](int c, int r) { return fillCaseText('A', c, r); };
     struct Case {
         const char* name;
-        std::function<void(TableFilling&, TFormEditBase1&)> act;
+        std::function<void(FakePrompts&, TFormEditBase1&)> act;
         int cols, rows, tab;
         Expect expect;
     };
     const Case cases[] = {
         { "insert row 3",
-            [](TableFilling&, TFormEditBase1& w) {
+            [](FakePrompts&, TFormEditBase1& w) {
                 w.StringGridTable->SetCurCell(QPoint(1, 3));
                 triggerItem(w, "PasteStrokaMenu");
             },
             4, 31, 0, [a](int c, int r) { return r < 3 ? a(c, r) : r == 3 ? std::string() : a(c, r - 1); } },
         { "insert column 2",
-            [](TableFilling&, TFormEditBase1& w) {
+            [](FakePrompts&, TFormEditBase1& w) {
                 w.StringGridTable->SetCurCell(QPoint(2, 0));
                 triggerItem(w, "PasteStolbMenu");
             },
             5, 30, 0, [a](int c, int r) { return c < 2 ? a(c, r) : c == 2 ? std::string() : a(c - 1, r); } },
         { "delete row 5",
-            [](TableFilling&, TFormEditBase1& w) {
+            [](FakePrompts&, TFormEditBase1& w) {
                 w.StringGridTable->SetCurCell(QPoint(0, 5));
                 triggerItem(w, "DelStrokaMenu");
             },
             4, 29, 0, [a](int c, int r) { return r < 5 ? a(c, r) : a(c, r + 1); } },
         { "delete column 1",
-            [](TableFilling&, TFormEditBase1& w) {
+            [](FakePrompts&, TFormEditBase1& w) {
                 w.StringGridTable->SetCurCell(QPoint(1, 0));
                 triggerItem(w, "DelStolbMenu");
             },
             3, 30, 0, [a](int c, int r) { return c < 1 ? a(c, r) : a(c + 1, r); } },
-        { "next table", [](TableFilling&, TFormEditBase1& w) { triggerItem(w, "NextTableMenu"); }, 3, 20, 1,
+        { "next table", [](FakePrompts&, TFormEditBase1& w) { triggerItem(w, "NextTableMenu"); }, 3, 20, 1,
             [](int c, int r) { return fillCaseText('B', c, r); } },
         { "delete the shown table",
-            [](TableFilling& f, TFormEditBase1& w) {
-                f.prompts.yesNo = { true };
+            [](FakePrompts& p, TFormEditBase1& w) {
+                p.yesNo = { true };
                 triggerItem(w, "DelTablePopup");
             },
             3, 20, 0, [](int c, int r) { return fillCaseText('B', c, r); } },
-        { "move the shown table right", [](TableFilling&, TFormEditBase1& w) { triggerItem(w, "MoveTableRight"); },
+        { "move the shown table right", [](FakePrompts&, TFormEditBase1& w) { triggerItem(w, "MoveTableRight"); },
             4, 30, 1, a },
         { "copy the shown table",
-            [](TableFilling& f, TFormEditBase1& w) {
-                f.prompts.tableCopies = { std::pair(QStringLiteral("C"), QString()) };
+            [](FakePrompts& p, TFormEditBase1& w) {
+                p.tableCopies = { std::pair(QStringLiteral("C"), QString()) };
                 triggerItem(w, "CopyTableMenu");
             },
             4, 30, 2, a },
@@ -141,9 +145,11 @@ TEST_F(TableFilling, AfterEachTableCommandTheBackgroundFillerFillsEveryCellFromT
     for (const Case& k : cases) {
         SCOPED_TRACE(k.name);
         TFormEditBase1* w = openFillCaseBase();
+        paintFirstCell(*w);
         // Nothing far from the first screen is filled before the command.
         ASSERT_FALSE(heldCell(*w, 3, 29).filled);
-        k.act(*this, *w);
+        k.act(prompts, *w);
+        paintFirstCell(*w);
         ASSERT_TRUE(QTest::qWaitFor([&] { return fillerIdle(*w); }, 20000));
         ASSERT_EQ(w->XLSheet1->ColCount(), k.cols);
         ASSERT_EQ(w->XLSheet1->RowCount(), k.rows);
@@ -170,11 +176,15 @@ TEST_F(TableFilling, AfterEachTableCommandTheBackgroundFillerFillsEveryCellFromT
 // beyond the stored table are empty either way and the rows kept keep their edits.
 TEST_F(TableFilling, RowsAddedToTheSheetStartEmptyOrWaitForTheFillAsTheNewCellOptionSays)
 {
-    for (const bool newCellsFilled : { false, true }) {
-        SCOPED_TRACE(newCellsFilled);
+    // The cut rows were filled before, or never shown.
+    for (const auto& [newCellsFilled, filledFirst] : { std::pair(false, false), std::pair(false, true),
+             std::pair(true, false), std::pair(true, true) }) {
+        SCOPED_TRACE(testing::Message() << "new cells filled " << newCellsFilled << ", filled first " << filledFirst);
         TFormEditBase1* w = openFillCaseBase();
         w->XLSheet1->NewCellsFilled = newCellsFilled;
-        w->FillAllCells();
+        if (filledFirst)
+            w->FillAllCells();
+        w->XLSheet1->FillCell(0, 0);
         w->XLSheet1->GetCell(0, 0)->SetAsString("edited");
         prompts.texts = { QStringLiteral("10"), QStringLiteral("32") };
         triggerItem(*w, "CountStrokMenu");
