@@ -34,6 +34,7 @@
 #include "BaseCipher.h"
 #include "BaseFileParts.h"
 #include "BaseFileReplace.h"
+#include "FormatOwners.h"
 #include "Maps.h"
 #include "SystemKeys.h"
 #include "TableFunc.h"
@@ -657,28 +658,8 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
     });
 }
 
-// Formats compared by value, for sharing equal ones on load and on save.
-struct FormatHash {
-    size_t operator()(const TFormating* f) const
-    {
-        size_t h = std::hash<std::string_view>()(f->Fonts.Name);
-        auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-        mix(uint32_t(f->Color));
-        mix(uint32_t(f->Fonts.Color));
-        mix(uint32_t(f->Fonts.Size));
-        mix(f->Fonts.Style | (f->VertAlign << 8) | (f->Frame << 16) | (uint64_t(f->WrapMode) << 24)
-            | (uint64_t(f->HorzAlign) << 32));
-        mix(uint32_t(f->Indent));
-        for (int i = 0; i < kBorderSides; ++i)
-            mix(f->BorderStyles[size_t(i)] | (uint64_t(uint32_t(f->BorderColors[size_t(i)])) << 8));
-        return h;
-    }
-};
-struct FormatEqual {
-    bool operator()(const TFormating* a, const TFormating* b) const { return SameFormat(*a, *b); }
-};
-
-// Exact equality, the character set included: cells that share a format read the same.
+// Exact equality, the character set included: cells that share a format read the same (the
+// hash leaves the character set out, which a stricter equality keeps sound).
 struct FormatSameBytes {
     bool operator()(const TFormating* a, const TFormating* b) const
     {
@@ -709,7 +690,7 @@ void prepareCells(TCellList& list, int32_t cellCount)
     if (list.size() < size_t(cellCount))
         list.resize(size_t(cellCount));
     // Built only when a cell without format turns up: the first owner of each format.
-    std::unordered_map<const TFormating*, int32_t, FormatHash, FormatEqual> owners;
+    TFormatOwners owners;
     bool ownersBuilt = false;
     int32_t defaultOwner = -1;
     for (int32_t i = 0; i < cellCount; ++i) {
@@ -722,29 +703,26 @@ void prepareCells(TCellList& list, int32_t cellCount)
             continue;
         if (obj->Formating) {
             if (ownersBuilt)
-                owners.emplace(obj->Formating.get(), i);
+                owners.Add(obj->Formating.get(), i);
             continue;
         }
         if (!ownersBuilt) {
             for (int32_t j = 0; j < i; ++j) {
                 const TGridObj* o = list[size_t(j)].Object.get();
                 if (o->SharedFormat < 0 && o->Formating)
-                    owners.emplace(o->Formating.get(), j);
+                    owners.Add(o->Formating.get(), j);
             }
             ownersBuilt = true;
         }
-        if (defaultOwner < 0) {
-            const auto found = owners.find(&defaultFormat());
-            if (found != owners.end())
-                defaultOwner = found->second;
-        }
+        if (defaultOwner < 0)
+            defaultOwner = owners.Owner(defaultFormat());
         if (defaultOwner >= 0) {
             obj->SharedFormat = defaultOwner;
             obj->Formating = list[size_t(defaultOwner)].Object->Formating;
         } else {
             obj->SharedFormat = -1;
             obj->Formating = std::make_shared<TFormating>(defaultFormat());
-            owners.emplace(obj->Formating.get(), i);
+            owners.Add(obj->Formating.get(), i);
             defaultOwner = i;
         }
     }
@@ -1342,18 +1320,18 @@ void ShareEqualFormats(TCellList& list, int32_t cellCount)
 {
     const size_t cells = std::min(list.size(), size_t(std::max(cellCount, 0)));
     // The first owner of each format; a later owner of an equal one joins it.
-    std::unordered_map<const TFormating*, int32_t, FormatHash, FormatEqual> owners;
+    TFormatOwners owners;
     std::unordered_map<int32_t, int32_t> joined; // former owner -> the owner it now shares
     for (size_t i = 0; i < cells; ++i) {
         TGridObj* obj = list[i].Object.get();
         if (!obj || obj->SharedFormat >= 0 || !obj->Formating)
             continue; // cells that share are never compared: their format is another cell's
-        const auto [found, first] = owners.emplace(obj->Formating.get(), int32_t(i));
+        const auto [owner, first] = owners.Add(obj->Formating.get(), int32_t(i));
         if (first)
             continue;
-        obj->SharedFormat = found->second;
-        obj->Formating = list[size_t(found->second)].Object->Formating;
-        joined.emplace(int32_t(i), found->second);
+        obj->SharedFormat = owner;
+        obj->Formating = list[size_t(owner)].Object->Formating;
+        joined.emplace(int32_t(i), owner);
     }
     if (joined.empty())
         return;

@@ -9,6 +9,9 @@
 //   load    the same table saved as a base file in storage modes 1, 2 and 3 with formats and
 //           read back: what a fresh process gains loading it, beside the file's own size
 //   cipher  the mode 3 file saved and loaded with a password, beside the same without one
+//   colours a sheet whose every row has a background colour of its own (a format first seen on
+//           every row) stored in mode 3, at 1,000 and 4,000 rows: linear work grows 4x, a search
+//           for the equal format from the table's start for every cell 16x
 //
 // Each step is run --runs times (default 5) on a fresh sheet; the median, the lowest and the
 // highest time are printed, with the ratio to the same work done plainly: the cells' texts and
@@ -78,11 +81,11 @@ double loadAverage()
 
 // Four formats as a table has them: thin grey borders all round, white and pale rows, text
 // left and numbers right, Arial 10.
-std::shared_ptr<TFormating> makeFormat(bool number, bool pale)
+std::shared_ptr<TFormating> makeFormat(bool number, int32_t background)
 {
     auto f = std::make_shared<TFormating>(TFormating::Default());
     f->Fonts.Size = 10;
-    f->Color = pale ? 0xF4F4F4 : 0xFFFFFF;
+    f->Color = background;
     f->HorzAlign = number ? 1 : 0; // haRight : haLeft
     for (int side = 0; side < 4; ++side) {
         f->BorderStyles[size_t(side)] = 1;
@@ -91,7 +94,9 @@ std::shared_ptr<TFormating> makeFormat(bool number, bool pale)
     return f;
 }
 
-TArrayList makeBase()
+enum class RowColours { TwoAlternating, OnePerRow };
+
+TArrayList makeBase(int rows = kRows, RowColours colours = RowColours::TwoAlternating)
 {
     TArrayList base;
     base.TableCount = 1;
@@ -100,12 +105,13 @@ TArrayList makeBase()
     TTableObj& t = base.Tables[0];
     t.Name = "Scale";
     t.ColCount = kCols;
-    t.RowCount = kRows;
-    t.CellCount = int32_t(kCells);
+    t.RowCount = rows;
+    t.CellCount = rows * kCols;
     t.ColWidths.assign(kCols, 72);
-    t.RowHeights.assign(kRows, 18);
-    auto list = std::make_shared<TCellList>(size_t(kCells));
-    for (int r = 0; r < kRows; ++r)
+    t.RowHeights.assign(size_t(rows), 18);
+    auto list = std::make_shared<TCellList>(size_t(t.CellCount));
+    const bool perRow = colours == RowColours::OnePerRow;
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kCols; ++c) {
             const int i = c + r * kCols;
             const bool number = c % 2 == 1;
@@ -116,9 +122,9 @@ TArrayList makeBase()
             o->ItemIndex = number ? r * 37 + c : 0;
             o->MergeRect = { -1, -1, -1, -1 };
             // The first cell of each format owns it; the others share it.
-            const int owner = (r % 2) * kCols + (c % 2);
+            const int owner = (perRow ? r : r % 2) * kCols + (c % 2);
             if (i == owner)
-                o->Formating = makeFormat(number, r % 2 == 1);
+                o->Formating = makeFormat(number, perRow ? 0x100000 + r : r % 2 == 1 ? 0xF4F4F4 : 0xFFFFFF);
             else
                 o->SharedFormat = owner;
             e.Object = std::move(o);
@@ -144,7 +150,7 @@ void fillCell(const TArrayList& base, TXLSheet& sheet, int col, int row)
 void fillSheet(const TArrayList& base, TXLSheet& sheet)
 {
     LoadTableToSheet(base, 0, base.Lists[0], base.Tables[0], sheet);
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < base.Tables[0].RowCount; ++r)
         for (int c = 0; c < kCols; ++c)
             fillCell(base, sheet, c, r);
 }
@@ -280,6 +286,39 @@ bool measureBaseFiles(TArrayList& base, int runs)
     return true;
 }
 
+// Storing a sheet whose every row has a colour of its own, at two sizes; false when a stored
+// table differs from its sheet.
+bool measureRowColours(int runs)
+{
+    const int sizes[] = { 1000, 4000 };
+    Series times[2];
+    for (int k = 0; k < 2; ++k) {
+        TArrayList base = makeBase(sizes[k], RowColours::OnePerRow);
+        for (int i = 0; i < base.Tables[0].CellCount; ++i)
+            GetCellObjAt(base.Lists[0], i);
+        for (int run = 0; run < runs; ++run) {
+            TXLSheet sheet;
+            fillSheet(base, sheet);
+            const auto start = Clock::now();
+            StoreSheetToTable(false, base, base.Lists[0], base.Tables[0], "Scale", sheet);
+            times[k].values.push_back(secondsSince(start));
+            // The last row's first cell owns its colour; the next shares it.
+            const int last = (sizes[k] - 1) * kCols;
+            if (SharedFormatOf(base.Lists[0], last) != -1 || SharedFormatOf(base.Lists[0], last + 2) != last) {
+                std::fprintf(stderr, "the stored colours differ from the shown ones\n");
+                return false;
+            }
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+        std::printf("colours store of %d rows, a colour each: %.4f s (%.4f .. %.4f), %.2f M cells/s\n", sizes[k],
+            times[k].median(), times[k].low(), times[k].high(), double(sizes[k]) * kCols / times[k].median() / 1e6);
+    const double growth = times[1].median() / times[0].median();
+    std::printf("colours 4x the rows took %.1fx the time (linear 4x, quadratic 16x)  aim < 6x: %s\n", growth,
+        growth < 6 ? "met" : "not met");
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -361,7 +400,7 @@ int main(int argc, char** argv)
         plainHeap.median() / 1e6, heap.median() / plainHeap.median(), heap.median() < 250e6 ? "met" : "not met");
     printTime("store", store, plainStore, 0.15);
     printTime("free", release, plainRelease, 0.1);
-    if (!measureBaseFiles(base, runs))
+    if (!measureBaseFiles(base, runs) || !measureRowColours(runs))
         return 1;
     std::printf("load average %.1f at the start, %.1f at the end, on %ld cores\n", loadBefore, loadAverage(),
         ::sysconf(_SC_NPROCESSORS_ONLN));
