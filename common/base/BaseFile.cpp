@@ -34,6 +34,7 @@
 #include "BaseCipher.h"
 #include "BaseFileParts.h"
 #include "BaseFileReplace.h"
+#include "DecipherAhead.h"
 #include "FormatOwners.h"
 #include "Maps.h"
 #include "SystemKeys.h"
@@ -86,10 +87,13 @@ std::string_view trimRight(std::string_view s)
 // so no count from the file can make us read beyond it or allocate for data it lacks.
 class In {
 public:
-    explicit In(std::string_view bytes)
+    // With ahead, bytes are being deciphered into while they are read: a read waits for them.
+    explicit In(std::string_view bytes, const DecipherAhead* ahead = nullptr)
         : m_begin(reinterpret_cast<const uint8_t*>(bytes.data()))
         , m_p(m_begin)
         , m_end(m_begin + bytes.size())
+        , m_ready(ahead ? m_begin : m_end)
+        , m_ahead(ahead)
     {
     }
 
@@ -100,6 +104,8 @@ public:
     {
         if (n > left())
             throw DamagedFile();
+        if (n > uint64_t(m_ready - m_p))
+            m_ready = m_begin + m_ahead->WaitFor(size_t(offset() + n));
     }
     uint8_t u8()
     {
@@ -135,6 +141,8 @@ private:
     const uint8_t* m_begin;
     const uint8_t* m_p;
     const uint8_t* m_end;
+    mutable const uint8_t* m_ready; // bytes below are there to be read
+    const DecipherAhead* m_ahead;
 };
 
 // Output buffer, written in one pass; large ones come from the bulk allocator.
@@ -153,6 +161,13 @@ public:
     char* data() { return m_p; }
     std::string_view view() const { return { m_p, m_n }; }
     void wipe() { std::memset(m_p, 0, m_n); }
+    // n more bytes, left for the caller to write.
+    char* extend(size_t n)
+    {
+        room(n);
+        m_n += n;
+        return m_p + m_n - n;
+    }
 
     // Makes room for k bytes, which the put* calls below may then write unchecked.
     void reserve(size_t k) { room(k); }
@@ -823,27 +838,36 @@ bool writeTable(Out& out, Out* index, const Layout& layout, const TArrayList& ba
     return true;
 }
 
-// Tries both key lengths, the configured one first; true (and data deciphered in place)
-// when one of them shows the table marker.
-bool decipherBase(char* data, size_t size, std::string_view key)
+// A wrong key shows in the header: the key lengths are tried on a prefix of this size.
+constexpr size_t kCipherProbe = size_t(1) << 20;
+
+// Tries both key lengths, the configured one first, on the first bytes of src deciphered into
+// dest; the stream of the key that shows the table marker, set to go on after them, or none.
+std::optional<Rc4Stream> startDeciphering(const char* src, char* dest, size_t size, std::string_view key)
 {
     const int first = cipherKeyBits();
     const int lengths[2] = { first, first == 40 ? 128 : 40 };
-    // A wrong key shows in the header; test on a prefix before deciphering it all.
-    const size_t probe = std::min<size_t>(size, size_t(1) << 20);
-    std::string head;
+    const size_t probe = std::min(size, kCipherProbe);
     for (const int bits : lengths) {
-        const Rc4Key k = rc4KeyFor(key, bits);
-        head.assign(data, probe);
-        rc4Apply(k, head.data(), head.size());
-        const bool shown = markerState(head) == MarkerState::Shown;
-        std::fill(head.begin(), head.end(), '\0');
-        if (shown) {
-            rc4Apply(k, data, size);
-            return true;
-        }
+        Rc4Stream stream(rc4KeyFor(key, bits));
+        stream.apply(src, dest, probe);
+        if (markerState(std::string_view(dest, probe)) == MarkerState::Shown)
+            return stream;
     }
-    return false;
+    return std::nullopt;
+}
+
+// As startDeciphering, all of data in place; data is left as it was when no key fits.
+bool decipherBase(char* data, size_t size, std::string_view key)
+{
+    const std::string head(data, std::min(size, kCipherProbe));
+    std::optional<Rc4Stream> stream = startDeciphering(head.data(), data, size, key);
+    if (!stream) {
+        std::memcpy(data, head.data(), head.size());
+        return false;
+    }
+    stream->apply(data + head.size(), data + head.size(), size - head.size());
+    return true;
 }
 
 bool writable(const TArrayList& base)
@@ -936,10 +960,10 @@ bool encodeBase(TArrayList& base, std::optional<Out>& o, Out* ix)
     return writeBase(base, *o, ix);
 }
 
-BaseFileReason readBase(std::string_view bytes, TArrayList& base)
+BaseFileReason readBase(std::string_view bytes, TArrayList& base, const DecipherAhead* ahead = nullptr)
 {
     try {
-        In in(bytes);
+        In in(bytes, ahead);
         const Header h = readHeader(in);
         base.StorageMode = h.mode;
         if (isMode2(h.mode)) {
@@ -1247,15 +1271,18 @@ BaseFileOutcome LoadBaseFile(const QString& fileName, TArrayList& base, const An
             return BaseFileOutcome::failed(read);
         }
         const Look look = lookOf(view, view.size());
-        // The plain text of an enciphered base stays in memory.
+        // The plain text of an enciphered base stays in memory. It is deciphered straight from
+        // the mapping, and the tables are read while the rest is deciphered behind the key check.
         Out plain(view.size());
         const WipeOnExit wipe { plain };
-        plain.bytes(view);
-        file.Unmap();
-        if (!decipherBase(plain.data(), plain.pos(), password))
+        char* dest = plain.extend(view.size());
+        std::optional<Rc4Stream> stream = startDeciphering(view.data(), dest, view.size(), password);
+        if (!stream)
             return BaseFileOutcome::failed(
                 look == Look::Damaged ? BaseFileReason::Damaged : BaseFileReason::WrongPassword);
-        return BaseFileOutcome::failed(readBase(plain.view(), base));
+        // Destroyed first: the thread stops writing before the wipe and the unmapping.
+        const DecipherAhead ahead(std::move(*stream), view.data(), dest, view.size(), kCipherProbe);
+        return BaseFileOutcome::failed(readBase(plain.view(), base, &ahead));
     } catch (const std::bad_alloc&) {
         return BaseFileOutcome::failed(BaseFileReason::OutOfMemory);
     }

@@ -8,7 +8,8 @@
 //   free    the sheet destroyed (closing the window)
 //   load    the same table saved as a base file in storage modes 1, 2 and 3 with formats and
 //           read back: what a fresh process gains loading it, beside the file's own size
-//   cipher  the mode 3 file saved and loaded with a password, beside the same without one
+//   cipher  the mode 3 file saved and loaded with a password, each time beside the same without
+//           one; the ratio is the median of the pairs' ratios
 //   colours a sheet whose every row has a background colour of its own (a format first seen on
 //           every row) stored in mode 3, at 1,000 and 4,000 rows: linear work grows 4x, a search
 //           for the equal format from the table's start for every cell 16x
@@ -17,7 +18,8 @@
 // highest time are printed, with the ratio to the same work done plainly: the cells' texts and
 // format references copied into a std::vector (fill), that vector's bytes (memory), the texts
 // copied back into the cell list (store) and the vector freed (free). The machine's load
-// average is printed with the figures, which it affects.
+// average is printed with the figures, which it affects. --sheet-only stops after the sheet's
+// steps (fill, memory, store, free), for profiling them.
 #include "SheetTransfer.h"
 #include "XLSheet.h"
 
@@ -31,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h> // mallinfo2
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -242,7 +245,6 @@ bool measureBaseFiles(TArrayList& base, int runs)
     const QString path = dir.path() + QStringLiteral("/scale.mb");
     const TStorageMode modes[] = { TStorageMode::Ordinary, TStorageMode::FixedLength, TStorageMode::SharedFormats };
     base.DefaultFieldLength = 16;
-    Series plainSave, plainLoad;
     for (TStorageMode mode : modes) {
         base.StorageMode = mode;
         Series save, load, heap;
@@ -263,26 +265,48 @@ bool measureBaseFiles(TArrayList& base, int runs)
                     " load %.3f s, save %.3f s\n",
             int(mode), heap.median() / 1e6, heap.low() / 1e6, heap.high() / 1e6, double(fileSize) / 1e6,
             heap.median() / double(fileSize), heap.median() < 200e6 ? "met" : "not met", load.median(), save.median());
-        plainSave = save;
-        plainLoad = load;
     }
-    base.Password = "scale-password";
-    Series save, load;
+    // The plain file and the enciphered one are saved and loaded side by side, each pair in the
+    // same moment, so that a change in the machine's load between them does not show as a ratio;
+    // loads are repeated more often than the rest, being short.
+    const QString secretPath = dir.path() + QStringLiteral("/secret.mb");
+    Series save, load, plainSave3, plainLoad3, loadRatio, saveRatio;
     for (int run = 0; run < runs; ++run) {
-        FileRun r;
-        if (!saveAndLoad(base, path, r)) {
-            std::fprintf(stderr, "the base did not save and load with a password\n");
+        base.Password.clear();
+        auto start = Clock::now();
+        const bool plainSaved = SaveBase(path, base, false);
+        plainSave3.values.push_back(secondsSince(start));
+        base.Password = "scale-password";
+        start = Clock::now();
+        if (!plainSaved || !SaveBase(secretPath, base, false)) {
+            std::fprintf(stderr, "the base did not save with a password\n");
             return false;
         }
-        save.values.push_back(r.save);
-        load.values.push_back(r.load);
+        save.values.push_back(secondsSince(start));
+        saveRatio.values.push_back(save.values.back() / plainSave3.values.back());
+    }
+    for (int run = 0; run < 3 * runs; ++run) {
+        auto plain = std::make_unique<TArrayList>();
+        auto secret = std::make_unique<TArrayList>();
+        auto start = Clock::now();
+        const bool plainLoaded = LoadBase(path, *plain, "");
+        plainLoad3.values.push_back(secondsSince(start));
+        start = Clock::now();
+        if (!plainLoaded || !LoadBase(secretPath, *secret, base.Password)
+            || secret->Lists[0]->size() != size_t(kCells)) {
+            std::fprintf(stderr, "the base did not load with a password\n");
+            return false;
+        }
+        load.values.push_back(secondsSince(start));
+        loadRatio.values.push_back(load.values.back() / plainLoad3.values.back());
     }
     base.Password.clear();
-    std::printf("cipher  load %.3f s x_plain %.2f, save %.3f s x_plain %.2f (mode 3 without a password: %.3f s, %.3f s)"
-                "  aim < 1.3: %s\n",
-        load.median(), load.median() / plainLoad.median(), save.median(), save.median() / plainSave.median(),
-        plainLoad.median(), plainSave.median(),
-        load.median() / plainLoad.median() < 1.3 && save.median() / plainSave.median() < 1.3 ? "met" : "not met");
+    std::printf(
+        "cipher  load %.3f s x_plain %.2f (%.2f .. %.2f) over %d pairs, save %.3f s x_plain %.2f (%.2f .. %.2f);"
+        " mode 3 without a password beside it: load %.3f s, save %.3f s  aim < 1.3: %s\n",
+        load.median(), loadRatio.median(), loadRatio.low(), loadRatio.high(), 3 * runs, save.median(),
+        saveRatio.median(), saveRatio.low(), saveRatio.high(), plainLoad3.median(), plainSave3.median(),
+        loadRatio.median() < 1.3 && saveRatio.median() < 1.3 ? "met" : "not met");
     return true;
 }
 
@@ -330,9 +354,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int runs = 5;
-    for (int i = 1; i < argc; ++i)
+    bool sheetOnly = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0)
             runs = std::max(1, std::atoi(argv[i] + 7));
+        sheetOnly = sheetOnly || std::strcmp(argv[i], "--sheet-only") == 0;
+    }
 
     const double loadBefore = loadAverage();
     TArrayList base = makeBase();
@@ -400,7 +427,7 @@ int main(int argc, char** argv)
         plainHeap.median() / 1e6, heap.median() / plainHeap.median(), heap.median() < 250e6 ? "met" : "not met");
     printTime("store", store, plainStore, 0.15);
     printTime("free", release, plainRelease, 0.1);
-    if (!measureBaseFiles(base, runs) || !measureRowColours(runs))
+    if (!sheetOnly && (!measureBaseFiles(base, runs) || !measureRowColours(runs)))
         return 1;
     std::printf("load average %.1f at the start, %.1f at the end, on %ld cores\n", loadBefore, loadAverage(),
         ::sysconf(_SC_NPROCESSORS_ONLN));
