@@ -285,19 +285,23 @@ bool measureBaseFiles(TArrayList& base, int runs)
         save.values.push_back(secondsSince(start));
         saveRatio.values.push_back(save.values.back() / plainSave3.values.back());
     }
+    // Each load's base is freed before the next load, and the order alternates, so that neither
+    // finds the other's memory in use or freed just before.
+    const auto timedLoad = [](const QString& file, const AnsiString& password, Series& times) {
+        auto loaded = std::make_unique<TArrayList>();
+        const auto start = Clock::now();
+        const bool ok = LoadBase(file, *loaded, password) && loaded->Lists[0]->size() == size_t(kCells);
+        times.values.push_back(secondsSince(start));
+        return ok;
+    };
     for (int run = 0; run < 3 * runs; ++run) {
-        auto plain = std::make_unique<TArrayList>();
-        auto secret = std::make_unique<TArrayList>();
-        auto start = Clock::now();
-        const bool plainLoaded = LoadBase(path, *plain, "");
-        plainLoad3.values.push_back(secondsSince(start));
-        start = Clock::now();
-        if (!plainLoaded || !LoadBase(secretPath, *secret, base.Password)
-            || secret->Lists[0]->size() != size_t(kCells)) {
+        const bool loaded = run % 2 == 0
+            ? timedLoad(path, "", plainLoad3) && timedLoad(secretPath, base.Password, load)
+            : timedLoad(secretPath, base.Password, load) && timedLoad(path, "", plainLoad3);
+        if (!loaded) {
             std::fprintf(stderr, "the base did not load with a password\n");
             return false;
         }
-        load.values.push_back(secondsSince(start));
         loadRatio.values.push_back(load.values.back() / plainLoad3.values.back());
     }
     base.Password.clear();
