@@ -139,8 +139,8 @@ TArrayList makeBase(int rows = kRows, RowColours colours = RowColours::TwoAltern
 // One cell as the editor's on-demand fill does it.
 void fillCell(const TArrayList& base, TXLSheet& sheet, int col, int row)
 {
-    TXLCell* cell = sheet.GetCell(col, row);
-    if (cell->Filled())
+    TXLCell* cell = sheet.FindCell(col, row);
+    if (cell && cell->Filled())
         return;
     const TCellListPtr& list = base.Lists[0];
     const int colCount = base.Tables[0].ColCount;
