@@ -47,12 +47,15 @@ void TFormEditBase1::ResetCellFormat(int col, int row)
 
 void TFormEditBase1::FillCellOnDemand(int col, int row)
 {
-    TXLCell* cell = XLSheet1->GetCell(col, row);
-    if (!cell || cell->Filled())
+    // Looked up, not made: the kind below makes the cell of its class at once, instead of
+    // replacing a plain one made here (two cells made and one freed for every cell filled).
+    TXLCell* cell = XLSheet1->FindCell(col, row);
+    if (cell && cell->Filled())
         return;
     // Titles come with the table's shape.
     if (col < 0 || row < 0) {
-        cell->SetFilled(true);
+        if ((cell = XLSheet1->GetCell(col, row)))
+            cell->SetFilled(true);
         return;
     }
     XLSheet1->FillState = 1;
