@@ -33,6 +33,7 @@ class QTabBar;
 class QToolBar;
 class QToolButton;
 class QComboBox;
+class QPrinter;
 
 namespace ql {
 class TXLGrid;
@@ -173,6 +174,19 @@ public:
     void ApplyDefaultSheetSize();
     // The shown table's index.
     int ShownTable() const { return m_shownTable; }
+
+    // ---- Printing, reports and charts (EditorPrinting.cpp, EditorReports.cpp, ChartLaunch.cpp) ----
+    void PrintMenuClick();
+    void PreviewPrintMenuClick();
+    void CreateReportClick();
+    void DiagramMenuClick();
+    void OpenDiagramMenuClick();
+    // The cells col1..col2 x row1..row2 (inclusive) of the shown table, and the document's path,
+    // as a new exchange base for the chart viewer; its name, or empty when it was not written
+    // (the user was told why).
+    QString WriteChartFile(int col1, int col2, int row1, int row2);
+    // The printer the window prints on and lays its pages out for.
+    QPrinter& Printer();
 
     // ---- Scripts ----
     // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
