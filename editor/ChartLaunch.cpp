@@ -90,7 +90,8 @@ void TFormEditBase1::DiagramMenuClick()
         return;
     const TXLRect rect = selection->GetSection()->SectionToSheet(selection->GetRect());
     if (rect.Width() < 2) {
-        Prompts().ShowMessage(nullptr, tr("Ошибка размера поля"), tr("Количество выбранных столбцов должно быть не менее 2"));
+        Prompts().ShowMessage(
+            nullptr, tr("Ошибка размера поля"), tr("Количество выбранных столбцов должно быть не менее 2"));
         return;
     }
     QString fileName;
@@ -102,19 +103,22 @@ void TFormEditBase1::DiagramMenuClick()
         return;
     if (!OutputDialogs().StartProgram(ChartViewerProgram(), { fileName, QStringLiteral("delete") }, programFolder())) {
         QFile::remove(fileName);
-        Prompts().ShowMessage(this, tr("Диаграмма"), tr("Не удалось запустить программу диаграмм %1.").arg(ChartViewerProgram()));
+        Prompts().ShowMessage(
+            this, tr("Диаграмма"), tr("Не удалось запустить программу диаграмм %1.").arg(ChartViewerProgram()));
     }
 }
 
 void TFormEditBase1::OpenDiagramMenuClick()
 {
     const QFileInfo document(FFileName);
-    const QString base = FFileName.isEmpty() ? QString() : QDir(document.absolutePath()).filePath(document.completeBaseName());
+    const QString base
+        = FFileName.isEmpty() ? QString() : QDir(document.absolutePath()).filePath(document.completeBaseName());
     QString chart = base.isEmpty() ? QString() : FindChartFile(base, QStringLiteral(".zqd"));
     if (chart.isEmpty())
         chart = QStringLiteral("openfile");
     if (!OutputDialogs().StartProgram(ChartViewerProgram(), { QStringLiteral("x"), chart }, programFolder()))
-        Prompts().ShowMessage(this, tr("Диаграмма"), tr("Не удалось запустить программу диаграмм %1.").arg(ChartViewerProgram()));
+        Prompts().ShowMessage(
+            this, tr("Диаграмма"), tr("Не удалось запустить программу диаграмм %1.").arg(ChartViewerProgram()));
 }
 
 } // namespace ql::kelmo

@@ -50,8 +50,7 @@ void TFormEditBase1::CreateReportClick()
     const QString caption = tr("Отчёт");
     QFile in(templateFile);
     if (!in.open(QIODevice::ReadOnly)) {
-        Prompts().ShowMessage(
-            this, caption, tr("Шаблон «%1» не открывается: %2").arg(templateFile, in.errorString()));
+        Prompts().ShowMessage(this, caption, tr("Шаблон «%1» не открывается: %2").arg(templateFile, in.errorString()));
         return;
     }
     const QByteArray rtf = in.readAll();
@@ -82,8 +81,8 @@ void TFormEditBase1::CreateReportClick()
     const ReportTarget target = ReportFilePath(document.absolutePath(), name);
     const NormalCursor normal;
     if (target.Problem != ReportNameProblem::None) {
-        Prompts().ShowMessage(this, caption,
-            tr("Из строки «%1» не получается имя файла отчёта. Отчёт не записан.").arg(name.left(200)));
+        Prompts().ShowMessage(
+            this, caption, tr("Из строки «%1» не получается имя файла отчёта. Отчёт не записан.").arg(name.left(200)));
         return;
     }
     if (sameFile(target.Path, templateFile)) {

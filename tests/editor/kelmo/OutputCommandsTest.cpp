@@ -181,10 +181,7 @@ protected:
         EditorSandbox::TearDown();
     }
 
-    QStringList exchangeFiles() const
-    {
-        return QDir(exchangeFolder()).entryList(QDir::Files);
-    }
+    QStringList exchangeFiles() const { return QDir(exchangeFolder()).entryList(QDir::Files); }
 
     // The window on "Shop.mb" of the test's folder.
     TFormEditBase1* openShop()
@@ -256,6 +253,7 @@ TEST_F(OutputCommands, PrintingWritesEveryPageAndGridLinesOnlyWhenChecked)
     const QImage lined = pdfPage(withLines, 1, path(QStringLiteral("lined")));
     const QImage plain = pdfPage(withoutLines, 1, path(QStringLiteral("plain")));
     ASSERT_FALSE(lined.isNull());
+    // QL_KEEP_PAGES=<folder> keeps the two first pages and the window in layout view to look at.
     if (const QByteArray keep = qgetenv("QL_KEEP_PAGES"); !keep.isEmpty()) {
         lined.save(QString::fromLocal8Bit(keep) + QStringLiteral("/lined.png"));
         plain.save(QString::fromLocal8Bit(keep) + QStringLiteral("/plain.png"));
@@ -313,9 +311,9 @@ TEST_F(OutputCommands, AReportIsFilledFromTheStoredTablesAndWrittenBesideTheDocu
     w->XLSheet1->GetCell(3, 4)->SetAsString("155");
     templateName = path(QStringLiteral("template.rtf"));
     const QByteArray templateBytes = templateRtf("Цена: ||Товары#C3R\\par "
-                                           "\\trowd\\cellx2000\\cellx4000\\intbl ||Товары#C0R\\cell"
-                                           "\\intbl ||Товары#C1R\\cell\\row\\pard "
-                                           "Первая ячейка склада: ||1#C0R1\\par");
+                                                 "\\trowd\\cellx2000\\cellx4000\\intbl ||Товары#C0R\\cell"
+                                                 "\\intbl ||Товары#C1R\\cell\\row\\pard "
+                                                 "Первая ячейка склада: ||1#C0R1\\par");
     writeFile(templateName, templateBytes);
 
     w->Action(QStringLiteral("CreateReport"))->trigger();
@@ -326,10 +324,11 @@ TEST_F(OutputCommands, AReportIsFilledFromTheStoredTablesAndWrittenBesideTheDocu
     ASSERT_TRUE(QFile::exists(report));
     const QStringList blocks = reportBlocks(report);
     ASSERT_FALSE(blocks.isEmpty());
-    EXPECT_EQ(blocks[0], QStringList({ utf("Цена: 30"), utf("Цена: 80"), utf("Цена: 900"), utf("Цена: 155") }).join(QChar(0x2028)));
+    EXPECT_EQ(blocks[0],
+        QStringList({ utf("Цена: 30"), utf("Цена: 80"), utf("Цена: 900"), utf("Цена: 155") }).join(QChar(0x2028)));
     // The table's template row repeated for the four goods, then the text after it.
-    const QStringList expected
-        = { utf("хлеб"), utf("2"), utf("молоко"), utf("1"), utf("сыр"), utf("3"), utf("чай"), utf("4"), utf("Первая ячейка склада: c") };
+    const QStringList expected = { utf("хлеб"), utf("2"), utf("молоко"), utf("1"), utf("сыр"), utf("3"), utf("чай"),
+        utf("4"), utf("Первая ячейка склада: c") };
     EXPECT_EQ(blocks.mid(1, expected.size()), expected) << blocks.join(QLatin1Char('|')).toStdString();
     EXPECT_EQ(fileBytes(templateName), templateBytes) << "the template is not changed";
 }

@@ -42,8 +42,8 @@ struct TestBase {
         table.ColCount = rows.empty() ? 0 : int(rows[0].size());
         for (int r = 0; r < table.RowCount; ++r)
             for (int c = 0; c < table.ColCount; ++c)
-                PutCell(Base.Lists[size_t(t)], r * table.ColCount + c, toAnsi(fromUtf(rows[size_t(r)][size_t(c)])), false,
-                    true, nullptr);
+                PutCell(Base.Lists[size_t(t)], r * table.ColCount + c, toAnsi(fromUtf(rows[size_t(r)][size_t(c)])),
+                    false, true, nullptr);
         table.CellCount = table.RowCount * table.ColCount;
         Names.push_back(table.Name);
     }
@@ -79,8 +79,7 @@ void addGoods(TestBase& b)
 QByteArray rtfTemplate(const char* body)
 {
     const AnsiString bytes = toAnsi(fromUtf(body));
-    return QByteArray(
-               "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\f0\\fs20 ")
+    return QByteArray("{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\fswiss\\fcharset204 Arial;}}\\f0\\fs20 ")
         + QByteArray(bytes.data(), qsizetype(bytes.size())) + "}";
 }
 
@@ -174,7 +173,9 @@ TEST(ReportTextFill, ALeftOutRowGivesOneLinePerValueInsideTheParagraph)
     filler.FillDocument();
 
     // Row 0 is not used; row 5 is empty and ends the lines.
-    const QString expected = QStringList { fromUtf("Цена: 30"), fromUtf("Цена: 80"), fromUtf("Цена: 900"), fromUtf("Цена: 150") }.join(kBreak);
+    const QString expected
+        = QStringList { fromUtf("Цена: 30"), fromUtf("Цена: 80"), fromUtf("Цена: 900"), fromUtf("Цена: 150") }.join(
+            kBreak);
     EXPECT_EQ(filler.FirstLine(), fromUtf("Цена: 30"));
     QTextDocument report;
     roundTrip(doc, report);
@@ -200,10 +201,8 @@ TEST(ReportTextFill, TablesAreFoundByNumberOrCaptionWithinRange)
     const std::vector<Case> cases = {
         { "||2#C0R0", "первая\xe2\x80\xa8ячейка" }, // the third table; its line break stays in the paragraph
         { "<||товары#C0R2>", "<молоко>" }, // captions without regard to case
-        { "||1#C1R1!", "b11!" },
-        { "||3#C0R0", "||3#C0R0" }, // no fourth table: the placeholder stays
-        { "||-1#C0R0", "||-1#C0R0" },
-        { "||Нет#C0R0", "||Нет#C0R0" },
+        { "||1#C1R1!", "b11!" }, { "||3#C0R0", "||3#C0R0" }, // no fourth table: the placeholder stays
+        { "||-1#C0R0", "||-1#C0R0" }, { "||Нет#C0R0", "||Нет#C0R0" },
         { "||1#C5R1", "||1#C5R1" }, // outside the table's columns: an empty value, no line
         { "||1#C0R-1", "" }, // one coordinate negative: an empty value
         { "||1#C-1R-1.", "title -1,-1." }, // both negative: the shown sheet's title cell
@@ -224,7 +223,8 @@ TEST(ReportTextFill, TheFirstLineOfTheWholeReportNamesIt)
     addGoods(b);
     const ReportData data = b.data();
     QTextDocument doc;
-    readInto(doc, rtfTemplate("Отчёт без данных ||Нет#C0R1\\par ||Товары#C0R1 и ||Товары#C0R2\\par ||Товары#C0R3\\par"));
+    readInto(
+        doc, rtfTemplate("Отчёт без данных ||Нет#C0R1\\par ||Товары#C0R1 и ||Товары#C0R2\\par ||Товары#C0R3\\par"));
     ReportFiller filler(doc, data);
     filler.FillDocument();
     EXPECT_EQ(filler.FirstLine(), fromUtf("хлеб и ||Товары#C0R2")) << "only the first placeholder of an item is used";
@@ -240,10 +240,10 @@ TEST(ReportTableFill, ATemplateRowIsRepeatedPerDataRowUntilTheFirstColumnRunsOut
     QTextDocument doc;
     readInto(doc,
         rtfTemplate("До\\par"
-              "\\trowd\\cellx2000\\cellx4000\\intbl Имя\\cell\\intbl Цена\\cell\\row"
-              "\\trowd\\cellx2000\\cellx4000\\intbl\\b ||Склад#C0R\\b0\\cell\\intbl ||Склад#C1R\\cell\\row"
-              "\\trowd\\cellx2000\\cellx4000\\intbl Итого\\cell\\intbl ||Склад#C1R4\\cell\\row"
-              "\\pard После\\par"));
+                    "\\trowd\\cellx2000\\cellx4000\\intbl Имя\\cell\\intbl Цена\\cell\\row"
+                    "\\trowd\\cellx2000\\cellx4000\\intbl\\b ||Склад#C0R\\b0\\cell\\intbl ||Склад#C1R\\cell\\row"
+                    "\\trowd\\cellx2000\\cellx4000\\intbl Итого\\cell\\intbl ||Склад#C1R4\\cell\\row"
+                    "\\pard После\\par"));
     ReportFiller filler(doc, data);
     filler.FillDocument();
     QTextDocument report;
@@ -251,7 +251,8 @@ TEST(ReportTableFill, ATemplateRowIsRepeatedPerDataRowUntilTheFirstColumnRunsOut
     QTextTable* table = firstTable(report);
     ASSERT_NE(table, nullptr);
     // Row 4 of "Итого" is a single explicit row above 1: filled in place.
-    EXPECT_EQ(cellTexts(*table), (QStringList { fromUtf("Имя|Цена"), fromUtf("a|1"), fromUtf("b|2"), fromUtf("Итого|4") }));
+    EXPECT_EQ(
+        cellTexts(*table), (QStringList { fromUtf("Имя|Цена"), fromUtf("a|1"), fromUtf("b|2"), fromUtf("Итого|4") }));
     EXPECT_GE(table->cellAt(2, 0).begin().currentBlock().begin().fragment().charFormat().fontWeight(), QFont::Bold)
         << "copied rows keep the template's character format";
     EXPECT_TRUE(report.toPlainText().contains(fromUtf("После")));
@@ -266,7 +267,7 @@ TEST(ReportTableFill, CellsNamingRowZeroOrOneAreLeftAsTheyStand)
     QTextDocument doc;
     readInto(doc,
         rtfTemplate("\\trowd\\cellx2000\\cellx4000\\intbl ||T#C0R0\\cell\\intbl ||T#C1R1\\cell\\row"
-              "\\trowd\\cellx2000\\cellx4000\\intbl ||Нет#C0R\\cell\\intbl x\\cell\\row\\pard\\par"));
+                    "\\trowd\\cellx2000\\cellx4000\\intbl ||Нет#C0R\\cell\\intbl x\\cell\\row\\pard\\par"));
     ReportFiller filler(doc, data);
     filler.FillDocument();
     QTextTable* table = firstTable(doc);
