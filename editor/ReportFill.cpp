@@ -69,16 +69,28 @@ ReportFiller::ReportFiller(QTextDocument& doc, const ReportData& data)
 
 void ReportFiller::FillDocument()
 {
-    // Listed again at every step: a filled table has moved every position after it.
-    for (size_t k = 0;; ++k) {
+    // Listed again at every step: a filled table has moved every position after it. A text
+    // filled with nothing disappears, and its neighbours may join into one item: the walk goes
+    // on with the item that now stands where the next one was (or with the joined one).
+    for (size_t k = 0;;) {
         const std::vector<RichItem> items = richtext::richItems(m_doc);
         if (k >= items.size())
             break;
         const RichItem& item = items[k];
-        if (item.kind == RichItemKind::Table)
+        if (item.kind == RichItemKind::Table) {
             FillTable(*item.table);
-        else
-            FillText(item);
+            ++k;
+            continue;
+        }
+        if (!FillText(item)) {
+            ++k;
+            continue;
+        }
+        const size_t lost = items.size() - std::min(items.size(), richtext::richItems(m_doc).size());
+        if (lost == 0)
+            ++k;
+        else if (lost > 1 && k > 0)
+            --k;
     }
 }
 

@@ -217,6 +217,24 @@ TEST(ReportTextFill, TablesAreFoundByNumberOrCaptionWithinRange)
     }
 }
 
+TEST(ReportTextFill, AnItemFilledWithNothingDoesNotHideTheNextOne)
+{
+    TestBase b;
+    b.add("T", { { "a0", "a1" }, { "b0", "b1" } });
+    const ReportData data = b.data();
+    // The bold placeholder becomes empty text; its neighbours join when their formats agree.
+    for (const char* body : { "x {\\b ||0#C0R-1}||0#C1R1\\par", "{\\i x }{\\b ||0#C0R-1}||0#C1R1\\par",
+             "{\\b ||0#C0R-1}{\\i ||0#C1R1}\\par" }) {
+        SCOPED_TRACE(body);
+        QTextDocument doc;
+        readInto(doc, rtfTemplate(body));
+        ReportFiller filler(doc, data);
+        filler.FillDocument();
+        EXPECT_TRUE(doc.firstBlock().text().endsWith(QStringLiteral("b1"))) << doc.firstBlock().text().toStdString();
+        EXPECT_FALSE(doc.firstBlock().text().contains(QStringLiteral("||")));
+    }
+}
+
 TEST(ReportTextFill, TheFirstLineOfTheWholeReportNamesIt)
 {
     TestBase b;
