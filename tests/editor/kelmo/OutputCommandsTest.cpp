@@ -428,6 +428,9 @@ TEST_F(OutputCommands, AChartedSelectionGoesToAnExchangeBaseOfItsOwn)
     EXPECT_EQ(started[0].Arguments[1], QStringLiteral("delete"));
     EXPECT_EQ(QFileInfo(exchange).absolutePath(), QDir(exchangeFolder()).absolutePath());
 
+    // QL_KEEP_PAGES=<folder> keeps a copy to hand to the chart viewer.
+    if (const QByteArray keep = qgetenv("QL_KEEP_PAGES"); !keep.isEmpty())
+        QFile::copy(exchange, QString::fromLocal8Bit(keep) + QStringLiteral("/exchange.mb"));
     TArrayList base;
     ASSERT_TRUE(LoadBase(exchange, base, AnsiString()));
     EXPECT_EQ(base.TableCount, 2);
