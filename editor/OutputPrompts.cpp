@@ -17,11 +17,6 @@ OutputPrompts& installedOutput()
     return prompts;
 }
 
-QString outputText(const char* source)
-{
-    return QCoreApplication::translate("OutputPrompts", source);
-}
-
 } // namespace
 
 OutputPrompts OutputPrompts::Dialogs()
@@ -47,7 +42,7 @@ OutputPrompts OutputPrompts::Dialogs()
     p.OpenTemplateName = [](QWidget* owner, const QString& folder) {
         QFileDialog dialog(owner, QString(), folder);
         dialog.setOption(QFileDialog::DontUseNativeDialog);
-        dialog.setNameFilter(outputText("Шаблон в формате RTF (*.rtf)"));
+        dialog.setNameFilter(QCoreApplication::translate("OutputPrompts", "Шаблон в формате RTF (*.rtf)"));
         dialog.setAcceptMode(QFileDialog::AcceptOpen);
         dialog.setFileMode(QFileDialog::ExistingFile);
         if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -55,8 +50,9 @@ OutputPrompts OutputPrompts::Dialogs()
         return dialog.selectedFiles().constFirst();
     };
     p.ReplaceReport = [](QWidget* owner, const QString& fileName) {
-        return QMessageBox::question(owner, outputText("Отчёт"),
-                   outputText("Отчёт «%1» уже есть. Заменить его?").arg(QDir::toNativeSeparators(fileName)),
+        return QMessageBox::question(owner, QCoreApplication::translate("OutputPrompts", "Отчёт"),
+                   QCoreApplication::translate("OutputPrompts", "Отчёт «%1» уже есть. Заменить его?")
+                       .arg(QDir::toNativeSeparators(fileName)),
                    QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
             == QMessageBox::Yes;
     };
