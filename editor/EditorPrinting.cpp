@@ -54,11 +54,6 @@ bool layPagesOut(TFormEditBase1& window, QPrinter& printer)
 
 } // namespace
 
-QPrinter& TFormEditBase1::Printer()
-{
-    return printerOf(*this);
-}
-
 void TFormEditBase1::PrintMenuClick()
 {
     QPrinter& printer = printerOf(*this);

@@ -33,7 +33,6 @@ class QTabBar;
 class QToolBar;
 class QToolButton;
 class QComboBox;
-class QPrinter;
 
 namespace ql {
 class TXLGrid;
@@ -185,8 +184,6 @@ public:
     // as a new exchange base for the chart viewer; its name, or empty when it was not written
     // (the user was told why).
     QString WriteChartFile(int col1, int col2, int row1, int row2);
-    // The printer the window prints on and lays its pages out for.
-    QPrinter& Printer();
 
     // ---- Scripts ----
     // Lets scripts reach this window's grid and tab set by name (in that order), replacing what

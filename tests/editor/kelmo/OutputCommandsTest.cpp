@@ -41,7 +41,7 @@ QByteArray fileBytes(const QString& file)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
-void writeFile(const QString& file, const QByteArray& bytes)
+void putFile(const QString& file, const QByteArray& bytes)
 {
     QFile f(file);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -102,14 +102,14 @@ QStringList reportBlocks(const QString& file)
     return blocks;
 }
 
-QString tool(const char* name)
+QString popplerTool(const char* name)
 {
     const QString path = QStandardPaths::findExecutable(QString::fromLatin1(name));
     EXPECT_FALSE(path.isEmpty()) << name << " (poppler-utils) is missing: run scripts/install-deps.sh";
     return path;
 }
 
-QString run(const QString& program, const QStringList& args)
+QString runTool(const QString& program, const QStringList& args)
 {
     QProcess p;
     p.start(program, args);
@@ -119,7 +119,7 @@ QString run(const QString& program, const QStringList& args)
 
 int pdfPages(const QString& pdf)
 {
-    for (const QString& line : run(tool("pdfinfo"), { pdf }).split(QLatin1Char('\n')))
+    for (const QString& line : runTool(popplerTool("pdfinfo"), { pdf }).split(QLatin1Char('\n')))
         if (line.startsWith(QLatin1String("Pages:")))
             return line.mid(6).trimmed().toInt();
     return -1;
@@ -127,7 +127,7 @@ int pdfPages(const QString& pdf)
 
 QImage pdfPage(const QString& pdf, int page, const QString& prefix)
 {
-    run(tool("pdftoppm"),
+    runTool(popplerTool("pdftoppm"),
         { QStringLiteral("-r"), QStringLiteral("150"), QStringLiteral("-png"), QStringLiteral("-f"),
             QString::number(page), QStringLiteral("-l"), QString::number(page), QStringLiteral("-singlefile"), pdf,
             prefix });
@@ -314,7 +314,7 @@ TEST_F(OutputCommands, AReportIsFilledFromTheStoredTablesAndWrittenBesideTheDocu
                                                  "\\trowd\\cellx2000\\cellx4000\\intbl ||Товары#C0R\\cell"
                                                  "\\intbl ||Товары#C1R\\cell\\row\\pard "
                                                  "Первая ячейка склада: ||1#C0R1\\par");
-    writeFile(templateName, templateBytes);
+    putFile(templateName, templateBytes);
 
     w->Action(QStringLiteral("CreateReport"))->trigger();
     EXPECT_TRUE(prompts.messages.empty());
@@ -341,7 +341,7 @@ TEST_F(OutputCommands, AReportNameFromTheDataStaysInTheDocumentFolder)
     TFormEditBase1* w = startMain(doc);
     templateName = path(QStringLiteral("t.rtf"));
     // "||Склад#C0R0" holds "../x".
-    writeFile(templateName, templateRtf("||Склад#C0R0\\par"));
+    putFile(templateName, templateRtf("||Склад#C0R0\\par"));
     w->Action(QStringLiteral("CreateReport"))->trigger();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_TRUE(QFile::exists(path(QStringLiteral("docs/.._x.rtf"))));
@@ -354,9 +354,9 @@ TEST_F(OutputCommands, AnExistingReportIsReplacedOnlyWhenTheUserAgrees)
 {
     TFormEditBase1* w = openShop();
     templateName = path(QStringLiteral("t.rtf"));
-    writeFile(templateName, templateRtf("Отчёт о ||Товары#C0R1\\par"));
+    putFile(templateName, templateRtf("Отчёт о ||Товары#C0R1\\par"));
     const QString report = path(utf("Отчёт о хлеб.rtf"));
-    writeFile(report, "old");
+    putFile(report, "old");
 
     replaceAnswer = false;
     w->Action(QStringLiteral("CreateReport"))->trigger();
@@ -375,7 +375,7 @@ TEST_F(OutputCommands, ATemplateIsNeverOverwrittenByItsReport)
     // No placeholder: the report takes the document's name, which is the template's.
     templateName = path(QStringLiteral("Shop.rtf"));
     const QByteArray bytes = templateRtf("Просто текст\\par");
-    writeFile(templateName, bytes);
+    putFile(templateName, bytes);
     replaceAnswer = true;
     w->Action(QStringLiteral("CreateReport"))->trigger();
     EXPECT_EQ(fileBytes(templateName), bytes);
@@ -394,14 +394,14 @@ TEST_F(OutputCommands, NoReportWithoutATemplateOrADocumentName)
 
     // An unnamed document asks for a name first; cancelling ends the command.
     templateName = path(QStringLiteral("t.rtf"));
-    writeFile(templateName, templateRtf("Текст\\par"));
+    putFile(templateName, templateRtf("Текст\\par"));
     prompts.saveNames.push_back({ QString(), SaveFilter::WithFormatting });
     w->Action(QStringLiteral("CreateReport"))->trigger();
     EXPECT_EQ(prompts.saveDialogs, 1);
     EXPECT_EQ(QDir(dir.path()).entryList({ QStringLiteral("*.rtf") }), QStringList { QStringLiteral("t.rtf") });
 
     // A template that is no RTF is reported, and nothing is written.
-    writeFile(templateName, "plain text");
+    putFile(templateName, "plain text");
     prompts.saveNames.push_back({ path(QStringLiteral("New.mb")), SaveFilter::WithFormatting });
     w->Action(QStringLiteral("CreateReport"))->trigger();
     ASSERT_EQ(prompts.messages.size(), 1u);
@@ -487,7 +487,7 @@ TEST_F(OutputCommands, OpenChartPicksTheLowestExistingNumber)
         for (const QString& f : QDir(dir.path()).entryList({ QStringLiteral("*.zqd") }))
             QFile::remove(path(f));
         for (const QString& f : c.Present)
-            writeFile(path(f), "chart");
+            putFile(path(f), "chart");
         started.clear();
         w->Action(QStringLiteral("OpenDiagramMenu"))->trigger();
         ASSERT_EQ(started.size(), 1u);
@@ -495,7 +495,7 @@ TEST_F(OutputCommands, OpenChartPicksTheLowestExistingNumber)
         EXPECT_EQ(started[0].Arguments, (QStringList { QStringLiteral("x"), expected }));
     }
     // An unnamed document has no charts of its own.
-    writeFile(path(QStringLiteral("0.zqd")), "chart");
+    putFile(path(QStringLiteral("0.zqd")), "chart");
     w->FFileName.clear();
     started.clear();
     w->Action(QStringLiteral("OpenDiagramMenu"))->trigger();
@@ -507,7 +507,7 @@ TEST_F(OutputCommands, TheViewerGetsItsArgumentsAsTheyAre)
 {
     // A stand-in viewer that writes down its arguments and working folder.
     const QString stub = ChartViewerProgram();
-    writeFile(stub,
+    putFile(stub,
         "#!/bin/sh\n"
         "out=\"$(dirname \"$0\")/viewer-args.txt\"\n"
         "{ for a in \"$@\"; do printf '%s\\n' \"$a\"; done; pwd; } > \"$out.part\"\n"

@@ -29,7 +29,7 @@ QString fromUtf(const char* utf8)
 }
 
 // A base of tables given as rows of cell texts (UTF-8), named by their captions.
-struct TestBase {
+struct ReportTestBase {
     TArrayList Base;
     std::vector<AnsiString> Names;
 
@@ -57,11 +57,11 @@ struct TestBase {
         return d;
     }
 
-    ~TestBase() { ClearBase(Base); }
+    ~ReportTestBase() { ClearBase(Base); }
 };
 
 // Goods: column 3 holds prices in rows 1 to 4, nothing in row 5; row 0 is a header row.
-void addGoods(TestBase& b)
+void addGoods(ReportTestBase& b)
 {
     b.add("Товары",
         {
@@ -164,7 +164,7 @@ TEST(ReportPlaceholder, IsParsedFromItsParts)
 
 TEST(ReportTextFill, ALeftOutRowGivesOneLinePerValueInsideTheParagraph)
 {
-    TestBase b;
+    ReportTestBase b;
     addGoods(b);
     const ReportData data = b.data();
     QTextDocument doc;
@@ -189,7 +189,7 @@ TEST(ReportTextFill, ALeftOutRowGivesOneLinePerValueInsideTheParagraph)
 
 TEST(ReportTextFill, TablesAreFoundByNumberOrCaptionWithinRange)
 {
-    TestBase b;
+    ReportTestBase b;
     addGoods(b);
     b.add("Второй", { { "b00", "b01" }, { "b10", "b11" } });
     b.add("Третий", { { "первая\r\nячейка", "c01" } });
@@ -219,7 +219,7 @@ TEST(ReportTextFill, TablesAreFoundByNumberOrCaptionWithinRange)
 
 TEST(ReportTextFill, AnItemFilledWithNothingDoesNotHideTheNextOne)
 {
-    TestBase b;
+    ReportTestBase b;
     b.add("T", { { "a0", "a1" }, { "b0", "b1" } });
     const ReportData data = b.data();
     // The bold placeholder becomes empty text; its neighbours join when their formats agree.
@@ -237,7 +237,7 @@ TEST(ReportTextFill, AnItemFilledWithNothingDoesNotHideTheNextOne)
 
 TEST(ReportTextFill, TheFirstLineOfTheWholeReportNamesIt)
 {
-    TestBase b;
+    ReportTestBase b;
     addGoods(b);
     const ReportData data = b.data();
     QTextDocument doc;
@@ -251,7 +251,7 @@ TEST(ReportTextFill, TheFirstLineOfTheWholeReportNamesIt)
 
 TEST(ReportTableFill, ATemplateRowIsRepeatedPerDataRowUntilTheFirstColumnRunsOut)
 {
-    TestBase b;
+    ReportTestBase b;
     // Column 0 is empty from row 3 on, column 1 is not.
     b.add("Склад", { { "имя", "цена" }, { "a", "1" }, { "b", "2" }, { "", "3" }, { "d", "4" } });
     const ReportData data = b.data();
@@ -279,7 +279,7 @@ TEST(ReportTableFill, ATemplateRowIsRepeatedPerDataRowUntilTheFirstColumnRunsOut
 
 TEST(ReportTableFill, CellsNamingRowZeroOrOneAreLeftAsTheyStand)
 {
-    TestBase b;
+    ReportTestBase b;
     b.add("T", { { "h0", "h1" }, { "a", "1" }, { "b", "2" } });
     const ReportData data = b.data();
     QTextDocument doc;
@@ -295,7 +295,7 @@ TEST(ReportTableFill, CellsNamingRowZeroOrOneAreLeftAsTheyStand)
 
 TEST(ReportTableFill, AnExplicitLastRowAddsNoEmptyRowBelow)
 {
-    TestBase b;
+    ReportTestBase b;
     b.add("T", { { "h" }, { "a" }, { "b" }, { "c" } });
     const ReportData data = b.data();
     QTextDocument doc;
