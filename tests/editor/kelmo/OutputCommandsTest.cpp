@@ -18,6 +18,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImage>
+#include <QMenu>
 #include <QPrinter>
 #include <QProcess>
 #include <QStandardPaths>
