@@ -50,4 +50,13 @@ std::string FindBoundFunction(
     return {};
 }
 
+void DisplacedHandlers::restoreAll()
+{
+    // Taken first: a restore may raise an event that binds again.
+    std::vector<std::function<void()>> restores = std::move(m_restores);
+    m_restores.clear();
+    for (auto it = restores.rbegin(); it != restores.rend(); ++it)
+        (*it)();
+}
+
 } // namespace ql
