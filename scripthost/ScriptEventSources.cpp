@@ -5,10 +5,12 @@
 #include "Forms.h"
 #include "PageControls.h"
 #include "StandardControls.h"
+#include "StringGrid.h"
 #include "VirtualKeys.h"
 #include "XLGrids.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemDelegate>
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QComboBox>
@@ -19,6 +21,8 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QResizeEvent>
+#include <QScrollBar>
+#include <QTabBar>
 #include <QWheelEvent>
 #include <QWidget>
 
@@ -246,6 +250,31 @@ private:
     QPointer<QWidget> m_pressed;
 };
 
+// Events that controls report through their signals rather than their input events; connected
+// once per control.
+void connectSignalSources(QWidget* widget)
+{
+    if (widget->property("qlScriptSignals").toBool())
+        return;
+    widget->setProperty("qlScriptSignals", true);
+    // The program's own tab bars are tab sets too, without the tab set's own change event.
+    if (auto* tabs = qobject_cast<QTabBar*>(widget); tabs && !dynamic_cast<comp::TTabSet*>(tabs))
+        QObject::connect(tabs, &QTabBar::currentChanged, tabs, [tabs] { raiseEvent(tabs, "OnChange"); });
+    if (auto* grid = dynamic_cast<comp::TStringGrid*>(widget)) {
+        QObject::connect(grid, &QTableWidget::currentCellChanged, grid, [grid](int row, int col) {
+            if (row >= 0 && col >= 0)
+                raiseEvent(grid, "OnSelectCell", { num(col), num(row) });
+        });
+        // After the view's own connection, which stores the edited text.
+        QObject::connect(grid->itemDelegate(), &QAbstractItemDelegate::commitData, grid, [grid] {
+            const int col = grid->currentColumn(), row = grid->currentRow();
+            raiseEvent(grid, "OnSetEditText", { num(col), num(row), ql::Variant::fromString(grid->cell(col, row)) });
+        });
+        for (QScrollBar* bar : { grid->horizontalScrollBar(), grid->verticalScrollBar() })
+            QObject::connect(bar, &QScrollBar::valueChanged, grid, [grid] { raiseEvent(grid, "OnTopLeftChanged"); });
+    }
+}
+
 ScriptEventFilter& eventFilterObject()
 {
     static QPointer<ScriptEventFilter> filter;
@@ -263,6 +292,7 @@ void watchScriptEventSource(QObject* object, const std::string& event)
     auto* widget = qobject_cast<QWidget*>(object);
     if (!widget || !qApp)
         return;
+    connectSignalSources(widget);
     ScriptEventFilter& filter = eventFilterObject();
     // Installing again moves the filter to the front; it is never there twice.
     widget->installEventFilter(&filter);

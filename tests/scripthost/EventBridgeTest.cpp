@@ -7,13 +7,22 @@
 #include "Component.h"
 #include "HostTest.h"
 #include "ObjectLookup.h"
+#include "Menus.h"
 #include "PageControls.h"
 #include "VirtualKeys.h"
 #include "XLGrids.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>
+#include <QAction>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QPointer>
+#include <QScrollBar>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
 #include <QWheelEvent>
@@ -366,6 +375,67 @@ TEST_F(EventScripts, EventsAfterTheRunAndBindingsOfAnEarlierRunDoNothing)
     EXPECT_EQ(run("function show(...$a) { echo implode('|', $a), ';'; } delobj('StopTimer');" + kWaitLoop), "end");
 }
 
+TEST_F(EventScripts, MenuItemsAndFormsCallBackWithTheirNames)
+{
+    const std::string out = runWithInput(
+        "createobj('TPopupMenu', 'PM', 'F1'); createobj('TMenuItem', 'MI', 'F1');"
+        " callfunc2('PM', ['Items'], 'add', ['MI']); setevent('MI', 'onclick', 'show');"
+        " createobj('TForm', 'F2', ''); setevent('F2', 'ondestroy', 'show'); delobj('F2');",
+        [] {
+            auto* item = dynamic_cast<ql::comp::TMenuItem*>(ql::FindScriptObject("MI", true).qobject());
+            ASSERT_TRUE(item);
+            item->action()->trigger();
+        });
+    EXPECT_EQ(out, "F2;MI;end");
+}
+
+TEST_F(EventScripts, StringGridsReportCellsTheirEditsAndScrolling)
+{
+    const std::string out = runWithInput(
+        "createobj('TStringGrid', 'G1', 'F1'); setprop('G1', 'Top', 100);"
+        " setprop('G1', 'Options', 'goFixedVertLine,goFixedHorzLine,goVertLine,goHorzLine,goEditing');"
+        " setprop('G1', 'RowCount', 50);"
+        " setevent('G1', 'onselectcell', 'show'); setevent('G1', 'onsetedittext', 'show');"
+        " setevent('G1', 'ontopleftchanged', 'other');",
+        [] {
+            auto* grid = qobject_cast<QTableWidget*>(widget("G1"));
+            ASSERT_TRUE(grid);
+            grid->setCurrentCell(2, 1);
+            grid->editItem(grid->item(2, 1));
+            auto* editor = grid->findChild<QLineEdit*>();
+            ASSERT_TRUE(editor);
+            editor->setText(QStringLiteral("typed $x"));
+            QTest::keyClick(editor, Qt::Key_Return);
+            ASSERT_GT(grid->verticalScrollBar()->maximum(), 0);
+            grid->verticalScrollBar()->setValue(grid->verticalScrollBar()->maximum());
+        });
+    // The editor stores its text once the key's own handling is over, after the scrolling.
+    EXPECT_EQ(out, "G1|1|2;other:G1;G1|1|2|typed $x;end");
+}
+
+TEST_F(EventScripts, OpenDialogsReportWhatTheUserDoes)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QFile file(dir.filePath(QStringLiteral("chosen.txt")));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::string out = runWithInput(
+        "createobj('TOpenDialog', 'OD', 'F1'); setprop('OD', 'InitialDir', '" + dir.path().toStdString() + "');"
+        " setevent('OD', 'oncanclose', 'show');"
+        " callfunc('OD', 'execute', []); echo basename(getprop('OD', 'FileName')), ';';",
+        [&dir] {
+            QFileDialog* dialog = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible())
+                    dialog = d;
+            ASSERT_TRUE(dialog);
+            dialog->selectFile(dir.filePath(QStringLiteral("chosen.txt")));
+            QMetaObject::invokeMethod(dialog, "accept");
+        });
+    EXPECT_EQ(out, "OD;chosen.txt;end");
+}
+
 // The editor's grid and tab set, exposed to scripts: a script's binding lasts for its run.
 class ExposedComponentEvents : public EventScripts {
 protected:
@@ -425,6 +495,24 @@ TEST_F(ExposedComponentEvents, GetTheirOwnHandlersBackWhenTheRunEnds)
     EXPECT_EQ(m_editorGridClicks, 1);
     EXPECT_EQ(m_editorTabChanges, 1);
     EXPECT_FALSE(m_grid->OnMouseDown);
+}
+
+// The editor's tab set is a plain tab bar whose own reaction is connected to its signal.
+TEST_F(ExposedComponentEvents, ThePlainTabBarOfTheEditorReportsItsChanges)
+{
+    auto* bar = new QTabBar(m_hostForm.get());
+    bar->setObjectName(QStringLiteral("EditorTabs"));
+    bar->addTab(QStringLiteral("One"));
+    bar->addTab(QStringLiteral("Two"));
+    int ownReactions = 0;
+    QObject::connect(bar, &QTabBar::currentChanged, [&ownReactions] { ++ownReactions; });
+    ASSERT_TRUE(ql::ExposeComponent(bar));
+    const std::string out = runWithInput("setevent('EditorTabs', 'onchange', 'show');", [bar] { bar->setCurrentIndex(1); });
+    EXPECT_EQ(out, "EditorTabs;end");
+    EXPECT_EQ(ownReactions, 1);
+    EXPECT_FALSE(ql::comp::eventHandler(bar, "OnChange"));
+    bar->setCurrentIndex(0);
+    EXPECT_EQ(ownReactions, 2);
 }
 
 } // namespace
