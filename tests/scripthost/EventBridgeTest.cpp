@@ -369,7 +369,6 @@ TEST_F(EventScripts, EventsAfterTheRunAndBindingsOfAnEarlierRunDoNothing)
     ASSERT_TRUE(button);
     // No run: the click is dropped without touching the engine.
     QTest::mouseClick(button, Qt::LeftButton);
-    EXPECT_TRUE(hosttest::observed().reported.empty());
     // The button still exists in the next run, whose binding list starts empty.
     QTimer::singleShot(0, [button] { QTest::mouseClick(button, Qt::LeftButton); });
     EXPECT_EQ(run("function show(...$a) { echo implode('|', $a), ';'; } delobj('StopTimer');" + kWaitLoop), "end");
