@@ -2,6 +2,7 @@
 // The texts of the host's event binding list: "name:event::function", each part lowercased; an
 // entry with an empty name matches every sender.
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ EventBinding SplitBinding(const std::string& Binding);
 std::string JoinBinding(const std::string& Name, const std::string& Event, const std::string& Func);
 // Every entry of the old name gets the new one, in place (both compared lowercased).
 void RenameBindings(std::vector<std::string>& Bindings, const std::string& OldName, const std::string& NewName);
+// The first entry for that event whose name is the object's or empty (both compared lowercased).
+std::optional<EventBinding> FirstBinding(
+    const std::vector<std::string>& Bindings, const std::string& Name, const std::string& Event);
 // The function of the first entry for that event whose name is the object's or empty; "" when none.
 std::string FindBoundFunction(
     const std::vector<std::string>& Bindings, const std::string& Name, const std::string& Event);

@@ -73,10 +73,11 @@ bool CallScriptHandler(TFormCompileAndRun& Host, const std::string& Name, const 
 {
     if (!Host.runActive())
         return true;
-    const std::string func = FindBoundFunction(Host.EventBindings, Name, Event);
-    if (func.empty())
+    const auto binding = FirstBinding(Host.EventBindings, Name, Event);
+    if (!binding)
         return true;
-    return Host.CallInRun(func, Arguments);
+    // An empty or malformed function name is the engine's to refuse, as any name it lacks.
+    return Host.CallInRun(binding->func, Arguments);
 }
 
 ScriptValue seteventFunction(TFormCompileAndRun& host, ScriptCall& call)

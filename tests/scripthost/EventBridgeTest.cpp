@@ -335,12 +335,25 @@ TEST_F(EventScripts, ARenamedObjectKeepsItsBindings)
 
 TEST_F(EventScripts, AnUndefinedFunctionEndsTheRunWithItsText)
 {
-    const std::string out = runWithInput("setevent('B1', 'onclick', 'nosuch'); setevent('P1', 'onclick', 'show');",
-        [] {
-            QTest::mouseClick(widget("B1"), Qt::LeftButton);
-            QTest::mouseClick(widget("P1"), Qt::LeftButton);
-        });
-    EXPECT_EQ(out, "Fatal error:  Call to undefined function nosuch() in PHP quillane machine on line 1");
+    // A bound text that is no function name is never read as code.
+    const struct {
+        const char* bound;
+        const char* text;
+    } cases[] = {
+        { "nosuch", "nosuch" },
+        { "show(1);echo 2", "show(1);echo 2" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        const std::string out = runWithInput(
+            std::string("setevent('B1', 'onclick', '") + c.bound + "'); setevent('P1', 'onclick', 'show');",
+            [] {
+                QTest::mouseClick(widget("B1"), Qt::LeftButton);
+                QTest::mouseClick(widget("P1"), Qt::LeftButton);
+            });
+        EXPECT_EQ(out, std::string("Fatal error:  Call to undefined function ") + c.text + "() in PHP quillane machine on line 1");
+        bridgetest::freeScriptObjects();
+    }
 }
 
 TEST_F(EventScripts, AnErrorInsideAHandlerEndsTheRun)
