@@ -95,8 +95,10 @@ public:
             if (widget->childAt(pointOf(event)))
                 return false;
         }
+        QPointer<QWidget> alive(widget);
         dispatch(control, widget == control, event, offset);
-        return false;
+        // A handler freed the control (a script's delobj): the event has no receiver left.
+        return !alive;
     }
 
 private:
@@ -137,8 +139,9 @@ private:
             const QPoint p = w->position().toPoint() + offset;
             const int shift = shiftBits(w->modifiers(), w->buttons());
             const int delta = w->angleDelta().y();
+            QPointer<QWidget> alive(c);
             raiseEvent(c, "OnMouseWheel", { num(shift), num(delta), num(p.x()), num(p.y()) });
-            if (delta != 0)
+            if (alive && delta != 0)
                 raiseEvent(c, delta < 0 ? "OnMouseWheelDown" : "OnMouseWheelUp", { num(shift), num(p.x()), num(p.y()) });
             break;
         }
@@ -162,20 +165,25 @@ private:
                 { num(mouseButtonCode(m->button())), num(shiftBits(m->modifiers(), m->buttons())), num(p.x()),
                     num(p.y()) });
             break;
-        case QEvent::MouseButtonDblClick:
+        case QEvent::MouseButtonDblClick: {
+            QPointer<QWidget> alive(c);
             raiseEvent(c, "OnDblClick");
+            if (!alive)
+                break;
             raiseEvent(c, "OnMouseDown",
                 { num(mouseButtonCode(m->button())), num(shiftBits(m->modifiers(), m->buttons(), true)), num(p.x()),
                     num(p.y()) });
             break;
+        }
         case QEvent::MouseButtonRelease: {
             const bool click = m->button() == Qt::LeftButton && m_pressed == c && c->rect().contains(p);
             if (m->button() == Qt::LeftButton)
                 m_pressed = nullptr;
+            QPointer<QWidget> alive(c);
             raiseEvent(c, "OnMouseUp",
                 { num(mouseButtonCode(m->button())), num(shiftBits(m->modifiers(), m->buttons())), num(p.x()),
                     num(p.y()) });
-            if (click && !raisesOwnClick(c))
+            if (alive && click && !raisesOwnClick(c))
                 raiseEvent(c, "OnClick");
             break;
         }

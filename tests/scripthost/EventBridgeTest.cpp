@@ -448,6 +448,29 @@ TEST_F(EventScripts, OpenDialogsReportWhatTheUserDoes)
     EXPECT_EQ(out, "OD;chosen.txt;end");
 }
 
+TEST_F(EventScripts, AHandlerMayFreeTheWindowOfItsSender)
+{
+    // A button's own click, and a press that the control layer raises from the mouse.
+    for (const char* sender : { "B2", "P2" }) {
+        const std::string out = runWithInput(
+            "function closeit($s) { echo 'closing ', $s, ';'; var_export(delobj('F2')); var_export(getprop('F2', 'Name'));"
+            " echo ';'; }"
+            " createobj('TForm', 'F2', ''); createobj('TButton', 'B2', 'F2'); createobj('TPanel', 'P2', 'F2');"
+            " setprop('P2', 'Top', 50); setprop('F2', 'Visible', true);"
+            " setevent('B2', 'onclick', 'closeit'); setevent('P2', 'onmousedown', 'closeit'); setevent('P2', 'onclick', 'show');",
+            [sender] {
+                QPointer<QWidget> target = widget(sender);
+                ASSERT_TRUE(target);
+                QTest::mousePress(target, Qt::LeftButton);
+                if (target)
+                    QTest::mouseRelease(target, Qt::LeftButton);
+                EXPECT_FALSE(target);
+            });
+        EXPECT_EQ(out, std::string("closing ") + sender + ";truefalse;end");
+        bridgetest::freeScriptObjects();
+    }
+}
+
 // The editor's grid and tab set, exposed to scripts: a script's binding lasts for its run.
 class ExposedComponentEvents : public EventScripts {
 protected:
