@@ -24,8 +24,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QLabel>
-#include <QProgressBar>
 #include <QMenu>
+#include <QProgressBar>
 #include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
@@ -187,6 +187,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
 
     FModified = false;
     FLinkedChanged = false;
+    ClearUndo();
     BaseFolder = folderOf(FFileName);
     StringGridTable->SetCurCell(QPoint(0, 0));
     if (Action(QStringLiteral("AutoClearMemMenu"))->isChecked())
@@ -203,6 +204,7 @@ bool TFormEditBase1::SaveDocument()
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
         FModified = false;
+        ClearUndo();
         BaseFolder = folderOf(FFileName);
         const NormalCursor normal;
         Prompts().ShowMessage(this, tr("Индексный файл"), BaseFileMessage(saved, FFileName));
@@ -215,6 +217,7 @@ bool TFormEditBase1::SaveDocument()
         return false;
     }
     FModified = false;
+    ClearUndo();
     BaseFolder = folderOf(FFileName);
     return true;
 }

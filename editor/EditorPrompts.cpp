@@ -1,11 +1,13 @@
 #include "EditorPrompts.h"
 
 #include "About.h"
+#include "CopyTableForm.h"
 #include "LenPoleDialog.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
 #include <QUrl>
@@ -90,6 +92,23 @@ EditorPrompts EditorPrompts::Dialogs()
         if (dialog.exec() != QDialog::Accepted)
             return false;
         values = dialog.Values();
+        return true;
+    };
+    p.AskText = [](QWidget*, const QString& caption, const QString& prompt, QString& value) {
+        return InputQueryEx(caption, prompt, QCoreApplication::translate("EditorPrompts", "&Ok"),
+            QCoreApplication::translate("EditorPrompts", "&Отмена"), value, QChar());
+    };
+    p.AskYesNo = [](QWidget* owner, const QString& caption, const QString& text) {
+        return QMessageBox::question(owner, caption, text, QMessageBox::Yes | QMessageBox::No, QMessageBox::No)
+            == QMessageBox::Yes;
+    };
+    p.AskTableCopy = [](QWidget* owner, QString& name, QString& columns) {
+        TCopyTableForm dialog(owner);
+        dialog.Edit1->setText(name);
+        if (dialog.exec() != QDialog::Accepted)
+            return false;
+        name = dialog.Edit1->text();
+        columns = dialog.Edit2->text();
         return true;
     };
     p.OpenWithDesktop

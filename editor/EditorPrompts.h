@@ -39,6 +39,14 @@ struct EditorPrompts {
     std::function<QString(QWidget* owner, const QString& title, const QString& start)> ChooseFolder;
     // The data-length dialog; false when cancelled.
     std::function<bool(QWidget* owner, DataLengthTexts& values)> EditDataLengths;
+    // A one-line text prompt with "&Ok" and "&Отмена"; value holds the text to start with and,
+    // on OK, the typed text.
+    std::function<bool(QWidget* owner, const QString& caption, const QString& prompt, QString& value)> AskText;
+    // A question with Yes and No, owned by the window; true for Yes.
+    std::function<bool(QWidget* owner, const QString& caption, const QString& text)> AskYesNo;
+    // The copy-table dialog: name starts as the shown table's name; on OK name and the
+    // columns to clear hold what was typed.
+    std::function<bool(QWidget* owner, QString& name, QString& columns)> AskTableCopy;
     // Opens a file with the desktop's default viewer; false when that failed.
     std::function<bool(const QString& fileName)> OpenWithDesktop;
     // Starts the program again without arguments; false when it could not be started.

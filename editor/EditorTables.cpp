@@ -109,8 +109,7 @@ void TFormEditBase1::FillAllCells()
 void TFormEditBase1::StoreSheet()
 {
     // A shown table that was never stored is stored now, or a save would drop it.
-    if (!FSheetChanged && FDocument->Lists[size_t(m_shownTable)]
-        && FDocument->StorageMode != TStorageMode::FixedLength)
+    if (!FSheetChanged && FDocument->Lists[size_t(m_shownTable)] && FDocument->StorageMode != TStorageMode::FixedLength)
         return;
     WaitCursor wait;
     const int t = m_shownTable;
@@ -172,10 +171,17 @@ void TFormEditBase1::TabSetChange(int newTab)
         // A table that was never stored is stored now, so the next save writes it.
         if (!FDocument->Lists[size_t(leaving)])
             FSheetChanged = true;
-        StoreSheet();
+        // A table that cannot be stored is not left: the tab set goes back to it.
+        if (!TryStoreSheet()) {
+            FLoading = true;
+            TabSet->setCurrentIndex(leaving);
+            FLoading = false;
+            return;
+        }
     }
     if (!FDocument->Lists[size_t(newTab)])
         ApplyDefaultSheetSize();
+    ClearUndo();
     ShowTableInSheet(newTab);
     FSheetChanged = false;
     StringGridTable->SetCurCell(QPoint(0, 0));

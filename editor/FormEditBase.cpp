@@ -150,6 +150,7 @@ void TFormEditBase1::ConnectGrid()
     });
     if (TXLView* pane = StringGridTable->Pane(sClient))
         pane->installEventFilter(this);
+    ConnectTableCommands();
 }
 
 bool TFormEditBase1::eventFilter(QObject* watched, QEvent* event)

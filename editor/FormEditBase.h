@@ -14,7 +14,9 @@
 #include "CrtLang.h"
 #include "EditorPrompts.h"
 #include "TableFunc.h"
+#include "UndoLists.h"
 
+#include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
 
@@ -174,11 +176,51 @@ public:
     // The shown table's index.
     int ShownTable() const { return m_shownTable; }
 
+    // ---- Table, row and column commands (EditorTableCommands.cpp) ----
+    void CopyTableMenuClick();
+    void DelTablePopupClick();
+    void NewNameTablePopupClick();
+    void MoveTableLeftClick();
+    void MoveTableRightClick();
+    void PasteStrokaMenuClick();
+    void PasteStolbMenuClick();
+    void DelStrokaMenuClick();
+    void DelStolbMenuClick();
+    void ColCountMenuClick();
+    void CountStrokMenuClick();
+    // The sheet's counts; rows added get empty cells or wait for the on-demand fill.
+    void SetSheetSize(int rows, int cols);
+    // Two more rows when the selection reaches the last two.
+    void ExtendRowsNearEnd();
+    // Presses and moves of the mouse over the tabs: two left presses at one place within
+    // 400 ms rename the shown table.
+    void TabSetMouseDown(Qt::MouseButton button, QPoint pos);
+    void TabSetMouseMove(QPoint pos);
+    // StoreSheet that says whether the table could be stored (the user is told why not).
+    bool TryStoreSheet();
+
+    // ---- Undo and redo (EditorUndo.cpp) ----
+    void UndoButtonClick();
+    void RedoButtonClick();
+    // Records every selected cell before a command changes them.
+    void TakeUndoSnapshot();
+    void ClearUndo();
+    // The undo and redo items follow the lists; a recorded change marks the document modified.
+    void UndoStateChanged();
+    TUndoLists FUndo;
+    int FTabClicks = 0;
+    QElapsedTimer FTabClickTime;
+
     // ---- Scripts ----
     // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
     // another window exposed; a read-only document exposes nothing. The window itself and its
     // other controls stay out of reach.
     void ExposeGridToScripts();
+    // The script editor, modal over this window with the grid exposed: a new application (1) or
+    // one opened from a file (2). EditorApplications.cpp.
+    void CreateExeMenuClick();
+    void OpenExeMenuClick();
+    void ShowScriptEditor(int tag);
 
     // Ends the program: closes every window (extra ones are deleted later), writes the main
     // window's settings when asked, and quits the message loop. The windows are asked about
@@ -207,6 +249,10 @@ private:
     void BuildComponents();
     void CloneMenus();
     void ConnectGrid();
+    void ConnectTableCommands();
+    void MoveShownTable(int step);
+    // Inserts or deletes the current cell's row or column in the stored table.
+    void EditShownLine(bool row, bool insert);
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);
     void ShowStartPage(bool visible);

@@ -48,15 +48,6 @@ bool ParseInt(std::string_view text, int32_t& value)
     return !text.empty() && ec == std::errc() && end == text.data() + text.size();
 }
 
-// A position inside a merged range other than its top-left one: its cell object is gone and
-// the sheet would hand out the range's top-left cell instead.
-bool IsCovered(TXLSheet& sheet, int col, int row)
-{
-    QPoint local;
-    TXLSection* section = sheet.SheetToSection(col, row, local);
-    return section && section->UnionAt(local, false) != nullptr;
-}
-
 void SetLayerDefaults(TXLCell* cell)
 {
     for (int side = 0; side < kBorderSides; ++side)
@@ -126,6 +117,13 @@ void ReadFormat(TXLPersistent* src, TFormating& f)
 }
 
 } // namespace
+
+bool IsCovered(TXLSheet& sheet, int col, int row)
+{
+    QPoint local;
+    TXLSection* section = sheet.SheetToSection(col, row, local);
+    return section && section->UnionAt(local, false) != nullptr;
+}
 
 std::string PictureData(std::string_view className, std::string_view graphic)
 {
@@ -265,8 +263,8 @@ void LoadTableToSheet(
             }
             if (fixed)
                 for (int k = 0; k < table.ColCount; ++k) {
-                    const int32_t length
-                        = size_t(k) < table.FieldLengths.size() ? table.FieldLengths[size_t(k)] : base.DefaultFieldLength;
+                    const int32_t length = size_t(k) < table.FieldLengths.size() ? table.FieldLengths[size_t(k)]
+                                                                                 : base.DefaultFieldLength;
                     SetCellText(sheet, k, -1, std::to_string(length));
                 }
         });

@@ -44,6 +44,10 @@ TCellKind CellKindCode(std::string_view valueClassName, std::string_view editorN
 // Sets the value class and editor of the code; codes 0 and above 12 change nothing.
 void ApplyCellKind(TXLSheet& sheet, int col, int row, TCellKind kind);
 
+// A position inside a merged range other than its top-left one: its cell object is gone and
+// the sheet would hand out the range's top-left cell instead.
+bool IsCovered(TXLSheet& sheet, int col, int row);
+
 // An empty sheet of 20 columns and 100 rows of memo cells.
 void ResetSheet(TXLSheet& sheet);
 

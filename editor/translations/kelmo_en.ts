@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
     <name>EditorPrompts</name>
@@ -357,8 +358,8 @@
         <translation>ASpell library</translation>
     </message>
     <message>
-        <source>"Вырезать" как текст</source>
-        <translation>"Cut" as text</translation>
+        <source>&quot;Вырезать&quot; как текст</source>
+        <translation>&quot;Cut&quot; as text</translation>
     </message>
     <message>
         <source>Создавать заголовок</source>
@@ -714,6 +715,33 @@
     </message>
 </context>
 <context>
+    <name>ql::kelmo::TCopyTableForm</name>
+    <message>
+        <source>Создание копии таблицы</source>
+        <translation>Copy of the table</translation>
+    </message>
+    <message>
+        <source>Название:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Очистить/обнулить поля:</source>
+        <translation>Clear/zero the fields:</translation>
+    </message>
+    <message>
+        <source>Номера полей вводятся через точку с запятой</source>
+        <translation>Field numbers are separated by semicolons</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Отмена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+</context>
+<context>
     <name>ql::kelmo::TFormEditBase1</name>
     <message>
         <source>Не удалось загрузить данные.</source>
@@ -813,7 +841,71 @@
     </message>
     <message>
         <source>В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён.</source>
-        <translation>The password holds characters that the base's code page (Windows-1251) cannot store. The password was not changed.</translation>
+        <translation>The password holds characters that the base&apos;s code page (Windows-1251) cannot store. The password was not changed.</translation>
+    </message>
+    <message>
+        <source>не хватает памяти</source>
+        <translation>not enough memory</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>Таблицу «%1» не удалось сохранить: %2.</source>
+        <translation>The table "%1" could not be stored: %2.</translation>
+    </message>
+    <message>
+        <source>Удаление таблицы</source>
+        <translation>Delete table</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите удалить таблицу %1?</source>
+        <translation>Are you sure you want to delete the table %1?</translation>
+    </message>
+    <message>
+        <source>Имя таблицы</source>
+        <translation>Table name</translation>
+    </message>
+    <message>
+        <source>Введите новое имя таблицы:</source>
+        <translation>Enter the new name of the table:</translation>
+    </message>
+    <message>
+        <source>Удаление строки</source>
+        <translation>Delete row</translation>
+    </message>
+    <message>
+        <source>Удаление столбца</source>
+        <translation>Delete column</translation>
+    </message>
+    <message>
+        <source>Последнюю строку таблицы удалить нельзя.</source>
+        <translation>The last row of a table cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Последний столбец таблицы удалить нельзя.</source>
+        <translation>The last column of a table cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>В таблице не может быть больше %1 ячеек.</source>
+        <translation>A table cannot have more than %1 cells.</translation>
+    </message>
+    <message>
+        <source>Кол-во столбцов таблицы</source>
+        <translation>Number of table columns</translation>
+    </message>
+    <message>
+        <source>Введите кол-во столбцов в таблице:</source>
+        <translation>Enter the number of columns in the table:</translation>
+    </message>
+    <message>
+        <source>Кол-во строк таблицы</source>
+        <translation>Number of table rows</translation>
+    </message>
+    <message>
+        <source>Введите кол-во строк в таблице:</source>
+        <translation>Enter the number of rows in the table:</translation>
     </message>
 </context>
 <context>

@@ -40,6 +40,12 @@ struct FakePrompts {
     int saveDialogs = 0;
     std::deque<QString> folders;
     std::optional<ql::kelmo::DataLengthTexts> dataLengths;
+    std::deque<std::optional<QString>> texts; // answers of text prompts; nullopt: Cancel
+    QStringList textCaptions; // the caption of each text prompt
+    std::deque<bool> yesNo; // answers of Yes/No questions
+    QStringList questions; // the text of each Yes/No question
+    std::deque<std::optional<std::pair<QString, QString>>> tableCopies; // name and columns; nullopt: Cancel
+    QStringList copyStartNames; // the name each copy dialog opened with
     QStringList openedWithDesktop;
     bool desktopOpens = true;
     QStringList started;
@@ -107,6 +113,43 @@ struct FakePrompts {
             if (!dataLengths)
                 return false;
             values = *dataLengths;
+            return true;
+        };
+        p.AskText = [this](QWidget*, const QString& caption, const QString&, QString& value) {
+            textCaptions << caption;
+            if (texts.empty()) {
+                ADD_FAILURE() << "unexpected text prompt " << caption.toStdString();
+                return false;
+            }
+            const std::optional<QString> a = texts.front();
+            texts.pop_front();
+            if (!a)
+                return false;
+            value = *a;
+            return true;
+        };
+        p.AskYesNo = [this](QWidget*, const QString&, const QString& text) {
+            questions << text;
+            if (yesNo.empty()) {
+                ADD_FAILURE() << "unexpected question " << text.toStdString();
+                return false;
+            }
+            const bool a = yesNo.front();
+            yesNo.pop_front();
+            return a;
+        };
+        p.AskTableCopy = [this](QWidget*, QString& name, QString& columns) {
+            copyStartNames << name;
+            if (tableCopies.empty()) {
+                ADD_FAILURE() << "unexpected copy dialog";
+                return false;
+            }
+            const auto a = tableCopies.front();
+            tableCopies.pop_front();
+            if (!a)
+                return false;
+            name = a->first;
+            columns = a->second;
             return true;
         };
         p.OpenWithDesktop = [this](const QString& file) {

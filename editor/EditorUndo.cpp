@@ -1,0 +1,63 @@
+// The window's undo and redo commands over its pair of lists (UndoLists.h). The lists always
+// belong to the shown table: switching tables, changing rows and columns, opening and saving
+// empty them.
+#include "FormEditBase.h"
+
+#include "XLGrids.h"
+#include "XLRange.h"
+#include "XLSheet.h"
+
+#include <QAction>
+
+namespace ql::kelmo {
+
+void TFormEditBase1::UndoButtonClick()
+{
+    // A shortcut reaches the command even while its menu is disabled.
+    if (IsReadOnly())
+        return;
+    UndoCells(*FDocument, *XLSheet1, FUndo);
+    UndoStateChanged();
+}
+
+void TFormEditBase1::RedoButtonClick()
+{
+    if (IsReadOnly())
+        return;
+    RedoCells(*FDocument, *XLSheet1, FUndo);
+    UndoStateChanged();
+}
+
+void TFormEditBase1::TakeUndoSnapshot()
+{
+    if (IsReadOnly())
+        return;
+    TXLRect cells = TXLRect::Cell(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
+    if (TXLSelection* selection = StringGridTable->GetSelection())
+        if (TXLSection* section = selection->GetSection())
+            cells = section->SectionToSheet(selection->GetRect());
+    RecordUndoCells(*FDocument, *XLSheet1, m_shownTable, cells.Left, cells.Top, cells.Right, cells.Bottom, FUndo);
+    UndoStateChanged();
+}
+
+void TFormEditBase1::ClearUndo()
+{
+    ClearUndoLists(FUndo);
+    UndoStateChanged();
+}
+
+void TFormEditBase1::UndoStateChanged()
+{
+    const bool canUndo = FUndo.Undo.Index >= 0;
+    const bool canRedo = FUndo.Redo.Index >= 0;
+    for (const char* name : { "UndoMenu", "UndoButton" })
+        SetItemEnabled(name, canUndo);
+    for (const char* name : { "RedoMenu", "RedoButton" })
+        SetItemEnabled(name, canRedo);
+    if (canUndo) {
+        FModified = true;
+        FSheetChanged = true;
+    }
+}
+
+} // namespace ql::kelmo
