@@ -75,14 +75,14 @@ void TFormEditBase1::FillCellOnDemand(int col, int row)
         if (existing->Filled())
             return;
     }
-    TXLCell* cell = XLSheet1->GetCell(col, row);
-    if (!cell)
-        return;
     // Titles come with the table's shape.
     if (col < 0 || row < 0) {
-        cell->SetFilled(true);
+        if (TXLCell* title = XLSheet1->GetCell(col, row))
+            title->SetFilled(true);
         return;
     }
+    // No plain cell is made here: the stored kind makes the cell of its class at once, instead
+    // of replacing a plain one (two cells made and one freed for every cell filled).
     XLSheet1->FillState = 1;
     // What the table hands over is no change of the user's.
     XLSheet1->WhileLoading([&] {
