@@ -20,6 +20,10 @@
         <translation>The file has been changed; if you do not save it, the changes will be lost. Save?</translation>
     </message>
     <message>
+        <source>Файл %1 изменён другой программой. Загрузить его заново? Несохранённые изменения будут потеряны.</source>
+        <translation>The file %1 has been changed by another program. Load it again? Unsaved changes will be lost.</translation>
+    </message>
+    <message>
         <source>Ввод пароля</source>
         <translation>Password</translation>
     </message>
