@@ -115,6 +115,8 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     StringGridTable->SetCurCell(QPoint(1, 1));
     StringGridTable->SetCurCell(QPoint(0, 0));
     CloneMenus();
+    SetUpSortOption();
+    Panel2->OnSearch = [this] { FindButton1Click(); };
     ConnectGrid();
     CreateHeadMenuClick();
     FLinkedChanged = false;

@@ -46,6 +46,8 @@ namespace ql::kelmo {
 
 class TBackgroundFiller;
 class TFileWatcher;
+class TSearchBar;
+enum class TSearchMode;
 class TStartPage;
 
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
@@ -238,6 +240,16 @@ public:
     int FTabClicks = 0;
     QElapsedTimer FTabClickTime;
 
+    // ---- Find, replace and sort (EditorFind.cpp, EditorSort.cpp) ----
+    void FindButtonClick();
+    void ReplaceToolClick();
+    // Searches the stored tables from the cell after the current one; replaces in replace mode.
+    void FindButton1Click();
+    // Sorts the current column of the selection; the Tag of the clicked item: 1 descending.
+    void VosrasSortPopupClick();
+    void SelectAllMenuClick();
+    TSearchBar* Panel2 = nullptr;
+
     // ---- Scripts ----
     // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
     // another window exposed; a read-only document exposes nothing. The window itself and its
@@ -277,6 +289,9 @@ private:
     void EditShownLine(bool row, bool insert);
     void SetUpCellFilling();
     void SetUpReload();
+    void SetUpSortOption();
+    void SetSearchMode(TSearchMode mode);
+    void ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement);
     bool ReloadMustWait() const;
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);

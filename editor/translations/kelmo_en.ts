@@ -911,6 +911,14 @@
         <source>Введите кол-во строк в таблице:</source>
         <translation>Enter the number of rows in the table:</translation>
     </message>
+    <message>
+        <source>Текст не найден</source>
+        <translation>Text not found</translation>
+    </message>
+    <message>
+        <source>Просмотр закончен. Не удалось найти текст.</source>
+        <translation>The search is finished. The text was not found.</translation>
+    </message>
 </context>
 <context>
     <name>ql::kelmo::TFormLenPoleEditBase</name>
@@ -953,6 +961,33 @@
     <message>
         <source>Отмена</source>
         <translation>Cancel</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TSearchBar</name>
+    <message>
+        <source>На:</source>
+        <translation>With:</translation>
+    </message>
+    <message>
+        <source>&amp;Во всех таблицах</source>
+        <translation>In &all tables</translation>
+    </message>
+    <message>
+        <source>Заменить:</source>
+        <translation>Replace:</translation>
+    </message>
+    <message>
+        <source>Искать:</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Find</translation>
     </message>
 </context>
 <context>
