@@ -299,7 +299,7 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
 
     // A sample of the items the later parts bring: present, named, disabled.
     for (const char* name :
-        { "PrintMenu", "SelectAllMenu", "CutMenu", "FindMenu", "PictMenu", "FormatMenu", "SortMenu", "NewSchetMenu",
+        { "PrintMenu", "CopyFormulaMenu", "CutMenu", "HintMenu", "PictMenu", "FormatMenu", "ScaleMenu", "NewSchetMenu",
             "OrfoMenu", "ImportMenu", "ExportMenu", "CreateFormulaMenu", "PrintButton", "BMerge", "BBold" }) {
         SCOPED_TRACE(name);
         QAction* item = main->Action(QString::fromLatin1(name));
