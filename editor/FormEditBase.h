@@ -32,6 +32,7 @@ class QMenuBar;
 class QProgressBar;
 class QStatusBar;
 class QTabBar;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QComboBox;
@@ -255,6 +256,11 @@ public:
     // another window exposed; a read-only document exposes nothing. The window itself and its
     // other controls stay out of reach.
     void ExposeGridToScripts();
+    // The script editor, modal over this window with the grid exposed: a new application (1) or
+    // one opened from a file (2). EditorApplications.cpp.
+    void CreateExeMenuClick();
+    void OpenExeMenuClick();
+    void ShowScriptEditor(int tag);
 
     // Ends the program: closes every window (extra ones are deleted later), writes the main
     // window's settings when asked, and quits the message loop. The windows are asked about

@@ -6,10 +6,14 @@
 #include "FileWatcher.h"
 #include "TableFunc.h"
 #include "ObjectLookup.h"
+#include "ScriptEditorPrompts.h"
+#include "ScriptEditorWindow.h"
+#include "ScriptMemo.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QTabBar>
 #include <QTest>
@@ -158,6 +162,53 @@ TEST_F(EditorScripts, AFileChangedWhileAScriptRunsIsReloadedAfterTheRun)
     run("for ($i = 0; $i < 100; $i++) { processmessages(); usleep(10000); }");
     EXPECT_EQ(seenInRun, before) << "reloaded while the script ran";
     ASSERT_TRUE(QTest::qWaitFor([&] { return main->FDocument.get() != before; }, 3000));
+}
+
+// The application commands open the script editor modally over the window, whose grid and tab
+// set its scripts then reach.
+TEST_F(EditorScripts, ApplicationCommandsOpenTheScriptEditorModally)
+{
+    TFormEditBase1* main = startMain();
+    ide::ScriptEditorPrompts fake = ide::ScriptEditorPrompts::Dialogs();
+    int opened = 0;
+    fake.AskSave = [](QWidget*, const QString&) { return ide::SaveChoice::Discard; };
+    fake.OpenFileName = [&opened](QWidget*, const QString&) {
+        ++opened;
+        return QString();
+    };
+    fake.ShowMessage = [](QWidget*, const QString&, const QString&) {};
+    ide::SetScriptEditorPrompts(fake);
+
+    bool modal = false;
+    int tag = -1;
+    int exposed = -1;
+    QTimer::singleShot(0, [&] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* editor = qobject_cast<ide::TFormEditorRunAndCompile*>(w);
+            if (!editor || !editor->isVisible())
+                continue;
+            modal = editor->isModal();
+            tag = editor->Tag();
+            exposed = g_host->ExposedComponents.Count;
+            editor->MemoEditorCompileAndRun1->setText(
+                QStringLiteral("<? callfunc2('TabSet', ['Tabs'], 'add', ['FromEditor']); ?>"));
+            editor->RunToolEditorCompileAndRunClick();
+            editor->close();
+        }
+    });
+    main->Action(QStringLiteral("CreateExeMenu"))->trigger();
+    EXPECT_TRUE(modal);
+    EXPECT_EQ(tag, 1);
+    EXPECT_EQ(exposed, 2);
+    ASSERT_EQ(main->TabSet->count(), 2);
+    EXPECT_EQ(main->TabSet->tabText(1), QStringLiteral("FromEditor"));
+
+    // Open application: the open dialog first; nothing chosen, nothing stays open.
+    main->Action(QStringLiteral("OpenExeMenu"))->trigger();
+    EXPECT_EQ(opened, 1);
+    for (QWidget* w : QApplication::topLevelWidgets())
+        EXPECT_FALSE(qobject_cast<ide::TFormEditorRunAndCompile*>(w) && w->isVisible());
+    ide::SetScriptEditorPrompts(ide::ScriptEditorPrompts::Dialogs());
 }
 
 } // namespace

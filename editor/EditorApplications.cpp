@@ -1,0 +1,26 @@
+// The application commands: the script editor over this window, the grid and tab set exposed.
+#include "FormEditBase.h"
+
+#include "EditorWindows.h"
+#include "ScriptEditorModal.h"
+
+namespace ql::kelmo {
+
+void TFormEditBase1::CreateExeMenuClick()
+{
+    ShowScriptEditor(1);
+}
+
+void TFormEditBase1::OpenExeMenuClick()
+{
+    ShowScriptEditor(2);
+}
+
+void TFormEditBase1::ShowScriptEditor(int tag)
+{
+    ExposeGridToScripts();
+    // A language change restarts the whole editor: every window's unsaved work is asked about.
+    ide::ShowScriptEditorModal(this, tag, ProgramLanguage, [] { return AskToSaveAllWindows(); });
+}
+
+} // namespace ql::kelmo

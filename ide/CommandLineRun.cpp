@@ -1,0 +1,88 @@
+#include "CommandLineRun.h"
+
+#include "AnsiText.h"
+#include "Compile.h"
+#include "GeneralFunctions.h"
+#include "ScriptProject.h"
+#include "ScriptText.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+namespace ql::ide {
+namespace {
+
+void writeLine(std::FILE* out, const QByteArray& text)
+{
+    std::fwrite(text.constData(), 1, size_t(text.size()), out);
+    if (!text.endsWith('\n'))
+        std::fputc('\n', out);
+    std::fflush(out);
+}
+
+void writeMessage(std::FILE* out, const QString& text)
+{
+    writeLine(out, ("Nerit: " + text).toLocal8Bit());
+}
+
+QString folderOf(const QString& fileName)
+{
+    return QDir::toNativeSeparators(QFileInfo(fileName).absolutePath() + QLatin1Char('/'));
+}
+
+} // namespace
+
+bool IsRunCommand(const QString& argument)
+{
+    return argument.toLower() == QLatin1String("run");
+}
+
+RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host, std::FILE* errors)
+{
+    if (fileName.isEmpty()) {
+        writeMessage(errors, QCoreApplication::translate("CommandLineRun", "не указан файл для запуска."));
+        return RunExitCode::NotLoaded;
+    }
+    QString scriptName = fileName;
+    bool console = false;
+    if (IsProjectFileName(fileName)) {
+        ScriptProject project;
+        const ProjectFileOutcome read = ReadProjectFile(fileName, project);
+        if (!read.ok()) {
+            writeMessage(errors, ProjectFileMessage(read, fileName));
+            return RunExitCode::NotLoaded;
+        }
+        if (project.Scripts.isEmpty()) {
+            writeMessage(errors,
+                QCoreApplication::translate("CommandLineRun", "в проекте %1 нет ни одного скрипта.")
+                    .arg(QDir::toNativeSeparators(fileName)));
+            return RunExitCode::NotLoaded;
+        }
+        scriptName = project.Scripts.front();
+        console = project.Console;
+    }
+
+    ScriptFileText script;
+    QString why;
+    if (!ReadScriptFile(scriptName, script, why)) {
+        writeMessage(errors, why);
+        return RunExitCode::NotLoaded;
+    }
+    const EngineText engine = ToEngineText(script.Text);
+    if (engine.Lost)
+        writeMessage(errors, UnrepresentableMessage(engine.Lost));
+
+    host.IncludeDir = toAnsi(folderOf(scriptName));
+    std::string error;
+    host.setErrorReporter([&error](const std::string& text) { error = text; });
+    host.RunScript(engine.Bytes, true, console);
+    host.setErrorReporter({});
+    if (!error.empty()) {
+        writeLine(errors, QByteArray::fromStdString(ansiToConsole(error, consoleCodeset())));
+        return RunExitCode::ScriptFailed;
+    }
+    return RunExitCode::Ran;
+}
+
+} // namespace ql::ide

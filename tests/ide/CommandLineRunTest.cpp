@@ -1,0 +1,166 @@
+// "Nerit run FILE" as a caller sees it: the program started as a process, its exit code, its
+// standard output and standard error, and what the script left on disk.
+#include "ScriptProject.h"
+
+#include "TestSupport.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+class NeritRun : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
+
+    QString path(const QString& name) const { return m_dir.filePath(name); }
+
+    QString script(const QString& name, const std::string& text)
+    {
+        EXPECT_TRUE(qltest::writeFileBytes(path(name), text));
+        return path(name);
+    }
+
+    // No display at all: a run must not need one.
+    RunResult run(const QStringList& args)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.remove(QStringLiteral("DISPLAY"));
+        env.remove(QStringLiteral("WAYLAND_DISPLAY"));
+        env.remove(QStringLiteral("QT_QPA_PLATFORM"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        // Settings of the run stay in the test's folder.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
+        QProcess process;
+        process.setProcessEnvironment(env);
+        process.start(QStringLiteral(QL_NERIT_PROGRAM), args);
+        EXPECT_TRUE(process.waitForStarted());
+        EXPECT_TRUE(process.waitForFinished(120000));
+        EXPECT_EQ(process.exitStatus(), QProcess::NormalExit);
+        RunResult r;
+        r.exitCode = process.exitCode();
+        r.out = process.readAllStandardOutput().toStdString();
+        r.err = process.readAllStandardError().toStdString();
+        return r;
+    }
+
+    QTemporaryDir m_dir;
+};
+
+TEST_F(NeritRun, AScriptThatRunsThroughEndsWithZero)
+{
+    const QString target = path(QStringLiteral("made.txt"));
+    // The script's own folder is where includefile looks: the included file writes the result.
+    script(QStringLiteral("part.php"), "file_put_contents($target, 'done');");
+    const std::string body
+        = "<? $target = '" + target.toStdString() + "'; includefile('part.php'); echo 'not shown'; ?>";
+    for (const char* word : { "run", "RUN", "Run" }) {
+        SCOPED_TRACE(word);
+        QFile::remove(target);
+        const RunResult r = run({ QString::fromLatin1(word), script(QStringLiteral("t.php"), body) });
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        EXPECT_EQ(qltest::readFileBytes(target), "done");
+        // What a script echoes is no console output.
+        EXPECT_EQ(r.out, "");
+    }
+}
+
+TEST_F(NeritRun, FailuresHaveTheirOwnExitCodes)
+{
+    const RunResult failed = run({ QStringLiteral("run"), script(QStringLiteral("f.php"), "<? nosuch(); ?>") });
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("Fatal error:  Uncaught Error: Call to undefined function nosuch()"), std::string::npos)
+        << failed.err;
+
+    const RunResult warned = run({ QStringLiteral("run"), script(QStringLiteral("w.php"), "<? echo $undefined; ?>") });
+    EXPECT_EQ(warned.exitCode, 1);
+    EXPECT_NE(warned.err.find("Warning:  Undefined variable $undefined"), std::string::npos) << warned.err;
+
+    const QString missing = path(QStringLiteral("missing.php"));
+    const RunResult notLoaded = run({ QStringLiteral("run"), missing });
+    EXPECT_EQ(notLoaded.exitCode, 2);
+    EXPECT_NE(notLoaded.err.find(missing.toStdString()), std::string::npos) << notLoaded.err;
+
+    const RunResult noFile = run({ QStringLiteral("run") });
+    EXPECT_EQ(noFile.exitCode, 2);
+    EXPECT_FALSE(noFile.err.empty());
+}
+
+TEST_F(NeritRun, AProjectRunsItsFirstScriptWithItsConsoleFlag)
+{
+    ql::ide::ScriptProject project;
+    project.Scripts = { script(QStringLiteral("first.php"), "<? echocon('x'); ?>"),
+        script(QStringLiteral("second.php"), "<? echocon('second'); ?>") };
+    project.Title = QStringLiteral("P");
+    project.Console = true;
+    const QString file = path(QStringLiteral("p.vxr"));
+    ASSERT_TRUE(ql::ide::WriteProjectFile(file, project).ok());
+    const RunResult r = run({ QStringLiteral("run"), file });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "x");
+
+    // A project whose first script is gone loads nothing.
+    QFile::remove(project.Scripts[0]);
+    const RunResult gone = run({ QStringLiteral("run"), file });
+    EXPECT_EQ(gone.exitCode, 2);
+    EXPECT_EQ(gone.out, "");
+    EXPECT_NE(gone.err.find("first.php"), std::string::npos) << gone.err;
+
+    // A file that is no project.
+    const RunResult junk = run({ QStringLiteral("run"), script(QStringLiteral("junk.vxr"), "junk") });
+    EXPECT_EQ(junk.exitCode, 2);
+}
+
+TEST_F(NeritRun, Utf8AndWindows1251ScriptsReachTheConsoleAlike)
+{
+    const RunResult utf8 = run(
+        { QStringLiteral("run"), script(QStringLiteral("u.php"), "<? echocon(\"\xD0\x9C\xD0\xB8\xD1\x80\"); ?>") });
+    EXPECT_EQ(utf8.exitCode, 0) << utf8.err;
+    EXPECT_EQ(utf8.out, "\xD0\x9C\xD0\xB8\xD1\x80"); // "Мир" in the terminal's UTF-8
+    // Nothing to report (the platform's own notes aside).
+    EXPECT_EQ(utf8.err.find("Nerit:"), std::string::npos) << utf8.err;
+
+    const RunResult cp1251
+        = run({ QStringLiteral("run"), script(QStringLiteral("w.php"), "<? echocon(\"\xCC\xE8\xF0\"); ?>") });
+    EXPECT_EQ(cp1251.exitCode, 0) << cp1251.err;
+    EXPECT_EQ(cp1251.out, "\xD0\x9C\xD0\xB8\xD1\x80");
+
+    // A character the engine cannot hold is reported once, however often it occurs; the run goes on.
+    const RunResult lost = run(
+        { QStringLiteral("run"), script(QStringLiteral("l.php"), "<? echocon(\"\xE6\x97\xA5\xE6\x97\xA5 ok\"); ?>") });
+    EXPECT_EQ(lost.exitCode, 0) << lost.err;
+    EXPECT_EQ(lost.out, "?? ok");
+    EXPECT_NE(lost.err.find("\xE6\x97\xA5"), std::string::npos) << lost.err;
+    EXPECT_EQ(lost.err.find("Nerit:"), lost.err.rfind("Nerit:")) << lost.err;
+}
+
+// The samples the README names run with the program as they stand.
+TEST_F(NeritRun, TheSamplesRun)
+{
+    int count = 0;
+    QDirIterator it(QStringLiteral(QL_SAMPLES_DIR), { QStringLiteral("*.php") }, QDir::Files);
+    while (it.hasNext()) {
+        const QString sample = it.next();
+        SCOPED_TRACE(sample.toStdString());
+        const RunResult r = run({ QStringLiteral("run"), sample });
+        EXPECT_EQ(r.exitCode, 0) << r.err;
+        if (sample.endsWith(QLatin1String("console.php"))) {
+            EXPECT_EQ(r.out, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB8\xD0\xB7 Nerit!\n2 + 2 = 4\n");
+        }
+        ++count;
+    }
+    EXPECT_GE(count, 2);
+}
+
+} // namespace

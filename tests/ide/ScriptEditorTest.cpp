@@ -1,0 +1,327 @@
+// The script editor window: the highlighter, the status bar, the script file commands and the
+// question that keeps an edited script from being lost.
+#include "EditorWindowTest.h"
+
+#include "ScriptHighlighter.h"
+#include "ScriptMemo.h"
+#include "ScriptProject.h"
+#include "TestSupport.h"
+
+#include <QAction>
+#include <QFontInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QTest>
+#include <QTreeWidget>
+
+#include <string>
+
+namespace qlidetest {
+namespace {
+
+using namespace ql::ide;
+using HS = TScriptHighlighter::Style;
+
+// The style of every byte of the memo's text, as one letter per byte:
+// '.' default, 'c' comment, 'k' keyword, 's' string, 'i' word.
+std::string styles(TScriptMemo& memo)
+{
+    memo.SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
+    const long n = memo.SendScintilla(QsciScintilla::SCI_GETLENGTH);
+    std::string out;
+    for (long i = 0; i < n; ++i) {
+        const char b = char(memo.SendScintilla(QsciScintilla::SCI_GETCHARAT, i));
+        if (b == '\n') {
+            out += '\n';
+            continue;
+        }
+        switch (int(memo.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, i))) {
+        case HS::Default:
+            out += '.';
+            break;
+        case HS::Comment:
+            out += 'c';
+            break;
+        case HS::Keyword:
+            out += 'k';
+            break;
+        case HS::String:
+            out += 's';
+            break;
+        case HS::Identifier:
+            out += 'i';
+            break;
+        default:
+            out += '?';
+        }
+    }
+    return out;
+}
+
+TEST_F(EditorWindowTest, HighlighterStylesCommentsKeywordsStringsAndWords)
+{
+    auto w = makeWindow();
+    TScriptMemo& memo = *w->MemoEditorCompileAndRun1;
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        // "if(" is one word: every printable character belongs to words.
+        { "mixed", R"(/* c */ IF x "s" if()", "ccccccc.kk.i.sss.iii" },
+        { "keywords any case", "while While { }x {", "kkkkk.kkkkk.k.ii.k" },
+        { "paren comment over lines", "(* a\nb *) FOR", "cccc\ncccc.kkk" },
+        { "unclosed string ends with its line", "\"ab\nELSE", "sss\nkkkk" },
+        { "comment opener inside a string", "\"/*\" ARRAY", "ssss.kkkkk" },
+        { "slash comment stays open", "/* a\nIF\n*/IF", "cccc\ncc\ncckk" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        memo.setText(QString::fromUtf8(c.text));
+        EXPECT_EQ(styles(memo), c.expected);
+    }
+
+    // Opening a comment above restyles the lines below it; closing it gives them back.
+    memo.setText(QStringLiteral("a\nIF\nIF"));
+    EXPECT_EQ(styles(memo), "i\nkk\nkk");
+    memo.insertAt(QStringLiteral("/*"), 0, 0);
+    EXPECT_EQ(styles(memo), "ccc\ncc\ncc");
+    memo.insertAt(QStringLiteral("*/"), 1, 0);
+    EXPECT_EQ(styles(memo), "ccc\ncckk\nkk");
+
+    // The colours and faces of the styles.
+    TScriptHighlighter& h = *memo.Highlighter();
+    EXPECT_EQ(h.color(HS::Comment), QColor(0, 0, 164));
+    EXPECT_TRUE(h.font(HS::Comment).italic());
+    EXPECT_EQ(h.color(HS::String), QColor(0, 99, 198));
+    EXPECT_TRUE(h.font(HS::Keyword).bold());
+    EXPECT_FALSE(h.font(HS::Identifier).bold());
+    EXPECT_EQ(QFontInfo(h.font(HS::Identifier)).pixelSize(), TScriptMemo::kFontPixels);
+    EXPECT_TRUE(QFontInfo(h.font(HS::Identifier)).fixedPitch());
+}
+
+TEST_F(EditorWindowTest, StatusBarShowsCaretSelectionAndModified)
+{
+    auto w = makeWindow();
+    EXPECT_EQ(w->StatusPanel0->text(), "1:1:0");
+    EXPECT_EQ(w->StatusPanel1->text(), "");
+    type(*w, QStringLiteral(u"ab\nй"));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->StatusPanel0->text(), "2:2:4");
+    EXPECT_EQ(w->StatusPanel1->text(), QStringLiteral(u"Изменён"));
+    // Tab gives blanks up to the next stop, two columns apart.
+    w->MemoEditorCompileAndRun1->setCursorPosition(0, 0);
+    QTest::keyClick(w->MemoEditorCompileAndRun1, Qt::Key_Tab);
+    w->MemoEditorCompileAndRun1->setCursorPosition(1, 1);
+    QTest::keyClick(w->MemoEditorCompileAndRun1, Qt::Key_Tab);
+    EXPECT_EQ(w->MemoEditorCompileAndRun1->text(), QStringLiteral(u"  ab\nй "));
+
+    m_rec.saveNames = { path(QStringLiteral("s.php")) };
+    ASSERT_TRUE(w->SaveToolEditorCompileAndRunClick());
+    EXPECT_EQ(w->StatusPanel1->text(), "");
+    w->MemoEditorCompileAndRun1->setSelection(0, 1, 1, 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(w->StatusPanel0->text(), "2:2:1");
+}
+
+TEST_F(EditorWindowTest, SaveAsOfANewScriptJoinsTheProjectListInWindows1251)
+{
+    auto w = makeWindow();
+    type(*w, QStringLiteral(u"<? echo 'Мир'; ?>"));
+    const QString file = path(QStringLiteral("new.php"));
+    m_rec.saveNames = { file };
+    ASSERT_TRUE(w->SaveAsToolEditorCompileAndRunClick());
+    EXPECT_EQ(w->ScriptFileName(), file);
+    EXPECT_EQ(qltest::readFileBytes(file), "<? echo '\xCC\xE8\xF0'; ?>");
+    EXPECT_EQ(w->ProjectScripts(), QStringList { file });
+    ASSERT_NE(w->ListView1->topLevelItem(0), nullptr);
+    EXPECT_EQ(w->ListView1->topLevelItem(0)->text(0), QStringLiteral("new.php"));
+    EXPECT_FALSE(w->MemoEditorCompileAndRun1->isModified());
+
+    // Cancelling the dialog keeps the name and the modified text.
+    auto w2 = makeWindow();
+    type(*w2, QStringLiteral("x"));
+    EXPECT_FALSE(w2->SaveAsToolEditorCompileAndRunClick());
+    EXPECT_TRUE(w2->ScriptFileName().isEmpty());
+    EXPECT_TRUE(w2->MemoEditorCompileAndRun1->isModified());
+}
+
+TEST_F(EditorWindowTest, FilesKeepTheirEncodingAndNothingTurnsIntoQuestionMarks)
+{
+    // A UTF-8 file is saved back as UTF-8.
+    const QString u = writeScript(QStringLiteral("u.php"), "echo '\xD0\x9C';");
+    auto w = makeWindow();
+    m_rec.openNames = { u };
+    w->OpenToolEditorCompileAndRunClick();
+    EXPECT_EQ(w->MemoEditorCompileAndRun1->text(), QStringLiteral(u"echo 'М';"));
+    EXPECT_EQ(w->Encoding(), ScriptEncoding::Utf8);
+    type(*w, QStringLiteral(u"ж"));
+    ASSERT_TRUE(w->SaveToolEditorCompileAndRunClick());
+    EXPECT_EQ(qltest::readFileBytes(u),
+        "\xD0\xB6"
+        "echo '\xD0\x9C';");
+
+    // A Windows-1251 file that gets a character outside the code page: asked, not mangled.
+    const QString c = writeScript(QStringLiteral("c.php"), "echo '\xCC';");
+    auto w2 = makeWindow();
+    m_rec.openNames = { c };
+    w2->OpenToolEditorCompileAndRunClick();
+    EXPECT_EQ(w2->Encoding(), ScriptEncoding::Windows1251);
+    type(*w2, QStringLiteral(u"日"));
+    m_rec.yesNoAnswer = false;
+    EXPECT_FALSE(w2->SaveToolEditorCompileAndRunClick());
+    EXPECT_EQ(qltest::readFileBytes(c), "echo '\xCC';");
+    EXPECT_TRUE(w2->MemoEditorCompileAndRun1->isModified());
+    ASSERT_EQ(m_rec.messages.size(), 1);
+    EXPECT_TRUE(m_rec.messages[0].contains(QStringLiteral(u"日"))) << m_rec.messages[0].toStdString();
+    m_rec.yesNoAnswer = true;
+    ASSERT_TRUE(w2->SaveToolEditorCompileAndRunClick());
+    EXPECT_EQ(qltest::readFileBytes(c),
+        "\xE6\x97\xA5"
+        "echo '\xD0\x9C';");
+    EXPECT_EQ(w2->Encoding(), ScriptEncoding::Utf8);
+}
+
+TEST_F(EditorWindowTest, OpeningAMissingFileSaysSoAndKeepsTheScript)
+{
+    auto w = makeWindow();
+    type(*w, QStringLiteral("keep"));
+    w->MemoEditorCompileAndRun1->setModified(false);
+    m_rec.openNames = { path(QStringLiteral("gone.php")) };
+    w->OpenToolEditorCompileAndRunClick();
+    EXPECT_EQ(w->MemoEditorCompileAndRun1->text(), QStringLiteral("keep"));
+    EXPECT_TRUE(w->ScriptFileName().isEmpty());
+    EXPECT_TRUE(w->ProjectScripts().isEmpty());
+    ASSERT_EQ(m_rec.messages.size(), 1);
+    EXPECT_TRUE(m_rec.messages[0].contains(QStringLiteral("gone.php")));
+}
+
+// Every command that replaces the memo asks first; Cancel keeps it, Discard drops it, Save
+// writes it and goes on.
+TEST_F(EditorWindowTest, NoEditedScriptIsLost)
+{
+    const QString other = writeScript(QStringLiteral("other.php"), "other");
+    const QString project = path(QStringLiteral("p.vxr"));
+    {
+        ScriptProject p;
+        p.Scripts = { other };
+        ASSERT_TRUE(WriteProjectFile(project, p).ok());
+    }
+    struct Command {
+        const char* name;
+        std::function<void(TFormEditorRunAndCompile&, Recorded&)> run;
+        // Whether the memo was replaced (for Discard and Save).
+        bool replaces;
+    };
+    const Command commands[] = {
+        { "new", [](TFormEditorRunAndCompile& w, Recorded&) { w.NewToolButton1Click(); }, true },
+        { "open",
+            [&](TFormEditorRunAndCompile& w, Recorded& r) {
+                r.openNames = { other };
+                w.OpenToolEditorCompileAndRunClick();
+            },
+            true },
+        { "new project", [](TFormEditorRunAndCompile& w, Recorded&) { w.NewPrjMenuClick(); }, true },
+        { "open project",
+            [&](TFormEditorRunAndCompile& w, Recorded& r) {
+                r.openNames = { project };
+                w.OpenPrjMenuClick();
+            },
+            true },
+        { "project list",
+            [&](TFormEditorRunAndCompile& w, Recorded&) {
+                auto* item = new QTreeWidgetItem(w.ListView1, { QStringLiteral("other.php"), other });
+                w.ListView1->setCurrentItem(item);
+                w.ListView1DblClick();
+            },
+            true },
+        { "close",
+            [](TFormEditorRunAndCompile& w, Recorded&) {
+                w.show();
+                w.close();
+            },
+            false },
+        { "language",
+            [](TFormEditorRunAndCompile& w, Recorded&) { w.RusLangMenuClick(w.Action(QStringLiteral("RusLangMenu"))); },
+            false },
+    };
+    for (const Command& c : commands) {
+        for (const SaveChoice answer : { SaveChoice::Cancel, SaveChoice::Discard, SaveChoice::Save }) {
+            SCOPED_TRACE(std::string(c.name) + " " + std::to_string(int(answer)));
+            const QString mine = writeScript(QStringLiteral("mine.php"), "mine");
+            auto w = makeWindow();
+            ASSERT_TRUE(w->OpenCommandLineFile(mine));
+            type(*w, QStringLiteral("X"));
+            m_rec = {};
+            m_rec.saveAnswers = { answer };
+            c.run(*w, m_rec);
+            EXPECT_EQ(m_rec.saveQuestions, 1);
+            const bool kept = answer == SaveChoice::Cancel || !c.replaces;
+            EXPECT_EQ(w->MemoEditorCompileAndRun1->text() == QStringLiteral("Xmine"), kept);
+            EXPECT_EQ(qltest::readFileBytes(mine), answer == SaveChoice::Save ? "Xmine" : "mine");
+            if (std::string(c.name) == "close") {
+                EXPECT_EQ(w->isVisible(), answer == SaveChoice::Cancel);
+            }
+            if (std::string(c.name) == "language") {
+                EXPECT_EQ(m_rec.quits, answer == SaveChoice::Cancel ? 0 : 1);
+            }
+        }
+    }
+}
+
+TEST_F(EditorWindowTest, EditingCommandsAndBookmark)
+{
+    auto w = makeWindow();
+    TScriptMemo& memo = *w->MemoEditorCompileAndRun1;
+    memo.setText(QStringLiteral("one\ntwo\nthree"));
+    memo.setCursorPosition(1, 2);
+    w->Action(QStringLiteral("PasteBookMarkMenu"))->trigger();
+    memo.setCursorPosition(2, 0);
+    w->Action(QStringLiteral("GotoMarkMenu"))->trigger();
+    EXPECT_EQ(memo.CaretLine(), 2);
+    EXPECT_EQ(memo.CaretColumn(), 3);
+    // Setting it again moves it: there is one bookmark 1.
+    memo.setCursorPosition(0, 1);
+    w->Action(QStringLiteral("PasteBookMarkMenu"))->trigger();
+    memo.setCursorPosition(2, 4);
+    w->Action(QStringLiteral("GotoMarkMenu"))->trigger();
+    EXPECT_EQ(memo.CaretLine(), 1);
+    EXPECT_EQ(memo.CaretColumn(), 2);
+
+    w->Action(QStringLiteral("SelAllMenu"))->trigger();
+    w->Action(QStringLiteral("DelMenu"))->trigger();
+    EXPECT_EQ(memo.text(), "");
+    w->Action(QStringLiteral("UndoMenu"))->trigger();
+    EXPECT_EQ(memo.text(), QStringLiteral("one\ntwo\nthree"));
+    w->Action(QStringLiteral("RedoMenu"))->trigger();
+    EXPECT_EQ(memo.text(), "");
+
+    // PageDown and PageUp move half a page; Shift extends the selection.
+    QStringList lines;
+    for (int i = 0; i < 200; ++i)
+        lines << QString::number(i);
+    memo.setText(lines.join(QLatin1Char('\n')));
+    w->resize(600, 400);
+    w->show();
+    QCoreApplication::processEvents();
+    const int onScreen = int(memo.SendScintilla(QsciScintilla::SCI_LINESONSCREEN));
+    ASSERT_GT(onScreen, 4);
+    memo.setCursorPosition(0, 0);
+    QTest::keyClick(&memo, Qt::Key_PageDown);
+    EXPECT_EQ(memo.CaretLine(), 1 + onScreen / 2);
+    QTest::keyClick(&memo, Qt::Key_PageDown, Qt::ShiftModifier);
+    EXPECT_EQ(memo.CaretLine(), 1 + 2 * (onScreen / 2));
+    EXPECT_TRUE(memo.hasSelectedText());
+    QTest::keyClick(&memo, Qt::Key_PageUp);
+    EXPECT_EQ(memo.CaretLine(), 1 + onScreen / 2);
+
+    // The context menu holds the same commands.
+    for (const char* name : { "UndoMenu", "RedoMenu", "CutMenu", "CopyMenu", "PasteMenu", "DelMenu", "SelAllMenu",
+             "PasteBookMarkMenu", "GotoMarkMenu" })
+        EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Action(QString::fromLatin1(name)))) << name;
+    EXPECT_FALSE(w->Action(QStringLiteral("StopMenu"))->isVisible());
+    EXPECT_TRUE(w->Action(QStringLiteral("ReportErrorsMenu"))->isChecked());
+}
+
+} // namespace
+} // namespace qlidetest
