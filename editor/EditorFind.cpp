@@ -52,8 +52,12 @@ void TFormEditBase1::FindButton1Click()
         Prompts().ShowMessage(this, tr("Текст не найден"), tr("Просмотр закончен. Не удалось найти текст."));
         return;
     }
-    if (hit->Table != m_shownTable)
+    if (hit->Table != m_shownTable) {
         TabSet->setCurrentIndex(hit->Table);
+        // The table left could not be stored: the other one is not shown.
+        if (m_shownTable != hit->Table)
+            return;
+    }
     StringGridTable->SetCurCell(QPoint(hit->Col, hit->Row));
     if (Panel2->Mode() == TSearchMode::Replace && !IsReadOnly())
         ReplaceInFoundCell(text, toAnsi(Panel2->EditEditBase3->text()));
