@@ -971,7 +971,7 @@
     </message>
     <message>
         <source>&amp;Во всех таблицах</source>
-        <translation>In &all tables</translation>
+        <translation>In &amp;all tables</translation>
     </message>
     <message>
         <source>Заменить:</source>
