@@ -2,6 +2,7 @@
 #include "EditorIcons.h"
 #include "EditorUi.h"
 #include "FormEditBase.h"
+#include "SearchBar.h"
 #include "StartPage.h"
 
 #include "XLGrids.h"
@@ -174,6 +175,8 @@ void TFormEditBase1::BuildComponents()
     TabSet->setContextMenuPolicy(Qt::CustomContextMenu);
     column->addWidget(StringGridTable, 1);
     column->addWidget(TabSet);
+    Panel2 = new TSearchBar(central);
+    column->addWidget(Panel2);
     row->addLayout(column, 1);
     Panel3 = new TStartPage(central);
     row->addWidget(Panel3);

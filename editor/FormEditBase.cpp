@@ -116,6 +116,8 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     StringGridTable->SetCurCell(QPoint(0, 0));
     LoadLibsImp();
     CloneMenus();
+    SetUpSortOption();
+    Panel2->OnSearch = [this] { FindButton1Click(); };
     ConnectGrid();
     CreateHeadMenuClick();
     FLinkedChanged = false;

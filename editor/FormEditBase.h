@@ -48,6 +48,8 @@ namespace ql::kelmo {
 class TImpExpMenus;
 class TBackgroundFiller;
 class TFileWatcher;
+class TSearchBar;
+enum class TSearchMode;
 class TStartPage;
 
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
@@ -260,6 +262,16 @@ public:
     // (the user was told why).
     QString WriteChartFile(int col1, int col2, int row1, int row2);
 
+    // ---- Find, replace and sort (EditorFind.cpp, EditorSort.cpp) ----
+    void FindButtonClick();
+    void ReplaceToolClick();
+    // Searches the stored tables from the cell after the current one; replaces in replace mode.
+    void FindButton1Click();
+    // Sorts the current column of the selection; the Tag of the clicked item: 1 descending.
+    void VosrasSortPopupClick();
+    void SelectAllMenuClick();
+    TSearchBar* Panel2 = nullptr;
+
     // ---- Scripts ----
     // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
     // another window exposed; a read-only document exposes nothing. The window itself and its
@@ -304,6 +316,9 @@ private:
     void EditShownLine(bool row, bool insert);
     void SetUpCellFilling();
     void SetUpReload();
+    void SetUpSortOption();
+    void SetSearchMode(TSearchMode mode);
+    void ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement);
     bool ReloadMustWait() const;
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);

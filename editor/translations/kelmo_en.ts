@@ -974,6 +974,14 @@
         <source>Отчёт «%1» не записан: %2</source>
         <translation>The report “%1” was not written: %2</translation>
     </message>
+    <message>
+        <source>Текст не найден</source>
+        <translation>Text not found</translation>
+    </message>
+    <message>
+        <source>Просмотр закончен. Не удалось найти текст.</source>
+        <translation>The search is finished. The text was not found.</translation>
+    </message>
 </context>
 <context>
     <name>ql::kelmo::TFormLenPoleEditBase</name>
@@ -1043,6 +1051,33 @@
     <message>
         <source>Экспорт не выполнен.</source>
         <translation>Export failed.</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TSearchBar</name>
+    <message>
+        <source>На:</source>
+        <translation>With:</translation>
+    </message>
+    <message>
+        <source>&amp;Во всех таблицах</source>
+        <translation>In &amp;all tables</translation>
+    </message>
+    <message>
+        <source>Заменить:</source>
+        <translation>Replace:</translation>
+    </message>
+    <message>
+        <source>Искать:</source>
+        <translation>Find:</translation>
+    </message>
+    <message>
+        <source>Заменить</source>
+        <translation>Replace</translation>
+    </message>
+    <message>
+        <source>Найти</source>
+        <translation>Find</translation>
     </message>
 </context>
 <context>

@@ -266,6 +266,9 @@ TEST_F(CellFilling, ClosingWindowsWhileTheirFillerRuns)
         WindowHighWater = 2;
         ASSERT_TRUE(w->LoadDocument(file));
         w->show();
+        // What the first paint does, done at once: on a loaded machine the paint may come after
+        // the filler's start, which then sees the stop request and ends.
+        w->XLSheet1->FillCell(0, 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return w->Filler->Running(); }, 5000)) << i;
         ASSERT_TRUE(w->close());
         settle();

@@ -1,0 +1,120 @@
+// The sort of a column of the shown table (one undo step), and the option that lets the other
+// columns of each row follow its key, kept in step across its three check marks.
+#include "ColumnSort.h"
+#include "FormEditBase.h"
+
+#include "FormatSettings.h"
+#include "XLGrids.h"
+#include "XLRange.h"
+#include "XLSheet.h"
+
+#include <QAction>
+
+#include <algorithm>
+
+namespace ql::kelmo {
+
+namespace {
+
+// Marks the sheet changed and the window modified however the sort ends.
+struct SortChangeMark {
+    bool& sheetChanged;
+    bool& modified;
+    ~SortChangeMark()
+    {
+        sheetChanged = true;
+        modified = true;
+    }
+};
+
+} // namespace
+
+void TFormEditBase1::SetUpSortOption()
+{
+    QAction* popup = Action(QStringLiteral("SortWithStolb"));
+    QAction* settings = Action(QStringLiteral("SortWithStolb2"));
+    // The copy under the Data menu follows the pop-up's item already (CloneMenus).
+    popup->setChecked(settings->isChecked());
+    connect(popup, &QAction::toggled, settings, &QAction::setChecked);
+    connect(settings, &QAction::toggled, popup, &QAction::setChecked);
+}
+
+void TFormEditBase1::VosrasSortPopupClick()
+{
+    if (IsReadOnly() || !FDocument)
+        return;
+    const TSortOrder order
+        = ClickedItem() && ClickedItem()->property("Tag").toInt() == 1 ? TSortOrder::Descending : TSortOrder::Ascending;
+    const int keyCol = StringGridTable->GetCurCol();
+    if (keyCol < 0 || keyCol >= XLSheet1->ColCount())
+        return;
+    TXLRect range = TXLRect::Cell(keyCol, StringGridTable->GetCurRow());
+    if (TXLSelection* selection = StringGridTable->GetSelection())
+        if (TXLSection* section = selection->GetSection())
+            range = section->SectionToSheet(selection->GetRect());
+    // A single cell sorts its whole column.
+    if (range.Width() == 1 && range.Height() == 1)
+        range = TXLRect(keyCol, 0, keyCol + 1, XLSheet1->RowCount());
+    range.Top = std::max(range.Top, 0);
+    range.Bottom = std::min(range.Bottom, XLSheet1->RowCount());
+    if (range.IsEmpty())
+        return;
+
+    const bool withOthers = Action(QStringLiteral("SortWithStolb"))->isChecked();
+    const int left = withOthers ? 0 : keyCol;
+    const int right = withOthers ? XLSheet1->ColCount() : keyCol + 1;
+    // Every cell read or written must hold its stored contents first.
+    FillCellRange(TXLRect(left, range.Top, right, range.Bottom));
+
+    const auto textAt = [this](int col, int row) {
+        TXLCell* cell = XLSheet1->FindCell(col, row);
+        return cell ? cell->GetAsString() : AnsiString();
+    };
+    std::vector<AnsiString> keys;
+    keys.reserve(size_t(range.Height()));
+    for (int r = range.Top; r < range.Bottom; ++r)
+        keys.push_back(textAt(keyCol, r));
+    std::vector<TRowMove> moves = PlanColumnSort(keys, range.Top, order, formatSettings());
+    // Rows at either end that keep their own contents need neither writing nor undo.
+    const auto staysPut = [](const TRowMove& m) { return m.Source == m.Target; };
+    while (
+        !moves.empty() && staysPut(moves.back()) && moves.back().Key == keys[size_t(moves.back().Target - range.Top)])
+        moves.pop_back();
+    const auto firstMoved = std::find_if(moves.begin(), moves.end(),
+        [&](const TRowMove& m) { return !staysPut(m) || m.Key != keys[size_t(m.Target - range.Top)]; });
+    moves.erase(moves.begin(), firstMoved);
+    if (moves.empty())
+        return;
+    SortChangeMark mark { FSheetChanged, FModified };
+    const int top = moves.front().Target;
+    const int bottom = moves.back().Target + 1;
+
+    // The texts of the other columns, as they were, by row of the range.
+    std::vector<std::vector<AnsiString>> before(size_t(right - left));
+    for (int c = left; c < right; ++c) {
+        if (c == keyCol)
+            continue;
+        std::vector<AnsiString>& column = before[size_t(c - left)];
+        column.reserve(size_t(bottom - top));
+        for (int r = top; r < bottom; ++r)
+            column.push_back(textAt(c, r));
+    }
+    RecordUndoCells(*FDocument, *XLSheet1, m_shownTable, left, top, right, bottom, FUndo);
+    UndoStateChanged();
+
+    const auto write = [this, &textAt](int col, int row, const AnsiString& text) {
+        if (textAt(col, row) == text)
+            return;
+        if (TXLCell* cell = XLSheet1->GetCell(col, row))
+            cell->SetAsString(text);
+    };
+    for (const TRowMove& move : moves) {
+        write(keyCol, move.Target, move.Key);
+        for (int c = left; c < right; ++c)
+            if (c != keyCol)
+                write(c, move.Target, before[size_t(c - left)][size_t(move.Source - top)]);
+    }
+    StringGridTable->update();
+}
+
+} // namespace ql::kelmo
