@@ -84,6 +84,7 @@ bool TFormEditBase1::LoadDocument(const QString& fileName)
 {
     if (fileName.isEmpty() || FLoading)
         return false;
+    StopFileWatcher();
     FLoading = true;
     std::unique_ptr<TArrayList> doc = ReadDocument(fileName);
     const bool read = doc != nullptr;
@@ -91,6 +92,8 @@ bool TFormEditBase1::LoadDocument(const QString& fileName)
         ShowDocument(std::move(doc), fileName);
     FSheetChanged = false;
     FLoading = false;
+    // The file shown now: the new one, or after a failed open the one still shown.
+    StartFileWatcher();
     return read;
 }
 
@@ -196,6 +199,16 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
 
 bool TFormEditBase1::SaveDocument()
 {
+    // The window's own writing is no change from elsewhere: the watch restarts from the size
+    // the save leaves.
+    StopFileWatcher();
+    const bool saved = WriteDocument();
+    StartFileWatcher();
+    return saved;
+}
+
+bool TFormEditBase1::WriteDocument()
+{
     const WaitCursor wait;
     FDocument->TableCount = TabSet->count();
     StoreSheet();
@@ -272,6 +285,7 @@ bool TFormEditBase1::SaveAsButtonClick()
     if (!SaveDocument()) {
         FFileName = previousName;
         FDocument->WithFormatting = previousFormatting;
+        StartFileWatcher();
         return false;
     }
     FormShow(false);

@@ -62,6 +62,14 @@ EditorPrompts EditorPrompts::Dialogs()
             : answer == QMessageBox::No   ? SaveAnswer::No
                                           : SaveAnswer::Cancel;
     };
+    p.AskReload = [](QWidget* owner, const QString& fileName) {
+        const auto answer = QMessageBox::question(owner, QCoreApplication::translate("EditorPrompts", "Предупреждение"),
+            QCoreApplication::translate("EditorPrompts",
+                "Файл %1 изменён другой программой. Загрузить его заново? Несохранённые изменения будут потеряны.")
+                .arg(fileName),
+            QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        return answer == QMessageBox::Yes;
+    };
     p.ShowMessage = [](QWidget* owner, const QString& caption, const QString& text) {
         QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
         box.exec();

@@ -25,6 +25,9 @@ using DataLengthTexts = std::array<QString, 6>;
 struct EditorPrompts {
     // "Файл был изменён..." with Yes, No and Cancel, owned by the window.
     std::function<SaveAnswer(QWidget* owner)> AskSave;
+    // Another program changed the file of a window with unsaved changes: true reads the file
+    // again and drops the changes.
+    std::function<bool(QWidget* owner, const QString& fileName)> AskReload;
     // A message box with one OK button; a null owner gives a box without owner window.
     std::function<void(QWidget* owner, const QString& caption, const QString& text)> ShowMessage;
     // The password prompt; value holds the text to start with and, on OK, the typed text.

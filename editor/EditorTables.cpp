@@ -1,9 +1,5 @@
-// The shown table and the stored ones: filling sheet cells from the stored table when they
-// are first needed, storing the sheet back, switching and adding tables.
-//
-// A stored table is shown by giving the sheet its shape only; each cell is filled from the
-// table when the grid first paints it (or a command reads it), so a table of a million cells
-// shows as fast as a small one. Title lines are part of the shape and are never filled.
+// The shown table and the stored ones: showing a table's shape, storing the sheet back,
+// switching and adding tables. The cells themselves are filled on demand (CellFilling.cpp).
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "WaitCursor.h"
@@ -11,100 +7,13 @@
 #include "AnsiText.h"
 #include "SheetTransfer.h"
 #include "XLGrids.h"
-#include "XLPaint.h"
 #include "XLSheet.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QTabBar>
-#include <QTimer>
 
 namespace ql::kelmo {
-
-void TFormEditBase1::ResetCellFormat(int col, int row)
-{
-    TXLCell* cell = XLSheet1->GetCell(col, row);
-    if (!cell)
-        return;
-    for (int side = 0; side < kBorderSides; ++side)
-        cell->SetLine(TXLSide(side), TXLLine {});
-    cell->SetColor(clNone);
-    TFont* font = cell->GetFont();
-    font->SetColor(clBlack);
-    font->SetName("Arial");
-    font->SetSize(10);
-    font->SetStyle(TFontStyles {});
-    cell->SetFormat(AnsiString());
-    cell->SetFormula(AnsiString());
-    cell->SetRelationShipDb(AnsiString());
-    cell->SetRelationShipD(0);
-    TXLLayout layout = cell->GetLayout();
-    layout.HorzAlign = haLeft;
-    layout.VertAlign = vaTop;
-    cell->SetLayout(layout);
-    cell->SetHint(AnsiString());
-}
-
-void TFormEditBase1::FillCellOnDemand(int col, int row)
-{
-    TXLCell* cell = XLSheet1->GetCell(col, row);
-    if (!cell || cell->Filled())
-        return;
-    // Titles come with the table's shape.
-    if (col < 0 || row < 0) {
-        cell->SetFilled(true);
-        return;
-    }
-    XLSheet1->FillState = 1;
-    const int t = m_shownTable;
-    const TCellListPtr& list = FDocument->Lists[size_t(t)];
-    const TTableObj& table = FDocument->Tables[size_t(t)];
-    AnsiString text;
-    if (list && col < table.ColCount && row < table.RowCount) {
-        const TGridObj* obj = GetCellObj(list, col, row, table.ColCount);
-        // A cell without a format of its own starts from the plain one; its kind, formula,
-        // link, hint and merged range still come from the table.
-        if (!obj || !obj->Formating || !FDocument->WithFormatting)
-            ResetCellFormat(col, row);
-        if (obj)
-            ApplyGridObjToSheet(*FDocument, t, obj, *XLSheet1, col, row);
-        text = GetCellText(list, col, row, table.ColCount);
-    } else {
-        ResetCellFormat(col, row);
-    }
-    // The kind may have replaced the cell object.
-    cell = XLSheet1->GetCell(col, row);
-    if (cell) {
-        cell->SetAsString(text);
-        cell->SetFilled(true);
-    }
-    XLSheet1->FillState = 0;
-    RepaintAfterFill();
-}
-
-void TFormEditBase1::RepaintAfterFill()
-{
-    // The paint that asked for the cells has laid out its backgrounds and merged ranges
-    // before they were filled, and the grid ignores repaint requests while it paints; so the
-    // repaint is queued once, on the window, and dropped with it.
-    if (XLPaintDepth() == 0 || m_repaintQueued)
-        return;
-    m_repaintQueued = true;
-    QTimer::singleShot(0, this, [this] {
-        m_repaintQueued = false;
-        StringGridTable->InvalidateAll();
-    });
-}
-
-void TFormEditBase1::FillAllCells()
-{
-    XLSheet1->FillState = 2;
-    if (!XLSheet1->OnFillCell)
-        return;
-    for (int c = 0; c < XLSheet1->ColCount(); ++c)
-        for (int r = 0; r < XLSheet1->RowCount(); ++r)
-            XLSheet1->FillCell(c, r);
-}
 
 void TFormEditBase1::StoreSheet()
 {
@@ -146,6 +55,7 @@ void TFormEditBase1::ShowTableInSheet(int table)
         });
     StringGridTable->SetSheet(XLSheet1);
     XLSheet1->SetModified(false);
+    StartBackgroundFill();
 }
 
 void TFormEditBase1::ApplyDefaultSheetSize()

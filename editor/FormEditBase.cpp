@@ -1,5 +1,6 @@
 #include "FormEditBase.h"
 
+#include "BackgroundFiller.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
 #include "StartPage.h"
@@ -78,7 +79,8 @@ QToolButton* TFormEditBase1::ToolButton(const QString& name) const
 void TFormEditBase1::FormCreate(const QString& commandLineFile)
 {
     QGuiApplication::setApplicationDisplayName(tr("Quillane: Редактор баз данных"));
-    XLSheet1->OnFillCell = [this](QObject*, int col, int row) { FillCellOnDemand(col, row); };
+    SetUpCellFilling();
+    SetUpReload();
     XLSheet1->OnModified = [this](QObject*) { XLSheet1Modified(); };
 
     ReadSettings();
@@ -278,6 +280,13 @@ bool TFormEditBase1::FormCloseQuery()
 void TFormEditBase1::StopWorkers()
 {
     XLSheet1->FillState = 2;
+    if (Timer2)
+        Timer2->stop();
+    if (Filler)
+        Filler->Stop();
+    if (Timer1)
+        Timer1->stop();
+    StopFileWatcher();
 }
 
 void TFormEditBase1::FormClose()

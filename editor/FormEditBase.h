@@ -32,6 +32,7 @@ class QMenuBar;
 class QProgressBar;
 class QStatusBar;
 class QTabBar;
+class QTimer;
 class QToolBar;
 class QToolButton;
 class QComboBox;
@@ -39,11 +40,14 @@ class QComboBox;
 namespace ql {
 class TXLGrid;
 class TXLSheet;
+struct TXLRect;
 } // namespace ql
 
 namespace ql::kelmo {
 
 class TImpExpMenus;
+class TBackgroundFiller;
+class TFileWatcher;
 class TStartPage;
 
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
@@ -162,11 +166,35 @@ public:
     void FillLenPole();
     void XLSheet1Modified();
 
-    // ---- Tables and filling (EditorTables.cpp) ----
+    // ---- Filling on demand (CellFilling.cpp) ----
+    // The sheet's fill handler: the stored cell at (col, row) of the shown table, or an empty
+    // plain cell; no modified mark.
     void FillCellOnDemand(int col, int row);
-    // Cells filled while the grid painted: one queued repaint shows them whole.
-    void RepaintAfterFill();
+    // Stops the background filler and fills every cell (before storing, printing, searching).
     void FillAllCells();
+    // Sheet coordinates, column by column. A command that changes cells fills them first:
+    // what it wrote into a cell still unfilled would be replaced when the cell is filled.
+    void FillCellRange(const TXLRect& rect);
+    // Marks the sheet unfilled and starts the background filler 100 ms later (Timer2).
+    void StartBackgroundFill();
+    void Timer2Timer();
+    // The grid's click: the selected cells are filled.
+    void StringGridTableClick();
+    QTimer* Timer2 = nullptr;
+    TBackgroundFiller* Filler = nullptr;
+
+    // ---- Reloading a file changed elsewhere (DocumentReload.cpp) ----
+    // Watches FFileName from its present size (nothing for an unnamed document).
+    void StartFileWatcher();
+    void StopFileWatcher();
+    void EnableReloadTimer();
+    // Reloads once the window is free for it; waits for the next tick otherwise.
+    void Timer1Timer();
+    // The watch under way, or null.
+    TFileWatcher* FWatcher = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // ---- Tables (EditorTables.cpp) ----
     void StoreSheet();
     // Shows table newTab; the sheet of the table being left is stored first.
     void TabSetChange(int newTab);
@@ -219,6 +247,17 @@ public:
     // Where the file dialogs start: the document's folder, else the last one used.
     QString DialogFolder() const;
 
+    // ---- Printing, reports and charts (EditorPrinting.cpp, EditorReports.cpp, ChartLaunch.cpp) ----
+    void PrintMenuClick();
+    void PreviewPrintMenuClick();
+    void CreateReportClick();
+    void DiagramMenuClick();
+    void OpenDiagramMenuClick();
+    // The cells col1..col2 x row1..row2 (inclusive) of the shown table, and the document's path,
+    // as a new exchange base for the chart viewer; its name, or empty when it was not written
+    // (the user was told why).
+    QString WriteChartFile(int col1, int col2, int row1, int row2);
+
     // ---- Scripts ----
     // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
     // another window exposed; a read-only document exposes nothing. The window itself and its
@@ -261,6 +300,9 @@ private:
     void MoveShownTable(int step);
     // Inserts or deletes the current cell's row or column in the stored table.
     void EditShownLine(bool row, bool insert);
+    void SetUpCellFilling();
+    void SetUpReload();
+    bool ReloadMustWait() const;
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);
     void ShowStartPage(bool visible);
@@ -274,6 +316,8 @@ private:
     void TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName);
     void ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName);
     void StopWorkers();
+    // SaveDocument's writing, without the watch around it.
+    bool WriteDocument();
     bool StartPageVisible() const;
     QString HelpFile(const QString& stem) const;
 
@@ -281,7 +325,7 @@ private:
     int m_shownTable = 0;
     bool m_closing = false; // the program closes the window: no more questions
     bool m_firstPaintSeen = false;
-    bool m_repaintQueued = false; // cells were filled while the grid painted
+    TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QAction* m_clickedItem = nullptr;
     std::set<const QAction*> m_laterItems;
     std::map<QString, QAction*> m_actions;

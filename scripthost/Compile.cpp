@@ -203,6 +203,9 @@ std::string TFormCompileAndRun::RunScript(const std::string& Script, bool Report
             result.output.clear();
         }
         m_runActive = false;
+        // The program's components get their own handlers back; events of script objects that
+        // still fire are dropped, as no run is active.
+        DisplacedEventHandlers.restoreAll();
     }
 
     if (!result.error.empty()) {
@@ -223,6 +226,16 @@ bool TFormCompileAndRun::EvalInRun(const std::string& code, const char* label)
     if (m_engine->evalString(code, label))
         return true;
     // The script ends: it must not stay waiting in a window it opened.
+    comp::endModalLoops();
+    return false;
+}
+
+bool TFormCompileAndRun::CallInRun(const std::string& func, const std::vector<std::string>& args, const char* label)
+{
+    if (!m_engine || !m_runActive)
+        return false;
+    if (m_engine->callFunction(func, args, label))
+        return true;
     comp::endModalLoops();
     return false;
 }

@@ -3,6 +3,7 @@
 // scripts may call and the state those functions share between calls. Scripts run one at a time,
 // on the main thread, through RunScript.
 #include "BaseSlots.h"
+#include "EventBindings.h"
 #include "NativeLibrary.h"
 #include "ScriptEngine.h"
 #include "ScriptValue.h"
@@ -62,6 +63,9 @@ public:
     // is active or the code failed (the run's error text then says why). A failure ends the script,
     // so the modal windows it waits in are closed too.
     bool EvalInRun(const std::string& code, const char* label = kHostCodeLabel);
+    // Calls a function of the running script by name with text arguments (event handlers); false,
+    // with the same consequences, when no run is active or the call ended the script.
+    bool CallInRun(const std::string& func, const std::vector<std::string>& args, const char* label = kHostCodeLabel);
 
     bool engineActive() const { return m_engine != nullptr; }
     // Why the engine is inactive; empty while it is active.
@@ -76,6 +80,8 @@ public:
 
     // Host state shared by the script functions.
     std::vector<std::string> EventBindings;
+    // Handlers of the program's components that bindings replaced; back when the run ends.
+    DisplacedHandlers DisplacedEventHandlers;
     BaseSlots BaseSlotsTable;
     HostVariableStore HostVariables;
     std::string IncludeDir;

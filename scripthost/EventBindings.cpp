@@ -38,16 +38,32 @@ void RenameBindings(std::vector<std::string>& Bindings, const std::string& OldNa
     }
 }
 
-std::string FindBoundFunction(
+std::optional<EventBinding> FirstBinding(
     const std::vector<std::string>& Bindings, const std::string& Name, const std::string& Event)
 {
     const std::string name = ansiLowerCase(Name), event = ansiLowerCase(Event);
     for (const std::string& entry : Bindings) {
-        const EventBinding b = SplitBinding(entry);
+        EventBinding b = SplitBinding(entry);
         if (b.event == event && (b.name.empty() || b.name == name))
-            return b.func;
+            return b;
     }
-    return {};
+    return std::nullopt;
+}
+
+std::string FindBoundFunction(
+    const std::vector<std::string>& Bindings, const std::string& Name, const std::string& Event)
+{
+    const auto b = FirstBinding(Bindings, Name, Event);
+    return b ? b->func : std::string();
+}
+
+void DisplacedHandlers::restoreAll()
+{
+    // Taken first: a restore may raise an event that binds again.
+    std::vector<std::function<void()>> restores = std::move(m_restores);
+    m_restores.clear();
+    for (auto it = restores.rbegin(); it != restores.rend(); ++it)
+        (*it)();
 }
 
 } // namespace ql

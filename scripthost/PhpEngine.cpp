@@ -381,6 +381,59 @@ bool evalInScript(const std::string& code, const char* label)
     return ok;
 }
 
+bool isScriptIdentifier(const std::string& name)
+{
+    auto start = [](unsigned char c) { return c == '_' || ((c | 0x20) >= 'a' && (c | 0x20) <= 'z') || c >= 0x80; };
+    if (name.empty() || !start(static_cast<unsigned char>(name[0])))
+        return false;
+    for (unsigned char c : name)
+        if (!start(c) && !(c >= '0' && c <= '9'))
+            return false;
+    return true;
+}
+
+// Ends the script with the engine's complaint about a call of a function that does not exist.
+void reportUndefinedFunction(const char* name, size_t nameLen, const char* label)
+{
+    zend_string* message = zend_strpprintf(0, "Call to undefined function %.*s()", int(nameLen), name);
+    storeError("Fatal error", ZSTR_VAL(message), ZSTR_LEN(message), label, 1);
+    zend_string_release(message);
+    g.ending = true;
+    throwStop();
+}
+
+// Calls a function of the script with text arguments. Nothing here owns a destructor: a bailout
+// inside the call may pass these frames.
+bool callInScript(const char* name, size_t nameLen, const std::string* args, uint32_t argc, const char* label)
+{
+    zend_string* key = zend_string_init(name, nameLen, 0);
+    zend_string* lower = zend_string_tolower(key);
+    zend_string_release(key);
+    zend_function* fn = static_cast<zend_function*>(zend_hash_find_ptr(EG(function_table), lower));
+    zend_string_release(lower);
+    if (!fn) {
+        reportUndefinedFunction(name, nameLen, label);
+        return false;
+    }
+    zval* params = argc ? static_cast<zval*>(safe_emalloc(argc, sizeof(zval), 0)) : nullptr;
+    for (uint32_t i = 0; i < argc; ++i)
+        ZVAL_STRINGL(&params[i], args[i].data(), args[i].size());
+    zval rv;
+    ZVAL_UNDEF(&rv);
+    zend_call_known_function(fn, nullptr, nullptr, &rv, argc, params, nullptr);
+    zval_ptr_dtor(&rv);
+    for (uint32_t i = 0; i < argc; ++i)
+        zval_ptr_dtor(&params[i]);
+    if (params)
+        efree(params);
+    // An exception that leaves the handler ends the run like an error; the script cannot catch it.
+    if (EG(exception) && !zend_is_unwind_exit(EG(exception))) {
+        reportException();
+        throwStop();
+    }
+    return !EG(exception) && !g.ending;
+}
+
 int registerExtensions()
 {
     if (g.originalRegisterExtensions() == FAILURE)
@@ -610,6 +663,31 @@ public:
         zend_try
         {
             ok = evalInScript(code, label.c_str());
+        }
+        zend_catch
+        {
+            // Passed on by the dispatcher once the host's frames are left.
+            g.bailPending = true;
+            g.ending = true;
+            EG(current_execute_data) = saved;
+        }
+        zend_end_try();
+        return ok;
+    }
+
+    bool callFunction(const std::string& name, const std::vector<std::string>& args, const std::string& label) override
+    {
+        if (!g.inRun || g.ending || g.bailPending || EG(exception) || !EG(current_execute_data))
+            return false;
+        if (!isScriptIdentifier(name)) {
+            reportUndefinedFunction(name.data(), name.size(), label.c_str());
+            return false;
+        }
+        zend_execute_data* volatile saved = EG(current_execute_data);
+        volatile bool ok = false;
+        zend_try
+        {
+            ok = callInScript(name.data(), name.size(), args.data(), uint32_t(args.size()), label.c_str());
         }
         zend_catch
         {

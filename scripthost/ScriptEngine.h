@@ -47,6 +47,12 @@ public:
     // of the current call; errors report `label` as their source. False when nothing runs, when the
     // code failed or when the run is ending; the run's error text says why.
     virtual bool evalString(const std::string& code, const std::string& label) = 0;
+    // Calls a function of the running script by name with text arguments, from the place of the
+    // current call; no argument is ever read as code. A name that is no identifier or names no
+    // function, an error inside the function or an exception leaving it ends the script, with
+    // `label` as the source of the engine's own complaints; false then, or when nothing runs.
+    virtual bool callFunction(const std::string& name, const std::vector<std::string>& args, const std::string& label)
+        = 0;
 };
 
 // The one symbol the host looks up in the module.

@@ -3,6 +3,7 @@
 // the host starts the engine and is not changed afterwards.
 #include "BaseFunctions.h"
 #include "Compile.h"
+#include "EventBridge.h"
 #include "GeneralFunctions.h"
 #include "NativeLibrary.h"
 #include "ObjectBridge.h"
@@ -19,7 +20,7 @@ constexpr auto U = ScriptParamKind::Any;
 
 using HostHandler = ScriptValue (*)(TFormCompileAndRun&, ScriptCall&);
 
-// Functions whose work belongs to events or indexed paths: declared with
+// Functions whose work belongs to indexed paths: declared with
 // their parameters so that scripts see the whole interface and its checks, answering null until
 // that work is in place.
 ScriptValue notYetAvailable(TFormCompileAndRun&, ScriptCall&)
@@ -40,7 +41,7 @@ const std::vector<Declaration>& declarations()
         { "setprop", { { "Comp", S }, { "Property", S }, { "import", U } }, setpropFunction },
         { "getprop", { { "comp", S }, { "property", S } }, getpropFunction },
         { "getprop2", { { "comp", S }, { "prop", A }, { "prop2", S } }, getprop2Function },
-        { "setevent", { { "comp", S }, { "event", S }, { "func", S } }, notYetAvailable },
+        { "setevent", { { "comp", S }, { "event", S }, { "func", S } }, seteventFunction },
         { "setpropasprop", { { "comp1", S }, { "property1", S }, { "comp2", S }, { "property2", S } },
             setpropaspropFunction },
         { "setprop2", { { "comp", S }, { "property", A }, { "underprop", S }, { "import", U } }, setprop2Function },

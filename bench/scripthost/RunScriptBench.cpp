@@ -1,5 +1,6 @@
-// Runs per second of a formula-shaped script through RunScript, beside the same expression
-// evaluated 10,000 times inside one request; the ratio is the cost of one run's overhead.
+// Runs per second of a formula-shaped script through RunScript (reading variables, its text
+// different every run), beside the same work done 10,000 times inside one request; the ratio is
+// the cost of one run's overhead.
 // Then the values that cross between scripts and host functions: 10,000 calls of a host function
 // with two scalars, and with a 100-item array, inside one request; and script values built,
 // copied and read by the host alone (an array of 1,000 items per round).
@@ -17,14 +18,23 @@ namespace {
 
 ql::TFormCompileAndRun* g_host = nullptr;
 
-const std::string formula = "var\r\nCOLN=3;ROWN=12;\r\nend var\r\necho 1+2;";
 constexpr int kInRequest = 10000;
+
+// A formula reading variables, its text different every run (as the cells of a table are), so
+// that neither a compiler's folding of constants nor a cache of one text flatters the figure.
+std::string varyingFormula(int n)
+{
+    return "var\r\nCOLN=3;ROWN=12;\r\nend var\r\n$a = " + std::to_string(n) + "; $b = " + std::to_string(n % 7)
+        + "; echo $a * 2 + $b;";
+}
 
 void BM_FormulaRunScript(benchmark::State& state)
 {
+    int n = 0;
     for (auto _ : state) {
-        std::string out = g_host->RunScript(formula, false, false);
-        if (out != "3")
+        ++n;
+        std::string out = g_host->RunScript(varyingFormula(n), false, false);
+        if (out != std::to_string(n * 2 + n % 7))
             state.SkipWithError(out.c_str());
         benchmark::DoNotOptimize(out);
     }
@@ -32,13 +42,15 @@ void BM_FormulaRunScript(benchmark::State& state)
 }
 BENCHMARK(BM_FormulaRunScript);
 
+// The same work inside one request: variables read and a value that changes every time.
 void BM_ExpressionInOneRequest(benchmark::State& state)
 {
-    const std::string script = "var\r\nCOLN=3;ROWN=12;\r\nend var\r\nfor ($i = 0; $i < " + std::to_string(kInRequest)
-        + "; $i++) { echo 1+2; }";
+    const std::string script = "var\r\nCOLN=3;ROWN=12;\r\nend var\r\nfor ($i = 1; $i <= " + std::to_string(kInRequest)
+        + "; $i++) { $a = $i; $b = $i % 7; echo $a * 2 + $b, ' '; }";
+    const std::string last = std::to_string(kInRequest * 2 + kInRequest % 7) + " ";
     for (auto _ : state) {
         std::string out = g_host->RunScript(script, false, false);
-        if (out.size() != size_t(kInRequest))
+        if (out.size() < last.size() || out.compare(out.size() - last.size(), last.size(), last) != 0)
             state.SkipWithError(out.c_str());
         benchmark::DoNotOptimize(out);
     }

@@ -27,11 +27,30 @@ Rc4Key rc4KeyFor(std::string_view key, int bits)
 
 void rc4Apply(const Rc4Key& key, void* data, size_t size)
 {
+    Rc4Stream(key).apply(data, data, size);
+}
+
+struct Rc4Stream::State {
     arcfour_ctx ctx;
-    arcfour_set_key(&ctx, key.size(), key.data());
-    auto* p = static_cast<uint8_t*>(data);
-    arcfour_crypt(&ctx, size, p, p);
-    std::memset(&ctx, 0, sizeof ctx);
+};
+
+Rc4Stream::Rc4Stream(const Rc4Key& key)
+    : m_state(std::make_unique<State>())
+{
+    arcfour_set_key(&m_state->ctx, key.size(), key.data());
+}
+
+Rc4Stream::Rc4Stream(Rc4Stream&& other) noexcept = default;
+
+Rc4Stream::~Rc4Stream()
+{
+    if (m_state)
+        std::memset(&m_state->ctx, 0, sizeof m_state->ctx);
+}
+
+void Rc4Stream::apply(const void* src, void* dest, size_t size)
+{
+    arcfour_crypt(&m_state->ctx, size, static_cast<uint8_t*>(dest), static_cast<const uint8_t*>(src));
 }
 
 } // namespace ql

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 namespace ql {
@@ -16,5 +17,22 @@ Rc4Key rc4KeyFromDigest(const uint8_t* digest, int bits);
 Rc4Key rc4KeyFor(std::string_view key, int bits);
 // Enciphers or deciphers (the same operation) in place.
 void rc4Apply(const Rc4Key& key, void* data, size_t size);
+
+// The cipher applied in steps: each step goes on with the key stream where the last one
+// ended, so a file can be deciphered piece by piece. The state is wiped when it is destroyed.
+class Rc4Stream {
+public:
+    explicit Rc4Stream(const Rc4Key& key);
+    Rc4Stream(Rc4Stream&& other) noexcept;
+    Rc4Stream& operator=(Rc4Stream&&) = delete;
+    ~Rc4Stream();
+
+    // dest may be src (in place); otherwise the two must not overlap.
+    void apply(const void* src, void* dest, size_t size);
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};
 
 } // namespace ql

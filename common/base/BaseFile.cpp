@@ -34,6 +34,8 @@
 #include "BaseCipher.h"
 #include "BaseFileParts.h"
 #include "BaseFileReplace.h"
+#include "DecipherAhead.h"
+#include "FormatOwners.h"
 #include "Maps.h"
 #include "SystemKeys.h"
 #include "TableFunc.h"
@@ -85,10 +87,13 @@ std::string_view trimRight(std::string_view s)
 // so no count from the file can make us read beyond it or allocate for data it lacks.
 class In {
 public:
-    explicit In(std::string_view bytes)
+    // With ahead, bytes are being deciphered into while they are read: a read waits for them.
+    explicit In(std::string_view bytes, const DecipherAhead* ahead = nullptr)
         : m_begin(reinterpret_cast<const uint8_t*>(bytes.data()))
         , m_p(m_begin)
         , m_end(m_begin + bytes.size())
+        , m_ready(ahead ? m_begin : m_end)
+        , m_ahead(ahead)
     {
     }
 
@@ -99,6 +104,8 @@ public:
     {
         if (n > left())
             throw DamagedFile();
+        if (n > uint64_t(m_ready - m_p))
+            m_ready = m_begin + m_ahead->WaitFor(size_t(offset() + n));
     }
     uint8_t u8()
     {
@@ -134,6 +141,8 @@ private:
     const uint8_t* m_begin;
     const uint8_t* m_p;
     const uint8_t* m_end;
+    mutable const uint8_t* m_ready; // bytes below are there to be read
+    const DecipherAhead* m_ahead;
 };
 
 // Output buffer, written in one pass; large ones come from the bulk allocator.
@@ -152,6 +161,13 @@ public:
     char* data() { return m_p; }
     std::string_view view() const { return { m_p, m_n }; }
     void wipe() { std::memset(m_p, 0, m_n); }
+    // n more bytes, left for the caller to write.
+    char* extend(size_t n)
+    {
+        room(n);
+        m_n += n;
+        return m_p + m_n - n;
+    }
 
     // Makes room for k bytes, which the put* calls below may then write unchecked.
     void reserve(size_t k) { room(k); }
@@ -657,28 +673,8 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
     });
 }
 
-// Formats compared by value, for sharing equal ones on load and on save.
-struct FormatHash {
-    size_t operator()(const TFormating* f) const
-    {
-        size_t h = std::hash<std::string_view>()(f->Fonts.Name);
-        auto mix = [&h](uint64_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
-        mix(uint32_t(f->Color));
-        mix(uint32_t(f->Fonts.Color));
-        mix(uint32_t(f->Fonts.Size));
-        mix(f->Fonts.Style | (f->VertAlign << 8) | (f->Frame << 16) | (uint64_t(f->WrapMode) << 24)
-            | (uint64_t(f->HorzAlign) << 32));
-        mix(uint32_t(f->Indent));
-        for (int i = 0; i < kBorderSides; ++i)
-            mix(f->BorderStyles[size_t(i)] | (uint64_t(uint32_t(f->BorderColors[size_t(i)])) << 8));
-        return h;
-    }
-};
-struct FormatEqual {
-    bool operator()(const TFormating* a, const TFormating* b) const { return SameFormat(*a, *b); }
-};
-
-// Exact equality, the character set included: cells that share a format read the same.
+// Exact equality, the character set included: cells that share a format read the same (the
+// hash leaves the character set out, which a stricter equality keeps sound).
 struct FormatSameBytes {
     bool operator()(const TFormating* a, const TFormating* b) const
     {
@@ -709,7 +705,7 @@ void prepareCells(TCellList& list, int32_t cellCount)
     if (list.size() < size_t(cellCount))
         list.resize(size_t(cellCount));
     // Built only when a cell without format turns up: the first owner of each format.
-    std::unordered_map<const TFormating*, int32_t, FormatHash, FormatEqual> owners;
+    TFormatOwners owners;
     bool ownersBuilt = false;
     int32_t defaultOwner = -1;
     for (int32_t i = 0; i < cellCount; ++i) {
@@ -722,29 +718,26 @@ void prepareCells(TCellList& list, int32_t cellCount)
             continue;
         if (obj->Formating) {
             if (ownersBuilt)
-                owners.emplace(obj->Formating.get(), i);
+                owners.Add(obj->Formating.get(), i);
             continue;
         }
         if (!ownersBuilt) {
             for (int32_t j = 0; j < i; ++j) {
                 const TGridObj* o = list[size_t(j)].Object.get();
                 if (o->SharedFormat < 0 && o->Formating)
-                    owners.emplace(o->Formating.get(), j);
+                    owners.Add(o->Formating.get(), j);
             }
             ownersBuilt = true;
         }
-        if (defaultOwner < 0) {
-            const auto found = owners.find(&defaultFormat());
-            if (found != owners.end())
-                defaultOwner = found->second;
-        }
+        if (defaultOwner < 0)
+            defaultOwner = owners.Owner(defaultFormat());
         if (defaultOwner >= 0) {
             obj->SharedFormat = defaultOwner;
             obj->Formating = list[size_t(defaultOwner)].Object->Formating;
         } else {
             obj->SharedFormat = -1;
             obj->Formating = std::make_shared<TFormating>(defaultFormat());
-            owners.emplace(obj->Formating.get(), i);
+            owners.Add(obj->Formating.get(), i);
             defaultOwner = i;
         }
     }
@@ -845,27 +838,36 @@ bool writeTable(Out& out, Out* index, const Layout& layout, const TArrayList& ba
     return true;
 }
 
-// Tries both key lengths, the configured one first; true (and data deciphered in place)
-// when one of them shows the table marker.
-bool decipherBase(char* data, size_t size, std::string_view key)
+// A wrong key shows in the header: the key lengths are tried on a prefix of this size.
+constexpr size_t kCipherProbe = size_t(1) << 20;
+
+// Tries both key lengths, the configured one first, on the first bytes of src deciphered into
+// dest; the stream of the key that shows the table marker, set to go on after them, or none.
+std::optional<Rc4Stream> startDeciphering(const char* src, char* dest, size_t size, std::string_view key)
 {
     const int first = cipherKeyBits();
     const int lengths[2] = { first, first == 40 ? 128 : 40 };
-    // A wrong key shows in the header; test on a prefix before deciphering it all.
-    const size_t probe = std::min<size_t>(size, size_t(1) << 20);
-    std::string head;
+    const size_t probe = std::min(size, kCipherProbe);
     for (const int bits : lengths) {
-        const Rc4Key k = rc4KeyFor(key, bits);
-        head.assign(data, probe);
-        rc4Apply(k, head.data(), head.size());
-        const bool shown = markerState(head) == MarkerState::Shown;
-        std::fill(head.begin(), head.end(), '\0');
-        if (shown) {
-            rc4Apply(k, data, size);
-            return true;
-        }
+        Rc4Stream stream(rc4KeyFor(key, bits));
+        stream.apply(src, dest, probe);
+        if (markerState(std::string_view(dest, probe)) == MarkerState::Shown)
+            return stream;
     }
-    return false;
+    return std::nullopt;
+}
+
+// As startDeciphering, all of data in place; data is left as it was when no key fits.
+bool decipherBase(char* data, size_t size, std::string_view key)
+{
+    const std::string head(data, std::min(size, kCipherProbe));
+    std::optional<Rc4Stream> stream = startDeciphering(head.data(), data, size, key);
+    if (!stream) {
+        std::memcpy(data, head.data(), head.size());
+        return false;
+    }
+    stream->apply(data + head.size(), data + head.size(), size - head.size());
+    return true;
 }
 
 bool writable(const TArrayList& base)
@@ -958,10 +960,10 @@ bool encodeBase(TArrayList& base, std::optional<Out>& o, Out* ix)
     return writeBase(base, *o, ix);
 }
 
-BaseFileReason readBase(std::string_view bytes, TArrayList& base)
+BaseFileReason readBase(std::string_view bytes, TArrayList& base, const DecipherAhead* ahead = nullptr)
 {
     try {
-        In in(bytes);
+        In in(bytes, ahead);
         const Header h = readHeader(in);
         base.StorageMode = h.mode;
         if (isMode2(h.mode)) {
@@ -1269,15 +1271,18 @@ BaseFileOutcome LoadBaseFile(const QString& fileName, TArrayList& base, const An
             return BaseFileOutcome::failed(read);
         }
         const Look look = lookOf(view, view.size());
-        // The plain text of an enciphered base stays in memory.
+        // The plain text of an enciphered base stays in memory. It is deciphered straight from
+        // the mapping, and the tables are read while the rest is deciphered behind the key check.
         Out plain(view.size());
         const WipeOnExit wipe { plain };
-        plain.bytes(view);
-        file.Unmap();
-        if (!decipherBase(plain.data(), plain.pos(), password))
+        char* dest = plain.extend(view.size());
+        std::optional<Rc4Stream> stream = startDeciphering(view.data(), dest, view.size(), password);
+        if (!stream)
             return BaseFileOutcome::failed(
                 look == Look::Damaged ? BaseFileReason::Damaged : BaseFileReason::WrongPassword);
-        return BaseFileOutcome::failed(readBase(plain.view(), base));
+        // Destroyed first: the thread stops writing before the wipe and the unmapping.
+        const DecipherAhead ahead(std::move(*stream), view.data(), dest, view.size(), kCipherProbe);
+        return BaseFileOutcome::failed(readBase(plain.view(), base, &ahead));
     } catch (const std::bad_alloc&) {
         return BaseFileOutcome::failed(BaseFileReason::OutOfMemory);
     }
@@ -1342,18 +1347,18 @@ void ShareEqualFormats(TCellList& list, int32_t cellCount)
 {
     const size_t cells = std::min(list.size(), size_t(std::max(cellCount, 0)));
     // The first owner of each format; a later owner of an equal one joins it.
-    std::unordered_map<const TFormating*, int32_t, FormatHash, FormatEqual> owners;
+    TFormatOwners owners;
     std::unordered_map<int32_t, int32_t> joined; // former owner -> the owner it now shares
     for (size_t i = 0; i < cells; ++i) {
         TGridObj* obj = list[i].Object.get();
         if (!obj || obj->SharedFormat >= 0 || !obj->Formating)
             continue; // cells that share are never compared: their format is another cell's
-        const auto [found, first] = owners.emplace(obj->Formating.get(), int32_t(i));
+        const auto [owner, first] = owners.Add(obj->Formating.get(), int32_t(i));
         if (first)
             continue;
-        obj->SharedFormat = found->second;
-        obj->Formating = list[size_t(found->second)].Object->Formating;
-        joined.emplace(int32_t(i), found->second);
+        obj->SharedFormat = owner;
+        obj->Formating = list[size_t(owner)].Object->Formating;
+        joined.emplace(int32_t(i), owner);
     }
     if (joined.empty())
         return;

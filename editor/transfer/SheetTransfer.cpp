@@ -1,5 +1,6 @@
 #include "SheetTransfer.h"
 
+#include "FormatOwners.h"
 #include "XLPictures.h"
 #include "XLSheet.h"
 #include "XLValues.h"
@@ -12,6 +13,9 @@
 namespace ql {
 
 namespace {
+
+std::unique_ptr<TGridObj> gridObjFromCell(const TCellListPtr& list, TXLSheet& sheet, int col, int row,
+    bool withFormatting, TStorageMode storageMode, TFormatOwners* owners);
 
 bool SameName(std::string_view a, const char* b)
 {
@@ -310,6 +314,9 @@ void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& li
         table.RowHeights[size_t(k - j)] = sheet.GetSize(k, axRows);
     table.CellCount = cols * rows;
 
+    // Cells are stored in index order and each looks for its format below itself, as the
+    // owners' index needs.
+    TFormatOwners owners;
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             TXLCell* cell = sheet.FindCell(c, r);
@@ -318,7 +325,7 @@ void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& li
                 continue;
             const int index = c + r * cols;
             std::unique_ptr<TGridObj> obj
-                = GridObjFromSheetCell(list, sheet, c, r, base.WithFormatting != 0, base.StorageMode);
+                = gridObjFromCell(list, sheet, c, r, base.WithFormatting != 0, base.StorageMode, &owners);
             // What the sheet does not show stays as it was stored: a data block of another kind
             // of cell and the reserved field of the format block.
             if (const TGridObj* old = GetCellObjAt(list, index)) {
@@ -381,8 +388,11 @@ void ApplyGridObjToSheet(
         ApplyFormat(cell, *obj, *obj->Formating);
 }
 
-std::unique_ptr<TGridObj> GridObjFromSheetCell(
-    const TCellListPtr& list, TXLSheet& sheet, int col, int row, bool withFormatting, TStorageMode storageMode)
+namespace {
+
+// As GridObjFromSheetCell; with owners, the equal earlier format is found through them.
+std::unique_ptr<TGridObj> gridObjFromCell(const TCellListPtr& list, TXLSheet& sheet, int col, int row,
+    bool withFormatting, TStorageMode storageMode, TFormatOwners* owners)
 {
     auto obj = std::make_unique<TGridObj>();
     obj->Formating = nullptr;
@@ -431,15 +441,24 @@ std::unique_ptr<TGridObj> GridObjFromSheetCell(
         // copy of their own.
         TFormating format {};
         ReadFormat(src, format);
-        const int shared = storageMode == TStorageMode::SharedFormats && col >= 0 && list
-            ? FindEqualFormat(list, format, col + row * sheet.ColCount())
-            : -1;
+        const int index = col + row * sheet.ColCount();
+        int shared = -1;
+        if (storageMode == TStorageMode::SharedFormats && col >= 0 && list)
+            shared = owners ? owners->FindBelow(*list, format, index) : FindEqualFormat(list, format, index);
         if (shared >= 0)
             obj->SharedFormat = shared;
         else
             obj->Formating = std::make_shared<TFormating>(format);
     }
     return obj;
+}
+
+} // namespace
+
+std::unique_ptr<TGridObj> GridObjFromSheetCell(
+    const TCellListPtr& list, TXLSheet& sheet, int col, int row, bool withFormatting, TStorageMode storageMode)
+{
+    return gridObjFromCell(list, sheet, col, row, withFormatting, storageMode, nullptr);
 }
 
 } // namespace ql

@@ -12,6 +12,7 @@
 #include <QUrl>
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace ql {
@@ -146,6 +147,9 @@ public:
     TXLCellClass GetCellClass() override;
 
     ql::Variant GetValue() override { return ql::Variant::fromInt(m_value); }
+    // The text the value gives, without making a variant and a wide string for it (storing a
+    // table reads it for every cell).
+    ql::AnsiString GetAsString() override { return std::to_string(m_value); }
     // Only a value whose text is an integer; anything else leaves the cell as it is.
     void SetValue(const ql::Variant& value) override;
     int32_t GetAsInteger() override { return m_value; }

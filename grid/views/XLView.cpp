@@ -758,6 +758,33 @@ void TXLView::PaintPageLayout(QPainter& p, const TXLRect& blockRect)
     }
 }
 
+void TXLView::FillBlock(const TXLRect& block)
+{
+    // Cells the host fills on demand are filled before the layout (colours, merged ranges) is
+    // read, so this paint shows them whole and none has to follow it.
+    TXLCustomSheet* sheet = m_section->Sheet();
+    if (!sheet->OnFillCell || block.IsEmpty())
+        return;
+    const auto unfilled = [&](int col, int row) {
+        const QPoint at = m_section->SectionToSheet(QPoint(col, row));
+        const TXLCell* cell = sheet->FindCell(at.x(), at.y());
+        return !cell || !cell->Filled();
+    };
+    bool any = false;
+    for (int row = block.Top; row < block.Bottom && !any; ++row)
+        for (int col = block.Left; col < block.Right && !any; ++col)
+            any = unfilled(col, row);
+    if (!any)
+        return;
+    sheet->WhileUpdating([&] {
+        for (int row = block.Top; row < block.Bottom; ++row)
+            for (int col = block.Left; col < block.Right; ++col) {
+                const QPoint at = m_section->SectionToSheet(QPoint(col, row));
+                sheet->FillCell(at.x(), at.y());
+            }
+    });
+}
+
 void TXLView::PaintPane(QPainter& p, const QRect& updateRect)
 {
     TXLPaintingScope painting;
@@ -769,6 +796,8 @@ void TXLView::PaintPane(QPainter& p, const QRect& updateRect)
     const TXLRect block = UpdateRectToBlock(update);
     bool visible = false;
     const TXLRect blockRect = CellsToDevice(block, 0, &visible);
+    if (m_section && visible)
+        FillBlock(block);
     if (!m_section || block.IsEmpty() || !visible) {
         PaintBackground(p, update);
         XLDrawFocusRect(p, SizeTrackRect());

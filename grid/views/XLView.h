@@ -138,6 +138,8 @@ public:
 
     // Paints the part of the pane within update onto p (what the paint event does).
     void PaintPane(QPainter& p, const QRect& update);
+    // Asks the sheet's host to fill the block's cells (section-local).
+    void FillBlock(const TXLRect& block);
 
     // ---- Mouse sizing feedback, hints, 3-D look ----
     // A line of this pane is being sized with the mouse from oldSize to newSize pixels. Title

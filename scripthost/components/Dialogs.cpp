@@ -100,6 +100,11 @@ bool TOpenDialog::Execute(QWidget* owner)
         dialog.setDirectory(current.absolutePath());
     if (!fileName.isEmpty())
         dialog.selectFile(current.fileName());
+    // What the user does in the dialog, for the events scripts bind.
+    connect(&dialog, &QFileDialog::directoryEntered, this, [this] { raiseEvent(this, "OnFolderChange"); });
+    connect(&dialog, &QFileDialog::currentChanged, this, [this] { raiseEvent(this, "OnSelectionChange"); });
+    connect(&dialog, &QFileDialog::filterSelected, this, [this] { raiseEvent(this, "OnTypeChange"); });
+    connect(&dialog, &QFileDialog::filesSelected, this, [this] { raiseEvent(this, "OnCanClose"); });
     int answer = QDialog::Rejected;
     {
         const ModalScope scope([&dialog] { dialog.reject(); });

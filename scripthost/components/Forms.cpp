@@ -111,6 +111,7 @@ TMainMenu* TForm::menu() const
 
 TForm::~TForm()
 {
+    raiseEvent(this, "OnDestroy");
     if (m_modalLoop)
         m_modalLoop->exit(0);
 }

@@ -129,7 +129,9 @@ INSTANTIATE_TEST_SUITE_P(Contract, CallTable,
         // names are found without regard to case
         Call { "NameInCapitals", "echo PLUS(1, 2), GetVar('never stored') === null ? '-' : '+';", "12-" },
         // a later function answers null, and the script goes on
-        Call { "LaterFunctionAnswersNull", "var_dump(setevent('F', 'OnClick', 'f')); echo 'on';", "NULL\non" }),
+        Call { "LaterFunctionAnswersNull", "var_dump(getordprop('F', ['Font'], 'Size')); echo 'on';", "NULL\non" },
+        // setevent answers false for an object that does not exist
+        Call { "SeteventWithoutObject", "var_dump(setevent('F', 'OnClick', 'f')); echo 'on';", "bool(false)\non" }),
     [](const ::testing::TestParamInfo<Call>& info) { return std::string(info.param.name); });
 
 } // namespace

@@ -138,22 +138,32 @@ int64_t residentBytes()
     return int64_t(resident) * ::sysconf(_SC_PAGESIZE);
 }
 
-void reportRates(benchmark::State& state, int64_t bytes, double plainSeconds)
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// ourSeconds: the wall time of our calls over all iterations.
+void reportRates(benchmark::State& state, int64_t bytes, double plainSeconds, double ourSeconds)
 {
     state.SetItemsProcessed(state.iterations() * kCells); // items/s = cells per second
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_MB"] = double(bytes) / 1e6;
     state.counters["plain_ms"] = plainSeconds * 1e3;
-    // Time of our call divided by the plain system calls for the same bytes.
-    state.counters["x_plain"] = benchmark::Counter(
-        plainSeconds * double(state.iterations()), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    // Time of our call divided by the plain system calls for the same bytes: a bare ratio (a rate
+    // counter would print it as seconds).
+    state.counters["x_plain"] = ourSeconds / double(std::max<int64_t>(state.iterations(), 1)) / plainSeconds;
 }
 
 void BM_SaveBase(benchmark::State& state)
 {
     TArrayList& base = sampleBase();
+    double ours = 0;
     for (auto _ : state) {
-        if (!SaveBase(basePath(), base, false)) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool saved = SaveBase(basePath(), base, false);
+        ours += secondsSince(start);
+        if (!saved) {
             state.SkipWithError("SaveBase failed");
             return;
         }
@@ -162,7 +172,7 @@ void BM_SaveBase(benchmark::State& state)
     double plain = 1e9; // the best of five: the file system's own speed
     for (int i = 0; i < 5; ++i)
         plain = std::min(plain, plainWriteSeconds(bytes));
-    reportRates(state, int64_t(bytes.size()), plain);
+    reportRates(state, int64_t(bytes.size()), plain, ours);
 }
 
 void BM_LoadBase(benchmark::State& state)
@@ -171,19 +181,24 @@ void BM_LoadBase(benchmark::State& state)
         state.SkipWithError("SaveBase failed");
         return;
     }
-    // Measured on the first load of the process: later loads reuse the cell slabs freed before.
+    // The largest resident growth of any round. The cell slabs go back to the system once their
+    // last cell is freed, but the heap keeps part of what the texts freed, so a later round may
+    // grow less than the first.
     static int64_t heap = 0;
+    double ours = 0;
     for (auto _ : state) {
         state.PauseTiming();
         auto loaded = std::make_unique<TArrayList>();
         const int64_t before = residentBytes();
         state.ResumeTiming();
-        if (!LoadBase(basePath(), *loaded, "")) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool read = LoadBase(basePath(), *loaded, "");
+        ours += secondsSince(start);
+        if (!read) {
             state.SkipWithError("LoadBase failed");
             return;
         }
         state.PauseTiming();
-        // The cells and texts the loaded base holds; later rounds reuse freed cell slabs.
         heap = std::max(heap, residentBytes() - before);
         loaded.reset();
         state.ResumeTiming();
@@ -194,7 +209,7 @@ void BM_LoadBase(benchmark::State& state)
     double plain = 1e9;
     for (int i = 0; i < 5; ++i)
         plain = std::min(plain, plainReadSeconds(buffer));
-    reportRates(state, int64_t(bytes.size()), plain);
+    reportRates(state, int64_t(bytes.size()), plain, ours);
     state.counters["loaded_MB"] = double(heap) / 1e6;
 }
 

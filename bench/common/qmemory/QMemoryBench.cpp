@@ -1,9 +1,13 @@
 // Whether the programs should allocate through the own heap: a base of 1M cells is loaded
-// (a text per cell, a stored-attributes object with its own format, the reader's temporary
-// for each text) and then cleared as the base model clears it (every object, then the
-// list), once through the own heap and once through the system allocator, in one run.
+// and then cleared as the base model does it, once through the own heap and once through the
+// system allocator, in one run. Only what the base model still takes from the general heap goes
+// through the allocator under test: each cell's text (longer ones; short ones sit inside the
+// string), the reader's temporary for it, a cell's format text and formula, and the few formats
+// that cells share. The stored-attributes objects come from the cell slab pool and the list
+// from bulk memory, as in the base model, whichever allocator is measured.
 // The summary prints the time and memory ratios against the limits: at most 1.2x the time
 // and 1.5x the memory of the system allocator.
+#include "BulkMemory.h"
 #include "QMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -99,13 +103,16 @@ template <class H> struct GridObj {
     std::uint8_t cellKind = 0;
     Str<H> hint;
     std::int32_t reserved = 0;
-    Formating<H>* formating = nullptr;
+    Formating<H>* formating = nullptr; // the owner's, shared
     std::int32_t sharedFormat = -1;
     ~GridObj()
     {
         if (sharedFormat == -1)
             destroy<Formating<H>, H>(formating);
     }
+    // From the cell slab pool, as the base model's objects are.
+    static void* operator new(std::size_t n) { return ql::cellPoolAllocate(n); }
+    static void operator delete(void* p, std::size_t n) { ql::cellPoolFree(p, n); }
 };
 
 template <class H> struct Entry {
@@ -113,7 +120,7 @@ template <class H> struct Entry {
     GridObj<H>* obj = nullptr;
 };
 
-template <class H> using CellList = std::vector<Entry<H>, Alloc<Entry<H>, H>>;
+template <class H> using CellList = std::vector<Entry<H>, ql::BulkAllocator<Entry<H>>>;
 
 // Cell texts as a base holds them: empty cells, numbers, words and sentences.
 std::size_t textLength(std::uint32_t& seed)
@@ -136,7 +143,7 @@ std::size_t textLength(std::uint32_t& seed)
 
 template <class H> std::unique_ptr<CellList<H>, void (*)(CellList<H>*)> loadBase()
 {
-    auto* list = make<CellList<H>, H>();
+    auto* list = new CellList<H>();
     list->reserve(std::size_t(Columns) * Rows);
     std::uint32_t seed = 12345;
     for (int i = 0; i < Columns * Rows; ++i) {
@@ -144,18 +151,26 @@ template <class H> std::unique_ptr<CellList<H>, void (*)(CellList<H>*)> loadBase
         Str<H> decoded(len, char('a' + i % 26)); // the reader's temporary
         Entry<H>& e = list->emplace_back();
         e.text = decoded;
-        GridObj<H>* obj = make<GridObj<H>, H>();
+        auto* obj = new GridObj<H>();
         obj->format = "0.00";
         if (i % 10 == 0)
             obj->formula = "=sum(A1:A10)*1.18+B1";
-        obj->formating = make<Formating<H>, H>();
+        // Four formats in a table (white and pale rows, text and numbers); the first cell of
+        // each owns it, the others share it.
+        const int owner = (i / Columns % 2) * Columns + i % 2;
+        if (i == owner) {
+            obj->formating = make<Formating<H>, H>();
+        } else {
+            obj->sharedFormat = owner;
+            obj->formating = (*list)[std::size_t(owner)].obj->formating;
+        }
         e.obj = obj;
     }
     // Clearing the base: every entry's object first, then the list with its texts.
     return { list, [](CellList<H>* l) {
                 for (Entry<H>& e : *l)
-                    destroy<GridObj<H>, H>(e.obj);
-                destroy<CellList<H>, H>(l);
+                    delete e.obj;
+                delete l;
             } };
 }
 

@@ -8,13 +8,18 @@
 //   free    the sheet destroyed (closing the window)
 //   load    the same table saved as a base file in storage modes 1, 2 and 3 with formats and
 //           read back: what a fresh process gains loading it, beside the file's own size
-//   cipher  the mode 3 file saved and loaded with a password, beside the same without one
+//   cipher  the mode 3 file saved and loaded with a password, each time beside the same without
+//           one; the ratio is the median of the pairs' ratios
+//   colours a sheet whose every row has a background colour of its own (a format first seen on
+//           every row) stored in mode 3, at 1,000 and 4,000 rows: linear work grows 4x, a search
+//           for the equal format from the table's start for every cell 16x
 //
 // Each step is run --runs times (default 5) on a fresh sheet; the median, the lowest and the
 // highest time are printed, with the ratio to the same work done plainly: the cells' texts and
 // format references copied into a std::vector (fill), that vector's bytes (memory), the texts
 // copied back into the cell list (store) and the vector freed (free). The machine's load
-// average is printed with the figures, which it affects.
+// average is printed with the figures, which it affects. --sheet-only stops after the sheet's
+// steps (fill, memory, store, free), for profiling them.
 #include "SheetTransfer.h"
 #include "XLSheet.h"
 
@@ -28,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h> // mallinfo2
+#include <memory>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -78,11 +84,11 @@ double loadAverage()
 
 // Four formats as a table has them: thin grey borders all round, white and pale rows, text
 // left and numbers right, Arial 10.
-std::shared_ptr<TFormating> makeFormat(bool number, bool pale)
+std::shared_ptr<TFormating> makeFormat(bool number, int32_t background)
 {
     auto f = std::make_shared<TFormating>(TFormating::Default());
     f->Fonts.Size = 10;
-    f->Color = pale ? 0xF4F4F4 : 0xFFFFFF;
+    f->Color = background;
     f->HorzAlign = number ? 1 : 0; // haRight : haLeft
     for (int side = 0; side < 4; ++side) {
         f->BorderStyles[size_t(side)] = 1;
@@ -91,7 +97,9 @@ std::shared_ptr<TFormating> makeFormat(bool number, bool pale)
     return f;
 }
 
-TArrayList makeBase()
+enum class RowColours { TwoAlternating, OnePerRow };
+
+TArrayList makeBase(int rows = kRows, RowColours colours = RowColours::TwoAlternating)
 {
     TArrayList base;
     base.TableCount = 1;
@@ -100,12 +108,13 @@ TArrayList makeBase()
     TTableObj& t = base.Tables[0];
     t.Name = "Scale";
     t.ColCount = kCols;
-    t.RowCount = kRows;
-    t.CellCount = int32_t(kCells);
+    t.RowCount = rows;
+    t.CellCount = rows * kCols;
     t.ColWidths.assign(kCols, 72);
-    t.RowHeights.assign(kRows, 18);
-    auto list = std::make_shared<TCellList>(size_t(kCells));
-    for (int r = 0; r < kRows; ++r)
+    t.RowHeights.assign(size_t(rows), 18);
+    auto list = std::make_shared<TCellList>(size_t(t.CellCount));
+    const bool perRow = colours == RowColours::OnePerRow;
+    for (int r = 0; r < rows; ++r)
         for (int c = 0; c < kCols; ++c) {
             const int i = c + r * kCols;
             const bool number = c % 2 == 1;
@@ -116,9 +125,9 @@ TArrayList makeBase()
             o->ItemIndex = number ? r * 37 + c : 0;
             o->MergeRect = { -1, -1, -1, -1 };
             // The first cell of each format owns it; the others share it.
-            const int owner = (r % 2) * kCols + (c % 2);
+            const int owner = (perRow ? r : r % 2) * kCols + (c % 2);
             if (i == owner)
-                o->Formating = makeFormat(number, r % 2 == 1);
+                o->Formating = makeFormat(number, perRow ? 0x100000 + r : r % 2 == 1 ? 0xF4F4F4 : 0xFFFFFF);
             else
                 o->SharedFormat = owner;
             e.Object = std::move(o);
@@ -130,8 +139,8 @@ TArrayList makeBase()
 // One cell as the editor's on-demand fill does it.
 void fillCell(const TArrayList& base, TXLSheet& sheet, int col, int row)
 {
-    TXLCell* cell = sheet.GetCell(col, row);
-    if (cell->Filled())
+    TXLCell* cell = sheet.FindCell(col, row);
+    if (cell && cell->Filled())
         return;
     const TCellListPtr& list = base.Lists[0];
     const int colCount = base.Tables[0].ColCount;
@@ -144,7 +153,7 @@ void fillCell(const TArrayList& base, TXLSheet& sheet, int col, int row)
 void fillSheet(const TArrayList& base, TXLSheet& sheet)
 {
     LoadTableToSheet(base, 0, base.Lists[0], base.Tables[0], sheet);
-    for (int r = 0; r < kRows; ++r)
+    for (int r = 0; r < base.Tables[0].RowCount; ++r)
         for (int c = 0; c < kCols; ++c)
             fillCell(base, sheet, c, r);
 }
@@ -236,7 +245,6 @@ bool measureBaseFiles(TArrayList& base, int runs)
     const QString path = dir.path() + QStringLiteral("/scale.mb");
     const TStorageMode modes[] = { TStorageMode::Ordinary, TStorageMode::FixedLength, TStorageMode::SharedFormats };
     base.DefaultFieldLength = 16;
-    Series plainSave, plainLoad;
     for (TStorageMode mode : modes) {
         base.StorageMode = mode;
         Series save, load, heap;
@@ -257,26 +265,85 @@ bool measureBaseFiles(TArrayList& base, int runs)
                     " load %.3f s, save %.3f s\n",
             int(mode), heap.median() / 1e6, heap.low() / 1e6, heap.high() / 1e6, double(fileSize) / 1e6,
             heap.median() / double(fileSize), heap.median() < 200e6 ? "met" : "not met", load.median(), save.median());
-        plainSave = save;
-        plainLoad = load;
     }
-    base.Password = "scale-password";
-    Series save, load;
+    // The plain file and the enciphered one are saved and loaded side by side, each pair in the
+    // same moment, so that a change in the machine's load between them does not show as a ratio;
+    // loads are repeated more often than the rest, being short.
+    const QString secretPath = dir.path() + QStringLiteral("/secret.mb");
+    Series save, load, plainSave3, plainLoad3, loadRatio, saveRatio;
     for (int run = 0; run < runs; ++run) {
-        FileRun r;
-        if (!saveAndLoad(base, path, r)) {
-            std::fprintf(stderr, "the base did not save and load with a password\n");
+        base.Password.clear();
+        auto start = Clock::now();
+        const bool plainSaved = SaveBase(path, base, false);
+        plainSave3.values.push_back(secondsSince(start));
+        base.Password = "scale-password";
+        start = Clock::now();
+        if (!plainSaved || !SaveBase(secretPath, base, false)) {
+            std::fprintf(stderr, "the base did not save with a password\n");
             return false;
         }
-        save.values.push_back(r.save);
-        load.values.push_back(r.load);
+        save.values.push_back(secondsSince(start));
+        saveRatio.values.push_back(save.values.back() / plainSave3.values.back());
+    }
+    // Each load's base is freed before the next load, and the order alternates, so that neither
+    // finds the other's memory in use or freed just before.
+    const auto timedLoad = [](const QString& file, const AnsiString& password, Series& times) {
+        auto loaded = std::make_unique<TArrayList>();
+        const auto start = Clock::now();
+        const bool ok = LoadBase(file, *loaded, password) && loaded->Lists[0]->size() == size_t(kCells);
+        times.values.push_back(secondsSince(start));
+        return ok;
+    };
+    for (int run = 0; run < 3 * runs; ++run) {
+        const bool loaded = run % 2 == 0
+            ? timedLoad(path, "", plainLoad3) && timedLoad(secretPath, base.Password, load)
+            : timedLoad(secretPath, base.Password, load) && timedLoad(path, "", plainLoad3);
+        if (!loaded) {
+            std::fprintf(stderr, "the base did not load with a password\n");
+            return false;
+        }
+        loadRatio.values.push_back(load.values.back() / plainLoad3.values.back());
     }
     base.Password.clear();
-    std::printf("cipher  load %.3f s x_plain %.2f, save %.3f s x_plain %.2f (mode 3 without a password: %.3f s, %.3f s)"
-                "  aim < 1.3: %s\n",
-        load.median(), load.median() / plainLoad.median(), save.median(), save.median() / plainSave.median(),
-        plainLoad.median(), plainSave.median(),
-        load.median() / plainLoad.median() < 1.3 && save.median() / plainSave.median() < 1.3 ? "met" : "not met");
+    std::printf(
+        "cipher  load %.3f s x_plain %.2f (%.2f .. %.2f) over %d pairs, save %.3f s x_plain %.2f (%.2f .. %.2f);"
+        " mode 3 without a password beside it: load %.3f s, save %.3f s  aim < 1.3: %s\n",
+        load.median(), loadRatio.median(), loadRatio.low(), loadRatio.high(), 3 * runs, save.median(),
+        saveRatio.median(), saveRatio.low(), saveRatio.high(), plainLoad3.median(), plainSave3.median(),
+        loadRatio.median() < 1.3 && saveRatio.median() < 1.3 ? "met" : "not met");
+    return true;
+}
+
+// Storing a sheet whose every row has a colour of its own, at two sizes; false when a stored
+// table differs from its sheet.
+bool measureRowColours(int runs)
+{
+    const int sizes[] = { 1000, 4000 };
+    Series times[2];
+    for (int k = 0; k < 2; ++k) {
+        TArrayList base = makeBase(sizes[k], RowColours::OnePerRow);
+        for (int i = 0; i < base.Tables[0].CellCount; ++i)
+            GetCellObjAt(base.Lists[0], i);
+        for (int run = 0; run < runs; ++run) {
+            TXLSheet sheet;
+            fillSheet(base, sheet);
+            const auto start = Clock::now();
+            StoreSheetToTable(false, base, base.Lists[0], base.Tables[0], "Scale", sheet);
+            times[k].values.push_back(secondsSince(start));
+            // The last row's first cell owns its colour; the next shares it.
+            const int last = (sizes[k] - 1) * kCols;
+            if (SharedFormatOf(base.Lists[0], last) != -1 || SharedFormatOf(base.Lists[0], last + 2) != last) {
+                std::fprintf(stderr, "the stored colours differ from the shown ones\n");
+                return false;
+            }
+        }
+    }
+    for (int k = 0; k < 2; ++k)
+        std::printf("colours store of %d rows, a colour each: %.4f s (%.4f .. %.4f), %.2f M cells/s\n", sizes[k],
+            times[k].median(), times[k].low(), times[k].high(), double(sizes[k]) * kCols / times[k].median() / 1e6);
+    const double growth = times[1].median() / times[0].median();
+    std::printf("colours 4x the rows took %.1fx the time (linear 4x, quadratic 16x)  aim < 6x: %s\n", growth,
+        growth < 6 ? "met" : "not met");
     return true;
 }
 
@@ -291,9 +358,12 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
     int runs = 5;
-    for (int i = 1; i < argc; ++i)
+    bool sheetOnly = false;
+    for (int i = 1; i < argc; ++i) {
         if (std::strncmp(argv[i], "--runs=", 7) == 0)
             runs = std::max(1, std::atoi(argv[i] + 7));
+        sheetOnly = sheetOnly || std::strcmp(argv[i], "--sheet-only") == 0;
+    }
 
     const double loadBefore = loadAverage();
     TArrayList base = makeBase();
@@ -361,7 +431,7 @@ int main(int argc, char** argv)
         plainHeap.median() / 1e6, heap.median() / plainHeap.median(), heap.median() < 250e6 ? "met" : "not met");
     printTime("store", store, plainStore, 0.15);
     printTime("free", release, plainRelease, 0.1);
-    if (!measureBaseFiles(base, runs))
+    if (!sheetOnly && (!measureBaseFiles(base, runs) || !measureRowColours(runs)))
         return 1;
     std::printf("load average %.1f at the start, %.1f at the end, on %ld cores\n", loadBefore, loadAverage(),
         ::sysconf(_SC_NPROCESSORS_ONLN));

@@ -1,11 +1,15 @@
 #include "BaseCipher.h"
+#include "DecipherAhead.h"
 #include "SystemKeys.h"
 
 #include "Folders.h"
 #include "IniFile.h"
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace ql;
 
@@ -33,6 +37,88 @@ TEST(Rc4Cipher, KeysComeFromTheSha1OfTheKeyBytes)
     EXPECT_EQ(rc4KeyFor("abc", 128),
         (Rc4Key { 0xa9, 0x99, 0x3e, 0x36, 0x47, 0x06, 0x81, 0x6a, 0xba, 0x3e, 0x25, 0x71, 0x78, 0x50, 0xc2, 0x6c }));
     EXPECT_EQ(rc4KeyFor("abc", 40), (Rc4Key { 0xa9, 0x99, 0x3e, 0x36, 0x47, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 }));
+}
+
+namespace {
+
+std::string patternBytes(size_t n)
+{
+    std::string s(n, '\0');
+    for (size_t i = 0; i < n; ++i)
+        s[i] = char((i * 131 + i / 977) & 0xFF);
+    return s;
+}
+
+} // namespace
+
+TEST(Rc4Cipher, StreamInStepsGivesTheSameBytesAsOneGo)
+{
+    const Rc4Key key = rc4KeyFor("steps", 128);
+    const std::string plain = patternBytes(5000);
+    std::string whole = plain;
+    rc4Apply(key, whole.data(), whole.size());
+    ASSERT_NE(whole, plain);
+    const std::vector<size_t> splits[]
+        = { { 5000 }, { 0, 1, 4999 }, { 1, 1, 1, 4997 }, { 256, 256, 4488 }, { 4095, 0, 905 } };
+    for (const std::vector<size_t>& steps : splits) {
+        SCOPED_TRACE(steps.size());
+        Rc4Stream stream(key);
+        std::string out(plain.size(), '\0');
+        size_t at = 0;
+        for (size_t n : steps) {
+            stream.apply(plain.data() + at, out.data() + at, n);
+            at += n;
+        }
+        ASSERT_EQ(at, plain.size());
+        EXPECT_EQ(out, whole);
+        // In place, moved between steps.
+        std::string inPlace = plain;
+        Rc4Stream first(key);
+        first.apply(inPlace.data(), inPlace.data(), steps[0]);
+        Rc4Stream moved(std::move(first));
+        moved.apply(inPlace.data() + steps[0], inPlace.data() + steps[0], plain.size() - steps[0]);
+        EXPECT_EQ(inPlace, whole);
+    }
+}
+
+TEST(DecipherAhead, DeciphersBehindWhatIsDoneAndWaitsForWhatIsAsked)
+{
+    const Rc4Key key = rc4KeyFor("ahead", 40);
+    const std::string plain = patternBytes(size_t(3) << 20);
+    std::string cipher = plain;
+    rc4Apply(key, cipher.data(), cipher.size());
+    for (size_t done : { size_t(0), size_t(1) << 20, plain.size() - 7, plain.size() }) {
+        SCOPED_TRACE(done);
+        std::string dest(plain.size(), '\0');
+        Rc4Stream stream(key);
+        stream.apply(cipher.data(), dest.data(), done);
+        DecipherAhead ahead(std::move(stream), cipher.data(), dest.data(), dest.size(), done);
+        for (size_t n : { size_t(1), size_t(300000), plain.size() / 2, plain.size() - 1, plain.size() }) {
+            const size_t ready = ahead.WaitFor(n);
+            EXPECT_GE(ready, n);
+            EXPECT_LE(ready, plain.size());
+            EXPECT_EQ(dest.compare(0, n, plain, 0, n), 0) << n;
+        }
+        EXPECT_EQ(ahead.WaitFor(plain.size() + 100), plain.size());
+        EXPECT_EQ(dest, plain);
+    }
+}
+
+TEST(DecipherAhead, StoppedEarlyLeavesADecipheredPrefixAndWritesNoMore)
+{
+    const Rc4Key key = rc4KeyFor("stop", 128);
+    const std::string plain = patternBytes(size_t(8) << 20);
+    std::string cipher = plain;
+    rc4Apply(key, cipher.data(), cipher.size());
+    std::string dest(plain.size(), '\0');
+    {
+        DecipherAhead ahead(Rc4Stream(key), cipher.data(), dest.data(), dest.size(), 0);
+    }
+    // Whatever was reached is deciphered; the rest was never written.
+    size_t prefix = 0;
+    while (prefix < dest.size() && dest[prefix] == plain[prefix])
+        ++prefix;
+    EXPECT_TRUE(std::all_of(dest.begin() + std::ptrdiff_t(prefix), dest.end(), [](char c) { return c == '\0'; }));
 }
 
 TEST(SystemKeys, DefaultsSettingsFileAndOverrides)

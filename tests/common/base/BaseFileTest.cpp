@@ -1,4 +1,5 @@
 #include "BaseFileReplace.h"
+#include "DecipherAhead.h"
 #include "SystemKeys.h"
 #include "TableFunc.h"
 
@@ -752,6 +753,57 @@ TEST_P(BaseCipherBits, EditLockUsesTheSystemKeyPhrase)
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyLengths, BaseCipherBits, ::testing::Values(128, 40));
+
+// A base of several MB is read while the rest of it is still being deciphered: it reads as the
+// plain one does, and damage far beyond the key check is still found.
+TEST_P(BaseCipherBits, LargeBaseReadsAsThePlainOne)
+{
+    KeyOverrides keys(GetParam());
+    QTemporaryDir dir;
+    TArrayList base;
+    base.WithFormatting = 1;
+    base.StorageMode = TStorageMode::SharedFormats;
+    addTable(base, 0, "Big", 10, 4000);
+    for (int i = 0; i < 40000; ++i) {
+        auto o = bareCell();
+        o->Formating = std::make_shared<TFormating>(TFormating::Default());
+        o->Formating->Color = i % 97;
+        SetCellObj(base.Lists[0], i % 10, i / 10, std::move(o), "cell " + std::to_string(i) + std::string(40, 'x'), 10);
+    }
+    const QString plainPath = dir.filePath("plain.mb");
+    const QString secretPath = dir.filePath("secret.mb");
+    ASSERT_TRUE(SaveBase(plainPath, base, false));
+    base.Password = "large";
+    ASSERT_TRUE(SaveBase(secretPath, base, false));
+    ASSERT_GT(FileSizeOf(secretPath), 2 << 20);
+
+    TArrayList plain, secret;
+    ASSERT_TRUE(LoadBase(plainPath, plain, ""));
+    // Held back, the deciphering falls behind the reader, which must wait for it.
+    setDecipherPauseForTests(std::chrono::milliseconds(20));
+    const BaseFileOutcome loaded = LoadBaseFile(secretPath, secret, "large");
+    setDecipherPauseForTests(std::chrono::microseconds(0));
+    ASSERT_TRUE(loaded.ok());
+    ASSERT_EQ(secret.Lists[0]->size(), plain.Lists[0]->size());
+    for (size_t i = 0; i < plain.Lists[0]->size(); i += 7) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(GetCellTextAt(secret.Lists[0], int(i)), GetCellTextAt(plain.Lists[0], int(i)));
+        const TGridObj* a = GetCellObjAt(secret.Lists[0], int(i));
+        const TGridObj* b = GetCellObjAt(plain.Lists[0], int(i));
+        ASSERT_TRUE(a && b && a->Formating && b->Formating);
+        EXPECT_EQ(a->Formating->Color, b->Formating->Color);
+    }
+    TArrayList wrong;
+    EXPECT_EQ(LoadBaseFile(secretPath, wrong, "Large").What, BaseFileReason::WrongPassword);
+
+    // Cut near its end: the key fits, the tables do not.
+    std::string bytes = qltest::readFileBytes(secretPath);
+    bytes.resize(bytes.size() - 3000);
+    const QString cutPath = dir.filePath("cut.mb");
+    ASSERT_TRUE(qltest::writeFileBytes(cutPath, bytes));
+    TArrayList cut;
+    EXPECT_EQ(LoadBaseFile(cutPath, cut, "large").What, BaseFileReason::Damaged);
+}
 
 TEST(BaseCipher, EditLockWithoutPasswordIsPlain)
 {

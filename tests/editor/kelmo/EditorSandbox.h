@@ -51,6 +51,8 @@ struct FakePrompts {
     QStringList started;
     bool startSucceeds = true;
     int quits = 0;
+    std::deque<bool> reloadAnswers; // true: read the changed file again
+    int reloadQuestions = 0;
 
     ql::kelmo::EditorPrompts make()
     {
@@ -64,6 +66,16 @@ struct FakePrompts {
             }
             const SaveAnswer a = saveAnswers.front();
             saveAnswers.pop_front();
+            return a;
+        };
+        p.AskReload = [this](QWidget*, const QString&) {
+            ++reloadQuestions;
+            if (reloadAnswers.empty()) {
+                ADD_FAILURE() << "unexpected question about reloading";
+                return false;
+            }
+            const bool a = reloadAnswers.front();
+            reloadAnswers.pop_front();
             return a;
         };
         p.ShowMessage

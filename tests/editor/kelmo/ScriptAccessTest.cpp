@@ -3,6 +3,8 @@
 #include "EditorSandbox.h"
 
 #include "Compile.h"
+#include "FileWatcher.h"
+#include "TableFunc.h"
 #include "ObjectLookup.h"
 #include "ScriptEditorPrompts.h"
 #include "ScriptEditorWindow.h"
@@ -14,6 +16,7 @@
 #include <QApplication>
 #include <QPointer>
 #include <QTabBar>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -130,6 +133,35 @@ TEST_F(EditorScripts, ReadOnlyDocumentsExposeNothingAndTheLastWindowWins)
     extra->ExposeGridToScripts();
     EXPECT_EQ(g_host->ExposedComponents.Count, 0);
     EXPECT_EQ(run(kPrint + "e(getprop('StringGridTable', 'Name'));"), "false;");
+}
+
+TEST_F(EditorScripts, AFileChangedWhileAScriptRunsIsReloadedAfterTheRun)
+{
+    const QString file = path(QStringLiteral("scripted.mb"));
+    const auto writeOneCell = [&file](const AnsiString& text) {
+        TArrayList base;
+        base.TableCount = 1;
+        TTableObj& t = base.Tables[0];
+        t.Name = "T";
+        t.ColCount = 1;
+        t.RowCount = 1;
+        t.CellCount = 1;
+        PutCell(base.Lists[0], 0, text, true, true, nullptr);
+        return SaveBase(file, base, false);
+    };
+    ASSERT_TRUE(writeOneCell("before"));
+    TFormEditBase1* main = startMain(file);
+    ASSERT_NE(main->FWatcher, nullptr);
+    main->FWatcher->SetIntervals(20, 20);
+    const TArrayList* before = main->FDocument.get();
+    ASSERT_TRUE(writeOneCell("after, and longer"));
+    // The script keeps the event loop turning for about a second: the watcher and the reload
+    // timer tick meanwhile, and the reload waits for the run to end.
+    const TArrayList* seenInRun = nullptr;
+    QTimer::singleShot(600, [&] { seenInRun = main->FDocument.get(); });
+    run("for ($i = 0; $i < 100; $i++) { processmessages(); usleep(10000); }");
+    EXPECT_EQ(seenInRun, before) << "reloaded while the script ran";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return main->FDocument.get() != before; }, 3000));
 }
 
 // The application commands open the script editor modally over the window, whose grid and tab

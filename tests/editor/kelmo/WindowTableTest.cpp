@@ -299,8 +299,8 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
 
     // A sample of the items the later parts bring: present, named, disabled.
     for (const char* name :
-        { "PrintMenu", "SelectAllMenu", "CutMenu", "FindMenu", "PictMenu", "FormatMenu", "SortMenu", "NewSchetMenu",
-            "OrfoMenu", "CreateFormulaMenu", "PrintButton", "BMerge", "BBold" }) {
+        { "HyperLinkMenu", "SelectAllMenu", "CutMenu", "FindMenu", "PictMenu", "FormatMenu", "SortMenu", "NewSchetMenu",
+            "OrfoMenu", "CreateFormulaMenu", "LinkTool", "BMerge", "BBold" }) {
         SCOPED_TRACE(name);
         QAction* item = main->Action(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr);

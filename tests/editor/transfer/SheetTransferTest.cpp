@@ -9,6 +9,7 @@
 #include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 
 using namespace ql;
 namespace C = XLCellClasses;
@@ -739,5 +740,55 @@ TEST(SheetTransfer, EqualFormatsShareAndOneCellChangesAlone)
         EXPECT_EQ(obj->Format, "0.00") << i;
         EXPECT_EQ(obj->Formating->Fonts.Size, i == 4 ? 20 : 12) << i;
         EXPECT_EQ(obj->Formating->Fonts.Style, 1) << i;
+    }
+}
+
+TEST(SheetTransfer, FormatsFirstSeenLateAreSharedWithTheirFirstOwnerInMode3)
+{
+    // Rows coloured so that formats first appear late and recur far apart; each cell shares the
+    // first cell of the first row of its colour.
+    const int cols = 3;
+    const uint32_t colours[] = { 0xA, 0xB, 0xA, 0xC, 0xB, 0xC, 0xA, 0xD, 0xD, 0xB };
+    const int rows = int(std::size(colours));
+    TArrayList base = OneTable(cols, rows, 3);
+    TXLSheet sheet;
+    ShowTable(base, 0, sheet);
+    auto colourRows = [&](TXLSheet& s) {
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c)
+                s.GetCell(c, r)->SetColor(colours[size_t(r)]);
+    };
+    auto expectedOwner = [&](int index) {
+        const int row = index / cols;
+        int first = 0;
+        while (first < row && colours[size_t(first)] != colours[size_t(row)])
+            ++first;
+        return first * cols;
+    };
+    colourRows(sheet);
+    StoreTable(base, 0, sheet);
+    for (int i = 0; i < cols * rows; ++i) {
+        SCOPED_TRACE(i);
+        const int owner = expectedOwner(i);
+        EXPECT_EQ(SharedFormatOf(base.Lists[0], i), owner == i ? -1 : owner);
+        const TGridObj* obj = GetCellObjAt(base.Lists[0], i);
+        ASSERT_TRUE(obj && obj->Formating);
+        EXPECT_EQ(uint32_t(obj->Formating->Color), colours[size_t(i / cols)]);
+    }
+
+    // Stored again with only filled cells: the unfilled first row keeps its stored format
+    // (colour A) whatever the sheet now shows there, and later rows of colour A still share it.
+    for (int c = 0; c < cols; ++c) {
+        sheet.GetCell(c, 0)->SetColor(0xE);
+        sheet.GetCell(c, 0)->SetFilled(false);
+    }
+    StoreSheetToTable(true, base, base.Lists[0], base.Tables[0], "T", sheet);
+    for (int i = 0; i < cols * rows; ++i) {
+        SCOPED_TRACE(i);
+        const int owner = expectedOwner(i);
+        EXPECT_EQ(SharedFormatOf(base.Lists[0], i), owner == i ? -1 : owner);
+        const TGridObj* obj = GetCellObjAt(base.Lists[0], i);
+        ASSERT_TRUE(obj && obj->Formating);
+        EXPECT_EQ(uint32_t(obj->Formating->Color), colours[size_t(i / cols)]);
     }
 }

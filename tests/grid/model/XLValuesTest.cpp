@@ -372,6 +372,22 @@ TEST(XLValues, TypedAccessAndValueConversions)
     EXPECT_EQ(changes, 1);
 }
 
+// An integer cell's text is the text of its value as the variant gives it, under any settings.
+TEST(XLValues, IntegerTextIsTheTextOfItsValue)
+{
+    for (const ql::FormatSettings& fs : { ql::FormatSettings::russian(), ql::FormatSettings::neutral() }) {
+        ql::ScopedFormatSettings settings(fs);
+        auto sheet = RealSheet(2, 2);
+        TXLCell* cell = Make(*sheet, 0, 0, &C::TXLCInteger);
+        for (int32_t value : { 0, 7, -1, 1000000, -2147483647 - 1, 2147483647 }) {
+            SCOPED_TRACE(value);
+            cell->SetAsInteger(value);
+            EXPECT_EQ(cell->GetAsString(), ql::toAnsi(cell->GetValue().toString()));
+            EXPECT_EQ(cell->GetAsString(), std::to_string(value));
+        }
+    }
+}
+
 TEST(XLValues, ListCellsKeepItemsAndIndex)
 {
     auto sheet = RealSheet();

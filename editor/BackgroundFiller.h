@@ -1,0 +1,55 @@
+#pragma once
+// Completes the filling of a sheet while the window stays responsive. It runs on the main
+// thread, as everything that touches the sheet does: a timer hands it the next batch of cells,
+// so painting, editing and on-demand fills never overlap one of its fills.
+//
+// Order and pacing: row by row (the row count read once, the column count again for every
+// row), every cell through the sheet's fill handler, a pause of PauseMs after every BatchSize
+// cells. The sheet's FillState steers it: 1 (a fill runs) makes it wait for the next tick,
+// 2 (stop) ends it; a filler started while the byte holds 2 ends at once.
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+
+#include <functional>
+
+namespace ql {
+class TXLCustomSheet;
+}
+
+namespace ql::kelmo {
+
+class TBackgroundFiller : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int BatchSize = 6;
+    static constexpr int PauseMs = 1;
+
+    explicit TBackgroundFiller(QObject* parent = nullptr);
+
+    // Starts filling the sheet from its first cell; a run still going ends first.
+    void Start(TXLCustomSheet* sheet);
+    // Ends a run at once (closing, reloading); nothing when none runs.
+    void Stop();
+    bool Running() const { return m_timer.isActive(); }
+
+    // The cell about to be filled, for progress; (0, 0) before the start.
+    int NextRow() const { return m_row; }
+
+    // Raised once when a run ends, with whether it reached the last cell; a start that ends at
+    // once counts as a run.
+    std::function<void(bool completed)> OnFinished;
+
+private:
+    void Tick();
+    void Finish(bool completed);
+
+    QTimer m_timer;
+    QPointer<TXLCustomSheet> m_sheet;
+    int m_rows = 0;
+    int m_row = 0;
+    int m_col = 0;
+    int m_cols = -1; // the row's column count, read when the row starts
+};
+
+} // namespace ql::kelmo

@@ -1,0 +1,95 @@
+#include "EventBridge.h"
+
+#include "AnsiText.h"
+#include "ClassInfo.h"
+#include "Compile.h"
+#include "Component.h"
+#include "EventBindings.h"
+#include "GridEventBinding.h"
+#include "ObjectLookup.h"
+#include "ScriptEventSources.h"
+
+#include <QPointer>
+
+namespace ql {
+
+namespace {
+
+// What every hooked event runs: nothing reaches the engine without a run (it has no request
+// then), so events that outlive the run that bound them are dropped.
+void fireGenericHandler(
+    TFormCompileAndRun& host, const GenericHandler& handler, QObject* sender, const std::vector<ql::Variant>& args)
+{
+    if (!host.runActive() || !sender)
+        return;
+    const auto texts = EventArgumentTexts(handler, sender, args);
+    if (!texts)
+        return;
+    CallScriptHandler(host, toAnsi(sender->objectName()), handler.event, *texts);
+}
+
+// The program's own component keeps what it had, to get it back when the run ends.
+void rememberComponentHandler(TFormCompileAndRun& host, QObject* object, const std::string& event)
+{
+    const comp::EventHandler* current = comp::eventHandler(object, event);
+    comp::EventHandler previous = current ? *current : comp::EventHandler();
+    QPointer<QObject> guard(object);
+    host.DisplacedEventHandlers.remember([guard, event, previous] {
+        if (guard)
+            comp::setEventHandler(guard, event, previous);
+    });
+}
+
+} // namespace
+
+void BindScriptEvent(TFormCompileAndRun& Host, QObject* Object, const std::string& Event)
+{
+    const comp::ClassInfo* cls = Object ? comp::classOf(Object) : nullptr;
+    if (!cls)
+        return;
+    const comp::PropInfo* prop = cls->findProp(Event);
+    if (!prop || !prop->type || prop->type->kind != comp::TypeKind::Method)
+        return;
+    const GenericHandler* handler = GenericHandlerFor(cls->name, Event);
+    if (!handler)
+        return;
+    const std::string event = handler->event;
+    TFormCompileAndRun* host = &Host;
+    ScriptEventFire fire = [host, handler](QObject* sender, const std::vector<ql::Variant>& args) {
+        fireGenericHandler(*host, *handler, sender, args);
+    };
+    const bool own = !MadeByScript(Object);
+    // The grid keeps its events in handlers of its own.
+    if (bindGridScriptEvent(Object, event, fire, own ? &Host.DisplacedEventHandlers : nullptr))
+        return;
+    if (own)
+        rememberComponentHandler(Host, Object, event);
+    comp::setEventHandler(Object, event, std::move(fire));
+    watchScriptEventSource(Object, event);
+}
+
+bool CallScriptHandler(TFormCompileAndRun& Host, const std::string& Name, const std::string& Event,
+    const std::vector<std::string>& Arguments)
+{
+    if (!Host.runActive())
+        return true;
+    const auto binding = FirstBinding(Host.EventBindings, Name, Event);
+    if (!binding)
+        return true;
+    // An empty or malformed function name is the engine's to refuse, as any name it lacks.
+    return Host.CallInRun(binding->func, Arguments);
+}
+
+ScriptValue seteventFunction(TFormCompileAndRun& host, ScriptCall& call)
+{
+    const std::string comp = call.text("comp"), event = call.text("event"), func = call.text("func");
+    const comp::ObjectRef found = FindScriptObject(comp, true);
+    if (!found)
+        return ScriptValue::boolean(false);
+    host.EventBindings.push_back(JoinBinding(comp, event, func));
+    if (QObject* object = found.qobject())
+        BindScriptEvent(host, object, ansiLowerCase(event));
+    return ScriptValue::boolean(true);
+}
+
+} // namespace ql

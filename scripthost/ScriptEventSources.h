@@ -1,0 +1,22 @@
+#pragma once
+// The platform's input events of a control (mouse, keys, wheel, focus, size, painting) raised as
+// the component events scripts bind: the mouse position in the control's client coordinates, the
+// shift state as a bit set (Shift, Alt, Ctrl, left, right, middle button, double click), the
+// mouse button as 0 left, 1 right, 2 middle, keys as the platform's virtual-key numbers.
+#include "Variant.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+class QObject;
+
+namespace ql {
+
+using ScriptEventFire = std::function<void(QObject* sender, const std::vector<ql::Variant>& args)>;
+
+// Starts raising that lowercase event of the object from its input events, if the control does
+// not raise it itself; once per object and event, nothing for an object that is no widget.
+void watchScriptEventSource(QObject* object, const std::string& event);
+
+} // namespace ql
