@@ -209,16 +209,34 @@ void TFormEditorRunAndCompile::buildMenus()
     connect(memo, &QWidget::customContextMenuRequested, this,
         [this, memo](const QPoint& at) { PopupMenu1->popup(memo->mapToGlobal(at)); });
 
-    ToolBar1 = addToolBar(QString());
-    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    // The buttons wrap into rows: here after the file and the project buttons, in the database
+    // editor's copy only after the project buttons. A fixed bar keeps the rows as built.
+    const auto newBar = [this](const char* name) {
+        auto* bar = new QToolBar(this);
+        bar->setObjectName(QString::fromLatin1(name));
+        bar->setMovable(false);
+        addToolBar(Qt::TopToolBarArea, bar);
+        return bar;
+    };
+    ToolBar1 = newBar("ToolBar1");
+    QToolBar* bar = ToolBar1;
+    int group = 0;
     for (const ToolDef& t : kTools) {
         if (!t.command) {
-            ToolBar1->addSeparator();
+            ++group;
+            if (group == 1 && m_tag != 0) {
+                bar->addSeparator();
+                continue;
+            }
+            addToolBarBreak(Qt::TopToolBarArea);
+            const bool second = group == 1 || m_tag != 0;
+            bar = newBar(second ? "ToolBar2" : "ToolBar3");
+            (second ? ToolBar2 : ToolBar3) = bar;
             continue;
         }
         QAction* a = Action(QString::fromLatin1(t.command));
         a->setIcon(style()->standardIcon(t.icon));
-        ToolBar1->addAction(a);
+        bar->addAction(a);
     }
 }
 
@@ -305,7 +323,9 @@ void TFormEditorRunAndCompile::retranslateUi()
         a->setText(tr(c.caption));
         a->setToolTip(tr(c.caption).remove(QLatin1Char('&')));
     }
-    ToolBar1->setWindowTitle(tr("Панель инструментов"));
+    for (QToolBar* bar : { ToolBar1, ToolBar2, ToolBar3 })
+        if (bar)
+            bar->setWindowTitle(tr("Панель инструментов"));
     ListView1->setHeaderLabels({ tr("Имя файла"), tr("Путь") });
     findChild<QLabel*>(QStringLiteral("TitleLabel"))->setText(tr("Заголовок проекта:"));
     findChild<QLabel*>(QStringLiteral("IconLabel"))->setText(tr("Иконка:"));

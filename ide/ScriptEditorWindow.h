@@ -69,7 +69,11 @@ public:
     QPushButton* OkButton2 = nullptr;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
+    // The tool bar's rows: file buttons (with the project buttons when Tag is 1 or 2), project
+    // buttons, run buttons; ToolBar3 only when Tag is 0.
     QToolBar* ToolBar1 = nullptr;
+    QToolBar* ToolBar2 = nullptr;
+    QToolBar* ToolBar3 = nullptr;
     QMenu* PopupMenu1 = nullptr;
 
     // The window's commands, by name ("NewMenu", "RunMenu", "ReportErrorsMenu", ...).

@@ -2,11 +2,17 @@
 
 #include "ScriptHighlighter.h"
 
+#include <QCoreApplication>
+#include <QCursor>
 #include <QFontDatabase>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QScreen>
+#include <QScrollBar>
+#include <QToolTip>
+
+#include <algorithm>
 
 namespace ql::ide {
 namespace {
@@ -54,6 +60,10 @@ TScriptMemo::TScriptMemo(QWidget* parent)
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, 0L);
     SendScintilla(SCI_SETSCROLLWIDTH, long(QFontMetrics(font).horizontalAdvance(QLatin1Char('m')) * kScrollColumns));
     SendScintilla(SCI_SETCARETLINEVISIBLE, 0L);
+
+    // While the scroll bar is dragged, a hint names the line that will stand at the top.
+    connect(verticalScrollBar(), &QScrollBar::sliderMoved, this, &TScriptMemo::showScrollHint);
+    connect(verticalScrollBar(), &QScrollBar::sliderReleased, this, [] { QToolTip::hideText(); });
 
     connect(this, &QsciScintilla::cursorPositionChanged, this, &TScriptMemo::StatusChange);
     connect(this, &QsciScintilla::selectionChanged, this, &TScriptMemo::StatusChange);
@@ -107,6 +117,21 @@ int TScriptMemo::SelectionStart() const
 {
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     return int(SendScintilla(SCI_COUNTCHARACTERS, 0L, start));
+}
+
+QString TScriptMemo::ScrollHint(int sliderValue) const
+{
+    // The slider counts displayed lines; folded or wrapped text makes them differ from lines.
+    const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, long(std::max(0, sliderValue)));
+    return QCoreApplication::translate("TScriptMemo", "Строка %1").arg(line + 1);
+}
+
+void TScriptMemo::showScrollHint(int sliderValue)
+{
+    // Beside the slider, at the pointer's height: the pointer is on the slider while it is dragged.
+    const QScrollBar* bar = verticalScrollBar();
+    const QPoint at(bar->mapToGlobal(QPoint(0, 0)).x(), QCursor::pos().y());
+    QToolTip::showText(at, ScrollHint(sliderValue), verticalScrollBar());
 }
 
 void TScriptMemo::scrollHalfPage(int direction, bool extend)

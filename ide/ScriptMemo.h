@@ -3,7 +3,8 @@
 //
 //   monospace font at 13 pixels, line numbers in the gutter, auto-indent, Tab inserts two
 //   blanks, PageUp/PageDown move half a page, the caret goes past the line end, the view
-//   scrolls sideways up to column 1024, text is UTF-8 inside the control.
+//   scrolls sideways up to column 1024, text is UTF-8 inside the control; dragging the vertical
+//   scroll bar shows the coming top line in a hint.
 //
 // Bookmark 1 is one marker line with a remembered column. The editor's status (caret, selection,
 // modified flag) is announced as one signal.
@@ -35,6 +36,9 @@ public:
     int CaretColumn() const;
     int SelectionStart() const;
 
+    // The scroll hint's text for a vertical slider position: "Строка N", N the 1-based line.
+    QString ScrollHint(int sliderValue) const;
+
 signals:
     void StatusChange();
 
@@ -43,6 +47,7 @@ protected:
 
 private:
     void scrollHalfPage(int direction, bool extend);
+    void showScrollHint(int sliderValue);
 
     TScriptHighlighter* m_highlighter = nullptr;
     int m_bookmarkMarker = -1;

@@ -54,6 +54,13 @@
     </message>
 </context>
 <context>
+    <name>TScriptMemo</name>
+    <message>
+        <source>Строка %1</source>
+        <translation>Line %1</translation>
+    </message>
+</context>
+<context>
     <name>TFormEditorRunAndCompile</name>
     <message>
         <source>Компилятор поставляется отдельно, справки по адресу: </source>

@@ -11,10 +11,16 @@
 #include <QFontInfo>
 #include <QLabel>
 #include <QMenu>
+#include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
+#include <QToolTip>
 #include <QTreeWidget>
 
+#include <map>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace qlidetest {
 namespace {
@@ -321,6 +327,97 @@ TEST_F(EditorWindowTest, EditingCommandsAndBookmark)
         EXPECT_TRUE(w->PopupMenu1->actions().contains(w->Action(QString::fromLatin1(name)))) << name;
     EXPECT_FALSE(w->Action(QStringLiteral("StopMenu"))->isVisible());
     EXPECT_TRUE(w->Action(QStringLiteral("ReportErrorsMenu"))->isChecked());
+}
+
+// The visible tool buttons as the user sees them: rows top to bottom, each left to right.
+std::vector<std::vector<std::string>> toolRowsOf(TFormEditorRunAndCompile& w)
+{
+    std::map<int, std::map<int, std::string>> rows; // y -> x -> command
+    for (QToolBar* bar : w.findChildren<QToolBar*>()) {
+        if (!bar->isVisible())
+            continue;
+        for (QAction* a : bar->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QPoint at = bar->widgetForAction(a)->mapTo(&w, QPoint(0, 0));
+            rows[at.y()][at.x()] = a->objectName().toStdString();
+        }
+    }
+    std::vector<std::vector<std::string>> out;
+    for (const auto& row : rows) {
+        out.emplace_back();
+        for (const auto& cell : row.second)
+            out.back().push_back(cell.second);
+    }
+    return out;
+}
+
+TEST_F(EditorWindowTest, ToolBarWrapsIntoRowsByTag)
+{
+    using Rows = std::vector<std::vector<std::string>>;
+    const std::vector<std::string> files { "NewMenu", "OpenMenu", "SaveMenu", "SaveAsMenu" };
+    const std::vector<std::string> projects { "NewPrjMenu", "OpenPrjMenu", "SavePrjMenu" };
+    const std::vector<std::string> run { "RunMenu", "CompileMenu" };
+    std::vector<std::string> filesAndProjects = files;
+    filesAndProjects.insert(filesAndProjects.end(), projects.begin(), projects.end());
+    const std::pair<int, Rows> cases[] = {
+        { 0, { files, projects, run } },
+        { 1, { filesAndProjects, run } },
+        { 2, { filesAndProjects, run } },
+    };
+    for (const auto& [tag, expected] : cases) {
+        // Tag 2 asks for the script at once and closes without one.
+        m_rec.openNames = { writeScript(QStringLiteral("rows.php"), "rows") };
+        auto w = makeWindow(tag);
+        w->resize(800, 560);
+        w->show();
+        QTest::qWait(50);
+        ASSERT_TRUE(w->isVisible()) << "Tag " << tag;
+        EXPECT_EQ(toolRowsOf(*w), expected) << "Tag " << tag;
+        // The rows stay as built: no bar can be dragged into another row.
+        for (QToolBar* bar : w->findChildren<QToolBar*>())
+            EXPECT_FALSE(bar->isMovable()) << "Tag " << tag << " " << bar->objectName().toStdString();
+        // The hidden Stop button comes back in its row when shown.
+        w->Action(QStringLiteral("StopMenu"))->setVisible(true);
+        QCoreApplication::processEvents();
+        const Rows shown = toolRowsOf(*w);
+        ASSERT_FALSE(shown.empty());
+        EXPECT_EQ(shown.back(), (std::vector<std::string> { "RunMenu", "StopMenu", "CompileMenu" })) << "Tag " << tag;
+    }
+}
+
+TEST_F(EditorWindowTest, DraggingTheScrollBarHintsTheTopLine)
+{
+    auto w = makeWindow();
+    TScriptMemo& memo = *w->MemoEditorCompileAndRun1;
+    QStringList lines;
+    for (int i = 0; i < 500; ++i)
+        lines << QStringLiteral("line %1").arg(i + 1);
+    memo.setText(lines.join(QLatin1Char('\n')));
+    w->resize(600, 400);
+    w->show();
+    QCoreApplication::processEvents();
+    QScrollBar* bar = memo.verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 300);
+
+    bar->setSliderDown(true);
+    bar->setSliderPosition(120);
+    EXPECT_EQ(memo.firstVisibleLine(), 120);
+    EXPECT_TRUE(QToolTip::isVisible());
+    EXPECT_EQ(QToolTip::text(), memo.ScrollHint(120));
+    EXPECT_TRUE(memo.ScrollHint(120).endsWith(QStringLiteral(" 121"))) << memo.ScrollHint(120).toStdString();
+
+    // With lines 11..30 hidden the slider counts shown lines: the hint still names the text's line.
+    memo.SendScintilla(QsciScintilla::SCI_HIDELINES, 10L, 29L);
+    bar->setSliderPosition(200);
+    EXPECT_EQ(QToolTip::text(), memo.ScrollHint(200));
+    EXPECT_TRUE(QToolTip::text().endsWith(QStringLiteral(" 221"))) << QToolTip::text().toStdString();
+
+    // Letting go of the slider takes the hint away.
+    bar->setSliderDown(false);
+    for (int i = 0; i < 40 && QToolTip::isVisible(); ++i)
+        QTest::qWait(50);
+    EXPECT_FALSE(QToolTip::isVisible());
 }
 
 } // namespace
