@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "ClassInfo.h"
 #include "Component.h"
+#include "ControlMethodFamilies.h"
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Forms.h"
@@ -543,7 +544,7 @@ const Family* familyOf(std::string_view lowerClassName)
         { "tpicture", &pictures() },
     };
     const auto found = families.find(lowerClassName);
-    return found == families.end() ? nullptr : found->second;
+    return found == families.end() ? controlFamilyOf(lowerClassName) : found->second;
 }
 
 } // namespace ql::dispatch

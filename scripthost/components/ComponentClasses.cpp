@@ -9,6 +9,7 @@
 #include "Graphics.h"
 #include "GridClasses.h"
 #include "Menus.h"
+#include "MoreControls.h"
 #include "PageControls.h"
 #include "PlatformObjects.h"
 #include "PropAccess.h"
@@ -119,6 +120,7 @@ void declareComponentClasses()
     declarePageControlClasses();
     declareDialogClasses();
     declareGridClasses();
+    declareMoreControlClasses();
     declareLaterClasses();
 }
 
