@@ -5,6 +5,7 @@
 #include "PropAccess.h"
 
 #include <QApplication>
+#include <QChildEvent>
 #include <QScrollBar>
 #include <QToolButton>
 #include <QWheelEvent>
@@ -107,6 +108,14 @@ void TScrollBox::updateScrollBars()
     // The bars clamp their values; what they no longer reach scrolls back.
     scrollTo(QPoint(m_horizontal->value(), m_vertical->value()));
     m_updating = false;
+}
+
+void TScrollBox::childEvent(QChildEvent* event)
+{
+    QFrame::childEvent(event);
+    // A control that goes takes its reach with it.
+    if (event->removed())
+        updateScrollBars();
 }
 
 void TScrollBox::wheelEvent(QWheelEvent* event)

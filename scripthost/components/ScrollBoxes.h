@@ -26,6 +26,7 @@ public:
     void scrollTo(QPoint position);
 
 protected:
+    void childEvent(QChildEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
 
 private:

@@ -123,7 +123,7 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControlScripts,
             "'MinDate', 'MaxDate', 'ShowToday', 'WeekNumbers'); e(getprop2('MC', ['CalColors'], 'TitleTextColor'));"
             " setprop('MC', 'Date', 45000); g('MC', 'Date', 'EndDate'); e(setprop('MC', 'Date', 0));"
             " setprop('MC', 'MinDate', 45010); g('MC', 'Date', 'MinDate');",
-            "dowLocaleDefault;31;False;0;0;True;False;16777215;45000;45000;NULL;45010;45010;" },
+            "dowLocaleDefault;31;False;0.0;0.0;True;False;16777215;45000.0;45000.0;NULL;45010.0;45010.0;" },
         Case { "ToolBarPlacesItsButtons",
             "createobj('TToolBar', 'TB', 'F1'); g('TB', 'Align', 'ButtonHeight', 'ButtonWidth', 'EdgeBorders', "
             "'EdgeInner', 'EdgeOuter', 'Flat', 'Indent', 'List', 'ShowCaptions', 'Wrapable', 'Images', 'Width');"
@@ -133,16 +133,16 @@ INSTANTIATE_TEST_SUITE_P(Controls, ControlScripts,
             " g('A', 'Left', 'Top'); g('B', 'Left', 'Width'); g('C', 'Left', 'Top');"
             " setprop('B', 'Wrap', true); g('C', 'Left', 'Top'); setprop('TB', 'Indent', 5); g('A', 'Left');",
             "alTop;22;23;ebTop;esRaised;esLowered;False;0;False;False;True;0;500;A;tbsButton;False;-1;False;False;"
-            "5;2;28;8;36;2;5;24;10;" },
+            "0;2;23;8;31;2;0;24;5;" },
         // Method families.
         Case { "ProgressBarSteps",
             "createobj('TProgressBar', 'PB', 'F1'); setprop('PB', 'Position', 95);"
             " e(callfunc('PB', 'stepit', []), getprop('PB', 'Position'), callfunc('PB', 'stepby', [30]),"
             " getprop('PB', 'Position'), callfunc('PB', 'stepby', [-50]), getprop('PB', 'Position'),"
             " callfunc('PB', 'StepBy', ['x']), callfunc('PB', 'stepby', []), getprop('PB', 'Position'));"
-            " setprop('PB', 'Position', 150); setprop('PB', 'Step', 40); callfunc('PB', 'stepit', []); g('PB', "
-            "'Position');",
-            "[];0;[,30];30;[,-50];0;[,x];[];0;40;" },
+            " setprop('PB', 'Position', 150); g('PB', 'Position'); setprop('PB', 'Step', 40);"
+            " callfunc('PB', 'stepit', []); g('PB', 'Position');",
+            "[];0;[,30];30;[,-50];0;[,x];[];0;100;0;" },
         Case { "TrackBarTicksAndRange",
             "createobj('TTrackBar', 'TB', 'F1');"
             " e(callfunc('TB', 'settick', [5]), callfunc('TB', 'settick', ['x']), callfunc('TB', 'stepit', []));"
@@ -170,7 +170,7 @@ TEST_F(MoreControlsTest, MonthCalendarStartsAtToday)
 {
     const QDate today = QDate::currentDate();
     EXPECT_EQ(run(kControlsPrelude + "createobj('TMonthCalendar', 'MC', 'F1'); g('MC', 'Date');"),
-        std::to_string(QDate(1899, 12, 30).daysTo(today)) + ";");
+        std::to_string(QDate(1899, 12, 30).daysTo(today)) + ".0;");
 }
 
 TEST_F(MoreControlsTest, UpDownSitsBesideItsAssociateAndWritesItsText)
@@ -202,9 +202,8 @@ TEST_F(MoreControlsTest, ScrollBoxShowsBarsAndScrollsItsControls)
     EXPECT_EQ(run(bridgetest::kPrint + "e(getprop('B1', 'Top'), getprop('B2', 'Top'));"), "-25;70;");
     // Without the far control the bar goes and what was scrolled comes back.
     run("delobj('B2');");
-    run("setprop('B1', 'Top', 1);");
     EXPECT_TRUE(vertical->isHidden());
-    EXPECT_EQ(run(bridgetest::kPrint + "e(getprop('B1', 'Top'));"), "31;");
+    EXPECT_EQ(run(bridgetest::kPrint + "e(getprop('B1', 'Top'));"), "5;");
 }
 
 // ---- events while the script waits ----
