@@ -219,7 +219,11 @@ void declareScrollBoxClasses()
     ClassInfo& box = declareClassInfo("TScrollBox", "TScrollingWinControl", Binding::QObject, &TScrollBox::staticMetaObject);
     box.createComponent = [](QObject*) -> QObject* { return new TScrollBox; };
     box.acceptsControls = true;
-    box.clientRect = [](const QWidget& w) { return static_cast<const TScrollBox&>(w).viewRect(); };
+    // Descendants without the box's own bars (the print preview) use their whole area.
+    box.clientRect = [](const QWidget& w) {
+        const auto* b = qobject_cast<const TScrollBox*>(&w);
+        return b ? b->viewRect() : w.rect();
+    };
     box.arrangeChildren = [](QWidget& w) {
         if (auto* b = qobject_cast<TScrollBox*>(&w))
             b->updateScrollBars();
