@@ -75,7 +75,7 @@ void TAnimate::setActive(bool value)
 
 QSize TAnimate::frameSize() const
 {
-    return m_movie ? m_movie->currentImage().size() : QSize();
+    return m_movie ? m_movie->currentImage().size() : QSize(0, 0);
 }
 
 void TAnimate::play(int from, int to, int count)

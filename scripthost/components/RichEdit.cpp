@@ -23,6 +23,8 @@ TRichEdit98::TRichEdit98(QWidget* parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     viewport()->setMouseTracking(true);
+    // Tab moves the focus until WantTabs is set.
+    setTabChangesFocus(true);
     connect(this, &QTextEdit::textChanged, this, [this] { raiseEvent(this, "OnChange"); });
     connect(this, &QTextEdit::cursorPositionChanged, this, [this] { selectionMoved(); });
     connect(this, &QTextEdit::selectionChanged, this, [this] { selectionMoved(); });
