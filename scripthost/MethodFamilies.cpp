@@ -1,6 +1,7 @@
 #include "MethodFamilies.h"
 
 #include "AnsiText.h"
+#include "ClassFamilies.h"
 #include "ClassInfo.h"
 #include "Component.h"
 #include "ControlMethodFamilies.h"
@@ -22,6 +23,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QTextEdit>
 #include <QTextDocument>
 #include <QToolTip>
 
@@ -99,7 +101,7 @@ const Family& strings()
 
 // ---- edits and memos ----
 
-// One method of both edit widgets.
+// One method of the edit widgets: a line, and the plain and rich text editors alike.
 template <class OnLine, class OnMemo> Method editMethod(OnLine onLine, OnMemo onMemo)
 {
     return [onLine, onMemo](const ObjectRef& object, Args&) -> ScriptValue {
@@ -107,6 +109,8 @@ template <class OnLine, class OnMemo> Method editMethod(OnLine onLine, OnMemo on
             onLine(*line);
         else if (auto* memo = object.as<QPlainTextEdit>())
             onMemo(*memo);
+        else if (auto* rich = object.as<QTextEdit>())
+            onMemo(*rich);
         else
             throw ArgumentError("Not an edit");
         return {};
@@ -133,20 +137,20 @@ void clearLineUndo(QLineEdit& e)
 const Family& edits()
 {
     static const Family table = {
-        { "clear", editMethod([](QLineEdit& e) { e.clear(); }, [](QPlainTextEdit& m) { m.clear(); }) },
+        { "clear", editMethod([](QLineEdit& e) { e.clear(); }, [](auto& m) { m.clear(); }) },
         { "clearselection",
             editMethod(
                 [](QLineEdit& e) {
                     if (e.hasSelectedText())
                         e.del();
                 },
-                [](QPlainTextEdit& m) { m.textCursor().removeSelectedText(); }) },
-        { "copytoclipboard", editMethod([](QLineEdit& e) { e.copy(); }, [](QPlainTextEdit& m) { m.copy(); }) },
-        { "cuttoclipboard", editMethod([](QLineEdit& e) { e.cut(); }, [](QPlainTextEdit& m) { m.cut(); }) },
-        { "pastefromclipboard", editMethod([](QLineEdit& e) { e.paste(); }, [](QPlainTextEdit& m) { m.paste(); }) },
-        { "undo", editMethod([](QLineEdit& e) { e.undo(); }, [](QPlainTextEdit& m) { m.undo(); }) },
-        { "clearundo", editMethod(clearLineUndo, [](QPlainTextEdit& m) { m.document()->clearUndoRedoStacks(); }) },
-        { "selectall", editMethod([](QLineEdit& e) { e.selectAll(); }, [](QPlainTextEdit& m) { m.selectAll(); }) },
+                [](auto& m) { m.textCursor().removeSelectedText(); }) },
+        { "copytoclipboard", editMethod([](QLineEdit& e) { e.copy(); }, [](auto& m) { m.copy(); }) },
+        { "cuttoclipboard", editMethod([](QLineEdit& e) { e.cut(); }, [](auto& m) { m.cut(); }) },
+        { "pastefromclipboard", editMethod([](QLineEdit& e) { e.paste(); }, [](auto& m) { m.paste(); }) },
+        { "undo", editMethod([](QLineEdit& e) { e.undo(); }, [](auto& m) { m.undo(); }) },
+        { "clearundo", editMethod(clearLineUndo, [](auto& m) { m.document()->clearUndoRedoStacks(); }) },
+        { "selectall", editMethod([](QLineEdit& e) { e.selectAll(); }, [](auto& m) { m.selectAll(); }) },
     };
     return table;
 }
@@ -542,6 +546,20 @@ const Family* familyOf(std::string_view lowerClassName)
         { "tsavedialog", &fileDialogs() },
         { "tmouse", &mice() },
         { "tpicture", &pictures() },
+        { "topenpicturedialog", &fileDialogs() },
+        { "tsavepicturedialog", &fileDialogs() },
+        { "tfontdialog", &commonDialogFamily() },
+        { "tcolordialog", &commonDialogFamily() },
+        { "tprintdialog", &commonDialogFamily() },
+        { "tfinddialog", &findDialogFamily() },
+        // The replace dialog is shown and closed as the find dialog is.
+        { "treplacedialog", &findDialogFamily() },
+        { "timagelist", &imageListFamily() },
+        { "tbitmap", &bitmapFamily() },
+        { "ticon", &iconFamily() },
+        { "tanimate", &animateFamily() },
+        { "trichedit98", &richEditFamily() },
+        { "tprintpreview", &printPreviewFamily() },
     };
     const auto found = families.find(lowerClassName);
     return found == families.end() ? controlFamilyOf(lowerClassName) : found->second;

@@ -1,5 +1,6 @@
 #include "ButtonControls.h"
 
+#include "Bitmaps.h"
 #include "Component.h"
 #include "Controls.h"
 #include "Forms.h"
@@ -7,6 +8,8 @@
 
 #include <QEvent>
 #include <QFontMetrics>
+#include <QIcon>
+#include <QPixmap>
 #include <QRadioButton>
 #include <QStyle>
 
@@ -38,6 +41,38 @@ const KindInfo kKinds[] = {
 
 } // namespace
 
+TBitmap& buttonGlyph(QWidget* button)
+{
+    return componentPart<TBitmap>(button, "Glyph", [button] {
+        auto* glyph = new TBitmap;
+        glyph->OnChange = [button, glyph] { showGlyph(button, glyph->image()); };
+        return glyph;
+    });
+}
+
+void showGlyph(QWidget* button, const QImage& image)
+{
+    auto* b = qobject_cast<QAbstractButton*>(button);
+    if (!b)
+        return;
+    if (image.isNull()) {
+        // Without a glyph of its own a bitmap button shows its kind's.
+        auto* bit = qobject_cast<TBitBtn*>(button);
+        const int kind = bit ? bit->kind() : TBitBtn::bkCustom;
+        b->setIcon(kind > TBitBtn::bkCustom && kind <= TBitBtn::bkAll
+                ? b->style()->standardIcon(kKinds[kind].icon, nullptr, b)
+                : QIcon());
+        return;
+    }
+    // The first of NumGlyphs frames side by side; the bottom-left pixel's colour is transparent.
+    const int frames = std::max<int64_t>(1, storedValue(ObjectRef(button), "NumGlyphs").ord);
+    const QImage first = image.copy(0, 0, std::max(1, image.width() / frames), image.height());
+    constexpr int32_t kBottomLeftPixel = 0x20000000; // clDefault: the colour of that pixel
+    const QImage shown = first.hasAlphaChannel() ? first : imageWithoutColor(first, kBottomLeftPixel);
+    b->setIconSize(shown.size());
+    b->setIcon(QIcon(QPixmap::fromImage(shown)));
+}
+
 // ---- bitmap button ----
 
 TBitBtn::TBitBtn(QWidget* parent)
@@ -65,7 +100,10 @@ void TBitBtn::setKind(int value)
         return;
     const KindInfo& k = kKinds[value];
     setText(QString::fromLatin1(k.caption));
-    setIcon(style()->standardIcon(k.icon, nullptr, this));
+    const ComponentState* state = findComponentState(this);
+    const auto glyph = state ? state->parts.find("Glyph") : decltype(state->parts.end()) {};
+    if (!state || glyph == state->parts.end() || static_cast<const TBitmap&>(*glyph->second).empty())
+        setIcon(style()->standardIcon(k.icon, nullptr, this));
     const ObjectRef self(this);
     SetPropValue(self, "ModalResult", ql::Variant::fromInt(k.modalResult));
     if (k.flag)
@@ -290,17 +328,8 @@ void declareButtonControlClasses()
     const TypeInfo& buttonLayout
         = enumType("TButtonLayout", { "blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom" });
     const TypeInfo& numGlyphs = integerType("TNumGlyphs", 1, 4);
-    // The glyph is the bitmap class's object once that class can be made.
-    auto glyphOf = [](QWidget& w) -> ObjectRef {
-        const ClassInfo* bitmap = findClassInfo("TBitmap");
-        if (!bitmap || !bitmap->createObject)
-            return {};
-        return ObjectRef(&componentPart<TPersistent>(&w, "Glyph", [bitmap] { return bitmap->createObject(); }));
-    };
-    auto setGlyph = [glyphOf](QWidget& w, const ObjectRef& v) {
-        if (const ObjectRef glyph = glyphOf(w))
-            glyph.persistent()->Assign(v);
-    };
+    auto glyphOf = [](QWidget& w) { return ObjectRef(&buttonGlyph(&w)); };
+    auto setGlyph = [](QWidget& w, const ObjectRef& v) { buttonGlyph(&w).Assign(v); };
 
     // Bitmap button.
     ClassInfo& bitBtn = declareClassInfo("TBitBtn", "TButton", Binding::QObject, &TBitBtn::staticMetaObject);

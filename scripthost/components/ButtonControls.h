@@ -97,6 +97,13 @@ private:
     bool m_updating = false;
 };
 
+class TBitmap;
+
+// The glyph of a bitmap or speed button, made on first use; what it holds is what the button
+// shows.
+TBitmap& buttonGlyph(QWidget* button);
+void showGlyph(QWidget* button, const QImage& image);
+
 void declareButtonControlClasses();
 
 } // namespace ql::comp

@@ -1,18 +1,27 @@
 #include "ComponentClasses.h"
 
 #include "AnsiText.h"
+#include "Animate.h"
+#include "Bitmaps.h"
+#include "CommonDialogs.h"
 #include "Component.h"
 #include "Controls.h"
 #include "Dialogs.h"
+#include "DropFiles.h"
 #include "ExtControls.h"
 #include "Forms.h"
 #include "Graphics.h"
 #include "GridClasses.h"
+#include "ImageLists.h"
 #include "Menus.h"
 #include "MoreControls.h"
 #include "PageControls.h"
+#include "PictureDialogs.h"
 #include "PlatformObjects.h"
+#include "Previews.h"
 #include "PropAccess.h"
+#include "RichEdit.h"
+#include "Screens.h"
 #include "StandardControls.h"
 #include "StringGrid.h"
 #include "Strings.h"
@@ -47,15 +56,12 @@ void declareLaterClasses()
         { "TSpeedButton", "TGraphicControl" },
         { "TShape", "TGraphicControl" },
         { "TSplitter", "TGraphicControl" },
-        { "TCustomImageList", "TComponent" },
-        { "TImageList", "TCustomImageList" },
         { "TTrackBar", "TWinControl" },
         { "TProgressBar", "TWinControl" },
         { "TCustomUpDown", "TWinControl" },
         { "TUpDown", "TCustomUpDown" },
         { "TCustomHotKey", "TWinControl" },
         { "THotKey", "TCustomHotKey" },
-        { "TAnimate", "TWinControl" },
         { "TCommonCalendar", "TWinControl" },
         { "TMonthCalendar", "TCommonCalendar" },
         { "TCustomTreeView", "TWinControl" },
@@ -66,9 +72,6 @@ void declareLaterClasses()
         { "TToolWindow", "TWinControl" },
         { "TToolBar", "TToolWindow" },
         { "TToolButton", "TGraphicControl" },
-        { "TRichEdit98", "TCustomMemo" },
-        { "TPrintPreview", "TScrollBox" },
-        { "TThumbnailPreview", "TWinControl" },
         { "TPageScroller", "TWinControl" },
         { "TCanvas", "TPersistent" },
         { "TTreeNodes", "TPersistent" },
@@ -80,18 +83,6 @@ void declareLaterClasses()
         { "TListItem", "TPersistent" },
         { "TStatusPanels", "TCollection" },
         { "TStatusPanel", "TCollectionItem" },
-        { "TGraphic", "TInterfacedPersistent" },
-        { "TBitmap", "TGraphic" },
-        { "TIcon", "TGraphic" },
-        { "TOpenPictureDialog", "TOpenDialog" },
-        { "TSavePictureDialog", "TOpenPictureDialog" },
-        { "TFontDialog", "TCommonDialog" },
-        { "TColorDialog", "TCommonDialog" },
-        { "TPrintDialog", "TCommonDialog" },
-        { "TFindDialog", "TCommonDialog" },
-        { "TReplaceDialog", "TFindDialog" },
-        { "TDropFileSource", "TComponent" },
-        { "TScreens", "TScreen" },
     };
     for (const auto& [name, ancestor] : later) {
         const ClassInfo* a = findClassInfo(ancestor);
@@ -121,7 +112,17 @@ void declareComponentClasses()
     declareDialogClasses();
     declareGridClasses();
     declareMoreControlClasses();
+    declareBitmapClasses();
+    declareImageListClasses();
+    declareCommonDialogClasses();
+    declarePictureDialogClasses();
+    declareScreensClasses();
+    declareAnimateClasses();
+    declareRichEditClasses();
+    declareDropFileClasses();
     declareLaterClasses();
+    // The previews descend from the scroll box.
+    declarePreviewClasses();
 }
 
 QObject* constructComponent(const ClassInfo& cls, QObject* owner)

@@ -105,6 +105,7 @@ bool TOpenDialog::Execute(QWidget* owner)
     connect(&dialog, &QFileDialog::currentChanged, this, [this] { raiseEvent(this, "OnSelectionChange"); });
     connect(&dialog, &QFileDialog::filterSelected, this, [this] { raiseEvent(this, "OnTypeChange"); });
     connect(&dialog, &QFileDialog::filesSelected, this, [this] { raiseEvent(this, "OnCanClose"); });
+    prepareDialog(dialog);
     int answer = QDialog::Rejected;
     {
         const ModalScope scope([&dialog] { dialog.reject(); });

@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QStringList>
 
+class QFileDialog;
 class QWidget;
 
 namespace ql::comp {
@@ -30,6 +31,8 @@ public:
 
 protected:
     virtual bool saving() const { return false; }
+    // Adds what a kind of dialog shows beyond the files (a picture's preview).
+    virtual void prepareDialog(QFileDialog&) { }
 
 private:
     TStringList* m_files;

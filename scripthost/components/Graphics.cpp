@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "AnsiText.h"
+#include "Bitmaps.h"
 
 #include <QFileInfo>
 #include <QImageReader>
@@ -92,6 +93,11 @@ bool TPicture::Assign(const ObjectRef& source)
 {
     if (!source) {
         setImage(QImage());
+        return true;
+    }
+    // A picture takes a bitmap or an icon as well.
+    if (const auto* graphic = source.as<TGraphic>()) {
+        setImage(graphic->image());
         return true;
     }
     const auto* other = source.as<TPicture>();

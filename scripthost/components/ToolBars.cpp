@@ -2,10 +2,13 @@
 
 #include "Component.h"
 #include "Controls.h"
+#include "ImageLists.h"
 #include "Menus.h"
 #include "PropAccess.h"
 
+#include <QIcon>
 #include <QMenu>
+#include <QPixmap>
 #include <QPainter>
 #include <QStyle>
 #include <QStyleOption>
@@ -20,6 +23,19 @@ enum EdgeBit { ebLeft = 1, ebTop = 2, ebRight = 4, ebBottom = 8 };
 } // namespace
 
 // ---- tool bar ----
+
+void TToolBar::showImage(TToolButton* button) const
+{
+    // The image of the button's index in the bar's list, when both exist.
+    const auto* list = qobject_cast<const TImageList*>(images.data());
+    const int index = int(storedValue(ObjectRef(button), "ImageIndex").ord);
+    if (list && index >= 0 && index < list->count()) {
+        button->setIconSize(list->image(index).size());
+        button->setIcon(QIcon(QPixmap::fromImage(list->image(index))));
+    } else {
+        button->setIcon(QIcon());
+    }
+}
 
 TToolBar::TToolBar(QWidget* parent)
     : QWidget(parent)
@@ -66,6 +82,8 @@ void TToolBar::arrange()
         const bool separator
             = button && (button->buttonStyle() == TToolButton::tbsSeparator || button->buttonStyle() == TToolButton::tbsDivider);
         QSize size = w->size();
+        if (button)
+            showImage(button);
         if (button) {
             button->setAutoRaise(flat);
             button->setToolButtonStyle(showCaptions ? (list ? Qt::ToolButtonTextBesideIcon : Qt::ToolButtonTextUnderIcon)
@@ -288,6 +306,12 @@ void declareToolBarClasses()
         images("DisabledImages", &TToolBar::disabledImages, "TCustomImageList");
         images("HotImages", &TToolBar::hotImages, "TCustomImageList");
         images("Images", &TToolBar::images, "TCustomImageList");
+        // A new list shows its images at once.
+        b.info().props.back().set = [set = b.info().props.back().set, relayout](const ObjectRef& r, const PropValue& v) {
+            set(r, v);
+            if (auto* t = r.as<TToolBar>())
+                relayout(*t);
+        };
         images("Menu", &TToolBar::menu, "TMainMenu");
         b.ord("EdgeBorders", setType("TEdgeBorders", edgeBorder), [](TToolBar& t) { return int64_t(t.edgeBorders); },
              [relayout](TToolBar& t, int64_t v) {
@@ -343,7 +367,10 @@ void declareToolBarClasses()
             .object("DropdownMenu", "TPopupMenu", [](TToolButton& t) { return ObjectRef(t.dropdownMenu.data()); },
                 [](TToolButton& t, const ObjectRef& v) { t.dropdownMenu = v.qobject(); });
         flag("Grouped", &TToolButton::grouped);
-        b.stored("ImageIndex", tInteger(), PropValue::ofOrd(-1));
+        b.add(storedWithEffect("ImageIndex", tInteger(), PropValue::ofOrd(-1), [](QWidget& w, const PropValue&) {
+            if (auto* t = qobject_cast<TToolButton*>(&w); t && t->toolBar())
+                t->toolBar()->arrange();
+        }));
         flag("Indeterminate", &TToolButton::indeterminate);
         flag("Marked", &TToolButton::marked);
         b.object("MenuItem", "TMenuItem", [](TToolButton& t) { return ObjectRef(t.menuItem.data()); },

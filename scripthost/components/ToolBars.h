@@ -42,6 +42,7 @@ protected:
 
 private:
     QRect placeArea() const;
+    void showImage(TToolButton* button) const;
     std::vector<QPointer<QWidget>> m_order;
     bool m_arranging = false;
 };

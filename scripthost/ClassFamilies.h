@@ -1,0 +1,18 @@
+#pragma once
+// Method families of the dialogs, images and documents that scripts create: the common dialogs'
+// execute, the image list's, bitmap's and icon's methods, the animation's playing, the rich
+// edit's own methods (after the edit family) and the print preview's.
+#include "MethodArgs.h"
+
+namespace ql::dispatch {
+
+const Family& commonDialogFamily();
+const Family& findDialogFamily();
+const Family& imageListFamily();
+const Family& bitmapFamily();
+const Family& iconFamily();
+const Family& animateFamily();
+const Family& richEditFamily();
+const Family& printPreviewFamily();
+
+} // namespace ql::dispatch

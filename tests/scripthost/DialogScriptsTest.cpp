@@ -1,0 +1,197 @@
+// The common dialogs as scripts use them: the modeless find and replace dialogs raise their
+// events while the script waits, the modal ones copy back what the user chose and leave
+// everything as it was when the user cancels.
+#include "BridgeScripts.h"
+#include "Compile.h"
+#include "HostTest.h"
+#include "ObjectLookup.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialog>
+#include <QFileDialog>
+#include <QFontDialog>
+#include <QImage>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using hosttest::host;
+using hosttest::run;
+
+namespace {
+
+const std::string kDialogPrelude = bridgetest::kPrint + R"(
+$GLOBALS['done'] = false;
+function finish() { $GLOBALS['done'] = true; }
+createobj('TForm', 'F1', '');
+)";
+
+// The script waits until a handler calls finish(); a guard ends the wait after ten seconds.
+const std::string kDialogWait = "while (!$GLOBALS['done']) processmessages(); echo 'end';";
+
+template <class T> T* visibleWindow(const std::function<bool(T*)>& test = {})
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && (!test || test(d)))
+            return d;
+    return nullptr;
+}
+
+QDialog* findWindow()
+{
+    return visibleWindow<QDialog>([](QDialog* d) { return d->findChild<QLineEdit*>(QStringLiteral("FindText")); });
+}
+
+void click(QWidget* window, const char* button)
+{
+    auto* b = window ? window->findChild<QAbstractButton*>(QLatin1String(button)) : nullptr;
+    ASSERT_TRUE(b) << button;
+    QTest::mouseClick(b, Qt::LeftButton);
+}
+
+class DialogScripts : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_TRUE(host().engineActive()) << host().engineError(); }
+    void TearDown() override { bridgetest::freeScriptObjects(); }
+
+    // Runs the script; the input runs once the script waits for messages (in its loop or in a
+    // modal dialog).
+    static std::string runWithInput(const std::string& script, std::function<void()> input, bool wait = true)
+    {
+        QTimer::singleShot(0, [input] { input(); });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            ql::comp::endModalLoops();
+            host().EvalInRun("finish();");
+        });
+        guard.start(10000);
+        return run(kDialogPrelude + script + (wait ? kDialogWait : ""));
+    }
+};
+
+TEST_F(DialogScripts, FindDialogRaisesFindWithTheTextAndTheOptionsThenClose)
+{
+    const std::string out = runWithInput(
+        "function found($s) { echo $s, '|', getprop($s, 'FindText'), '|', getprop($s, 'Options'), ';'; }"
+        " function closed($s) { echo 'closed ', $s, ';'; finish(); }"
+        " createobj('TFindDialog', 'FD', 'F1'); setprop('FD', 'FindText', 'abc');"
+        " setevent('FD', 'onfind', 'found'); setevent('FD', 'onclose', 'closed');"
+        " e(callfunc('FD', 'execute', []));",
+        [] {
+            QDialog* window = findWindow();
+            ASSERT_TRUE(window);
+            auto* edit = window->findChild<QLineEdit*>(QStringLiteral("FindText"));
+            EXPECT_EQ(edit->text(), QStringLiteral("abc"));
+            edit->setText(QStringLiteral("needle"));
+            click(window, "MatchCase");
+            click(window, "FindNext");
+            click(window, "Up");
+            click(window, "FindNext");
+            click(window, "Cancel");
+        });
+    EXPECT_EQ(out,
+        "[];FD|needle|frDown,frFindNext,frMatchCase;FD|needle|frFindNext,frMatchCase;closed FD;end");
+    EXPECT_FALSE(findWindow());
+}
+
+TEST_F(DialogScripts, ReplaceDialogRaisesReplaceAndClosesOnRequest)
+{
+    const std::string out = runWithInput(
+        "function replaced($s) { echo $s, '|', getprop($s, 'FindText'), '|', getprop($s, 'ReplaceText'), '|',"
+        " getprop($s, 'Options'), ';'; callfunc($s, 'closedialog', []); }"
+        " function closed($s) { echo 'closed;'; finish(); }"
+        " createobj('TReplaceDialog', 'RD', 'F1'); setprop('RD', 'Options', 'frDown,frHideWholeWord');"
+        " setprop('RD', 'ReplaceText', 'new');"
+        " setevent('RD', 'onreplace', 'replaced'); setevent('RD', 'onclose', 'closed');"
+        " callfunc('RD', 'execute', []);",
+        [] {
+            QDialog* window = findWindow();
+            ASSERT_TRUE(window);
+            // Hidden by the options: the whole-word box.
+            EXPECT_FALSE(window->findChild<QAbstractButton*>(QStringLiteral("WholeWord"))->isVisibleTo(window));
+            window->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("old"));
+            click(window, "ReplaceAll");
+        });
+    EXPECT_EQ(out, "RD|old|new|frDown,frHideWholeWord,frReplaceAll;closed;end");
+    EXPECT_FALSE(findWindow());
+}
+
+TEST_F(DialogScripts, FontDialogTakesTheChosenFontOnlyWhenAccepted)
+{
+    const std::string script = "createobj('TFontDialog', 'FD', 'F1'); callfunc('FD', 'execute', []);"
+                               " echo getprop2('FD', ['Font'], 'Size'), ';', getprop2('FD', ['Font'], 'Name');";
+    for (const bool accept : { true, false }) {
+        SCOPED_TRACE(accept);
+        QString chosen;
+        const std::string out = runWithInput(script,
+            [accept, &chosen] {
+                auto* dialog = visibleWindow<QFontDialog>();
+                ASSERT_TRUE(dialog);
+                QFont f = dialog->currentFont();
+                f.setPixelSize(19);
+                dialog->setCurrentFont(f);
+                chosen = dialog->currentFont().family();
+                if (accept)
+                    dialog->accept();
+                else
+                    dialog->reject();
+            },
+            false);
+        EXPECT_EQ(out, accept ? "14;" + chosen.toStdString() : std::string("8;MS Sans Serif"));
+        bridgetest::freeScriptObjects();
+    }
+}
+
+TEST_F(DialogScripts, ColorDialogTakesTheColourAndTheCustomColours)
+{
+    const std::string out = runWithInput(
+        "createobj('TColorDialog', 'CD', 'F1'); setprop('CD', 'Color', 65280);"
+        " callfunc2('CD', ['CustomColors'], 'add', ['ColorA=FF0000']);"
+        " callfunc('CD', 'execute', []); e(getprop('CD', 'Color'), callfunc2('CD', ['CustomColors'], 'indexof', ['ColorA=FF0000']));",
+        [] {
+            auto* dialog = visibleWindow<QColorDialog>();
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->currentColor(), QColor(0, 255, 0));
+            // BBGGRR: FF0000 is blue.
+            EXPECT_EQ(QColorDialog::customColor(0), QColor(0, 0, 255));
+            dialog->setCurrentColor(QColor(255, 0, 0));
+            dialog->accept();
+        },
+        false);
+    EXPECT_EQ(out, "255;[0,ColorA=FF0000];");
+}
+
+TEST_F(DialogScripts, PictureDialogsListImageFormatsAndPreviewThePicture)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    QImage image(40, 30, QImage::Format_RGB32);
+    image.fill(Qt::red);
+    ASSERT_TRUE(image.save(dir.filePath(QStringLiteral("red.png"))));
+    const std::string out = runWithInput("createobj('TOpenPictureDialog', 'PD', 'F1'); setprop('PD', 'InitialDir', '"
+            + dir.path().toStdString()
+            + "'); e(strpos(getprop('PD', 'Filter'), '*.png') !== false, strpos(getprop('PD', 'Filter'), '*.avi'));"
+              " callfunc('PD', 'execute', []); e(basename(getprop('PD', 'FileName')));",
+        [&dir] {
+            auto* dialog = visibleWindow<QFileDialog>();
+            ASSERT_TRUE(dialog);
+            dialog->selectFile(dir.filePath(QStringLiteral("red.png")));
+            emit dialog->currentChanged(dir.filePath(QStringLiteral("red.png")));
+            auto* preview = dialog->findChild<QLabel*>(QStringLiteral("PicturePreview"));
+            ASSERT_TRUE(preview);
+            EXPECT_EQ(preview->pixmap().size(), QSize(40, 30));
+            QMetaObject::invokeMethod(dialog, "accept");
+        },
+        false);
+    EXPECT_EQ(out, "true;false;'red.png';");
+}
+
+} // namespace
