@@ -6,6 +6,7 @@
 #include "Menus.h"
 #include "PropAccess.h"
 
+#include <QKeyEvent>
 #include <QTextCharFormat>
 
 namespace ql::comp {
@@ -121,16 +122,26 @@ THotKey::THotKey(QWidget* parent)
 {
     resize(121, 19);
     setHotKey(0x8000 | 'A');
-    connect(this, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& seq) {
-        if (m_setting || seq.isEmpty())
-            return;
-        // One key with its modifiers: the first of what the user pressed.
-        const int code = shortCutOfQtKey(seq[0].toCombined());
-        m_hotKey = code;
-        if (seq.count() > 1)
-            showKey(code);
-        raiseEvent(this, "OnChange");
-    });
+    connect(this, &QKeySequenceEdit::keySequenceChanged, this, [this](const QKeySequence& seq) { take(seq); });
+}
+
+void THotKey::keyPressEvent(QKeyEvent* event)
+{
+    QKeySequenceEdit::keyPressEvent(event);
+    take(keySequence());
+}
+
+void THotKey::take(const QKeySequence& seq)
+{
+    if (m_setting || seq.isEmpty())
+        return;
+    // One key with its modifiers, the first the user pressed: the recording ends with it.
+    const int code = shortCutOfQtKey(seq[0].toCombined());
+    showKey(code);
+    if (code == m_hotKey)
+        return;
+    m_hotKey = code;
+    raiseEvent(this, "OnChange");
 }
 
 void THotKey::setHotKey(int value)

@@ -54,7 +54,11 @@ public:
     int hotKey() const { return m_hotKey; }
     void setHotKey(int value);
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
+    void take(const QKeySequence& seq);
     void showKey(int value);
     int m_hotKey = 0;
     bool m_setting = false;

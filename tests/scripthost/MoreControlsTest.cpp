@@ -17,6 +17,8 @@
 #include <QLocale>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTemporaryDir>
+#include <QToolButton>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -206,6 +208,42 @@ TEST_F(MoreControlsTest, ScrollBoxShowsBarsAndScrollsItsControls)
     EXPECT_EQ(run(bridgetest::kPrint + "e(getprop('B1', 'Top'));"), "5;");
 }
 
+TEST_F(MoreControlsTest, GlyphsAndToolBarImagesShowOnTheButtons)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // Two frames side by side, white in the bottom-left corner (the transparent colour).
+    QImage strip(32, 16, QImage::Format_RGB32);
+    strip.fill(Qt::red);
+    strip.setPixel(0, 15, qRgb(255, 255, 255));
+    const QString file = dir.filePath(QStringLiteral("glyph.bmp"));
+    ASSERT_TRUE(strip.save(file));
+    const std::string path = file.toStdString();
+    run(kControlsPrelude + "createobj('TBitBtn', 'BB', 'F1'); setprop('BB', 'Kind', 'bkOK');"
+                           " createobj('TToolBar', 'TB', 'F1'); createobj('TToolButton', 'A', 'TB');");
+    auto* bit = object<ql::comp::TBitBtn>("BB");
+    auto* tool = object<ql::comp::TToolButton>("A");
+    ASSERT_TRUE(bit && tool);
+    const qint64 kindIcon = bit->icon().cacheKey();
+    EXPECT_FALSE(bit->icon().isNull()) << "a kind brings its glyph";
+    EXPECT_EQ(run(bridgetest::kPrint + "e(setprop('BB', 'NumGlyphs', 2), callfunc2('BB', ['Glyph'], 'loadfromfile', ['"
+                  + path + "']));"),
+        "true;[," + path + "];");
+    EXPECT_NE(bit->icon().cacheKey(), kindIcon);
+    const QImage shown = bit->icon().pixmap(bit->iconSize()).toImage();
+    EXPECT_EQ(shown.size(), QSize(16, 16)) << "the first of two frames";
+    EXPECT_EQ(qAlpha(shown.pixel(0, 15)), 0);
+    EXPECT_EQ(shown.pixelColor(5, 5), QColor(Qt::red));
+
+    EXPECT_TRUE(tool->icon().isNull());
+    run("createobj('TBitmap', 'BM', 'F1'); callfunc('BM', 'loadfromfile', ['" + path
+        + "']); createobj('TImageList', 'IL', 'F1'); callfunc('IL', 'add', ['BM', '']);"
+          " setpropasprop('TB', 'Images', 'IL', ''); setprop('A', 'ImageIndex', 1);");
+    EXPECT_FALSE(tool->icon().isNull()) << "the second image of the bar's list";
+    run("setprop('A', 'ImageIndex', 5);");
+    EXPECT_TRUE(tool->icon().isNull()) << "an index the list does not have shows nothing";
+}
+
 // ---- events while the script waits ----
 
 // The script builds its controls and bindings, then waits in processmessages until its stop
@@ -332,6 +370,35 @@ TEST_F(ControlEvents, ToolButtonsClickAndCheckButtonsOfAGroupExcludeEachOther)
             host().EvalInRun("echo getprop('A', 'Down'), getprop('B', 'Down'), getprop('C', 'Down'), ';';");
         });
     EXPECT_EQ(out, "A;C;C;FalseFalseTrue;end");
+}
+
+TEST_F(ControlEvents, CalendarHotKeyPageScrollerAndSpeedButtonReportTheirUse)
+{
+    const std::string out = runControlsWithInput(
+        "createobj('TMonthCalendar', 'MC', 'F1'); setprop('MC', 'Date', 45000); setevent('MC', 'ongetmonthinfo', "
+        "'show');"
+        " createobj('THotKey', 'HK', 'F1'); setprop('HK', 'Top', 200); setevent('HK', 'onchange', 'show');"
+        " createobj('TPageScroller', 'PS', 'F1'); setprop('PS', 'Top', 240); createobj('TPanel', 'P', 'PS');"
+        " setprop('P', 'Width', 400); setpropasprop('PS', 'Control', 'P', ''); setevent('PS', 'onscroll', 'show');"
+        " createobj('TSpeedButton', 'SB', 'F1'); setprop('SB', 'Left', 300); setevent('SB', 'onclick', 'show');",
+        [] {
+            auto* calendar = dynamic_cast<ql::comp::TMonthCalendar*>(scriptWidget("MC"));
+            calendar->showNextMonth();
+            QWidget* key = scriptWidget("HK");
+            key->setFocus();
+            QTest::keyClick(key, Qt::Key_B, Qt::ControlModifier);
+            host().EvalInRun("echo getprop('HK', 'HotKey'), ';';");
+            QWidget* scroller = scriptWidget("PS");
+            QToolButton* right = nullptr;
+            for (QToolButton* b : scroller->findChildren<QToolButton*>(QString(), Qt::FindDirectChildrenOnly))
+                if (b->arrowType() == Qt::RightArrow)
+                    right = b;
+            QTest::mouseClick(right, Qt::LeftButton);
+            host().EvalInRun("echo getprop('PS', 'Position'), ';';");
+            QTest::mouseClick(scriptWidget("SB"), Qt::LeftButton);
+        });
+    // The month after that of day 45000 (3 March 2023).
+    EXPECT_EQ(out, "MC|4;HK;16450;PS;10;SB;end");
 }
 
 } // namespace
