@@ -1,7 +1,7 @@
 <?
 // A window of the further controls: a tool bar, a radio group beside a splitter, a track bar
 // that drives a progress bar, an up-down with its edit, shapes, a month calendar, bitmap and
-// speed buttons, a hot key, a scroll box and a page scroller. Run it with
+// speed buttons, a hot key, a scroll box, a page scroller, a rich edit and a colour dialog. Run it with
 // "Nerit run samples/controls.php"; it ends when its window is closed.
 
 function say($text) { setprop('Status', 'Caption', $text); }
@@ -121,6 +121,24 @@ for ($i = 1; $i <= 8; $i++) {
 }
 setpropasprop('Pager', 'Control', 'Row', '');
 setprop('Pager', 'Position', 80);
+
+// From the other classes: a rich edit, and a colour dialog that paints the circle.
+createobj('TRichEdit98', 'Notes', 'Main');
+setprop('Notes', 'Left', 290); setprop('Notes', 'Top', 240); setprop('Notes', 'Width', 230); setprop('Notes', 'Height', 125);
+callfunc('Notes', 'clear', []);
+callfunc2('Notes', ['Lines'], 'add', ['A rich edit: type here.']);
+callfunc2('Notes', ['Lines'], 'add', ['The tool bar, the splitter and the track bar report to the line below.']);
+setprop('Notes', 'WordWrap', true);
+createobj('TColorDialog', 'Colours', 'Demo');
+function pickcolour($sender) {
+    setprop('Colours', 'Color', getprop2('Dot', ['Brush'], 'Color'));
+    callfunc('Colours', 'execute', []);
+    setprop2('Dot', ['Brush'], 'Color', getprop('Colours', 'Color'));
+}
+createobj('TBitBtn', 'PickColour', 'Main');
+setprop('PickColour', 'Left', 360); setprop('PickColour', 'Top', 25); setprop('PickColour', 'Width', 90);
+setprop('PickColour', 'Caption', 'Colour...');
+setevent('PickColour', 'OnClick', 'pickcolour');
 
 say('Drag the splitter, move the track bar, click the arrows.');
 setprop('Demo', 'Visible', true);
