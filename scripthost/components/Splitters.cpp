@@ -14,7 +14,7 @@ namespace {
 constexpr int kHSplitCursor = -14; // crHSplit
 constexpr int kVSplitCursor = -15; // crVSplit
 
-ql::Variant number(int v)
+ql::Variant splitSizeArg(int v)
 {
     return ql::Variant::fromInt(v);
 }
@@ -116,7 +116,7 @@ void TSplitter::mouseMoveEvent(QMouseEvent* event)
         return;
     int size = sizeFor(event->globalPosition().toPoint());
     QPointer<TSplitter> alive(this);
-    raiseEvent(this, "OnCanResize", { number(size) });
+    raiseEvent(this, "OnCanResize", { splitSizeArg(size) });
     if (!alive || !m_neighbour)
         return;
     if (autoSnap && size <= minSize)

@@ -1,6 +1,7 @@
 #include "ToolBars.h"
 
 #include "Component.h"
+#include "ComponentClasses.h"
 #include "Controls.h"
 #include "ImageLists.h"
 #include "Menus.h"
@@ -8,6 +9,7 @@
 
 #include <QIcon>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QPixmap>
 #include <QPainter>
 #include <QStyle>
@@ -132,6 +134,35 @@ bool TToolBar::trackMenu(TToolButton* button)
     return false;
 }
 
+void TToolBar::setMenu(QObject* mainMenu)
+{
+    for (const QPointer<TToolButton>& b : m_menuButtons)
+        delete b.data();
+    m_menuButtons.clear();
+    menu = mainMenu;
+    auto* source = qobject_cast<TMainMenu*>(mainMenu);
+    const ClassInfo* buttonClass = findClassInfo("TToolButton");
+    if (!source || !buttonClass)
+        return;
+    TMenuItem* root = source->items();
+    for (int i = 0; i < root->count(); ++i) {
+        TMenuItem* item = root->item(i);
+        auto* button = static_cast<TToolButton*>(constructComponent(*buttonClass, this));
+        button->setText(item->caption());
+        button->menuItem = item;
+        button->grouped = true;
+        button->setVisible(item->visible());
+        setParentControl(button, this);
+        m_menuButtons.emplace_back(button);
+        // A top-level item drops its items down, or clicks when it has none.
+        connect(button, &QToolButton::clicked, this, [this, button, item = QPointer<TMenuItem>(item)] {
+            if (item && !trackMenu(button))
+                item->click();
+        });
+    }
+    arrange();
+}
+
 void TToolBar::paintEvent(QPaintEvent*)
 {
     if (!edgeBorders)
@@ -234,6 +265,21 @@ void TToolButton::setDownState(bool value)
             b->setChecked(false);
 }
 
+void TToolButton::mousePressEvent(QMouseEvent* event)
+{
+    // The arrow of a drop-down button drops its menu down.
+    if (m_style == tbsDropDown && event->button() == Qt::LeftButton && toolBar()) {
+        QStyleOptionToolButton option;
+        initStyleOption(&option);
+        const QRect arrow = style()->subControlRect(QStyle::CC_ToolButton, &option, QStyle::SC_ToolButtonMenu, this);
+        if (arrow.contains(event->position().toPoint())) {
+            toolBar()->trackMenu(this);
+            return;
+        }
+    }
+    QToolButton::mousePressEvent(event);
+}
+
 void TToolButton::nextCheckState()
 {
     setDownState(!isChecked());
@@ -312,7 +358,8 @@ void declareToolBarClasses()
             if (auto* t = r.as<TToolBar>())
                 relayout(*t);
         };
-        images("Menu", &TToolBar::menu, "TMainMenu");
+        b.object("Menu", "TMainMenu", [](TToolBar& t) { return ObjectRef(t.menu.data()); },
+            [](TToolBar& t, const ObjectRef& v) { t.setMenu(v.qobject()); });
         b.ord("EdgeBorders", setType("TEdgeBorders", edgeBorder), [](TToolBar& t) { return int64_t(t.edgeBorders); },
              [relayout](TToolBar& t, int64_t v) {
                  t.edgeBorders = int(v);

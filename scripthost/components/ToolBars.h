@@ -36,6 +36,8 @@ public:
     // Shows the button's drop-down menu (or its menu item's items) below it; false when it has
     // none.
     bool trackMenu(TToolButton* button);
+    // One button per top-level item of the menu, in place of those of the previous menu.
+    void setMenu(QObject* mainMenu);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -44,6 +46,7 @@ private:
     QRect placeArea() const;
     void showImage(TToolButton* button) const;
     std::vector<QPointer<QWidget>> m_order;
+    std::vector<QPointer<TToolButton>> m_menuButtons;
     bool m_arranging = false;
 };
 
@@ -67,6 +70,7 @@ public:
     TToolBar* toolBar() const;
 
 protected:
+    void mousePressEvent(QMouseEvent* event) override;
     void nextCheckState() override;
     void paintEvent(QPaintEvent* event) override;
 

@@ -208,6 +208,29 @@ TEST_F(MoreControlsTest, ScrollBoxShowsBarsAndScrollsItsControls)
     EXPECT_EQ(run(bridgetest::kPrint + "e(getprop('B1', 'Top'));"), "5;");
 }
 
+TEST_F(MoreControlsTest, ToolBarMenuGivesOneButtonPerTopLevelItem)
+{
+    EXPECT_EQ(run(kControlsPrelude
+                  + "createobj('TToolBar', 'TB', 'F1'); createobj('TMainMenu', 'MM', 'F1');"
+                    " foreach (['File', 'Edit', 'Open'] as $n) { createobj('TMenuItem', $n, 'F1'); setprop($n, 'Caption', $n); }"
+                    " callfunc2('MM', ['Items'], 'add', ['File']); callfunc2('MM', ['Items'], 'add', ['Edit']);"
+                    " callfunc('File', 'add', ['Open']);"
+                    " setpropasprop('TB', 'Menu', 'MM', ''); e(getprop('TB', 'Menu') > 0);"),
+        "true;");
+    auto* bar = object<ql::comp::TToolBar>("TB");
+    ASSERT_TRUE(bar);
+    std::vector<QWidget*> buttons = bar->controls();
+    ASSERT_EQ(buttons.size(), 2u);
+    EXPECT_EQ(qobject_cast<QToolButton*>(buttons[0])->text(), QStringLiteral("File"));
+    EXPECT_EQ(buttons[1]->x(), buttons[0]->x() + 23);
+    // Another menu replaces the buttons.
+    run("createobj('TMainMenu', 'M2', 'F1'); createobj('TMenuItem', 'Help', 'F1'); setprop('Help', 'Caption', 'Help');"
+        " callfunc2('M2', ['Items'], 'add', ['Help']); setpropasprop('TB', 'Menu', 'M2', '');");
+    buttons = bar->controls();
+    ASSERT_EQ(buttons.size(), 1u);
+    EXPECT_EQ(qobject_cast<QToolButton*>(buttons[0])->text(), QStringLiteral("Help"));
+}
+
 TEST_F(MoreControlsTest, GlyphsAndToolBarImagesShowOnTheButtons)
 {
     QTemporaryDir dir;
