@@ -1,10 +1,8 @@
 // The common dialogs as scripts use them: the modeless find and replace dialogs raise their
 // events while the script waits, the modal ones copy back what the user chose and leave
 // everything as it was when the user cancels.
-#include "BridgeScripts.h"
-#include "Compile.h"
-#include "HostTest.h"
 #include "ObjectLookup.h"
+#include "WaitScripts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -17,32 +15,15 @@
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using hosttest::host;
 using hosttest::run;
 
 namespace {
 
-const std::string kDialogPrelude = bridgetest::kPrint + R"(
-$GLOBALS['done'] = false;
-function finish() { $GLOBALS['done'] = true; }
-createobj('TForm', 'F1', '');
-)";
-
-// The script waits until a handler calls finish(); a guard ends the wait after ten seconds.
-const std::string kDialogWait = "while (!$GLOBALS['done']) processmessages(); echo 'end';";
-
-template <class T> T* visibleWindow(const std::function<bool(T*)>& test = {})
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && (!test || test(d)))
-            return d;
-    return nullptr;
-}
+using waittest::runWithInput;
+using waittest::visibleWindow;
 
 QDialog* findWindow()
 {
@@ -60,21 +41,6 @@ class DialogScripts : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(host().engineActive()) << host().engineError(); }
     void TearDown() override { bridgetest::freeScriptObjects(); }
-
-    // Runs the script; the input runs once the script waits for messages (in its loop or in a
-    // modal dialog).
-    static std::string runWithInput(const std::string& script, std::function<void()> input, bool wait = true)
-    {
-        QTimer::singleShot(0, [input] { input(); });
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            ql::comp::endModalLoops();
-            host().EvalInRun("finish();");
-        });
-        guard.start(10000);
-        return run(kDialogPrelude + script + (wait ? kDialogWait : ""));
-    }
 };
 
 TEST_F(DialogScripts, FindDialogRaisesFindWithTheTextAndTheOptionsThenClose)
