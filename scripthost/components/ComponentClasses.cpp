@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Animate.h"
 #include "Bitmaps.h"
+#include "Canvas.h"
 #include "CommonDialogs.h"
 #include "Component.h"
 #include "Controls.h"
@@ -72,7 +73,6 @@ void declareLaterClasses()
         { "TToolBar", "TToolWindow" },
         { "TToolButton", "TGraphicControl" },
         { "TPageScroller", "TWinControl" },
-        { "TCanvas", "TPersistent" },
         { "TTreeNodes", "TPersistent" },
         { "TTreeNode", "TPersistent" },
         { "TCollection", "TPersistent" },
@@ -111,6 +111,7 @@ void declareComponentClasses()
     declareDialogClasses();
     declareGridClasses();
     declareBitmapClasses();
+    declareCanvasClasses();
     declareImageListClasses();
     declareCommonDialogClasses();
     declarePictureDialogClasses();
