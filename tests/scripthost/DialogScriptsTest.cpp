@@ -10,6 +10,9 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -158,6 +161,31 @@ TEST_F(DialogScripts, PictureDialogsListImageFormatsAndPreviewThePicture)
         },
         false);
     EXPECT_EQ(out, "true;false;'red.png';");
+}
+
+TEST_F(DialogScripts, PrintDialogGivesBackTheRangeAndCopies)
+{
+    const std::string out = runWithInput(
+        "createobj('TPrintDialog', 'PD', 'F1'); setprop('PD', 'Options', 'poPageNums'); setprop('PD', 'MinPage', 1);"
+        " setprop('PD', 'MaxPage', 9); setprop('PD', 'FromPage', 2); setprop('PD', 'ToPage', 3);"
+        " setprop('PD', 'PrintRange', 'prPageNums'); callfunc('PD', 'execute', []);"
+        " e(getprop('PD', 'PrintRange'), getprop('PD', 'FromPage'), getprop('PD', 'ToPage'), getprop('PD', 'Copies'),"
+        " getprop('PD', 'Collate'));",
+        [] {
+            auto* dialog = visibleWindow<QPrintDialog>();
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->fromPage(), 2);
+            EXPECT_EQ(dialog->maxPage(), 9);
+            // The user's entries in the dialog's own boxes.
+            auto spin = [dialog](const char* name) { return dialog->findChild<QSpinBox*>(QLatin1String(name)); };
+            ASSERT_TRUE(spin("copies") && spin("from") && spin("to"));
+            spin("copies")->setValue(3);
+            spin("to")->setValue(6);
+            spin("from")->setValue(4);
+            QMetaObject::invokeMethod(dialog, "accept");
+        },
+        false);
+    EXPECT_EQ(out, "'prPageNums';4;6;3;'True';");
 }
 
 } // namespace
