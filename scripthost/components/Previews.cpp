@@ -405,6 +405,9 @@ void TThumbnailPreview::rebuild()
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.scale(zoom / 100.0, zoom / 100.0);
         p.drawPicture(0, 0, m_preview->page(i));
+        p.resetTransform();
+        p.setPen(Qt::gray);
+        p.drawRect(image.rect().adjusted(0, 0, -1, -1));
         p.end();
         m_list->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(i + 1)));
     }

@@ -87,9 +87,26 @@ TEST_F(DialogScripts, ReplaceDialogRaisesReplaceAndClosesOnRequest)
             // Hidden by the options: the whole-word box.
             EXPECT_FALSE(window->findChild<QAbstractButton*>(QStringLiteral("WholeWord"))->isVisibleTo(window));
             window->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("old"));
+            if (const QByteArray dir = qgetenv("QL_SHOT_DIR"); !dir.isEmpty())
+                window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/replace-dialog.png"));
             click(window, "ReplaceAll");
         });
     EXPECT_EQ(out, "RD|old|new|frDown,frHideWholeWord,frReplaceAll;closed;end");
+    EXPECT_FALSE(findWindow());
+}
+
+TEST_F(DialogScripts, AFindHandlerMayFreeItsDialog)
+{
+    const std::string out = runWithInput(
+        "function found($s) { echo $s, ' ', var_export(delobj($s), true), ';'; finish(); }"
+        " createobj('TFindDialog', 'FD', 'F1'); setevent('FD', 'onfind', 'found'); callfunc('FD', 'execute', []);",
+        [] {
+            QDialog* window = findWindow();
+            ASSERT_TRUE(window);
+            click(window, "FindNext");
+        });
+    EXPECT_EQ(out, "FD true;end");
+    QApplication::processEvents();
     EXPECT_FALSE(findWindow());
 }
 

@@ -6,6 +6,7 @@
 #include "RichEdit.h"
 #include "WaitScripts.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QListWidget>
@@ -201,6 +202,46 @@ TEST_F(DocumentScripts, ScreensAndDropSourcesReadAndKeepTheirValues)
           " e(getprop('DS', 'DragTypes'), callfunc2('DS', ['Files'], 'indexof', ['/tmp/a.txt']));");
     EXPECT_EQ(out, std::to_string(screen->geometry().width()) + ";" + std::to_string(QGuiApplication::screens().size())
             + ";[-1,no such family];NULL;'dtCopy,dtLink';[0,/tmp/a.txt];");
+}
+
+TEST_F(DocumentScripts, AWindowShowsTheRichTextThePagesAndTheirThumbnails)
+{
+    QImage strip(200, 120, QImage::Format_RGB32);
+    strip.fill(QColor(30, 90, 200));
+    ASSERT_TRUE(strip.save(m_dir.filePath(QStringLiteral("block.png"))));
+    const std::string out = run(bridgetest::kPrint + R"(
+createobj('TForm', 'Doc', ''); setprop('Doc', 'Caption', 'Pages'); setprop('Doc', 'ClientWidth', 640);
+setprop('Doc', 'ClientHeight', 420);
+createobj('TRichEdit98', 'Text', 'Doc'); callfunc('Text', 'setbounds', [8, 8, 300, 180]);
+callfunc2('Text', ['Lines'], 'clear', []);
+foreach (['Quarterly report', 'Sales rose in every region.', 'See the pages on the right.'] as $l)
+  callfunc2('Text', ['Lines'], 'add', [$l]);
+createobj('TPrintPreview', 'Pages', 'Doc'); callfunc('Pages', 'setbounds', [320, 8, 220, 404]);
+createobj('TThumbnailPreview', 'Thumbs', 'Doc'); callfunc('Thumbs', 'setbounds', [548, 8, 84, 404]);
+setpropasprop('Thumbs', 'PrintPreview', 'Pages', '');
+createobj('TBitmap', 'Block', 'Doc'); callfunc('Block', 'loadfromfile', [')" + file("block.png") + R"(']);
+createobj('TAnimate', 'Clip', 'Doc'); callfunc('Clip', 'setbounds', [8, 200, 300, 60]);
+callfunc('Pages', 'begindoc', []); callfunc('Pages', 'paintgraphic', [2000, 2000, 'Block']);
+callfunc('Pages', 'paintrichtext', [2000, 8000, 19000, 20000, 'Text', 1, 0]);
+callfunc('Pages', 'newpage', []); callfunc('Pages', 'paintgraphic', [5000, 5000, 'Block']);
+callfunc('Pages', 'enddoc', []);
+setprop('Doc', 'Visible', true);
+echo getprop('Pages', 'TotalPages');
+)");
+    EXPECT_EQ(out, "2");
+    auto* form = qobject_cast<QWidget*>(ql::FindScriptObject("Doc", true).qobject());
+    ASSERT_TRUE(form);
+    QApplication::processEvents();
+    const QImage shot = form->grab().toImage();
+    ASSERT_FALSE(shot.isNull());
+    // Somewhere in the preview the blue block of the first page shows.
+    bool blue = false;
+    for (int y = 8; y < 412 && !blue; y += 2)
+        for (int x = 320; x < 540 && !blue; x += 2)
+            blue = shot.pixelColor(x, y).blue() > 150 && shot.pixelColor(x, y).red() < 90;
+    EXPECT_TRUE(blue);
+    if (const QByteArray dir = qgetenv("QL_SHOT_DIR"); !dir.isEmpty())
+        shot.save(QString::fromLocal8Bit(dir) + QStringLiteral("/script-documents.png"));
 }
 
 } // namespace
