@@ -4,6 +4,7 @@
 #include "ClassFamilies.h"
 #include "ClassInfo.h"
 #include "Component.h"
+#include "ControlMethodFamilies.h"
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Forms.h"
@@ -562,7 +563,7 @@ const Family* familyOf(std::string_view lowerClassName)
         { "tprintpreview", &printPreviewFamily() },
     };
     const auto found = families.find(lowerClassName);
-    return found == families.end() ? nullptr : found->second;
+    return found == families.end() ? controlFamilyOf(lowerClassName) : found->second;
 }
 
 } // namespace ql::dispatch

@@ -52,7 +52,7 @@ bool raisesOwnClick(const QObject* o)
 {
     return qobject_cast<const QAbstractButton*>(o) || dynamic_cast<const comp::TLabel*>(o)
         || qobject_cast<const QListWidget*>(o) || qobject_cast<const QComboBox*>(o)
-        || dynamic_cast<const comp::TTabSet*>(o);
+        || dynamic_cast<const comp::TTabSet*>(o) || o->property("qlOwnClick").toBool();
 }
 
 bool raisesOwnShowAndSize(const QObject* o)
@@ -224,7 +224,9 @@ private:
         case QEvent::Resize: {
             const QSize s = static_cast<QResizeEvent*>(event)->size();
             QPointer<QWidget> alive(c);
-            raiseEvent(c, "OnCanResize", { num(s.width()), num(s.height()) });
+            // A splitter's OnCanResize is its drag's.
+            if (!c->property("qlOwnCanResize").toBool())
+                raiseEvent(c, "OnCanResize", { num(s.width()), num(s.height()) });
             if (alive)
                 raiseEvent(c, "OnConstrainedResize");
             if (alive && !raisesOwnShowAndSize(c))

@@ -61,6 +61,7 @@ ClassInfo& declareClassInfo(const std::string& name, const std::string& ancestor
             info.acceptsControls = info.ancestor->acceptsControls;
             info.clientRect = info.ancestor->clientRect;
             info.clientOrigin = info.ancestor->clientOrigin;
+            info.arrangeChildren = info.ancestor->arrangeChildren;
             info.acceptedChildren = info.ancestor->acceptedChildren;
             info.caption = info.ancestor->caption;
             info.setCaption = info.ancestor->setCaption;

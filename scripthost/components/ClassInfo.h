@@ -110,6 +110,9 @@ public:
     // whole widget) and where client coordinates start (default: the widget's corner).
     std::function<QRect(const QWidget&)> clientRect;
     std::function<QPoint(const QWidget&)> clientOrigin;
+    // Containers that place their children themselves (a tool bar's row of buttons): run
+    // whenever the container realigns.
+    std::function<void(QWidget&)> arrangeChildren;
     // The text that follows the component's name while it equals the old name (a caption, an
     // edit's text); empty when none does.
     std::function<QString(QObject&)> caption;

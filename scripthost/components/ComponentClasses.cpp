@@ -15,6 +15,7 @@
 #include "GridClasses.h"
 #include "ImageLists.h"
 #include "Menus.h"
+#include "MoreControls.h"
 #include "PageControls.h"
 #include "PictureDialogs.h"
 #include "PlatformObjects.h"
@@ -110,6 +111,7 @@ void declareComponentClasses()
     declarePageControlClasses();
     declareDialogClasses();
     declareGridClasses();
+    declareMoreControlClasses();
     declareBitmapClasses();
     declareCanvasClasses();
     declareImageListClasses();

@@ -595,6 +595,8 @@ void realign(QWidget* container)
     static std::vector<QWidget*> busy;
     if (std::find(busy.begin(), busy.end(), container) != busy.end())
         return;
+    if (const ClassInfo* cls = classOf(container); cls && cls->arrangeChildren)
+        cls->arrangeChildren(*container);
     std::vector<QWidget*> children[alClient + 1];
     bool any = false;
     for (QObject* child : container->children()) {

@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(Bridge, BridgeScripts,
             "false;false;false;" },
         Case { "InvalidNameFailsAfterCreation", "e(createobj('TButton', '1x', 'F1')); echo 'on';", "NULL;on" },
         Case { "UnknownAndUncreatableClasses",
-            "e(createobj('TNoSuch', 'X1', 'F1'), createobj('TShape', 'X2', 'F1'), createobj('TStrings', 'X3', 'F1'),"
+            "e(createobj('TNoSuch', 'X1', 'F1'), createobj('TCustomUpDown', 'X2', 'F1'), createobj('TStrings', 'X3', 'F1'),"
             " createobj('TControl', 'X4', 'F1'), createobj('TFont', 'X5', 'F1'), getprop('X5', 'Size'),"
             " createobj('TButton', 'X6', 'nosuch'));",
             "false;false;false;false;true;8;false;" },
