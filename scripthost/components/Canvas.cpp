@@ -1,5 +1,6 @@
 #include "Canvas.h"
 
+#include "BrushPen.h"
 #include "ClassInfo.h"
 #include "Graphics.h"
 
@@ -8,13 +9,17 @@
 namespace ql::comp {
 
 TCanvas::TCanvas()
-    : m_font(new TFontObject)
+    : m_brush(new TBrushObject)
+    , m_font(new TFontObject)
+    , m_pen(new TPenObject)
 {
 }
 
 TCanvas::~TCanvas()
 {
+    delete m_brush;
     delete m_font;
+    delete m_pen;
 }
 
 const ClassInfo& TCanvas::scriptClass() const
@@ -40,9 +45,13 @@ void declareCanvasClasses()
 {
     ClassBuilder<TCanvas> canvas(declareClassInfo("TCanvas", "TPersistent", Binding::Persistent));
     canvas.info().createObject = [] { return new TCanvas; };
+    canvas.object("Brush", "TBrush", [](TCanvas& c) { return ObjectRef(&c.brush()); },
+        [](TCanvas& c, const ObjectRef& v) { c.brush().Assign(v); });
     canvas.integer("CopyMode", [](TCanvas& c) { return c.copyMode; }, [](TCanvas& c, int v) { c.copyMode = v; })
         .object("Font", "TFont", [](TCanvas& c) { return ObjectRef(&c.font()); },
             [](TCanvas& c, const ObjectRef& v) { c.font().Assign(v); })
+        .object("Pen", "TPen", [](TCanvas& c) { return ObjectRef(&c.pen()); },
+            [](TCanvas& c, const ObjectRef& v) { c.pen().Assign(v); })
         .event("OnChange")
         .event("OnChanging");
 }

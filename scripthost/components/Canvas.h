@@ -1,6 +1,6 @@
 #pragma once
-// The canvas that scripts create: a drawing surface's tools (font, and the brush and pen once
-// they exist) without a surface of its own. Text measures through its font; drawing on it is
+// The canvas that scripts create: a drawing surface's tools (brush, font, pen) without a surface
+// of its own. Text measures through its font; drawing on it is
 // dropped, as on the platform's canvas without a device.
 #include "ObjectRef.h"
 
@@ -9,7 +9,9 @@
 
 namespace ql::comp {
 
+class TBrushObject;
 class TFontObject;
+class TPenObject;
 
 class TCanvas : public TPersistent {
 public:
@@ -17,7 +19,9 @@ public:
     ~TCanvas() override;
     const ClassInfo& scriptClass() const override;
 
+    TBrushObject& brush() { return *m_brush; }
     TFontObject& font() { return *m_font; }
+    TPenObject& pen() { return *m_pen; }
     int copyMode = 13369376; // cmSrcCopy
     // The size of a text in the canvas's font, in pixels.
     QSize textExtent(const QString& text) const;
@@ -31,7 +35,9 @@ public:
     int lockCount() const { return m_locks; }
 
 private:
+    TBrushObject* m_brush;
     TFontObject* m_font;
+    TPenObject* m_pen;
     int m_locks = 0;
 };
 

@@ -434,6 +434,8 @@ void declarePreviewClasses()
                     p.refresh();
                 });
         };
+        // The pages scroll in Qt's preview: the scroll box's switch is kept without an effect.
+        b.stored("AutoScroll", tBoolean(), PropValue::ofOrd(1));
         b.integer("CurrentPage", [](TPrintPreview& p) { return p.currentPage(); },
             [](TPrintPreview& p, int v) { p.setCurrentPage(v); });
         b.ord("Orientation", enumType("TPrinterOrientation", { "poPortrait", "poLandscape" }),

@@ -123,9 +123,10 @@ TEST_F(ImageScripts, AStandaloneCanvasMeasuresTextAndDropsDrawing)
         " $narrow = callfunc('C1', 'textwidth', ['i']); $wide = callfunc('C1', 'textwidth', ['WWWW']);"
         " e($narrow[0] > 0 && $wide[0] > $narrow[0], callfunc('C1', 'rectangle', [0, 0, 10, 10]),"
         " callfunc('C1', 'polygon', [0, 0, 10, 0, 10, 10, 5]), callfunc('C1', 'handleallocated', []),"
-        " callfunc('C1', 'trylock', []), getprop('C1', 'CopyMode'), getprop2('C1', ['Font'], 'Size'));"
+        " callfunc('C1', 'trylock', []), getprop('C1', 'CopyMode'), getprop2('C1', ['Font'], 'Size'),"
+        " getprop2('C1', ['Brush'], 'Color'), getprop2('C1', ['Pen'], 'Width'));"
         " setprop2('C1', ['Font'], 'Size', 24); $big = callfunc('C1', 'textwidth', ['WWWW']); e($big[0] > $wide[0]);");
-    EXPECT_EQ(out, "true;[,0,0,10,10];[,0,0,10,0,10,10,5];[False];[True];13369376;8;true;");
+    EXPECT_EQ(out, "true;[,0,0,10,10];[,0,0,10,0,10,10,5];[False];[True];13369376;8;16777215;1;true;");
 }
 
 } // namespace
