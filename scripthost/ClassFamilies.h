@@ -11,6 +11,7 @@ const Family& findDialogFamily();
 const Family& imageListFamily();
 const Family& bitmapFamily();
 const Family& iconFamily();
+const Family& canvasFamily();
 const Family& animateFamily();
 const Family& richEditFamily();
 const Family& printPreviewFamily();

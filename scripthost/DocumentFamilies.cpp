@@ -19,12 +19,11 @@ namespace ql::dispatch {
 
 namespace {
 
+// A point as "x,y": an array would not survive the result's conversion to a text, and list
+// boxes give their rectangles in the same form.
 ScriptValue pointResult(QPoint p)
 {
-    ScriptValue result = ScriptValue::array();
-    result.append(ScriptValue::integer(p.x()));
-    result.append(ScriptValue::integer(p.y()));
-    return result;
+    return ScriptValue::text(std::to_string(p.x()) + "," + std::to_string(p.y()));
 }
 
 // The undo kinds of the platform's rich edit: 0 none, 1 typing.

@@ -557,6 +557,7 @@ const Family* familyOf(std::string_view lowerClassName)
         { "timagelist", &imageListFamily() },
         { "tbitmap", &bitmapFamily() },
         { "ticon", &iconFamily() },
+        { "tcanvas", &canvasFamily() },
         { "tanimate", &animateFamily() },
         { "trichedit98", &richEditFamily() },
         { "tprintpreview", &printPreviewFamily() },

@@ -95,7 +95,11 @@ bool TFontDialog::Execute(QWidget* owner)
             });
         }
     }
+    const QPointer<TFontDialog> alive(this);
     const bool chosen = runModal(dialog);
+    // A handler that ran meanwhile may have freed this dialog.
+    if (!alive)
+        return false;
     if (chosen) {
         m_font->value().AssignQFont(dialog.selectedFont());
         if (hasBit(options, fdLimitSize)) {
@@ -144,7 +148,10 @@ bool TColorDialog::Execute(QWidget* owner)
     }
     QColorDialog dialog(ql::ToQColor(ql::TColor(color)), owner);
     dialog.setOption(QColorDialog::DontUseNativeDialog);
+    const QPointer<TColorDialog> alive(this);
     const bool chosen = runModal(dialog);
+    if (!alive)
+        return false;
     if (chosen) {
         color = toTColor(dialog.selectedColor());
         m_customColors->Clear();
@@ -180,7 +187,10 @@ bool TPrintDialog::Execute(QWidget* owner)
     printer.setCollateCopies(collate);
     static const QPrinter::PrintRange ranges[] = { QPrinter::AllPages, QPrinter::Selection, QPrinter::PageRange };
     printer.setPrintRange(ranges[std::clamp(printRange, 0, 2)]);
+    const QPointer<TPrintDialog> alive(this);
     const bool chosen = runModal(dialog);
+    if (!alive)
+        return false;
     if (chosen) {
         copies = printer.copyCount();
         collate = printer.collateCopies();
@@ -202,7 +212,12 @@ TFindDialog::TFindDialog(QObject* parent)
 
 TFindDialog::~TFindDialog()
 {
-    delete m_window.data();
+    // A handler of the window's own button may free the dialog: the window goes once the
+    // button's signal is over.
+    if (m_window) {
+        m_window->hide();
+        m_window->deleteLater();
+    }
 }
 
 bool TFindDialog::Execute(QWidget* owner)
@@ -248,19 +263,27 @@ void TFindDialog::takeInput(int set, int cleared)
 
 void TFindDialog::build(QWidget* owner)
 {
-    auto* window = new QDialog(owner);
+    // A window of its own: the window that was active when it opened may go first.
+    auto* window = new QDialog;
+    if (owner)
+        window->move(owner->frameGeometry().center() - QPoint(200, 80));
     window->setWindowTitle(replacing() ? QStringLiteral("Replace") : QStringLiteral("Find"));
     window->setModal(false);
     auto* grid = new QGridLayout;
     auto* findEdit = new QLineEdit(findText);
     findEdit->setObjectName(QStringLiteral("FindText"));
-    grid->addWidget(new QLabel(QStringLiteral("Fi&nd what:")), 0, 0);
-    grid->addWidget(findEdit, 0, 1);
+    // A label with its field: its accelerator letter moves the focus there.
+    auto labelled = [grid](const QString& caption, QLineEdit* edit, int row) {
+        auto* label = new QLabel(caption);
+        label->setBuddy(edit);
+        grid->addWidget(label, row, 0);
+        grid->addWidget(edit, row, 1);
+    };
+    labelled(QStringLiteral("Fi&nd what:"), findEdit, 0);
     if (replacing()) {
         auto* replaceEdit = new QLineEdit(m_replaceText);
         replaceEdit->setObjectName(QStringLiteral("ReplaceText"));
-        grid->addWidget(new QLabel(QStringLiteral("Re&place with:")), 1, 0);
-        grid->addWidget(replaceEdit, 1, 1);
+        labelled(QStringLiteral("Re&place with:"), replaceEdit, 1);
     }
     // Each option: hidden or disabled as the options say, checked as they say.
     auto option = [this](QAbstractButton* b, const char* name, bool on, int hide, int disable) {

@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Animate.h"
 #include "Bitmaps.h"
+#include "Canvas.h"
 #include "CommonDialogs.h"
 #include "Component.h"
 #include "Controls.h"
@@ -73,7 +74,6 @@ void declareLaterClasses()
         { "TToolBar", "TToolWindow" },
         { "TToolButton", "TGraphicControl" },
         { "TPageScroller", "TWinControl" },
-        { "TCanvas", "TPersistent" },
         { "TTreeNodes", "TPersistent" },
         { "TTreeNode", "TPersistent" },
         { "TCollection", "TPersistent" },
@@ -113,6 +113,7 @@ void declareComponentClasses()
     declareGridClasses();
     declareMoreControlClasses();
     declareBitmapClasses();
+    declareCanvasClasses();
     declareImageListClasses();
     declareCommonDialogClasses();
     declarePictureDialogClasses();

@@ -405,6 +405,9 @@ void TThumbnailPreview::rebuild()
         p.setRenderHint(QPainter::SmoothPixmapTransform);
         p.scale(zoom / 100.0, zoom / 100.0);
         p.drawPicture(0, 0, m_preview->page(i));
+        p.resetTransform();
+        p.setPen(Qt::gray);
+        p.drawRect(image.rect().adjusted(0, 0, -1, -1));
         p.end();
         m_list->addItem(new QListWidgetItem(QIcon(QPixmap::fromImage(image)), QString::number(i + 1)));
     }
@@ -431,6 +434,8 @@ void declarePreviewClasses()
                     p.refresh();
                 });
         };
+        // The pages scroll in Qt's preview: the scroll box's switch is kept without an effect.
+        b.stored("AutoScroll", tBoolean(), PropValue::ofOrd(1));
         b.integer("CurrentPage", [](TPrintPreview& p) { return p.currentPage(); },
             [](TPrintPreview& p, int v) { p.setCurrentPage(v); });
         b.ord("Orientation", enumType("TPrinterOrientation", { "poPortrait", "poLandscape" }),

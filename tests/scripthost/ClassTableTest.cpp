@@ -77,10 +77,8 @@ TEST_F(ClassTable, EveryHostClassIsMadeReadAndFreed)
             EXPECT_EQ(out, "true;true;false;");
         bridgetest::freeScriptObjects();
     }
-    // The classes of the visual controls' and the views' issues are made by their own code.
-    const std::set<std::string> elsewhere = { "TScrollBox", "TRadioGroup", "TBitBtn", "TSpeedButton", "TShape",
-        "TSplitter", "TTrackBar", "TProgressBar", "TUpDown", "THotKey", "TMonthCalendar", "TToolBar", "TToolButton",
-        "TPageScroller", "TTreeView", "TListView", "TStatusBar" };
+    // The tree and list views and the status bar are made by their own issue's code.
+    const std::set<std::string> elsewhere = { "TTreeView", "TListView", "TStatusBar" };
     for (const std::string& name : notMade)
         EXPECT_TRUE(elsewhere.count(name)) << name << " cannot be made";
 }
@@ -92,6 +90,8 @@ struct CatalogueRow {
     const char* cls;
     std::vector<std::pair<const char*, const char*>> props;
     const char* writable;
+    // The parent: the form, or a tool bar TB made on it first.
+    const char* parent = "F1";
 };
 
 void PrintTo(const CatalogueRow& r, std::ostream* os)
@@ -104,7 +104,8 @@ class Catalogue : public ClassTable, public ::testing::WithParamInterface<Catalo
 TEST_P(Catalogue, GivesItsPropertiesInOrderWithTheirDefaults)
 {
     const CatalogueRow& row = GetParam();
-    std::string script = kClassPrelude + "e(createobj('" + row.cls + "', 'X1', 'F1'));";
+    std::string script = kClassPrelude + "createobj('TToolBar', 'TB', 'F1'); e(createobj('" + row.cls + "', 'X1', '"
+        + row.parent + "'));";
     for (const auto& [prop, expected] : row.props) {
         const std::string p = prop;
         const std::string want = expected;
@@ -205,10 +206,84 @@ INSTANTIATE_TEST_SUITE_P(Classes, Catalogue,
                 { "OnChange", "''" } },
             "Units" },
         CatalogueRow { "TThumbnailPreview", { { "Width", ">0" }, { "PrintPreview", "0" }, { "Zoom", "10" } }, "Zoom" },
+        CatalogueRow { "TCanvas",
+            { { "Brush", "obj" }, { "CopyMode", "13369376" }, { "Font", "obj" }, { "Pen", "obj" }, { "OnChange", "''" },
+                { "OnChanging", "''" } },
+            "CopyMode" },
         CatalogueRow { "TDropFileSource",
             { { "Name", "'X1'" }, { "Tag", "0" }, { "DragTypes", "'dtCopy'" }, { "Files", "obj" },
                 { "OnAfterDrop", "''" }, { "OnDrop", "''" } },
             "DragTypes" }),
+    [](const ::testing::TestParamInfo<CatalogueRow>& info) { return std::string(info.param.cls); });
+
+// The visual controls of the other half of the set, with the catalogue's defaults. Where the
+// catalogue's order is unsure (alphabetical), these controls keep the platform's declaration
+// order (an up-down's Associate before ArrowKeys, a calendar's MultiSelect first); a splitter's
+// height is its neighbour's once it is aligned.
+INSTANTIATE_TEST_SUITE_P(Controls, Catalogue,
+    ::testing::Values(
+        CatalogueRow { "TScrollBox",
+            { { "Width", "185" }, { "Height", "41" }, { "AutoScroll", "'True'" }, { "BorderStyle", "'bsSingle'" } },
+            "AutoScroll" },
+        CatalogueRow { "TRadioGroup",
+            { { "Width", "185" }, { "Height", "105" }, { "Caption", "'X1'" }, { "Columns", "1" }, { "ItemIndex", "-1" },
+                { "Items", "obj" }, { "OnClick", "''" } },
+            "Columns" },
+        CatalogueRow { "TBitBtn",
+            { { "Width", "75" }, { "Height", "25" }, { "Caption", "'X1'" }, { "Glyph", "obj" }, { "Kind", "'bkCustom'" },
+                { "Layout", "'blGlyphLeft'" }, { "Margin", "-1" }, { "NumGlyphs", "1" }, { "Style", "'bsAutoDetect'" },
+                { "Spacing", "4" } },
+            "Kind" },
+        CatalogueRow { "TSpeedButton",
+            { { "Width", "23" }, { "Height", "22" }, { "AllowAllUp", "'False'" }, { "GroupIndex", "0" },
+                { "Down", "'False'" }, { "Flat", "'False'" }, { "Glyph", "obj" }, { "Layout", "'blGlyphLeft'" },
+                { "Margin", "-1" }, { "NumGlyphs", "1" }, { "Spacing", "4" }, { "Transparent", "'True'" } },
+            "Flat" },
+        CatalogueRow { "TShape",
+            { { "Width", "65" }, { "Height", "65" }, { "Brush", "obj" }, { "Pen", "obj" }, { "Shape", "'stRectangle'" } },
+            "Shape" },
+        CatalogueRow { "TSplitter",
+            { { "Width", "3" }, { "Cursor", "-14" }, { "Align", "'alLeft'" },
+                { "AutoSnap", "'True'" }, { "Beveled", "'False'" }, { "MinSize", "30" }, { "ResizeStyle", "'rsPattern'" } },
+            "MinSize" },
+        CatalogueRow { "TTrackBar",
+            { { "Width", "150" }, { "Height", "45" }, { "Frequency", "1" }, { "LineSize", "1" }, { "Max", "10" },
+                { "Min", "0" }, { "Orientation", "'trHorizontal'" }, { "PageSize", "2" }, { "Position", "0" },
+                { "SelEnd", "0" }, { "SelStart", "0" }, { "SliderVisible", "'True'" }, { "ThumbLength", "20" },
+                { "TickMarks", "'tmBottomRight'" }, { "TickStyle", "'tsAuto'" }, { "OnChange", "''" } },
+            "Position" },
+        CatalogueRow { "TProgressBar",
+            { { "Width", "150" }, { "Height", "16" }, { "Max", "100" }, { "Min", "0" }, { "Orientation", "'pbHorizontal'" },
+                { "Position", "0" }, { "Smooth", "'False'" }, { "Step", "10" } },
+            "Position" },
+        CatalogueRow { "TUpDown",
+            { { "AlignButton", "'udRight'" }, { "Associate", "0" }, { "ArrowKeys", "'True'" }, { "Min", "0" },
+                { "Max", "100" }, { "Increment", "1" }, { "Orientation", "'udVertical'" }, { "Position", "0" },
+                { "Thousands", "'True'" }, { "Wrap", "'False'" } },
+            "Position" },
+        CatalogueRow { "TMonthCalendar",
+            { { "MultiSelect", "'False'" }, { "FirstDayOfWeek", "'dowLocaleDefault'" }, { "MaxDate", "0.0" },
+                { "MaxSelectRange", "31" }, { "MinDate", "0.0" }, { "ShowToday", "'True'" },
+                { "ShowTodayCircle", "'True'" }, { "WeekNumbers", "'False'" } },
+            "WeekNumbers" },
+        CatalogueRow { "TToolBar",
+            { { "Align", "'alTop'" }, { "ButtonHeight", "22" }, { "ButtonWidth", "23" }, { "EdgeBorders", "'ebTop'" },
+                { "EdgeInner", "'esRaised'" }, { "EdgeOuter", "'esLowered'" }, { "Flat", "'False'" }, { "Indent", "0" },
+                { "List", "'False'" }, { "Menu", "0" }, { "ShowCaptions", "'False'" }, { "Wrapable", "'True'" } },
+            "Flat" },
+        CatalogueRow { "TToolButton",
+            { { "Width", "23" }, { "Height", "22" }, { "DropdownMenu", "0" }, { "Grouped", "'False'" },
+                { "ImageIndex", "-1" }, { "Indeterminate", "'False'" }, { "Marked", "'False'" }, { "MenuItem", "0" },
+                { "Wrap", "'False'" }, { "Style", "'tbsButton'" } },
+            "Grouped", "TB" },
+        CatalogueRow { "THotKey",
+            { { "Width", "121" }, { "Height", "19" }, { "HotKey", "32833" }, { "InvalidKeys", "'hcNone,hcShift'" },
+                { "Modifiers", "'hkAlt'" } },
+            "HotKey" },
+        CatalogueRow { "TPageScroller",
+            { { "AutoScroll", "'False'" }, { "ButtonSize", "12" }, { "Control", "0" }, { "Margin", "0" },
+                { "Orientation", "'soHorizontal'" }, { "Position", "0" } },
+            "ButtonSize" }),
     [](const ::testing::TestParamInfo<CatalogueRow>& info) { return std::string(info.param.cls); });
 
 TEST_F(ClassTable, PicturesBitmapsAndIconsPublishNothing)

@@ -1,10 +1,8 @@
 // The common dialogs as scripts use them: the modeless find and replace dialogs raise their
 // events while the script waits, the modal ones copy back what the user chose and leave
 // everything as it was when the user cancels.
-#include "BridgeScripts.h"
-#include "Compile.h"
-#include "HostTest.h"
 #include "ObjectLookup.h"
+#include "WaitScripts.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -12,37 +10,23 @@
 #include <QDialog>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QSpinBox>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <gtest/gtest.h>
-
-#include <functional>
 
 using hosttest::host;
 using hosttest::run;
 
 namespace {
 
-const std::string kDialogPrelude = bridgetest::kPrint + R"(
-$GLOBALS['done'] = false;
-function finish() { $GLOBALS['done'] = true; }
-createobj('TForm', 'F1', '');
-)";
-
-// The script waits until a handler calls finish(); a guard ends the wait after ten seconds.
-const std::string kDialogWait = "while (!$GLOBALS['done']) processmessages(); echo 'end';";
-
-template <class T> T* visibleWindow(const std::function<bool(T*)>& test = {})
-{
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<T*>(w); d && d->isVisible() && (!test || test(d)))
-            return d;
-    return nullptr;
-}
+using waittest::runWithInput;
+using waittest::visibleWindow;
 
 QDialog* findWindow()
 {
@@ -60,21 +44,6 @@ class DialogScripts : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(host().engineActive()) << host().engineError(); }
     void TearDown() override { bridgetest::freeScriptObjects(); }
-
-    // Runs the script; the input runs once the script waits for messages (in its loop or in a
-    // modal dialog).
-    static std::string runWithInput(const std::string& script, std::function<void()> input, bool wait = true)
-    {
-        QTimer::singleShot(0, [input] { input(); });
-        QTimer guard;
-        guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] {
-            ql::comp::endModalLoops();
-            host().EvalInRun("finish();");
-        });
-        guard.start(10000);
-        return run(kDialogPrelude + script + (wait ? kDialogWait : ""));
-    }
 };
 
 TEST_F(DialogScripts, FindDialogRaisesFindWithTheTextAndTheOptionsThenClose)
@@ -118,9 +87,26 @@ TEST_F(DialogScripts, ReplaceDialogRaisesReplaceAndClosesOnRequest)
             // Hidden by the options: the whole-word box.
             EXPECT_FALSE(window->findChild<QAbstractButton*>(QStringLiteral("WholeWord"))->isVisibleTo(window));
             window->findChild<QLineEdit*>(QStringLiteral("FindText"))->setText(QStringLiteral("old"));
+            if (const QByteArray dir = qgetenv("QL_SHOT_DIR"); !dir.isEmpty())
+                window->grab().save(QString::fromLocal8Bit(dir) + QStringLiteral("/replace-dialog.png"));
             click(window, "ReplaceAll");
         });
     EXPECT_EQ(out, "RD|old|new|frDown,frHideWholeWord,frReplaceAll;closed;end");
+    EXPECT_FALSE(findWindow());
+}
+
+TEST_F(DialogScripts, AFindHandlerMayFreeItsDialog)
+{
+    const std::string out = runWithInput(
+        "function found($s) { echo $s, ' ', var_export(delobj($s), true), ';'; finish(); }"
+        " createobj('TFindDialog', 'FD', 'F1'); setevent('FD', 'onfind', 'found'); callfunc('FD', 'execute', []);",
+        [] {
+            QDialog* window = findWindow();
+            ASSERT_TRUE(window);
+            click(window, "FindNext");
+        });
+    EXPECT_EQ(out, "FD true;end");
+    QApplication::processEvents();
     EXPECT_FALSE(findWindow());
 }
 
@@ -192,6 +178,31 @@ TEST_F(DialogScripts, PictureDialogsListImageFormatsAndPreviewThePicture)
         },
         false);
     EXPECT_EQ(out, "true;false;'red.png';");
+}
+
+TEST_F(DialogScripts, PrintDialogGivesBackTheRangeAndCopies)
+{
+    const std::string out = runWithInput(
+        "createobj('TPrintDialog', 'PD', 'F1'); setprop('PD', 'Options', 'poPageNums'); setprop('PD', 'MinPage', 1);"
+        " setprop('PD', 'MaxPage', 9); setprop('PD', 'FromPage', 2); setprop('PD', 'ToPage', 3);"
+        " setprop('PD', 'PrintRange', 'prPageNums'); callfunc('PD', 'execute', []);"
+        " e(getprop('PD', 'PrintRange'), getprop('PD', 'FromPage'), getprop('PD', 'ToPage'), getprop('PD', 'Copies'),"
+        " getprop('PD', 'Collate'));",
+        [] {
+            auto* dialog = visibleWindow<QPrintDialog>();
+            ASSERT_TRUE(dialog);
+            EXPECT_EQ(dialog->fromPage(), 2);
+            EXPECT_EQ(dialog->maxPage(), 9);
+            // The user's entries in the dialog's own boxes.
+            auto spin = [dialog](const char* name) { return dialog->findChild<QSpinBox*>(QLatin1String(name)); };
+            ASSERT_TRUE(spin("copies") && spin("from") && spin("to"));
+            spin("copies")->setValue(3);
+            spin("to")->setValue(6);
+            spin("from")->setValue(4);
+            QMetaObject::invokeMethod(dialog, "accept");
+        },
+        false);
+    EXPECT_EQ(out, "'prPageNums';4;6;3;'True';");
 }
 
 } // namespace
