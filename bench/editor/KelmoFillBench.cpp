@@ -137,8 +137,12 @@ int main(int argc, char** argv)
         const double cpu = threadCpuMs();
         one.start();
         fill(sender, col, row);
-        longestFill = std::max(longestFill, msSince(one));
-        mostFillCpu = std::max(mostFillCpu, threadCpuMs() - cpu);
+        const double took = msSince(one);
+        const double used = threadCpuMs() - cpu;
+        if (took > 5 && std::getenv("QL_FILL_BENCH_TRACE"))
+            std::printf("  fill of [%d, %d] took %.2f ms wall, %.2f ms CPU\n", col, row, took, used);
+        longestFill = std::max(longestFill, took);
+        mostFillCpu = std::max(mostFillCpu, used);
     };
 
     bool finished = false;

@@ -14,18 +14,26 @@ namespace ql {
 // ---- TXLText ----
 
 TXLText::TXLText(std::string_view text)
+    : TXLText(text, {})
 {
-    if (text.empty())
+}
+
+TXLText::TXLText(std::string_view text, std::string_view suffix)
+{
+    const size_t size = text.size() + suffix.size();
+    if (size == 0)
         return;
-    if (text.size() > UINT32_MAX)
+    if (text.size() > UINT32_MAX || size > UINT32_MAX)
         RaiseGridError("Text too long");
-    void* p = std::malloc(offsetof(Rep, data) + text.size());
+    void* p = std::malloc(offsetof(Rep, data) + size);
     if (!p)
         throw std::bad_alloc();
     m_rep = static_cast<Rep*>(p);
     m_rep->refs = 1;
-    m_rep->size = uint32_t(text.size());
+    m_rep->size = uint32_t(size);
     std::memcpy(m_rep->data, text.data(), text.size());
+    if (!suffix.empty())
+        std::memcpy(m_rep->data + text.size(), suffix.data(), suffix.size());
 }
 
 TXLText::TXLText(const TXLText& other)

@@ -34,6 +34,8 @@ class TXLText {
 public:
     TXLText() = default;
     explicit TXLText(std::string_view text);
+    // The two parts joined, without a text in between.
+    TXLText(std::string_view text, std::string_view suffix);
     TXLText(const TXLText& other);
     TXLText(TXLText&& other) noexcept
         : m_rep(other.m_rep)
