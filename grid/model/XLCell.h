@@ -155,6 +155,7 @@ public:
     using TXLPersistent::GetItem;
     int32_t GetItem(int item, bool& uniform) override;
     void SetItem(int item, int32_t value) override;
+    void GetItems(std::array<int32_t, XLItemCount>& items) override;
 
     int GetWidth() { return GetRect().Width(); }
     int GetHeight() { return GetRect().Height(); }

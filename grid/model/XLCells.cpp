@@ -125,6 +125,12 @@ void TXLPersistent::Assign(TXLPersistent* source)
     });
 }
 
+void TXLPersistent::GetItems(std::array<int32_t, XLItemCount>& items)
+{
+    for (int item = 0; item < XLItemCount; ++item)
+        items[size_t(item)] = GetItem(item);
+}
+
 void TXLPersistent::Changed(TXLProp group, int)
 {
     if (HasFlag(flSuppress) || unsigned(group) > 15)
