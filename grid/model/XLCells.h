@@ -299,6 +299,9 @@ private:
     // Without a font, the inherited one becomes the set's without a notification (as GetFont
     // makes it), shared.
     void InheritFontValue();
+    // The font taken as a value: a private extra gets a copy; otherwise the set takes the
+    // shared extra equal to its own with this font (ChangeExtra without building the value).
+    void ShareFont(const TFont& font);
     // AssignGroup's parts of a font (mask bits as there), one shared value after each part so
     // each part that differs notifies as the font's own setter does.
     void AssignFontParts(const TFont& from, int mask);
