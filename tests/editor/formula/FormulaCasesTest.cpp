@@ -111,6 +111,50 @@ TEST_F(FormulaCasesTest, EveryWorkedCaseGivesItsScript)
     }
 }
 
+TEST_F(FormulaCasesTest, PreprocessingGivesNameLengthAndHeader)
+{
+    const struct {
+        AnsiString formula;
+        AnsiString text;
+        int nameLength;
+        AnsiString header;
+    } cases[] = {
+        { "=strtoupper(#C2R0)", "=strtoupper(\"abc\")", 10, "param1=\"abc\";paramcount=1" },
+        // A ";" inside an inserted value is data, not a delimiter.
+        { "=f(#C3R0)", "=f(\"a;b\")", 1, "param1=\"a;b\";paramcount=1" },
+        // The last "(" names the function, and every ")" after one closes an argument.
+        { "=a(b(c))", "=a(b(c))", 3, "param1=c;paramcount=1" },
+        { "=(1)", "=(1)", 4, "param1=1;paramcount=1" },
+        { "=f()", "=f()", 1, "paramcount=0" },
+        { "=1+2", "=1+2", 4, "paramcount=0" },
+        { "=#C0R1", "=\"\"", 3, "paramcount=0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        AnsiString text = c.formula;
+        int nameLength = -1;
+        AnsiString header = "old";
+        PreprocessFormula(text, nameLength, header, reader);
+        EXPECT_EQ(text, c.text);
+        EXPECT_EQ(nameLength, c.nameLength);
+        EXPECT_EQ(header, c.header);
+    }
+}
+
+TEST_F(FormulaCasesTest, ACellReferringToItselfIsReadOnce)
+{
+    // The cell's own text is its reference: read once, never expanded again.
+    editor.SetSheetText(0, 5, "#C0R5#C0R5");
+    int reads = 0;
+    const LinkedValueReader counting = [&](std::string_view base, std::string_view table, int col, int row) {
+        ++reads;
+        return reader(base, table, col, row);
+    };
+    const FormulaScript built = ComposeFormulaScript("=#C0R5", 0, 5, counting, library(Lib::L0));
+    EXPECT_EQ(built.script, kAt05 + "echo \"#C0R5#C0R5\";");
+    EXPECT_EQ(reads, 1);
+}
+
 TEST_F(FormulaCasesTest, ApplicationCommandScriptHasNoArguments)
 {
     EXPECT_EQ(BuildAppCommandScript("Print", kTotalScript),
