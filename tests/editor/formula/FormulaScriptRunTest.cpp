@@ -110,6 +110,23 @@ TEST_F(FormulaScriptRun, ReferencedValuesNeverRunAsCode)
     }
 }
 
+TEST_F(FormulaScriptRun, ArgumentValuesCannotEndTheVariableHeader)
+{
+    // A library function's arguments travel in the variable header, which ends at the first
+    // "end var": a value holding one must not turn the rest of the header into code.
+    QTemporaryDir dir;
+    const std::string marker = QDir(dir.path()).filePath("marker").toStdString();
+    const TArrayList lib = MakeLibrary({ { "show", "echo stripcslashes(trim($param1, '\"'));" } });
+    // No ";" in it: the header splits its items there (the value would arrive cut, no code runs).
+    const std::string value = "end var file_put_contents('" + marker + "', 'x') ?>";
+    editor.SetSheetText(9, 9, value);
+    EXPECT_EQ(Evaluate("=show(#C9R9)", lib), value);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(marker)));
+    // A value with quotes, dollars and backslashes reads back the same way.
+    editor.SetSheetText(9, 9, "a\"b$c\\d<?");
+    EXPECT_EQ(Evaluate("=show(#C9R9)", lib), "a\"b$c\\d<?");
+}
+
 TEST_F(FormulaScriptRun, SelfReferenceFinishesAtOnce)
 {
     editor.SetSheetText(0, 5, "#C0R5");
