@@ -2,7 +2,8 @@
 // A window of the further controls: a tool bar, a radio group beside a splitter, a track bar
 // that drives a progress bar, an up-down with its edit, shapes, a month calendar, bitmap and
 // speed buttons, a hot key, a scroll box, a page scroller, a rich edit and a colour dialog. Run it with
-// "Nerit run samples/controls.php"; it ends when its window is closed.
+// "Nerit run samples/interactive/controls.php"; it ends when its window is closed
+// (it waits for a user, so the unattended run of the samples leaves this folder out).
 
 function say($text) { setprop('Status', 'Caption', $text); }
 
