@@ -60,6 +60,14 @@ QFrame* makeBevel(QWidget* parent, const char* name, int left, int top)
     return bevel;
 }
 
+// A caption wider than its label loses its middle rather than its start; the hint keeps the
+// whole path.
+void fitCaption(QLabel* label)
+{
+    const QString caption = label->property("Caption").toString();
+    label->setText(label->fontMetrics().elidedText(caption, Qt::ElideMiddle, label->width()));
+}
+
 int linkTag(const QObject* object)
 {
     return object->property("Tag").toInt();
@@ -142,6 +150,7 @@ QLabel* TStartPage::CreateSxLabel(const QString& caption, const QString& name)
     label->setObjectName(name);
     // Shown as it stands: a file named "a&b.mb" keeps its "&".
     label->setTextFormat(Qt::PlainText);
+    label->setProperty("Caption", caption);
     label->setText(caption);
     label->setFont(arial(13, true));
     QPalette pal = label->palette();
@@ -174,6 +183,7 @@ void TStartPage::Build(const QStringList& recentFiles, const QStringList& import
         QLabel* link = CreateSxLabel(QFileInfo(file).fileName(), OldFilePrefix + QString::number(n));
         link->setProperty("Role", QStringLiteral("recent"));
         link->setGeometry(kRecentLeft, kRecentStartTop, kRecentWidth, kLinkHeight);
+        fitCaption(link);
         link->setProperty("Tag", kLinkStep * n + 55);
         link->setProperty("Hint", file);
         link->setToolTip(file);
@@ -188,6 +198,8 @@ void TStartPage::Build(const QStringList& recentFiles, const QStringList& import
         QLabel* link = CreateSxLabel(importCaptions[index], ImportPrefix + QString::number(count - index));
         link->setProperty("Role", QStringLiteral("import"));
         link->setProperty("Hint", QString::number(index));
+        link->resize(kRecentWidth, kLinkHeight);
+        fitCaption(link);
     }
     FormResize();
 }

@@ -33,8 +33,9 @@ public:
     // (captions in menu order). Readies the recent-file slide on the timer without starting it.
     void Build(const QStringList& recentFiles, const QStringList& importCaptions);
 
-    // A new link label owned by and placed on the page: the caption without accelerator,
-    // blue and underlined, hand cursor, right-justified, transparent and not yet visible.
+    // A new link label owned by and placed on the page: the caption without accelerator (kept
+    // whole in its "Caption" property; the label shows it shortened in the middle when it is
+    // too wide), blue and underlined, hand cursor, right-justified, transparent, not visible.
     QLabel* CreateSxLabel(const QString& caption, const QString& name);
     // A label of the page by its name ("OldFile2", "ImportFileLabel1"); null when there is none.
     QLabel* Link(const QString& name) const;

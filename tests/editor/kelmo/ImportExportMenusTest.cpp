@@ -651,7 +651,7 @@ TEST_F(ImportExportMenusTest, TheStartPagesImportLinksRunTheirItems)
     for (int index = 0; index < items.size(); ++index) {
         QLabel* link = w->Panel3->Link(QStringLiteral("ImportFileLabel%1").arg(items.size() - index));
         ASSERT_NE(link, nullptr) << index;
-        EXPECT_EQ(link->text(), items[index]->text()) << index;
+        EXPECT_EQ(link->property("Caption").toString(), items[index]->text()) << index;
         EXPECT_EQ(link->property("Hint").toString(), QString::number(index));
     }
     EXPECT_EQ(w->Panel3->Link(QStringLiteral("ImportFileLabel31")), nullptr);

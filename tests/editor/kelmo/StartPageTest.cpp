@@ -83,7 +83,7 @@ protected:
 
 TEST_F(StartPage, ThreeRecentFilesSlideDownOneAfterAnother)
 {
-    const QStringList files = { path("a.mb"), path("sub/b.mb"), path("c d.mb") };
+    const QStringList files = { path("a.mb"), path("sub/b.mb"), path("c d with a name far too long.mb") };
     setRecent({ { 1, files[0] }, { 2, files[1] }, { 3, files[2] } });
     TFormEditBase1* w = startMain();
     // Readied, not started: the slide waits for the first show.
@@ -107,13 +107,21 @@ TEST_F(StartPage, ThreeRecentFilesSlideDownOneAfterAnother)
     ASSERT_TRUE(waitSlideEnd(*w));
 
     const int tops[] = { 80, 105, 130 };
-    const char* names[] = { "a.mb", "b.mb", "c d.mb" };
+    const char* names[] = { "a.mb", "b.mb", "c d with a name far too long.mb" };
     for (int n = 1; n <= 3; ++n) {
         SCOPED_TRACE(n);
         QLabel* link = w->Panel3->Link(QStringLiteral("OldFile%1").arg(n));
         EXPECT_TRUE(link->isVisible());
         EXPECT_EQ(link->geometry(), QRect(128, tops[n - 1], 100, 17));
-        EXPECT_EQ(link->text(), QString::fromUtf8(names[n - 1]));
+        EXPECT_EQ(link->property("Caption").toString(), QString::fromUtf8(names[n - 1]));
+        // What fits is shown whole; a longer name loses its middle, never its end.
+        if (n < 3) {
+            EXPECT_EQ(link->text(), QString::fromUtf8(names[n - 1]));
+        } else {
+            EXPECT_TRUE(link->text().startsWith(QStringLiteral("c d")) && link->text().endsWith(QStringLiteral(".mb")))
+                << link->text().toStdString();
+            EXPECT_LE(link->fontMetrics().horizontalAdvance(link->text()), 100);
+        }
         EXPECT_EQ(link->toolTip(), files[n - 1]);
         EXPECT_EQ(link->property("Hint").toString(), files[n - 1]);
         EXPECT_LE(link->property("Tag").toInt(), 0);
