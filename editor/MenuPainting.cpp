@@ -3,8 +3,8 @@
 #include "Menus.h"
 
 #include <QAction>
-#include <QApplication>
 #include <QActionEvent>
+#include <QApplication>
 #include <QEvent>
 #include <QIcon>
 #include <QMainWindow>
@@ -100,8 +100,7 @@ QFont itemFont(const QStyleOptionMenuItem& option, const QAction* item)
 
 int mnemonicFlag(const QStyle& style, const QWidget* widget)
 {
-    return style.styleHint(QStyle::SH_UnderlineShortcut, nullptr, widget) ? Qt::TextShowMnemonic
-                                                                             : Qt::TextHideMnemonic;
+    return style.styleHint(QStyle::SH_UnderlineShortcut, nullptr, widget) ? Qt::TextShowMnemonic : Qt::TextHideMnemonic;
 }
 
 // What the menu's shortcut column must hold beyond the column QMenu adds by itself (its
@@ -263,7 +262,8 @@ void TMenuStyle::drawMenuItem(const QStyleOptionMenuItem& option, QPainter& p, c
     const int y = top + kImageTop;
     const QIcon::Mode own = enabled ? QIcon::Normal : QIcon::Disabled;
     const QIcon::Mode opposite = enabled ? QIcon::Disabled : QIcon::Normal;
-    const auto picture = [&](QIcon::Mode mode) { return option.icon.pixmap(QSize(kMenuImageWidth, kMenuImageWidth), mode); };
+    const auto picture
+        = [&](QIcon::Mode mode) { return option.icon.pixmap(QSize(kMenuImageWidth, kMenuImageWidth), mode); };
     const bool checked = option.checkType != QStyleOptionMenuItem::NotCheckable && option.checked;
     if (checked) {
         if (!option.icon.isNull())
@@ -294,8 +294,8 @@ void TMenuStyle::drawMenuItem(const QStyleOptionMenuItem& option, QPainter& p, c
     }
     const QColor ink = enabled ? windowText(option) : MenuSilver;
     p.setPen(ink);
-    const QRect textRect(textLeft + kCaptionIndent, top + kCaptionTop, right - textLeft - kCaptionIndent - kShortcutRightInset,
-        r.height() - kCaptionTop);
+    const QRect textRect(textLeft + kCaptionIndent, top + kCaptionTop,
+        right - textLeft - kCaptionIndent - kShortcutRightInset, r.height() - kCaptionTop);
     const int wrap = itemTag(item) == kWrapTag ? int(Qt::TextWordWrap) : int(Qt::TextSingleLine);
     p.drawText(textRect, Qt::AlignLeft | Qt::AlignTop | wrap | mnemonicFlag(*this, widget), captionOf(option));
     const QString shortcut = item ? ShownShortcutText(*item) : option.text.section(QLatin1Char('\t'), 1);

@@ -237,6 +237,8 @@ void TStartPage::FormResize()
 
 SlideTick TStartPage::Timer1Timer()
 {
+    if (!m_timer)
+        return SlideTick::Finished;
     m_timer->setInterval(kSlideTickMs);
     std::vector<QLabel*> labels;
     std::vector<SlideLink> links;

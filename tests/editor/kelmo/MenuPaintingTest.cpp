@@ -199,8 +199,8 @@ TEST_F(MenuPainting, TagThreeItemsAreMeasuredAndDrawnAtTenPoints)
     ten.setPointSize(10);
     EXPECT_EQ(storage->actionGeometry(shared).height(), std::max(QFontMetrics(ten).height(), kMenuImageWidth) + 9);
     QAction* plain = w->Action(QStringLiteral("StandartFormatMenu1"));
-    EXPECT_EQ(storage->actionGeometry(plain).height(),
-        std::max(QFontMetrics(storage->font()).height(), kMenuImageWidth) + 9);
+    EXPECT_EQ(
+        storage->actionGeometry(plain).height(), std::max(QFontMetrics(storage->font()).height(), kMenuImageWidth) + 9);
 }
 
 TEST_F(MenuPainting, EveryMenuOfTheWindowIsDrawnByTheEditorLaterOnesToo)

@@ -36,8 +36,8 @@ QColor textColour(const QLabel* label)
 void releaseOn(QLabel* label)
 {
     const QPointF at(3, 3);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-        Qt::NoModifier);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, label->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(label, &release);
 }
 
@@ -198,10 +198,7 @@ protected:
 
     QLabel* link(int n) const { return page.Link(QStringLiteral("ImportFileLabel%1").arg(n)); }
 
-    void clickImport()
-    {
-        releaseOn(page.ImportLabel);
-    }
+    void clickImport() { releaseOn(page.ImportLabel); }
 
     bool waitEnd()
     {
@@ -395,8 +392,8 @@ TEST_F(StartPage, AReloadWaitsForTheSlideToEnd)
         keys.emplace_back(k, path(QStringLiteral("other%1.mb").arg(k)));
     setRecent(keys);
     TFormEditBase1* w = showMain();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->Panel3->Link("OldFile1")->property("Tag").toInt() <= 0; },
-        kSlideWaitMs));
+    ASSERT_TRUE(
+        QTest::qWaitFor([&] { return w->Panel3->Link("OldFile1")->property("Tag").toInt() <= 0; }, kSlideWaitMs));
     releaseOn(w->Panel3->Link("OldFile1"));
     ASSERT_EQ(w->FFileName, file);
     ASSERT_NE(w->FWatcher, nullptr);
