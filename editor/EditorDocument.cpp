@@ -258,7 +258,6 @@ void TFormEditBase1::OpenButtonClick()
         return;
     ShowStartPage(false);
     AddRecentFile(file);
-    Panel3->SetRecentFiles(RecentFiles());
 }
 
 bool TFormEditBase1::SaveButtonClick()

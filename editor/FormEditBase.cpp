@@ -125,11 +125,6 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     FDocument->ReadOnlyLock = 0;
     SetReadOnlyMode(false);
 
-    Panel3->OnOpenClicked = [this] { OpenButtonClick(); };
-    Panel3->OnRecentClicked = [this](const QString& path) {
-        if (LoadDocument(path))
-            ShowStartPage(false);
-    };
     // Building the sheet is no change of the document.
     FModified = false;
     FSheetChanged = false;
@@ -139,7 +134,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
             return;
         ShowStartPage(true);
     }
-    Panel3->SetRecentFiles(RecentFiles());
+    BuildStartPage();
 }
 
 void TFormEditBase1::ConnectGrid()
@@ -181,10 +176,12 @@ void TFormEditBase1::UpdateCaption()
         setWindowTitle(tr("Редактор баз данных %1").arg(name));
 }
 
-void TFormEditBase1::FormShow(bool)
+void TFormEditBase1::FormShow(bool fromPlatform)
 {
     UpdateCaption();
     FModified = false;
+    if (fromPlatform)
+        StartPageShown();
 }
 
 void TFormEditBase1::showEvent(QShowEvent* event)

@@ -189,12 +189,27 @@ public:
     // Watches FFileName from its present size (nothing for an unnamed document).
     void StartFileWatcher();
     void StopFileWatcher();
+    // Asks for a reload on Timer1; a start-page slide running on it ends first.
     void EnableReloadTimer();
-    // Reloads once the window is free for it; waits for the next tick otherwise.
+    // Tag 1 or 2: a tick of the start page's slide. Tag 0: reloads once the window is free for
+    // it, waits for the next tick otherwise.
     void Timer1Timer();
     // The watch under way, or null.
     TFileWatcher* FWatcher = nullptr;
     QTimer* Timer1 = nullptr;
+    bool FReloadRequested = false;
+
+    // ---- Start page (EditorStartPage.cpp) ----
+    // The page's links from the recent files and the Import menu, and its slide readied.
+    void BuildStartPage();
+    // The first show: the page is laid out and its slide started.
+    void StartPageShown();
+    // Timer1 with Tag 1 or 2; a reload asked for meanwhile follows the slide's end.
+    void StartPageSlideTick();
+    // A recent-file link: the file is opened (unsaved changes are asked about first).
+    void Label1Click(QLabel* link);
+    // An import link: the Import menu item its Hint names.
+    void Label2Click(QLabel* link);
 
     // ---- Tables (EditorTables.cpp) ----
     void StoreSheet();

@@ -1090,5 +1090,9 @@
         <source>Открыть</source>
         <translation>Open</translation>
     </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
+    </message>
 </context>
 </TS>
