@@ -5,8 +5,10 @@
 #include "Compile.h"
 #include "Component.h"
 #include "EventBindings.h"
+#include "FormKeyEvents.h"
 #include "GridEventBinding.h"
 #include "ObjectLookup.h"
+#include "OwnerDrawSources.h"
 #include "ScriptEventSources.h"
 
 #include <QPointer>
@@ -66,6 +68,8 @@ void BindScriptEvent(TFormCompileAndRun& Host, QObject* Object, const std::strin
         rememberComponentHandler(Host, Object, event);
     comp::setEventHandler(Object, event, std::move(fire));
     watchScriptEventSource(Object, event);
+    watchFormKeys(Object, event);
+    watchOwnerDrawSource(Object, event);
 }
 
 bool CallScriptHandler(TFormCompileAndRun& Host, const std::string& Name, const std::string& Event,
