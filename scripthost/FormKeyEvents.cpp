@@ -1,6 +1,7 @@
 #include "FormKeyEvents.h"
 
 #include "Component.h"
+#include "Controls.h"
 #include "PropAccess.h"
 #include "ScriptEventSources.h"
 #include "VirtualKeys.h"
@@ -21,33 +22,18 @@ ql::Variant keyNumber(int v)
     return ql::Variant::fromInt(v);
 }
 
-// A published property of the window read as an integer; 0 when it has none.
-int64_t windowProperty(QWidget* window, const char* name)
+// A published property of a control as the layer stores it; 0 when the class has none.
+int64_t storedProperty(QWidget* control, const char* name)
 {
-    const comp::ObjectRef ref(static_cast<QObject*>(window));
-    if (!comp::findPropInfo(ref, name))
-        return 0;
-    try {
-        return comp::GetPropValue(ref, name).toInt64();
-    } catch (...) {
-        return 0; // an unreadable value previews nothing
-    }
+    const comp::ObjectRef ref(static_cast<QObject*>(control));
+    return comp::findPropInfo(ref, name) ? comp::storedValue(ref, name).ord : 0;
 }
 
 // The form that sees the control's keys first; nullptr when none does.
 QWidget* keyPreviewForm(QWidget* control)
 {
     QWidget* form = control->window();
-    if (form == control)
-        return nullptr;
-    const comp::ObjectRef ref(static_cast<QObject*>(form));
-    if (!comp::findPropInfo(ref, "KeyPreview"))
-        return nullptr;
-    try {
-        return comp::GetPropValue(ref, "KeyPreview").toBool() ? form : nullptr;
-    } catch (...) {
-        return nullptr;
-    }
+    return form != control && storedProperty(form, "KeyPreview") != 0 ? form : nullptr;
 }
 
 std::vector<ql::Variant> keyArguments(const QKeyEvent& key)
@@ -60,8 +46,8 @@ std::vector<ql::Variant> keyArguments(const QKeyEvent& key)
 int helpContextAt(QWidget* control)
 {
     for (QWidget* w = control; w; w = w->parentWidget()) {
-        if (windowProperty(w, "HelpType") == 1) // htContext
-            if (const int64_t context = windowProperty(w, "HelpContext"); context != 0)
+        if (storedProperty(w, "HelpType") == 1) // htContext
+            if (const int64_t context = storedProperty(w, "HelpContext"); context != 0)
                 return int(context);
         if (w->isWindow())
             break;
@@ -84,7 +70,7 @@ public:
         auto* key = static_cast<QKeyEvent*>(event);
         QPointer<QWidget> alive(widget);
         if (type == QEvent::KeyPress) {
-            formKeyDown(widget->window(), *key);
+            formKeyDown(widget, *key);
             if (alive && !reportedByItsFilter(widget))
                 raiseControlKeyDown(widget, *key);
         } else if (!key->isAutoRepeat() && !reportedByItsFilter(widget)) {
@@ -107,15 +93,16 @@ private:
     // The controls that bound events of their own report their keys themselves.
     static bool reportedByItsFilter(const QWidget* widget) { return widget->property("qlScriptSignals").toBool(); }
 
-    static void formKeyDown(QWidget* form, const QKeyEvent& key)
+    // The key goes down at the control that has the focus (or at the form itself).
+    static void formKeyDown(QWidget* control, const QKeyEvent& key)
     {
-        QPointer<QWidget> alive(form);
+        QWidget* form = control->window();
+        QPointer<QWidget> alive(form), aliveControl(control);
         raiseEvent(form, "OnShortCut", { keyNumber(VirtualKeyOf(key.key(), key.modifiers())) });
-        if (!alive || key.key() != Qt::Key_F1 || key.modifiers() != Qt::NoModifier)
+        if (!alive || !aliveControl || key.key() != Qt::Key_F1 || key.modifiers() != Qt::NoModifier)
             return;
         // Help comes once the key's own handling is over.
-        QWidget* focus = QApplication::focusWidget();
-        const int context = helpContextAt(focus && focus->window() == form ? focus : form);
+        const int context = helpContextAt(control);
         if (context == 0)
             return;
         QMetaObject::invokeMethod(

@@ -1,0 +1,184 @@
+// Events that controls raise beyond their input: keys a form sees before its controls, its
+// shortcut and help events, and the drawing events of owner-drawn controls, whose handlers draw
+// on the control's canvas while the control paints.
+#include "EventScriptFixture.h"
+#include "StringGrid.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QImage>
+#include <QListWidget>
+#include <QTabBar>
+#include <QTableWidget>
+#include <QTest>
+
+using bridgetest::EventScripts;
+
+namespace {
+
+std::string rectText(const QRect& r)
+{
+    return std::to_string(r.left()) + "|" + std::to_string(r.top()) + "|" + std::to_string(r.right() + 1) + "|"
+        + std::to_string(r.bottom() + 1);
+}
+
+// The colour a widget shows at a point of one of its children.
+QColor shownColour(QWidget* widget, QWidget* child, QPoint at)
+{
+    return widget->grab().toImage().pixelColor(child->mapTo(widget, at));
+}
+
+TEST_F(EventScripts, AFormThatPreviewsKeysSeesThemBeforeItsControls)
+{
+    const std::string out = runWithInput(
+        "setprop('F1', 'KeyPreview', true);"
+        " setevent('F1', 'onkeydown', 'other'); setevent('F1', 'onkeypress', 'other'); setevent('F1', 'onkeyup', 'other');"
+        " setevent('E1', 'onkeydown', 'show'); setevent('E1', 'onkeypress', 'show');",
+        [] {
+            widget("E1")->setFocus();
+            QTest::keyClick(widget("E1"), Qt::Key_A);
+            // A control that bound nothing: the form still sees its keys.
+            widget("M1")->setFocus();
+            QTest::keyClick(widget("M1"), Qt::Key_B);
+        });
+    EXPECT_EQ(out,
+        "other:F1|65|0;E1|65|0;other:F1|a;E1|a;other:F1|65|0;"
+        "other:F1|66|0;other:F1|b;other:F1|66|0;end");
+}
+
+TEST_F(EventScripts, FormsReportShortcutsAndHelpWithoutTheirName)
+{
+    const std::string out = runWithInput(
+        "setprop('F1', 'HelpContext', 5); setprop('E1', 'HelpContext', 77);"
+        " setevent('F1', 'onshortcut', 'show'); setevent('F1', 'onhelp', 'other');",
+        [] {
+            widget("E1")->setFocus();
+            QTest::keyClick(widget("E1"), Qt::Key_S, Qt::ControlModifier);
+            QTest::keyClick(widget("E1"), Qt::Key_F1);
+            // The memo has no context of its own: the form's.
+            widget("M1")->setFocus();
+            QTest::keyClick(widget("M1"), Qt::Key_F1);
+            // F1 with a modifier asks for no help.
+            QTest::keyClick(widget("M1"), Qt::Key_F1, Qt::ShiftModifier);
+        });
+    // Every key going down, the modifiers' own included; help once the keys are handled.
+    EXPECT_EQ(out, "17;83;112;112;16;112;other:1|77;other:1|5;end");
+}
+
+TEST_F(EventScripts, OwnerDrawnListBoxesMeasureAndDrawTheirItemsThroughTheCanvas)
+{
+    std::string expectedDraws;
+    QColor firstItem, secondItem;
+    const std::string out = runWithInput(
+        "function measure($s, $i, $h) { if (!isset($GLOBALS['m'][$i])) { $GLOBALS['m'][$i] = 1; show($s, $i, $h); } }"
+        " function draw($s, $i, $l, $t, $r, $b) {"
+        "   if (!isset($GLOBALS['d'][$i])) { $GLOBALS['d'][$i] = 1; show('draw', $s, $i, $l, $t, $r, $b);"
+        "     e(callfunc2($s, ['Canvas'], 'handleallocated', [])[0]); }"
+        "   if ($i == 0) setprop2($s, ['Canvas', 'Brush'], 'Color', 255);"
+        "   callfunc2($s, ['Canvas'], 'fillrect', [$l, $t, $r, $b]); }"
+        + bridgetest::kPrint
+        + " createobj('TListBox', 'LB', 'F1'); setprop('LB', 'Top', 100);"
+          " callfunc2('LB', ['Items'], 'add', ['one']); callfunc2('LB', ['Items'], 'add', ['two']);"
+          " setprop('LB', 'Style', 'lbOwnerDrawVariable'); setprop('LB', 'ItemHeight', 20);"
+          " setevent('LB', 'onmeasureitem', 'measure'); setevent('LB', 'ondrawitem', 'draw');"
+          " e(callfunc2('LB', ['Canvas'], 'handleallocated', [])[0]);",
+        [&] {
+            auto* list = qobject_cast<QListWidget*>(widget("LB"));
+            ASSERT_TRUE(list);
+            QWidget* view = list->viewport();
+            const QRect first = list->visualItemRect(list->item(0)), second = list->visualItemRect(list->item(1));
+            EXPECT_EQ(first.height(), 20);
+            expectedDraws = "draw|LB|0|" + rectText(first) + ";'True';draw|LB|1|" + rectText(second) + ";'True';";
+            firstItem = shownColour(list, view, first.center());
+            secondItem = shownColour(list, view, second.center());
+        });
+    // The items are measured as soon as the event is bound; outside a paint the canvas has no
+    // surface.
+    EXPECT_EQ(out, "LB|0|20;LB|1|20;'False';" + expectedDraws + "end");
+    EXPECT_EQ(firstItem, QColor(Qt::red));
+    // The second item's brush is the control's own colour (the window's).
+    EXPECT_NE(secondItem, QColor(Qt::red));
+}
+
+TEST_F(EventScripts, VirtualListBoxesAskForTheirItemsAndStandardOnesDrawThemselves)
+{
+    const std::string out = runWithInput(
+        "function data($s, $i) { if (!isset($GLOBALS['d'][$i])) { $GLOBALS['d'][$i] = 1; show($s, $i); } }"
+        " createobj('TListBox', 'LB', 'F1'); callfunc2('LB', ['Items'], 'add', ['x']); callfunc2('LB', ['Items'], 'add', ['y']);"
+        " createobj('TListBox', 'LS', 'F1'); setprop('LS', 'Left', 150); callfunc2('LS', ['Items'], 'add', ['z']);"
+        " setprop('LB', 'Style', 'lbVirtual'); setevent('LB', 'ondata', 'data');"
+        " setevent('LS', 'ondrawitem', 'show'); setevent('LS', 'onmeasureitem', 'show');",
+        [] {
+            widget("LB")->grab();
+            widget("LS")->grab();
+        });
+    EXPECT_EQ(out, "LB|0;LB|1;end");
+}
+
+TEST_F(EventScripts, OwnerDrawnComboBoxesDrawTheirDroppedItems)
+{
+    const std::string out = runWithInput(
+        "function draw($s, $i, $l, $t, $r, $b) { if (!isset($GLOBALS['d'][$i])) { $GLOBALS['d'][$i] = 1;"
+        "   echo $s, '|', $i, '|', $b - $t, ';'; } }"
+        " createobj('TComboBox', 'CB', 'F1'); callfunc2('CB', ['Items'], 'add', ['a']); callfunc2('CB', ['Items'], 'add', ['b']);"
+        " setprop('CB', 'Style', 'csOwnerDrawFixed'); setprop('CB', 'ItemHeight', 18); setevent('CB', 'ondrawitem', 'draw');",
+        [] {
+            auto* combo = qobject_cast<QComboBox*>(widget("CB"));
+            ASSERT_TRUE(combo);
+            combo->showPopup();
+            combo->view()->grab();
+            combo->hidePopup();
+        });
+    EXPECT_EQ(out, "CB|0|18;CB|1|18;end");
+}
+
+TEST_F(EventScripts, StringGridsDrawTheirCellsAndAskForTheEditorsTextAndMask)
+{
+    QColor drawnCell;
+    std::string expected;
+    const std::string out = runWithInput(
+        "function cell($s, $c, $r, $l, $t, $rt, $b) { if ($c == 1 && $r == 1) {"
+        "   if (!isset($GLOBALS['d'])) { $GLOBALS['d'] = 1; show($s, $c, $r, $l, $t, $rt, $b); }"
+        "   setprop2($s, ['Canvas', 'Brush'], 'Color', 16711680); callfunc2($s, ['Canvas'], 'fillrect', [$l, $t, $rt, $b]); } }"
+        " createobj('TStringGrid', 'G1', 'F1'); setprop('G1', 'ColCount', 3); setprop('G1', 'RowCount', 3);"
+        " setprop('G1', 'Options', 'goFixedVertLine,goFixedHorzLine,goVertLine,goHorzLine,goEditing');"
+        " setevent('G1', 'ondrawcell', 'cell'); setevent('G1', 'ongeteditmask', 'other'); setevent('G1', 'ongetedittext', 'show');",
+        [&] {
+            auto* grid = dynamic_cast<ql::comp::TStringGrid*>(widget("G1"));
+            ASSERT_TRUE(grid);
+            grid->setCell(1, 1, QStringLiteral("abc"));
+            const QRect r = grid->visualItemRect(grid->item(1, 1));
+            expected = "G1|1|1|" + rectText(r) + ";";
+            drawnCell = shownColour(grid, grid->viewport(), r.center());
+            grid->editItem(grid->item(1, 1));
+        });
+    EXPECT_EQ(out, expected + "other:G1|1|1|;G1|1|1|abc;end");
+    EXPECT_EQ(drawnCell, QColor(Qt::blue));
+}
+
+TEST_F(EventScripts, OwnerDrawnTabsGiveTheirIndexAndRectangle)
+{
+    std::string expected;
+    const std::string out = runWithInput(
+        "function tab($s, $i, $l, $t, $r, $b) { if (!isset($GLOBALS['d'][$s][$i])) { $GLOBALS['d'][$s][$i] = 1;"
+        "   show($s, $i, $l, $t, $r, $b); } }"
+        " createobj('TPageControl', 'PC', 'F1'); createobj('TTabSheet', 'TS1', 'PC'); createobj('TTabSheet', 'TS2', 'PC');"
+        " setprop('PC', 'OwnerDraw', true); setevent('PC', 'ondrawtab', 'tab');"
+        " createobj('TTabSet', 'TB', 'F1'); setprop('TB', 'Top', 220); callfunc2('TB', ['Tabs'], 'add', ['one']);"
+        " setevent('TB', 'ondrawtab', 'tab');",
+        [&] {
+            QWidget* pages = widget("PC");
+            auto* bar = pages->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
+            ASSERT_TRUE(bar);
+            const QPoint at = bar->mapTo(pages, QPoint(0, 0));
+            expected = "PC|0|" + rectText(bar->tabRect(0).translated(at)) + ";PC|1|" + rectText(bar->tabRect(1).translated(at))
+                + ";";
+            pages->grab();
+            // The tab set draws its tabs itself until its style says otherwise.
+            widget("TB")->grab();
+        });
+    EXPECT_EQ(out, expected + "end");
+}
+
+} // namespace
