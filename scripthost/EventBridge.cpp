@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "ClassInfo.h"
 #include "Compile.h"
+#include "DragSources.h"
 #include "Component.h"
 #include "EventBindings.h"
 #include "FormKeyEvents.h"
@@ -70,6 +71,7 @@ void BindScriptEvent(TFormCompileAndRun& Host, QObject* Object, const std::strin
     watchScriptEventSource(Object, event);
     watchFormKeys(Object, event);
     watchOwnerDrawSource(Object, event);
+    watchDragSources(Object, event);
 }
 
 bool CallScriptHandler(TFormCompileAndRun& Host, const std::string& Name, const std::string& Event,

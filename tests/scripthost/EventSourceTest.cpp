@@ -182,3 +182,42 @@ TEST_F(EventScripts, OwnerDrawnTabsGiveTheirIndexAndRectangle)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EventScripts, ControlsDragToOthersThatTakeDrags)
+{
+    const std::string out = runWithInput(
+        "createobj('TPanel', 'P2', 'F1'); setprop('P2', 'Left', 250); setprop('P2', 'Top', 220);"
+        " setprop('P1', 'DragMode', 'dmAutomatic');"
+        " setevent('P2', 'ondragover', 'show'); setevent('P2', 'ondragdrop', 'show');"
+        " setevent('P1', 'onenddrag', 'other'); setevent('P1', 'onstartdrag', 'other');"
+        " setevent('E1', 'ondragdrop', 'show');",
+        [] {
+            QWidget* source = widget("P1");
+            QWidget* target = widget("P2");
+            // Within the drag distance nothing starts.
+            QTest::mousePress(source, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseMove(source, QPoint(7, 6));
+            QTest::mouseMove(source, QPoint(20, 20));
+            QTest::mouseMove(target, QPoint(3, 4));
+            QTest::mouseMove(target, QPoint(6, 7));
+            QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(6, 7));
+            // The edit takes no drags (it has no OnDragOver): the drag ends without a drop.
+            QTest::mousePress(source, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseMove(target, QPoint(1, 1));
+            QTest::mouseMove(widget("E1"), QPoint(4, 4));
+            QTest::mouseRelease(widget("E1"), Qt::LeftButton, {}, QPoint(4, 4));
+            // Esc gives up a drag.
+            QTest::mousePress(source, Qt::LeftButton, {}, QPoint(5, 5));
+            QTest::mouseMove(target, QPoint(2, 2));
+            QTest::keyClick(source, Qt::Key_Escape);
+            QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(2, 2));
+        });
+    EXPECT_EQ(out,
+        "P1|3|4|0;P1|6|7|2;P1|6|7;other:P1|6|7;"
+        "P1|1|1|0;P1|-246|-16|1;other:P1|0|0;"
+        "P1|2|2|0;P1|2|2|1;other:P1|0|0;end");
+}
+
+} // namespace
