@@ -7,10 +7,14 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
 #include <QImage>
 #include <QListWidget>
 #include <QTabBar>
 #include <QTableWidget>
+#include <QTemporaryDir>
 #include <QTest>
 
 using bridgetest::EventScripts;
@@ -218,6 +222,62 @@ TEST_F(EventScripts, ControlsDragToOthersThatTakeDrags)
         "P1|3|4|0;P1|6|7|2;P1|6|7;other:P1|6|7;"
         "P1|1|1|0;P1|-246|-16|1;other:P1|0|0;"
         "P1|2|2|0;P1|2|2|1;other:P1|0|0;end");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventScripts, PicturesReportTheirLoadingAndOpenDialogsTheItemsTheyList)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // A picture large enough to be read in several pieces.
+    QImage big(600, 600, QImage::Format_RGB32);
+    for (int y = 0; y < big.height(); ++y)
+        for (int x = 0; x < big.width(); ++x)
+            big.setPixel(x, y, qRgb(x * 7 % 256, y * 13 % 256, (x ^ y) % 256));
+    const QString picture = dir.filePath(QStringLiteral("big.bmp"));
+    ASSERT_TRUE(big.save(picture));
+    QFile listed(dir.filePath(QStringLiteral("listed.txt")));
+    ASSERT_TRUE(listed.open(QIODevice::WriteOnly));
+    listed.close();
+    const std::string out = runWithInput(
+        "function progress($s, $p) { $GLOBALS['p'][] = (int)$p; }"
+        " function item($path) { echo 'item:', basename($path), ';'; }"
+        " createobj('TImage', 'I1', 'F1'); setevent('I1', 'onprogress', 'progress');"
+        " callfunc2('I1', ['Picture'], 'loadfromfile', ['" + picture.toStdString() + "']);"
+        " $p = $GLOBALS['p']; echo $p[0], '|', end($p), '|', count($p) > 2 ? 'steps' : 'none', '|',"
+        "   (function ($p) { for ($i = 1; $i < count($p); ++$i) if ($p[$i] <= $p[$i - 1]) return 'unordered';"
+        "     return 'rising'; })($p), ';';"
+        " callfunc2('I1', ['Picture'], 'loadfromfile', ['" + dir.filePath("missing.bmp").toStdString() + "']);"
+        " echo end($GLOBALS['p']), ';';"
+        " createobj('TOpenDialog', 'OD', 'F1'); setprop('OD', 'InitialDir', '" + dir.path().toStdString() + "');"
+        " setprop('OD', 'Options', 'ofEnableIncludeNotify'); setevent('OD', 'onincludeitem', 'item');"
+        " createobj('TOpenDialog', 'OD2', 'F1'); setprop('OD2', 'InitialDir', '" + dir.path().toStdString() + "');"
+        " setevent('OD2', 'onincludeitem', 'item');"
+        " callfunc('OD', 'execute', []); callfunc('OD2', 'execute', []);",
+        [] {
+            // Each dialog in turn, once it has listed its folder.
+            auto closeDialog = [] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* d = qobject_cast<QFileDialog*>(w); d && d->isVisible()) {
+                        // The folder is listed in the background.
+                        EXPECT_TRUE(QTest::qWaitFor([d] {
+                            auto* model = d->findChild<QFileSystemModel*>();
+                            return model && model->rowCount(model->index(d->directory().absolutePath())) >= 2;
+                        }));
+                        QMetaObject::invokeMethod(d, "reject");
+                        return true;
+                    }
+                return false;
+            };
+            ASSERT_TRUE(closeDialog());
+            QTimer::singleShot(0, [closeDialog] { EXPECT_TRUE(closeDialog()); });
+        });
+    // Without the option the second dialog tells of nothing; a file that cannot be read ends
+    // no loading.
+    EXPECT_EQ(out, "0|100|steps|rising;0;item:big.bmp;item:listed.txt;end");
 }
 
 } // namespace
