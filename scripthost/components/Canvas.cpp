@@ -3,6 +3,7 @@
 #include "ClassInfo.h"
 #include "Component.h"
 #include "Controls.h"
+#include "PersistentEvents.h"
 #include "TypeInfo.h"
 
 #include <QFontMetrics>
@@ -40,6 +41,22 @@ QRect drawnRect(const QRect& r)
 {
     return QRect(r.left(), r.top(), r.width() - 1, r.height() - 1);
 }
+
+// Every drawing raises OnChanging before and OnChange after it, surface or not.
+class CanvasChange {
+public:
+    explicit CanvasChange(const TCanvasObject* canvas)
+        : m_canvas(canvas)
+    {
+        raisePersistentEvent(m_canvas, "OnChanging");
+    }
+    ~CanvasChange() { raisePersistentEvent(m_canvas, "OnChange"); }
+    CanvasChange(const CanvasChange&) = delete;
+    CanvasChange& operator=(const CanvasChange&) = delete;
+
+private:
+    const TCanvasObject* m_canvas;
+};
 
 } // namespace
 
@@ -115,12 +132,14 @@ QPainter* TCanvasObject::prepared(bool withPen, bool withBrush)
 
 void TCanvasObject::fillRect(const QRect& r)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(false, true); p && m_brush.style != 1)
         p->fillRect(r, qtBrush(m_brush));
 }
 
 void TCanvasObject::frameRect(const QRect& r)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(false, false)) {
         p->setPen(QPen(toQColor(m_brush.color), 1));
         p->drawRect(drawnRect(r));
@@ -129,6 +148,7 @@ void TCanvasObject::frameRect(const QRect& r)
 
 void TCanvasObject::drawFocusRect(const QRect& r)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(false, false)) {
         p->setPen(QPen(toQColor(m_font.value().GetColor()), 1, Qt::DotLine));
         p->drawRect(drawnRect(r));
@@ -137,24 +157,28 @@ void TCanvasObject::drawFocusRect(const QRect& r)
 
 void TCanvasObject::rectangle(const QRect& r)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(true, m_brush.style != 1))
         p->drawRect(drawnRect(r));
 }
 
 void TCanvasObject::ellipse(const QRect& r)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(true, m_brush.style != 1))
         p->drawEllipse(drawnRect(r));
 }
 
 void TCanvasObject::roundRect(const QRect& r, int cornerWidth, int cornerHeight)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(true, m_brush.style != 1))
         p->drawRoundedRect(drawnRect(r), cornerWidth / 2.0, cornerHeight / 2.0);
 }
 
 void TCanvasObject::lineTo(QPoint to)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(true, false))
         p->drawLine(m_penPos, to);
     m_penPos = to;
@@ -162,18 +186,21 @@ void TCanvasObject::lineTo(QPoint to)
 
 void TCanvasObject::polygon(const std::vector<QPoint>& points)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(true, m_brush.style != 1))
         p->drawPolygon(points.data(), int(points.size()));
 }
 
 void TCanvasObject::polyline(const std::vector<QPoint>& points)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(true, false))
         p->drawPolyline(points.data(), int(points.size()));
 }
 
 void TCanvasObject::textOut(QPoint at, const QString& text)
 {
+    const CanvasChange change(this);
     const int width = textWidth(text);
     if (QPainter* p = prepared(false, false)) {
         const QFontMetrics metrics(p->font());
@@ -188,6 +215,7 @@ void TCanvasObject::textOut(QPoint at, const QString& text)
 
 void TCanvasObject::textRect(const QRect& r, QPoint at, const QString& text)
 {
+    const CanvasChange change(this);
     if (QPainter* p = prepared(false, false)) {
         const QFontMetrics metrics(p->font());
         p->save();

@@ -1,6 +1,7 @@
 #include "Graphics.h"
 
 #include "AnsiText.h"
+#include "PersistentEvents.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -67,6 +68,7 @@ void TSizeConstraints::changed()
 {
     if (OnChange)
         OnChange();
+    raisePersistentEvent(this, "OnChange");
 }
 
 QSize TSizeConstraints::clamp(QSize size) const
@@ -279,6 +281,7 @@ void declareGraphicsClasses()
     limit("MaxWidth", &TSizeConstraints::MaxWidth);
     limit("MinHeight", &TSizeConstraints::MinHeight);
     limit("MinWidth", &TSizeConstraints::MinWidth);
+    constraints.event("OnChange");
 
     declareClassInfo("TInterfacedPersistent", "TPersistent", Binding::Persistent);
     ClassInfo& picture = declareClassInfo("TPicture", "TInterfacedPersistent", Binding::Persistent);

@@ -1,8 +1,12 @@
 // Events that controls raise beyond their input: keys a form sees before its controls, its
 // shortcut and help events, and the drawing events of owner-drawn controls, whose handlers draw
 // on the control's canvas while the control paints.
+#include "Controls.h"
+#include "EventBridge.h"
 #include "EventScriptFixture.h"
+#include "Graphics.h"
 #include "StringGrid.h"
+#include "XLStyles.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -278,6 +282,40 @@ TEST_F(EventScripts, PicturesReportTheirLoadingAndOpenDialogsTheItemsTheyList)
     // Without the option the second dialog tells of nothing; a file that cannot be read ends
     // no loading.
     EXPECT_EQ(out, "0|100|steps|rising;0;item:big.bmp;item:listed.txt;end");
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventScripts, ObjectsThatAreNoComponentsRaiseTheirEventsToo)
+{
+    const std::string out = runWithInput(bridgetest::kPrint
+            + "createobj('TCanvas', 'CV', 'F1'); setevent('CV', 'onchanging', 'other'); setevent('CV', 'onchange', 'show');"
+              " callfunc('CV', 'fillrect', [0, 0, 5, 5]); e(callfunc('CV', 'handleallocated', [])[0]);"
+              " e(callfunc('CV', 'textwidth', ['abc'])[0] > 0);"
+              // A control's size constraints go by a name bound for them below.
+              " setevent('P1', 'onchange', 'show');",
+        [] {
+            ql::BindScriptEvent(hosttest::host(), &ql::comp::controlConstraints(widget("P1")), "P1", "onchange");
+            ASSERT_TRUE(hosttest::host().EvalInRun("setprop2('P1', ['Constraints'], 'MaxWidth', 50);"));
+            EXPECT_EQ(widget("P1")->maximumWidth(), 50);
+        });
+    EXPECT_EQ(out, "other:CV;CV;'False';true;P1;end");
+}
+
+TEST_F(EventScripts, TheGridStylerReportsItsChangesForTheRun)
+{
+    ql::TXLStyler styler;
+    styler.setObjectName(QStringLiteral("Styler1"));
+    int ownChanges = 0;
+    styler.OnChange = [&ownChanges](QObject*) { ++ownChanges; };
+    ASSERT_TRUE(ql::ExposeComponent(&styler));
+    const std::string out = runWithInput("setevent('Styler1', 'onchange', 'show');", [&styler] { styler.Change(); });
+    EXPECT_EQ(out, "Styler1;end");
+    EXPECT_EQ(ownChanges, 0);
+    styler.Change();
+    EXPECT_EQ(ownChanges, 1);
 }
 
 } // namespace
