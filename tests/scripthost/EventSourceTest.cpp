@@ -174,7 +174,9 @@ TEST_F(EventScripts, OwnerDrawnTabsGiveTheirIndexAndRectangle)
         " createobj('TPageControl', 'PC', 'F1'); createobj('TTabSheet', 'TS1', 'PC'); createobj('TTabSheet', 'TS2', 'PC');"
         " setprop('PC', 'OwnerDraw', true); setevent('PC', 'ondrawtab', 'tab');"
         " createobj('TTabSet', 'TB', 'F1'); setprop('TB', 'Top', 220); callfunc2('TB', ['Tabs'], 'add', ['one']);"
-        " setevent('TB', 'ondrawtab', 'tab');",
+        " setevent('TB', 'ondrawtab', 'tab');"
+        " createobj('TTabSet', 'TB2', 'F1'); setprop('TB2', 'Top', 250); callfunc2('TB2', ['Tabs'], 'add', ['two']);"
+        " setprop('TB2', 'Style', 'tsOwnerDraw'); setevent('TB2', 'ondrawtab', 'tab');",
         [&] {
             QWidget* pages = widget("PC");
             auto* bar = pages->findChild<QTabBar*>(QString(), Qt::FindDirectChildrenOnly);
@@ -183,8 +185,12 @@ TEST_F(EventScripts, OwnerDrawnTabsGiveTheirIndexAndRectangle)
             expected = "PC|0|" + rectText(bar->tabRect(0).translated(at)) + ";PC|1|" + rectText(bar->tabRect(1).translated(at))
                 + ";";
             pages->grab();
-            // The tab set draws its tabs itself until its style says otherwise.
+            // A tab set draws its tabs itself until its style says otherwise.
             widget("TB")->grab();
+            auto* set = qobject_cast<QTabBar*>(widget("TB2"));
+            ASSERT_TRUE(set);
+            expected += "TB2|0|" + rectText(set->tabRect(0)) + ";";
+            set->grab();
         });
     EXPECT_EQ(out, expected + "end");
 }
