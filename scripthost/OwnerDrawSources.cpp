@@ -3,12 +3,17 @@
 #include "Canvas.h"
 #include "Component.h"
 #include "Controls.h"
+#include "Menus.h"
 #include "PageControls.h"
 #include "StandardControls.h"
 #include "StringGrid.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QComboBox>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
@@ -185,6 +190,65 @@ private:
     QPointer<QTabBar> m_bar;
 };
 
+// Menu items of menus with OwnerDraw: every menu and menu bar measures them when it shows and
+// draws them as the platform does, then tells each item where it was drawn.
+class MenuOwnerDrawFilter : public QObject {
+public:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool paint = event->type() == QEvent::Paint;
+        if (!paint && event->type() != QEvent::Show)
+            return false;
+        auto* menu = qobject_cast<QWidget*>(watched);
+        if (!menu || (!qobject_cast<QMenu*>(menu) && !qobject_cast<QMenuBar*>(menu)))
+            return false;
+        std::vector<QPointer<comp::TMenuItem>> items;
+        for (QAction* action : menu->actions())
+            if (auto* item = qobject_cast<comp::TMenuItem*>(action->parent()); item && ownerDrawn(item))
+                items.emplace_back(item);
+        if (items.empty())
+            return false;
+        QPointer<QWidget> alive(menu);
+        if (!paint) {
+            for (const auto& item : items)
+                if (item && alive)
+                    raiseEvent(item, "OnMeasureItem");
+            return false;
+        }
+        static_cast<QObject*>(menu)->event(event);
+        for (const auto& item : items) {
+            if (!item || !alive)
+                break;
+            std::vector<ql::Variant> args;
+            appendRect(args, actionRect(menu, item->action()));
+            QPointer<comp::TMenuItem> guard = item;
+            raiseEvent(item, "OnDrawItem", args);
+            if (guard && alive)
+                raiseEvent(item, "OnAdvancedDrawItem", args);
+        }
+        return true;
+    }
+
+private:
+    static bool ownerDrawn(comp::TMenuItem* item)
+    {
+        comp::TMenu* menu = item->menu();
+        return menu && comp::storedValue(comp::ObjectRef(static_cast<QObject*>(menu)), "OwnerDraw").ord != 0;
+    }
+
+    static QRect actionRect(QWidget* menu, QAction* action)
+    {
+        if (auto* popup = qobject_cast<QMenu*>(menu))
+            return popup->actionGeometry(action);
+        return static_cast<QMenuBar*>(menu)->actionGeometry(action);
+    }
+};
+
+bool isMenuDrawEvent(const std::string& event)
+{
+    return event == "ondrawitem" || event == "onmeasureitem" || event == "onadvanceddrawitem";
+}
+
 bool isItemDrawEvent(const std::string& event)
 {
     return event == "ondrawitem" || event == "onmeasureitem" || event == "ondata";
@@ -210,6 +274,15 @@ void installStringGridCellSource(QWidget* grid)
 
 void watchOwnerDrawSource(QObject* object, const std::string& event)
 {
+    if (dynamic_cast<comp::TMenuItem*>(object) && isMenuDrawEvent(event) && qApp) {
+        static QPointer<MenuOwnerDrawFilter> filter;
+        if (!filter) {
+            filter = new MenuOwnerDrawFilter;
+            filter->setParent(qApp);
+            qApp->installEventFilter(filter);
+        }
+        return;
+    }
     auto* control = qobject_cast<QWidget*>(object);
     if (!control)
         return;

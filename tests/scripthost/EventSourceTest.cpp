@@ -16,6 +16,7 @@
 #include <QFileSystemModel>
 #include <QImage>
 #include <QListWidget>
+#include <QMenu>
 #include <QTabBar>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -322,6 +323,40 @@ TEST_F(EventScripts, TheGridStylerReportsItsChangesForTheRun)
     EXPECT_EQ(ownChanges, 0);
     styler.Change();
     EXPECT_EQ(ownChanges, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EventScripts, OwnerDrawnMenusMeasureAndDrawTheirItems)
+{
+    std::string expected;
+    const std::string out = runWithInput(
+        "function once($what, ...$a) { if (!isset($GLOBALS['seen'][$what])) { $GLOBALS['seen'][$what] = 1;"
+        "   echo $what, ':', implode('|', $a), ';'; } }"
+        " function measured(...$a) { once('measure', ...$a); } function drawn(...$a) { once('draw', ...$a); }"
+        " function advanced(...$a) { once('advanced', ...$a); }"
+        " createobj('TPopupMenu', 'PM', 'F1'); createobj('TMenuItem', 'MI', 'F1'); setprop('MI', 'Caption', 'First');"
+        " createobj('TMenuItem', 'MJ', 'F1'); setprop('MJ', 'Caption', 'Second');"
+        " callfunc2('PM', ['Items'], 'add', ['MI']); callfunc2('PM', ['Items'], 'add', ['MJ']);"
+        " setprop('PM', 'OwnerDraw', true);"
+        " setevent('MJ', 'onmeasureitem', 'measured'); setevent('MJ', 'ondrawitem', 'drawn');"
+        " setevent('MJ', 'onadvanceddrawitem', 'advanced');"
+        " callfunc('PM', 'popup', [10, 10]);",
+        [&expected] {
+            QMenu* shown = nullptr;
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* m = qobject_cast<QMenu*>(w); m && m->isVisible())
+                    shown = m;
+            ASSERT_TRUE(shown);
+            ASSERT_EQ(shown->actions().size(), 2);
+            const std::string rect = rectText(shown->actionGeometry(shown->actions()[1]));
+            expected = "measure:MJ;draw:MJ|" + rect + ";advanced:MJ|" + rect + ";";
+            shown->grab();
+            shown->close();
+        });
+    EXPECT_EQ(out, expected + "end");
 }
 
 } // namespace
