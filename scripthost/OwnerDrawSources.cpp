@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPaintEvent>
 #include <QPointer>
+#include <QStyleOptionComboBox>
 #include <QStyledItemDelegate>
 #include <QTabBar>
 
@@ -190,6 +191,40 @@ private:
     QPointer<QTabBar> m_bar;
 };
 
+// The edit field of an owner-drawn combo box shows its chosen item: the box paints its frame and
+// button, then the script draws the item into the field.
+class ComboFieldOwnerDrawFilter : public QObject {
+public:
+    explicit ComboFieldOwnerDrawFilter(QComboBox* combo)
+        : QObject(combo)
+        , m_combo(combo)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_combo || event->type() != QEvent::Paint || !ownerDrawn() || m_combo->currentIndex() < 0)
+            return false;
+        static_cast<QObject*>(m_combo.data())->event(event);
+        QPainter painter(m_combo);
+        const QRect field = comboEditField(m_combo);
+        comp::CanvasPaintScope scope(m_combo, &painter, m_combo->hasFocus());
+        std::vector<ql::Variant> args { drawNumber(m_combo->currentIndex()) };
+        appendRect(args, field);
+        raiseEvent(m_combo, "OnDrawItem", args);
+        return true;
+    }
+
+private:
+    bool ownerDrawn() const
+    {
+        const int64_t style = storedOrd(m_combo, "ComboStyle");
+        return style == 3 || style == 4;
+    }
+
+    QPointer<QComboBox> m_combo;
+};
+
 // Menu items of menus with OwnerDraw: every menu and menu bar measures them when it shows and
 // draws them as the platform does, then tells each item where it was drawn.
 class MenuOwnerDrawFilter : public QObject {
@@ -265,6 +300,15 @@ bool firstTime(QWidget* control, const char* flag)
 
 } // namespace
 
+QRect comboEditField(QComboBox* combo)
+{
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.frame = combo->hasFrame();
+    return combo->style()->subControlRect(QStyle::CC_ComboBox, &option, QStyle::SC_ComboBoxEditField, combo);
+}
+
 void installStringGridCellSource(QWidget* grid)
 {
     auto* table = dynamic_cast<comp::TStringGrid*>(grid);
@@ -292,6 +336,8 @@ void watchOwnerDrawSource(QObject* object, const std::string& event)
             list->doItemsLayout();
         } else if (auto* combo = dynamic_cast<comp::TComboBox*>(control); combo && firstTime(combo, "qlScriptItems")) {
             combo->setItemDelegate(new ScriptItemDelegate(combo, ItemControl::ComboBox));
+            combo->installEventFilter(new ComboFieldOwnerDrawFilter(combo));
+            combo->update();
         }
     } else if (event == "ondrawtab" && firstTime(control, "qlScriptTabs")) {
         auto* bar = qobject_cast<QTabBar*>(control);

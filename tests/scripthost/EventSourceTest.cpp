@@ -5,6 +5,7 @@
 #include "EventBridge.h"
 #include "EventScriptFixture.h"
 #include "Graphics.h"
+#include "OwnerDrawSources.h"
 #include "StringGrid.h"
 #include "XLStyles.h"
 
@@ -125,21 +126,35 @@ TEST_F(EventScripts, VirtualListBoxesAskForTheirItemsAndStandardOnesDrawThemselv
     EXPECT_EQ(out, "LB|0;LB|1;end");
 }
 
-TEST_F(EventScripts, OwnerDrawnComboBoxesDrawTheirDroppedItems)
+TEST_F(EventScripts, OwnerDrawnComboBoxesDrawTheirFieldAndDroppedItems)
 {
+    std::string expected;
     const std::string out = runWithInput(
-        "function draw($s, $i, $l, $t, $r, $b) { if (!isset($GLOBALS['d'][$i])) { $GLOBALS['d'][$i] = 1;"
-        "   echo $s, '|', $i, '|', $b - $t, ';'; } }"
+        "function draw(...$a) { $key = implode('|', $a); if (!isset($GLOBALS['d'][$key])) { $GLOBALS['d'][$key] = 1;"
+        "   echo $key, ';'; } }"
         " createobj('TComboBox', 'CB', 'F1'); callfunc2('CB', ['Items'], 'add', ['a']); callfunc2('CB', ['Items'], 'add', ['b']);"
-        " setprop('CB', 'Style', 'csOwnerDrawFixed'); setprop('CB', 'ItemHeight', 18); setevent('CB', 'ondrawitem', 'draw');",
-        [] {
+        " setprop('CB', 'Style', 'csOwnerDrawFixed'); setprop('CB', 'ItemHeight', 18); setprop('CB', 'ItemIndex', 1);"
+        " var_export(getprop('CB', 'Text') == 'b'); echo ';';"
+        " setevent('CB', 'ondrawitem', 'draw');",
+        [&expected] {
             auto* combo = qobject_cast<QComboBox*>(widget("CB"));
             ASSERT_TRUE(combo);
+            // An owner-drawn box is a list without an edit field.
+            EXPECT_FALSE(combo->isEditable());
+            expected = "CB|1|" + rectText(ql::comboEditField(combo)) + ";";
+            combo->grab();
             combo->showPopup();
-            combo->view()->grab();
+            QAbstractItemView* view = combo->view();
+            for (int i = 0; i < 2; ++i) {
+                const QRect r = view->visualRect(combo->model()->index(i, 0));
+                EXPECT_EQ(r.height(), 18);
+                expected += "CB|" + std::to_string(i) + "|" + rectText(r) + ";";
+            }
+            view->grab();
             combo->hidePopup();
         });
-    EXPECT_EQ(out, "CB|0|18;CB|1|18;end");
+    // The chosen item in the field first, then the dropped list's items.
+    EXPECT_EQ(out, "true;" + expected + "end");
 }
 
 TEST_F(EventScripts, StringGridsDrawTheirCellsAndAskForTheEditorsTextAndMask)
