@@ -6,6 +6,7 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "CanvasMethods.h"
 #include "Graphics.h"
 #include "Menus.h"
 #include "PageControls.h"
@@ -541,6 +542,7 @@ const Family* familyOf(std::string_view lowerClassName)
         { "tsavedialog", &fileDialogs() },
         { "tmouse", &mice() },
         { "tpicture", &pictures() },
+        { "tcanvas", &canvasMethods() },
     };
     const auto found = families.find(lowerClassName);
     return found == families.end() ? nullptr : found->second;

@@ -1,6 +1,7 @@
 #include "ComponentClasses.h"
 
 #include "AnsiText.h"
+#include "Canvas.h"
 #include "Component.h"
 #include "Controls.h"
 #include "Dialogs.h"
@@ -108,6 +109,7 @@ void declareComponentClasses()
     declared = true;
     declareRootClasses();
     declareGraphicsClasses();
+    declareCanvasClasses();
     declareStringsClasses();
     declareControlClasses();
     declarePlatformClasses();

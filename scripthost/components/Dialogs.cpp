@@ -2,6 +2,7 @@
 
 #include "ClassInfo.h"
 #include "Component.h"
+#include "IncludeItemFilter.h"
 #include "ModalLoops.h"
 #include "Strings.h"
 
@@ -105,6 +106,8 @@ bool TOpenDialog::Execute(QWidget* owner)
     connect(&dialog, &QFileDialog::currentChanged, this, [this] { raiseEvent(this, "OnSelectionChange"); });
     connect(&dialog, &QFileDialog::filterSelected, this, [this] { raiseEvent(this, "OnTypeChange"); });
     connect(&dialog, &QFileDialog::filesSelected, this, [this] { raiseEvent(this, "OnCanClose"); });
+    if (has(options, ofEnableIncludeNotify))
+        notifyIncludedItems(dialog, this);
     int answer = QDialog::Rejected;
     {
         const ModalScope scope([&dialog] { dialog.reject(); });
