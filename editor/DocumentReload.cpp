@@ -59,7 +59,7 @@ void TFormEditBase1::EnableReloadTimer()
 
 bool TFormEditBase1::ReloadMustWait() const
 {
-    return FLoading || (FormCompileAndRun && FormCompileAndRun->runActive()) || QApplication::activeModalWidget()
+    return FLoading || FRecalculating || (FormCompileAndRun && FormCompileAndRun->runActive()) || QApplication::activeModalWidget()
         || QApplication::activePopupWidget() || StringGridTable->GetEditMode() != 0;
 }
 
