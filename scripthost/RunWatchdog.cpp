@@ -58,9 +58,9 @@ void RunWatchdog::arm(unsigned seconds)
     ++m_generation;
     m_armed = true;
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
-    // A thread waiting for an older deadline wakes at it and then waits for this one: no wake-up
-    // per run while runs follow each other.
-    if (m_idleWaiting)
+    // A thread waiting for an older, earlier deadline wakes at it and then waits for this one: no
+    // wake-up per run while runs of one limit follow each other. A shorter limit wakes it now.
+    if (m_idleWaiting || m_deadline < m_waitingUntil)
         m_wake.notify_one();
 }
 
@@ -100,7 +100,11 @@ void RunWatchdog::loop()
         }
         const uint64_t generation = m_generation;
         const auto deadline = m_deadline;
-        if (m_wake.wait_until(lock, deadline, [&] { return m_quit || !m_armed || m_generation != generation; }))
+        m_waitingUntil = deadline;
+        const bool woken
+            = m_wake.wait_until(lock, deadline, [&] { return m_quit || !m_armed || m_generation != generation; });
+        m_waitingUntil = std::chrono::steady_clock::time_point::max();
+        if (woken)
             continue;
         // Still the same run, past its deadline: it is told once.
         ++m_expired;

@@ -4,7 +4,8 @@
 // recalculation of many short formulas pays no thread wake-up per formula.
 //
 // States: idle (no run armed; the thread sleeps until one is) -> armed (the thread sleeps until
-// the run's deadline; a newer run only moves the deadline) -> expired (onExpire ran once for that
+// the run's deadline; a newer run moves the deadline and wakes the thread only when it comes
+// sooner) -> expired (onExpire ran once for that
 // run, under the lock, so the run it names is still the one running). disarm() returns to idle.
 #include <pthread.h>
 
@@ -44,6 +45,8 @@ private:
     std::condition_variable m_wake;
     std::thread m_thread;
     std::chrono::steady_clock::time_point m_deadline;
+    // The deadline the thread sleeps until while armed; max() otherwise.
+    std::chrono::steady_clock::time_point m_waitingUntil = std::chrono::steady_clock::time_point::max();
     uint64_t m_generation = 0;
     uint64_t m_expired = 0;
     bool m_armed = false;

@@ -250,6 +250,17 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
         for (int i = 0; i < 200; ++i)
             ASSERT_EQ(run("echo " + std::to_string(i) + "*2;"), std::to_string(i * 2));
     }
+    // A shorter limit right after runs under a longer one is kept, not the longer one's deadline.
+    {
+        ql::ScopedRunTimeLimit longer(host(), 30);
+        EXPECT_EQ(run("echo 1;"), "1");
+    }
+    {
+        ql::ScopedRunTimeLimit shorter(host(), 1);
+        const auto start = Clock::now();
+        EXPECT_EQ(run("usleep(3000000);").rfind("Fatal error:  Maximum execution time of 1 second", 0), 0u);
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    }
     // Without a limit a run takes what it needs.
     EXPECT_EQ(run("usleep(1200000); echo 'done';"), "done");
 }
