@@ -8,6 +8,7 @@ namespace ql::kelmo {
 namespace {
 
 constexpr char kCyrillicCapitalEs = char(0xD1); // "С" in code page 1251
+constexpr std::string_view kHeaderEnd = "end var";
 
 char upperAscii(char c)
 {
@@ -46,6 +47,13 @@ AnsiString EscapeScriptString(std::string_view value)
             } else {
                 out += c;
             }
+            break;
+        case 'e':
+            // Arguments travel in the variable header, which ends at the first "end var".
+            if (value.substr(i, kHeaderEnd.size()) == kHeaderEnd)
+                out += "\\x65";
+            else
+                out += c;
             break;
         default:
             out += c;

@@ -28,8 +28,9 @@ using LinkedValueReader
     = std::function<AnsiString(std::string_view base, std::string_view table, int col, int row)>;
 
 // The value as the body of a double-quoted script string: "\" -> "\\", '"' -> '\"', "$" -> "\$",
-// and "<?" -> "<\x3f" (a script without "<?" is run as code, so the value must not add one).
-// A text without these characters comes back unchanged.
+// "<?" -> "<\x3f" (a script without "<?" is run as code, so the value must not add one), and the
+// "e" of "end var" -> "\x65" (a library function's arguments travel in the variable header,
+// which ends at the first "end var"). A text without these comes back unchanged.
 AnsiString EscapeScriptString(std::string_view value);
 
 // Preprocesses formula in place (it keeps its leading "="), reading each reference through

@@ -6,6 +6,7 @@
 #include "TaggedCells.h"
 #include "XLSheet.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace ql::kelmo {
@@ -149,7 +150,10 @@ LinkedWriteOutcome WriteLinkedValue(
         int r = 0;
         if (!tableTarget(doc, t, col, row, c, r))
             return LinkedWriteOutcome::NotFound;
-        SetCell(doc.Lists[size_t(t)], c, r, nullptr, value, doc.Tables[size_t(t)].ColCount);
+        TTableObj& stored = doc.Tables[size_t(t)];
+        SetCell(doc.Lists[size_t(t)], c, r, nullptr, value, stored.ColCount);
+        // The writer stores CellCount cells: a cell beyond them would be lost on saving.
+        stored.CellCount = std::max<int32_t>(stored.CellCount, c + r * stored.ColCount + 1);
         if (t == host->ShownTableIndex()) {
             // The sheet stores its filled cells back into the table: it must hold the value too.
             TXLSheet& sheet = host->ShownSheet();

@@ -155,6 +155,27 @@ TEST_F(FormulaCasesTest, ACellReferringToItselfIsReadOnce)
     EXPECT_EQ(reads, 1);
 }
 
+TEST(EscapeScriptString, ValuesBecomeStringData)
+{
+    const struct {
+        AnsiString value;
+        AnsiString escaped;
+    } cases[] = {
+        { "plain text 1,5 #C0R0 ;()", "plain text 1,5 #C0R0 ;()" },
+        { "a\\b\"c$d", "a\\\\b\\\"c\\$d" },
+        { "<?php ?>", "<\\x3fphp ?>" },
+        { "<<??", "<<\\x3f?" },
+        { "x end var y", "x \\x65nd var y" },
+        { "End var, endvar, end", "End var, endvar, end" },
+        { "\\", "\\\\" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        EXPECT_EQ(EscapeScriptString(c.value), c.escaped);
+    }
+}
+
 TEST_F(FormulaCasesTest, ApplicationCommandScriptHasNoArguments)
 {
     EXPECT_EQ(BuildAppCommandScript("Print", kTotalScript),

@@ -86,6 +86,11 @@ TEST_F(LinkedInDocument, WritesGoWhereTheReferencePoints)
     EXPECT_EQ(WriteLinkedValue(&editor, "", "0", 0, 0, "6"), LinkedWriteOutcome::Written);
     EXPECT_EQ(editor.StoredText(0, 0, 0), "6");
     EXPECT_EQ(editor.SheetText(0, 0), "6");
+    // A cell beyond the stored ones is counted, so that saving keeps it.
+    ASSERT_EQ(editor.document.Tables[0].CellCount, 1);
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "Sales", 3, 2, "far"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(editor.StoredText(0, 3, 2), "far");
+    EXPECT_EQ(editor.document.Tables[0].CellCount, 24);
 }
 
 TEST_F(LinkedInDocument, UnknownTablesAndCellsWriteNothing)
