@@ -143,6 +143,8 @@ protected:
     // Types text into cell (col, row) as a user does: the keys go to the grid, Enter ends the edit.
     static void type(TFormEditBase1& w, int col, int row, const QString& text)
     {
+        QApplication::setActiveWindow(&w);
+        w.StringGridTable->setFocus();
         w.StringGridTable->SetCurCell(QPoint(col, row));
         TXLView* pane = w.StringGridTable->Pane(sClient);
         for (const QChar ch : text) {
