@@ -196,7 +196,12 @@ TEST_F(FormulaWindow, WorkedCasesThroughTheGrid)
         { "18", QStringLiteral("=1/3"), 0, 5, "0.33333333333333", false },
         { "24", QStringLiteral("=#C2R0*2"), 0, 5, "Fatal error:  Uncaught TypeError: Unsupported operand types: string * int",
             true },
+        { "25", QStringLiteral("=#C0R1+1"), 0, 5, "Fatal error:  Uncaught TypeError: Unsupported operand types: string + int",
+            true },
         { "26", QStringLiteral("=#C1R1*2"), 0, 5, "Warning:  A non-numeric value encountered in - on line 2", false },
+        // The ways around PHP 8's arithmetic that the README gives.
+        { "FloatOfEmpty", QStringLiteral("=(float)#C0R1+1"), 0, 5, "1", false },
+        { "FloatOfComma", QStringLiteral("=(float)#C1R1*2"), 0, 5, "2", false },
         { "27", QStringLiteral("=#C0R2"), 0, 5, "x\"y", false },
         { "29", QStringLiteral("=#C7R0"), 0, 5, "x#C1R0", false },
         { "30", QStringLiteral("=#C0R0.||Stock#C1R0"), 0, 5, "5200", false },
