@@ -413,6 +413,21 @@ TEST_F(FormulaWindow, CellsChangedByARunAreEvaluatedFromTheQueue)
     EXPECT_EQ(formula(*w, 1, 5), "");
 }
 
+// A formula whose output is itself a formula giving the same output again would be queued for
+// ever; the queue gives up on a cell after a fixed number of evaluations.
+TEST_F(FormulaWindow, AFormulaThatKeepsRequeueingItselfEnds)
+{
+    TFormEditBase1* w = openCases();
+    ASSERT_FALSE(w->FRecording);
+    w->XLSheet1->GetCell(9, 5)->SetAsString("=#C9R5");
+    QElapsedTimer clock;
+    clock.start();
+    type(*w, 0, 4, QStringLiteral("=#C9R5"));
+    EXPECT_EQ(text(*w, 0, 4), "=#C9R5");
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(w->ChangeQueue.isEmpty());
+}
+
 TEST_F(FormulaWindow, QueueEntriesThatFailAreDropped)
 {
     TFormEditBase1* w = openCases();
