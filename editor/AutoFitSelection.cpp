@@ -14,8 +14,8 @@ namespace {
 // A data cell of the line (a row, or with byColumn a column) holds text.
 bool LineHasText(int index, TXLSheet& sheet, bool byColumn)
 {
-    const TXLRect line = byColumn ? TXLRect(index, 0, index + 1, sheet.RowCount())
-                                  : TXLRect(0, index, sheet.ColCount(), index + 1);
+    const TXLRect line
+        = byColumn ? TXLRect(index, 0, index + 1, sheet.RowCount()) : TXLRect(0, index, sheet.ColCount(), index + 1);
     bool found = false;
     sheet.Section(sClient)->ForEachCell(line, false, [&found](TXLCell* cell) {
         found = !cell->GetTextValue().IsEmpty();

@@ -19,8 +19,8 @@
 #include "XLSheet.h"
 
 #include <QAction>
-#include <QLabel>
 #include <QKeySequence>
+#include <QLabel>
 
 namespace ql::kelmo {
 namespace {
@@ -71,8 +71,8 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
         RecordTypedEdit(col, row);
         // A cell whose link adds or subtracts its numeric change.
         TWindowCellHost host(*this);
-        const NumericChangeResult change = ApplyNumericChangeRule(
-            &host, cell->GetRelationShipD(), cell->GetRelationShipDb(), FEditStartText, text);
+        const NumericChangeResult change
+            = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), cell->GetRelationShipDb(), FEditStartText, text);
         if (change.linkedChanged)
             FLinkedChanged = true;
         FEditStartCaptured = false;
@@ -91,8 +91,10 @@ void TFormEditBase1::RecordTypedEdit(int col, int row)
 {
     // The cell as it is now, with its format whatever the document's setting; its text as it
     // was when the edit began.
-    std::unique_ptr<TGridObj> snapshot = GridObjFromSheetCell(nullptr, *XLSheet1, col, row, true, FDocument->StorageMode);
-    PushUndoText(FEditStartText, FUndo.Undo, FUndo.Redo, NewUndoStep(col, row, m_shownTable, std::move(snapshot)), true);
+    std::unique_ptr<TGridObj> snapshot
+        = GridObjFromSheetCell(nullptr, *XLSheet1, col, row, true, FDocument->StorageMode);
+    PushUndoText(
+        FEditStartText, FUndo.Undo, FUndo.Redo, NewUndoStep(col, row, m_shownTable, std::move(snapshot)), true);
     UndoStateChanged();
 }
 

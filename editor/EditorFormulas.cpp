@@ -90,7 +90,8 @@ void TFormEditBase1::SetUpFormulas()
     ClearLinkedBaseCache();
     ReadFormulaSettings();
     FFormulaTrust.Opened({});
-    XLSheet1->OnCellChanged = [this](QObject*, TXLCell* cell, int col, int row) { XLSheet1CellChanged(cell, col, row); };
+    XLSheet1->OnCellChanged
+        = [this](QObject*, TXLCell* cell, int col, int row) { XLSheet1CellChanged(cell, col, row); };
     StringGridTable->OnEditModeChanged = [this](QObject* sender) { StringGridTableEditModeChanged(sender); };
 }
 
@@ -99,8 +100,8 @@ void TFormEditBase1::ReadFormulaSettings()
     const IniFile ini(EditorSettingsFile());
     const int seconds = ini.readInteger(kSetup, kTimeLimitKey, int(kDefaultFormulaTimeLimit));
     // No limit at all would let one formula hold the editor for good.
-    FFormulaTimeLimit = seconds >= 1 && unsigned(seconds) <= kLongestFormulaTimeLimit ? unsigned(seconds)
-                                                                                       : kDefaultFormulaTimeLimit;
+    FFormulaTimeLimit
+        = seconds >= 1 && unsigned(seconds) <= kLongestFormulaTimeLimit ? unsigned(seconds) : kDefaultFormulaTimeLimit;
 }
 
 void TFormEditBase1::ExposeGridToScripts()

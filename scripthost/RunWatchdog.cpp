@@ -19,7 +19,7 @@ void ignoreWake(int)
 void installWakeHandler()
 {
     static const bool installed = [] {
-        struct sigaction sa {};
+        struct sigaction sa { };
         sa.sa_handler = ignoreWake;
         sigemptyset(&sa.sa_mask);
         sa.sa_flags = 0; // no SA_RESTART: the interrupted call must return

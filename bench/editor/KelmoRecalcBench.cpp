@@ -115,7 +115,8 @@ int main(int argc, char** argv)
     clock.restart();
     size_t bytes = 0;
     for (int r = 0; r < rows; ++r)
-        bytes += ComposeFormulaScript("=#C1R" + std::to_string(r) + "*2", 0, r, reader, FunctionLibrary()).script.size();
+        bytes
+            += ComposeFormulaScript("=#C1R" + std::to_string(r) + "*2", 0, r, reader, FunctionLibrary()).script.size();
     const double compose = msSince(clock);
 
     std::printf("F9 over every formula:       %.1f ms (%.2f us per formula), %d results wrong\n", recalc,
@@ -123,7 +124,8 @@ int main(int argc, char** argv)
     std::printf("bare engine runs, same count: %.1f ms (%.2f us per run)\n", bare, bare * 1000 / rows);
     std::printf("script texts only:           %.1f ms (%.2f us per formula, %zu bytes)\n", compose,
         compose * 1000 / rows, bytes);
-    std::printf("ratio: F9 / bare runs %.2f; F9 / target (%.0f ms) %.2f\n", recalc / bare, kTargetMs, recalc / kTargetMs);
+    std::printf(
+        "ratio: F9 / bare runs %.2f; F9 / target (%.0f ms) %.2f\n", recalc / bare, kTargetMs, recalc / kTargetMs);
     delete w;
     return wrong == 0 ? 0 : 2;
 }

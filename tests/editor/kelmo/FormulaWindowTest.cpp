@@ -21,12 +21,12 @@
 #include <QAction>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
 #include <QTabBar>
-#include <QElapsedTimer>
-#include <QFileInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -84,11 +84,22 @@ void writeCasesBase(const QString& file)
         const char* hint;
     };
     const Stored cells[] = {
-        { 0, 0, 0, "4", "" }, { 0, 1, 0, "7", "" }, { 0, 2, 0, "abc", "" }, { 0, 1, 1, "1,5", "" },
-        { 0, 3, 0, "a;b", "" }, { 0, 4, 0, "42", "Tag:5" }, { 0, 5, 0, "10", "" }, { 0, 0, 2, "x\"y", "" },
-        { 0, 2, 1, "#C0R0", "" }, { 0, 7, 0, "x#C1R0", "" }, { 0, 8, 0, "<?", "" },
-        { 0, 3, 1, "{${system('echo PWNED')}}", "" }, { 0, 6, 0, "C:\\dir\\$x", "" },
-        { 1, 0, 0, "100", "" }, { 1, 1, 0, "200", "" }, { 1, 0, 1, "77", "tag:7" },
+        { 0, 0, 0, "4", "" },
+        { 0, 1, 0, "7", "" },
+        { 0, 2, 0, "abc", "" },
+        { 0, 1, 1, "1,5", "" },
+        { 0, 3, 0, "a;b", "" },
+        { 0, 4, 0, "42", "Tag:5" },
+        { 0, 5, 0, "10", "" },
+        { 0, 0, 2, "x\"y", "" },
+        { 0, 2, 1, "#C0R0", "" },
+        { 0, 7, 0, "x#C1R0", "" },
+        { 0, 8, 0, "<?", "" },
+        { 0, 3, 1, "{${system('echo PWNED')}}", "" },
+        { 0, 6, 0, "C:\\dir\\$x", "" },
+        { 1, 0, 0, "100", "" },
+        { 1, 1, 0, "200", "" },
+        { 1, 0, 1, "77", "tag:7" },
     };
     const struct {
         const char* name;
@@ -107,7 +118,8 @@ void writeCasesBase(const QString& file)
     for (const Stored& s : cells) {
         auto obj = std::make_unique<TGridObj>();
         obj->Hint = s.hint;
-        SetCell(base.Lists[size_t(s.table)], s.col, s.row, std::move(obj), s.text, base.Tables[size_t(s.table)].ColCount);
+        SetCell(
+            base.Lists[size_t(s.table)], s.col, s.row, std::move(obj), s.text, base.Tables[size_t(s.table)].ColCount);
     }
     ASSERT_TRUE(SaveBase(file, base, false));
 }
@@ -153,9 +165,8 @@ protected:
                 : pane;
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
-        QWidget* target = w.StringGridTable->GetEditMode() != 0 && QApplication::focusWidget()
-            ? QApplication::focusWidget()
-            : pane;
+        QWidget* target
+            = w.StringGridTable->GetEditMode() != 0 && QApplication::focusWidget() ? QApplication::focusWidget() : pane;
         QTest::keyClick(target, Qt::Key_Return);
     }
 
@@ -186,7 +197,10 @@ TEST_F(FormulaWindow, WorkedCasesThroughTheGrid)
         { "1", QStringLiteral("=1+2"), 2, 3, "3", false },
         { "2", QStringLiteral("=#C0R0*2"), 0, 5, "10", false },
         { "4", QStringLiteral("=\"#C0R0\""), 0, 5, "#C0R0", false },
-        { "7", QStringLiteral("=#\u0421" "0R0*2"), 0, 5, "10", false },
+        { "7",
+            QStringLiteral("=#\u0421"
+                           "0R0*2"),
+            0, 5, "10", false },
         { "8", QStringLiteral("=||Stock#C1R0+1"), 0, 5, "201", false },
         { "10", QStringLiteral("=||0#C0R0"), 0, 5, "4", false },
         { "12", QStringLiteral("=#C-5R-5"), 0, 5, "42", false },
@@ -194,10 +208,10 @@ TEST_F(FormulaWindow, WorkedCasesThroughTheGrid)
         { "15", QStringLiteral("=strtoupper(#C2R0)"), 0, 5, "ABC", false },
         { "16", QStringLiteral("=$COLN*10+$ROWN"), 2, 3, "23", false },
         { "18", QStringLiteral("=1/3"), 0, 5, "0.33333333333333", false },
-        { "24", QStringLiteral("=#C2R0*2"), 0, 5, "Fatal error:  Uncaught TypeError: Unsupported operand types: string * int",
-            true },
-        { "25", QStringLiteral("=#C0R1+1"), 0, 5, "Fatal error:  Uncaught TypeError: Unsupported operand types: string + int",
-            true },
+        { "24", QStringLiteral("=#C2R0*2"), 0, 5,
+            "Fatal error:  Uncaught TypeError: Unsupported operand types: string * int", true },
+        { "25", QStringLiteral("=#C0R1+1"), 0, 5,
+            "Fatal error:  Uncaught TypeError: Unsupported operand types: string + int", true },
         { "26", QStringLiteral("=#C1R1*2"), 0, 5, "Warning:  A non-numeric value encountered in - on line 2", false },
         // The ways around PHP 8's arithmetic that the README gives.
         { "FloatOfEmpty", QStringLiteral("=(float)#C0R1+1"), 0, 5, "1", false },
@@ -252,14 +266,14 @@ TEST_F(FormulaWindow, EditModesShowTheirTextAndLendTheClipboardKeysToTheEditor)
     QAction* copy = w->Action(QStringLiteral("CopyMenu"));
     QAction* paste = w->Action(QStringLiteral("PasteMenu"));
     const auto shortcuts = [&] {
-        return (QStringList() << cut->shortcut().toString() << copy->shortcut().toString()
-                              << paste->shortcut().toString())
+        return (
+            QStringList() << cut->shortcut().toString() << copy->shortcut().toString() << paste->shortcut().toString())
             .join(QLatin1Char(' '));
     };
     ASSERT_EQ(shortcuts(), "Ctrl+X Ctrl+C Ctrl+V");
     w->StringGridTable->SetCurCell(QPoint(5, 0));
-    QTest::sendKeyEvent(QTest::Click, w->StringGridTable->Pane(sClient), Qt::Key_unknown, QStringLiteral("1"),
-        Qt::NoModifier);
+    QTest::sendKeyEvent(
+        QTest::Click, w->StringGridTable->Pane(sClient), Qt::Key_unknown, QStringLiteral("1"), Qt::NoModifier);
     EXPECT_EQ(w->StringGridTable->GetEditMode(), 1);
     EXPECT_EQ(w->StatusPanels[1]->text(), QStringLiteral("Ввод"));
     EXPECT_EQ(shortcuts(), "  ");
