@@ -217,7 +217,7 @@ bool TFormEditBase1::WriteDocument()
         = SaveBaseFile(FFileName, *FDocument, Action(QStringLiteral("CreateidxMenu"))->isChecked());
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
-        FFormulaTrust.Saved(FFileName);
+        FFormulaTrust.Saved(FFileName, HoldsFormulas(*FDocument));
         FModified = false;
         ClearUndo();
         BaseFolder = folderOf(FFileName);
@@ -231,7 +231,7 @@ bool TFormEditBase1::WriteDocument()
             tr("Не удалось сохранить данные.") + QLatin1Char('\n') + BaseFileMessage(saved, FFileName));
         return false;
     }
-    FFormulaTrust.Saved(FFileName);
+    FFormulaTrust.Saved(FFileName, HoldsFormulas(*FDocument));
     FModified = false;
     ClearUndo();
     BaseFolder = folderOf(FFileName);

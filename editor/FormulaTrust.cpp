@@ -52,9 +52,23 @@ void TFormulaTrust::Opened(const QString& file)
     m_trusted = file.isEmpty() || IsFormulaFileTrusted(file);
 }
 
-void TFormulaTrust::Saved(const QString& file)
+bool HoldsFormulas(const TArrayList& base)
 {
-    TrustFormulaFile(file);
+    for (int t = 0; t < base.TableCount && t < kTableSlots; ++t) {
+        const TCellListPtr& list = base.Lists[size_t(t)];
+        if (!list)
+            continue;
+        for (const TCellEntry& entry : *list)
+            if (entry.Object && !entry.Object->Formula.empty())
+                return true;
+    }
+    return false;
+}
+
+void TFormulaTrust::Saved(const QString& file, bool holdsFormulas)
+{
+    if (holdsFormulas)
+        TrustFormulaFile(file);
     m_trusted = true;
     m_refused = false;
 }

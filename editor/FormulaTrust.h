@@ -4,7 +4,8 @@
 //
 // - a document made in this window, or read from a file that the settings list as trusted,
 //   runs its formulas without a question;
-// - a base this editor saved is trusted from then on (listed at the save);
+// - a base this editor saved with formulas in it is trusted from then on (listed at the save;
+//   one saved without any is not, so formulas added to it elsewhere still ask);
 // - otherwise the first F9 that meets a stored formula asks once. Yes lists the file (an
 //   unnamed document, such as an import, is trusted for this opening only); No skips the
 //   stored formulas for this opening, without asking again;
@@ -15,6 +16,7 @@
 // The list is section "FormulaTrust" of the settings file: keys "1", "2", ... holding absolute
 // file paths.
 #include "AnsiText.h"
+#include "TableFunc.h"
 
 #include <QString>
 
@@ -28,6 +30,8 @@ QString FormulaTrustKey(const QString& fileName);
 bool IsFormulaFileTrusted(const QString& fileName);
 // Lists the file; false when the settings could not be written.
 bool TrustFormulaFile(const QString& fileName);
+// Some cell of some table of base holds a formula.
+bool HoldsFormulas(const TArrayList& base);
 
 enum class FormulaPermission : quint8 { Run, Ask, Skip };
 
@@ -35,8 +39,8 @@ class TFormulaTrust {
 public:
     // A document read from file (empty: made here).
     void Opened(const QString& file);
-    // The document was written to file by this editor.
-    void Saved(const QString& file);
+    // The document was written to file by this editor; listed when it holds formulas.
+    void Saved(const QString& file, bool holdsFormulas);
     // The user typed this formula into a cell of table t.
     void Typed(int table, int col, int row, const AnsiString& formula);
     bool IsTyped(int table, int col, int row, const AnsiString& formula) const;
