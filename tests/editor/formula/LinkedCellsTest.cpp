@@ -1,5 +1,6 @@
 #include "LinkedCells.h"
 
+#include "CellFormula.h"
 #include "CellRef.h"
 #include "FormatSettings.h"
 #include "FormulaFixture.h"
@@ -288,6 +289,28 @@ TEST_F(LinkedOtherBase, PlainBasesReadWithAndWithoutContextAndTagsGoThroughTheCa
     // Our own write is seen by the next read through the cache.
     EXPECT_EQ(WriteLinkedValue(&editor, file, "T", 0, 1, "21"), LinkedWriteOutcome::Written);
     EXPECT_EQ(ReadLinkedValue(&editor, file, "T", -4, -4), "21");
+}
+
+TEST_F(LinkedOtherBase, CellScriptReadsWithTheCellsOwnLinkPassword)
+{
+    TArrayList base = otherBase(TStorageMode::Ordinary);
+    base.Password = "secret";
+    const QString path = Save("cell.mb", std::move(base));
+    const AnsiString formula = "=~~" + toAnsi(path) + "||T#C0R0*2";
+    const AnsiString expression = "var\r\nCOLN=1;ROWN=2;\r\nend var\r\necho ";
+
+    EXPECT_EQ(ComposeCellScript(&editor, formula, Link(path, "||T#C0R1", "secret"), 1, 2).script,
+        expression + "\"10\"*2;");
+    EXPECT_EQ(PasswordContext(), "");
+    EXPECT_EQ(ComposeCellScript(&editor, formula, "", 1, 2).script, expression + "\"\"*2;");
+
+    // The process's library serves the lookup.
+    FunctionLibrary() = MakeLibrary({ { "double", "echo 2 * trim($param1, '\"');" } });
+    const FormulaScript call = ComposeCellScript(&editor, "=double(#C0R0)", "", 1, 2);
+    ClearBase(FunctionLibrary());
+    EXPECT_EQ(call.libraryEntry, 0);
+    EXPECT_EQ(call.script,
+        "var\r\nparam1=\"5\";paramcount=1;namefunc=double;\r\nend var\r\necho 2 * trim($param1, '\"');");
 }
 
 } // namespace
