@@ -8,11 +8,9 @@
 #include "WindowCellHost.h"
 
 #include "EditorSettings.h"
-#include "FormulaScript.h"
-#include "FunctionLibrary.h"
+#include "CellFormula.h"
 #include "LinkedBaseCache.h"
 
-#include "CellRef.h"
 #include "Compile.h"
 #include "IniFile.h"
 #include "ObjectLookup.h"
@@ -148,15 +146,8 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
 
     ExposeGridToScripts();
     TWindowCellHost host(*this);
-    const LinkedValueReader reader = [&host](std::string_view base, std::string_view table, int c, int r) {
-        return ReadLinkedValue(&host, base, table, c, r);
-    };
-    FormulaScript composed;
-    {
-        // The cell's own link password serves the references of its formula.
-        const ScopedPasswordContext context(ExtractLinkPassword(cell->GetRelationShipDb()));
-        composed = ComposeFormulaScript(formula, col, row, reader, FunctionLibrary());
-    }
+    // The cell's own link password serves the references of its formula.
+    const FormulaScript composed = ComposeCellScript(&host, formula, cell->GetRelationShipDb(), col, row);
     const std::string output = RunFormulaScript(composed.script, FFormulaTimeLimit);
     // The script may have replaced or removed the cell through the exposed grid.
     if (TXLCell* target = XLSheet1->FindCell(col, row))
