@@ -68,8 +68,9 @@ void TFormEditBase1::EnableReloadTimer()
 
 bool TFormEditBase1::ReloadMustWait() const
 {
-    return FLoading || (FormCompileAndRun && FormCompileAndRun->runActive()) || QApplication::activeModalWidget()
-        || QApplication::activePopupWidget() || StringGridTable->GetEditMode() != 0;
+    return FLoading || FRecalculating || (FormCompileAndRun && FormCompileAndRun->runActive())
+        || QApplication::activeModalWidget() || QApplication::activePopupWidget()
+        || StringGridTable->GetEditMode() != 0;
 }
 
 void TFormEditBase1::Timer1Timer()

@@ -48,17 +48,6 @@ TFormEditBase1::~TFormEditBase1()
         EditorWindows[size_t(m_slot)] = nullptr;
 }
 
-void TFormEditBase1::ExposeGridToScripts()
-{
-    if (!FormCompileAndRun)
-        return;
-    FormCompileAndRun->ExposedComponents.Count = 0;
-    if (IsReadOnly())
-        return;
-    ExposeComponent(StringGridTable);
-    ExposeComponent(TabSet);
-}
-
 QAction* TFormEditBase1::Action(const QString& name) const
 {
     const auto it = m_actions.find(name);
@@ -81,6 +70,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     QGuiApplication::setApplicationDisplayName(tr("Quillane: Редактор баз данных"));
     SetUpCellFilling();
     SetUpReload();
+    SetUpFormulas();
     XLSheet1->OnModified = [this](QObject*) { XLSheet1Modified(); };
 
     ReadSettings();

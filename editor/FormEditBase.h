@@ -13,12 +13,14 @@
 // tool bars, menus and items by their role names.
 #include "CrtLang.h"
 #include "EditorPrompts.h"
+#include "FormulaTrust.h"
 #include "TableFunc.h"
 #include "UndoLists.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -38,6 +40,7 @@ class QToolButton;
 class QComboBox;
 
 namespace ql {
+class TXLCell;
 class TXLGrid;
 class TXLSheet;
 struct TXLRect;
@@ -288,10 +291,40 @@ public:
     TSearchBar* Panel2 = nullptr;
 
     // ---- Scripts ----
-    // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
-    // another window exposed; a read-only document exposes nothing. The window itself and its
-    // other controls stay out of reach.
+    // Turns recording of changed cells on and lets scripts reach this window's grid and tab set
+    // by name (in that order), replacing what another window exposed; a read-only document
+    // exposes nothing. The window itself and its other controls stay out of reach.
     void ExposeGridToScripts();
+
+    // ---- Formulas (EditorFormulas.cpp, EditModeHandler.cpp, Recalculation.cpp) ----
+    // The grid's edit-mode changes: status text, the clipboard shortcuts, evaluation, and when
+    // an edit ends with a new text its undo step and the numeric change of a linked cell.
+    // sender is null for the extra notification after an explicitly stopped edit.
+    void StringGridTableEditModeChanged(QObject* sender);
+    // Evaluates the formula of sheet cell (col, row): the cell's text when it begins with "="
+    // (it becomes the formula), or with useStoredFormula the stored one. False only when the
+    // cell's formula was removed (a typed text without "=" at the end of editing).
+    bool EvaluateCell(int col, int row, bool keepFormula, bool useStoredFormula);
+    // The sheet's cell-changed event: queues the cell while recording is on.
+    void XLSheet1CellChanged(TXLCell* cell, int col, int row);
+    // Evaluates the queued cells that now begin with "=", empties the queue, stops recording.
+    void ProcessChangedCells();
+    // F9: every formula of the shown table, column by column; unfilled cells are skipped.
+    void NewSchetMenuClick();
+    // Best-fit heights (and widths, when that option is on) of the selection's lines with text.
+    void AutoFitSelection();
+    // Cells changed while recording: column and row as decimal texts, two entries per cell.
+    QStringList ChangeQueue;
+    bool FRecording = false;
+    // The current cell's text when in-place editing began, and whether one was captured.
+    AnsiString FEditStartText;
+    bool FEditStartCaptured = false;
+    // Seconds a formula may run (setting FormulaTimeLimit).
+    unsigned FFormulaTimeLimit = 10;
+    // Whose formulas F9 may run without asking (FormulaTrust.h).
+    TFormulaTrust FFormulaTrust;
+    // Set while F9 runs: user input is held back, Esc asks it to stop.
+    bool FRecalculating = false;
     // The script editor, modal over this window with the grid exposed: a new application (1) or
     // one opened from a file (2). EditorApplications.cpp.
     void CreateExeMenuClick();
@@ -332,6 +365,10 @@ private:
     void SetUpCellFilling();
     void SetUpReload();
     void SetUpSortOption();
+    void SetUpFormulas();
+    // The undo step of an edit that changed the cell's text: the cell now, the text before.
+    void RecordTypedEdit(int col, int row);
+    void ReadFormulaSettings();
     void SetSearchMode(TSearchMode mode);
     void ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement);
     bool ReloadMustWait() const;
@@ -357,6 +394,9 @@ private:
     int m_shownTable = 0;
     bool m_closing = false; // the program closes the window: no more questions
     bool m_firstPaintSeen = false;
+    bool m_queueGuard = false; // set while XLSheet1CellChanged appends
+    // The cell the edit-start text belongs to (table, column, row).
+    std::array<int, 3> m_editStartCell {};
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QAction* m_clickedItem = nullptr;
     std::set<const QAction*> m_laterItems;
