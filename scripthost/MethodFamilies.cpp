@@ -7,6 +7,7 @@
 #include "Dialogs.h"
 #include "Forms.h"
 #include "Graphics.h"
+#include "ItemFamilies.h"
 #include "Menus.h"
 #include "PageControls.h"
 #include "PlatformObjects.h"
@@ -543,7 +544,7 @@ const Family* familyOf(std::string_view lowerClassName)
         { "tpicture", &pictures() },
     };
     const auto found = families.find(lowerClassName);
-    return found == families.end() ? nullptr : found->second;
+    return found == families.end() ? itemFamilyOf(lowerClassName) : found->second;
 }
 
 } // namespace ql::dispatch
