@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QGuiApplication>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
@@ -43,10 +44,28 @@ QRect itemRectIn(QTreeWidget& view, QTreeWidgetItem& item)
     return view.visualItemRect(&item).translated(view.viewport()->geometry().topLeft());
 }
 
+// The in-place editor open in the view: a shown child of its viewport; nullptr when none.
+QWidget* openEditor(QAbstractItemView& view)
+{
+    for (QWidget* child : view.viewport()->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        if (child->isVisibleTo(&view))
+            return child;
+    return nullptr;
+}
+
 bool editorOpen(QAbstractItemView& view)
 {
-    const QWidget* focus = QApplication::focusWidget();
-    return focus && focus != view.viewport() && view.viewport()->isAncestorOf(focus);
+    return openEditor(view) != nullptr;
+}
+
+// Ends an in-place edit as the user would: Enter keeps the text, Escape drops it.
+void endEditing(QAbstractItemView& view, bool cancel)
+{
+    QWidget* editor = openEditor(view);
+    if (!editor)
+        return;
+    QKeyEvent key(QEvent::KeyPress, cancel ? Qt::Key_Escape : Qt::Key_Return, Qt::NoModifier);
+    QApplication::sendEvent(editor, &key);
 }
 
 QPoint viewportPoint(QAbstractScrollArea& view, Args& a)
@@ -202,6 +221,10 @@ const Family& treeNode()
                  return ScriptValue::boolean(false);
              v.editItem(&n.item());
              return ScriptValue::boolean(true);
+         }) },
+        { "endedit", on<N>([](N& n, Args& a) {
+             n.item();
+             endEditing(n.view(), argBool(a, 1));
          }) },
         { "getfirstchild", navigation([](TTreeView&, QTreeWidgetItem& i) { return i.child(0); }) },
         { "getlastchild", navigation([](TTreeView&, QTreeWidgetItem& i) { return i.child(i.childCount() - 1); }) },
@@ -522,8 +545,8 @@ const Family& listItemFamily()
     using I = comp::TListItem;
     static const Family table = {
         { "canceledit", on<I>([](I& i, Args&) {
-             QTreeWidgetItem& item = i.item();
-             i.view().closePersistentEditor(&item);
+             i.item();
+             endEditing(i.view(), true);
          }) },
         { "delete", on<I>([](I& i, Args&) { i.view().deleteItem(i.index()); }) },
         { "displayrect", on<I>([](I& i, Args& a) {

@@ -6,8 +6,8 @@
 #include "ObjectLookup.h"
 #include "TreeView.h"
 
-#include <QDir>
-#include <QTemporaryDir>
+#include <QApplication>
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 using bridgetest::Case;
@@ -144,6 +144,32 @@ TEST(TreeNodeObjects, LookUpTheirNodeOnEveryUse)
     EXPECT_EQ(view.nodeCount(), 1);
     // Identities are never given again.
     EXPECT_GT(view.addNode(nullptr, 0, QStringLiteral("C")), b1);
+}
+
+// In-place editing of a node's text, ended as the user would end it.
+TEST(TreeNodeObjects, EditTextAndEndEdit)
+{
+    ql::comp::TTreeView view;
+    view.show();
+    const int a = view.addNode(nullptr, 0, QStringLiteral("A"));
+    ql::comp::TTreeNode node(&view, a);
+    auto call = [&](const ql::comp::ObjectRef& o, const char* cls, const char* method, ql::ScriptValue arg = {}) {
+        std::vector<ql::ScriptValue> args { {} };
+        if (!arg.isNull())
+            args.push_back(arg);
+        return ql::DispatchMethod(o, cls, method, args);
+    };
+    for (const bool cancel : { true, false }) {
+        EXPECT_TRUE(call(ql::comp::ObjectRef(&node), "TTreeNode", "edittext").boolValue());
+        EXPECT_TRUE(call(ql::comp::ObjectRef(&view), "TTreeView", "isediting").boolValue());
+        auto* editor = view.viewport()->findChild<QLineEdit*>();
+        ASSERT_TRUE(editor);
+        editor->setText(QStringLiteral("typed"));
+        call(ql::comp::ObjectRef(&node), "TTreeNode", "endedit", ql::ScriptValue::boolean(cancel));
+        QApplication::processEvents();
+        EXPECT_FALSE(call(ql::comp::ObjectRef(&view), "TTreeView", "isediting").boolValue());
+        EXPECT_EQ(view.nodeById(a)->text(0), cancel ? QStringLiteral("A") : QStringLiteral("typed"));
+    }
 }
 
 } // namespace
