@@ -11,6 +11,7 @@
 #include "XLSheet.h"
 
 #include <QPointer>
+#include <QTabBar>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -93,8 +94,13 @@ protected:
         m_grid = new ql::TXLGrid(m_hostForm.get());
         m_grid->setObjectName(QStringLiteral("StringGridTable"));
         m_grid->SetSheet(m_sheet.get());
+        m_tabs = new QTabBar(m_hostForm.get());
+        m_tabs->setObjectName(QStringLiteral("TabSet"));
+        m_tabs->addTab(QStringLiteral("Table1"));
+        m_tabs->addTab(QStringLiteral("Table2"));
         host().ExposedComponents.Count = 0;
         ASSERT_TRUE(ql::ExposeComponent(m_grid));
+        ASSERT_TRUE(ql::ExposeComponent(m_tabs));
     }
     void TearDown() override
     {
@@ -107,6 +113,7 @@ protected:
     std::unique_ptr<QWidget> m_hostForm;
     std::unique_ptr<ql::TXLSheet> m_sheet;
     QPointer<ql::TXLGrid> m_grid;
+    QPointer<QTabBar> m_tabs;
 };
 
 class IndexedPathScripts : public IndexedPathTest, public ::testing::WithParamInterface<Case> { };
@@ -230,6 +237,22 @@ TEST_F(IndexedPathTest, EditorGridCellsAreFilledBeforeTheyAreRead)
         "true;");
     EXPECT_EQ(m_sheet->GetCell(4, 5)->AsStringText(), QStringLiteral("typed"));
     EXPECT_EQ(fills, 2); // filled first, then written over
+
+    // Title cells have negative coordinates.
+    EXPECT_EQ(run(bridgetest::kPrint + "e(getordprop('StringGridTable', ['sheet', 'cells[-1,-1]'], 'AsString'));"),
+        "'filled -1,-1';");
+    EXPECT_EQ(fills, 3);
+}
+
+// The editor's tab set: its tabs are lines of its list of tab texts.
+TEST_F(IndexedPathTest, EditorTabSetTabs)
+{
+    EXPECT_EQ(run(bridgetest::kPrint
+                  + "e(getordprop('TabSet', ['tabs[1]'], ''), setordprop('TabSet', ['tabs[0]'], '', 'Prices'),"
+                    " getordprop('TabSet', ['tabs[2]'], ''));"),
+        "'Table2';true;NULL;");
+    EXPECT_EQ(m_tabs->tabText(0), QStringLiteral("Prices"));
+    EXPECT_EQ(m_tabs->count(), 2);
 }
 
 TEST_F(IndexedPathTest, EditorGridCellClassByName)
