@@ -14,6 +14,7 @@
 #include <QGuiApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTreeWidgetItemIterator>
 
@@ -312,11 +313,13 @@ const Family& treeViews()
              return ScriptValue::boolean(true);
          }) },
         { "fullcollapse", on<T>([](T& t, Args&) {
-             for (int i = 0; i < t.topLevelItemCount(); ++i)
+             const QPointer<T> view(&t);
+             for (int i = 0; view && i < t.topLevelItemCount(); ++i)
                  t.collapseNode(t.topLevelItem(i), true);
          }) },
         { "fullexpand", on<T>([](T& t, Args&) {
-             for (int i = 0; i < t.topLevelItemCount(); ++i)
+             const QPointer<T> view(&t);
+             for (int i = 0; view && i < t.topLevelItemCount(); ++i)
                  t.expandNode(t.topLevelItem(i), true);
          }) },
         { "getnodeat", on<T>([](T& t, Args& a) { return indexResult(t, t.itemAt(viewportPoint(t, a))); }) },
@@ -453,7 +456,9 @@ const Family& listViews()
         { "clear", on<L>([](L& l, Args&) { l.clearItems(); }) },
         { "clearselection", on<L>([](L& l, Args&) { l.clearSelection(); }) },
         { "deleteselected", on<L>([](L& l, Args&) {
-             for (int i = l.itemCount() - 1; i >= 0; --i)
+             // A handler of OnDeletion may free the view.
+             const QPointer<L> view(&l);
+             for (int i = l.itemCount() - 1; view && i >= 0; --i)
                  if (i < l.itemCount() && l.topLevelItem(i)->isSelected())
                      l.deleteItem(i);
          }) },

@@ -85,15 +85,18 @@ void TListView::deleteItem(int index)
     QTreeWidgetItem* item = itemAtIndex(index);
     if (!item)
         throw std::out_of_range("List index out of bounds");
+    const QPointer<TListView> self(this);
     const int id = idOf(item);
     raiseEvent(this, "OnDeletion", { ql::Variant::fromInt(index) });
-    // A handler may have freed it already.
-    delete itemById(id);
+    // A handler may have freed the item, or the view.
+    if (self)
+        delete itemById(id);
 }
 
 void TListView::clearItems()
 {
-    while (itemCount() > 0)
+    const QPointer<TListView> self(this);
+    while (self && itemCount() > 0)
         deleteItem(itemCount() - 1);
 }
 

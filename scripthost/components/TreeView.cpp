@@ -78,25 +78,30 @@ int TTreeView::addNode(QTreeWidgetItem* parent, int index, const QString& text)
 
 void TTreeView::deleteChildren(QTreeWidgetItem* node)
 {
-    while (node->childCount() > 0)
+    // A handler of OnDeletion may free nodes, or the view itself: look everything up again.
+    const QPointer<TTreeView> self(this);
+    const int id = idOf(node);
+    while (self && nodeById(id) == node && node->childCount() > 0)
         deleteNode(node->child(node->childCount() - 1));
 }
 
 void TTreeView::deleteNode(QTreeWidgetItem* node)
 {
-    deleteChildren(node);
-    raiseNodeEvent("OnDeletion", node);
-    // A handler may have freed the node itself: look it up again.
+    const QPointer<TTreeView> self(this);
     const int id = idOf(node);
-    if (nodeById(id) == node)
+    deleteChildren(node);
+    if (!self || nodeById(id) != node)
+        return;
+    raiseNodeEvent("OnDeletion", node);
+    if (self && nodeById(id) == node)
         delete node;
 }
 
 void TTreeView::clearNodes()
 {
-    QTreeWidgetItem* root = invisibleRootItem();
-    while (root->childCount() > 0)
-        deleteNode(root->child(root->childCount() - 1));
+    const QPointer<TTreeView> self(this);
+    while (self && topLevelItemCount() > 0)
+        deleteNode(topLevelItem(topLevelItemCount() - 1));
 }
 
 QTreeWidgetItem* TTreeView::nodeById(int id) const
@@ -154,23 +159,43 @@ void TTreeView::sortChildren(QTreeWidgetItem* node, bool recurse)
 
 void TTreeView::expandNode(QTreeWidgetItem* node, bool recurse)
 {
+    // Handlers of OnExpanding may free nodes or the view: each step looks them up again.
+    const QPointer<TTreeView> self(this);
+    const int id = idOf(node);
     if (node->childCount() > 0 && !node->isExpanded()) {
         raiseNodeEvent("OnExpanding", node);
+        if (!self || nodeById(id) != node)
+            return;
         node->setExpanded(true);
     }
-    if (recurse)
-        for (int i = 0; i < node->childCount(); ++i)
-            expandNode(node->child(i), true);
+    if (!recurse)
+        return;
+    std::vector<int> children;
+    for (int i = 0; i < node->childCount(); ++i)
+        children.push_back(idOf(node->child(i)));
+    for (const int child : children)
+        if (QTreeWidgetItem* c = self ? nodeById(child) : nullptr)
+            expandNode(c, true);
 }
 
 void TTreeView::collapseNode(QTreeWidgetItem* node, bool recurse)
 {
-    if (recurse)
+    const QPointer<TTreeView> self(this);
+    const int id = idOf(node);
+    if (recurse) {
+        std::vector<int> children;
         for (int i = 0; i < node->childCount(); ++i)
-            collapseNode(node->child(i), true);
+            children.push_back(idOf(node->child(i)));
+        for (const int child : children)
+            if (QTreeWidgetItem* c = self ? nodeById(child) : nullptr)
+                collapseNode(c, true);
+        if (!self || nodeById(id) != node)
+            return;
+    }
     if (node->isExpanded()) {
         raiseNodeEvent("OnCollapsing", node);
-        node->setExpanded(false);
+        if (self && nodeById(id) == node)
+            node->setExpanded(false);
     }
 }
 

@@ -175,6 +175,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, IndexedPathScripts,
             " getordprop('SB', ['panels[0]'], 'Width'), getordprop('SB', ['panels[0]'], 'bevel'),"
             " getordprop('SB', ['panels[0]'], 'userighttoleftalignment'), getordprop('SB', ['panels[0]'], 'text'));",
             "true;'Ready';50;'pbLowered';false;'';" },
+        // An object-valued property takes the object that the text names; none when nothing has
+        // that name; an object of another class is not written.
+        Case { "ObjectValuedPropertiesByName",
+            "createobj('TPopupMenu', 'PM', 'F1');"
+            " e(setordprop('PC', ['pages[0]'], 'PopupMenu', 'PM'), getordprop('PC', ['pages[0]'], 'PopupMenu') > 0,"
+            " setordprop('PC', ['pages[0]'], 'PopupMenu', 'SB'), getordprop('PC', ['pages[0]'], 'PopupMenu') > 0,"
+            " setordprop('PC', ['pages[0]'], 'PopupMenu', 'nosuch'), getordprop('PC', ['pages[0]'], 'PopupMenu'));",
+            "true;true;true;true;true;0;" },
         Case { "PagesOfAPageControl",
             "e(setordprop('PC', ['pages[1]'], 'caption', 'Second'), getprop('TS2', 'Caption'),"
             " getordprop('PC', ['pages[0]'], 'Name'));",

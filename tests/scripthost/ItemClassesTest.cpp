@@ -108,7 +108,17 @@ INSTANTIATE_TEST_SUITE_P(Items, ItemClassScripts,
             " foreach (['oninsert', 'ondeletion', 'onchange', 'onselectitem'] as $ev) setevent('LV', $ev, 'show');"
             " callfunc('LV', 'additem', ['a']); callfunc2('LV', ['Items'], 'insert', [0]);"
             " setordprop('LV', ['items', 'item[1]'], 'focused', 'True'); callfunc2('LV', ['Items'], 'delete', [0]);",
-            "TV|0;TV|1;TV|0;TV|0;TV|0;TV|1;TV|0;|LV|0;LV|0;LV|1;LV|1;LV|0;" }));
+            "TV|0;TV|1;TV|0;TV|0;TV|0;TV|1;TV|0;|LV|0;LV|0;LV|1;LV|1;LV|0;" },
+        // A deletion handler that frees the whole view ends the deleting quietly.
+        Case { "DeletionHandlersFreeingTheirView",
+            "function killtree(...$a) { delobj('TV'); echo 'tree gone;'; }"
+            " function killlist(...$a) { delobj('LV'); echo 'list gone;'; }"
+            " $a = node('add', 0, 'A'); node('addchild', $a, 'A1'); node('addchild', $a, 'A2');"
+            " setevent('TV', 'ondeletion', 'killtree');"
+            " e(setordprop('TV', ['items', 'item[0]'], 'delete', ''), getordprop('TV', ['items', 'item[0]'], 'getnext'));"
+            " callfunc('LV', 'additem', ['a']); callfunc('LV', 'additem', ['b']); setevent('LV', 'ondeletion', 'killlist');"
+            " e(callfunc('LV', 'clear', []), getordprop('LV', ['items', 'item[0]'], 'caption'));",
+            "tree gone;NULL;false;list gone;[];false;" }));
 
 // A node method through the dispatcher with a node object for a deleted node: nothing happens.
 TEST(TreeNodeObjects, LookUpTheirNodeOnEveryUse)
