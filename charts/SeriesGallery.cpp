@@ -1,5 +1,7 @@
 #include "SeriesGallery.h"
 
+#include "DialogButtons.h"
+
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QIcon>
@@ -121,17 +123,9 @@ TSeriesGallery::TSeriesGallery(QWidget* parent)
     }
     KindList->setCurrentRow(0);
 
-    OkButton = new QPushButton(this);
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(this);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    QHBoxLayout* buttons = MakeOkCancelRow(this, OkButton, CancelButton);
     connect(KindList, &QListWidget::itemActivated, this, &QDialog::accept);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(KindList);
     layout->addLayout(buttons);

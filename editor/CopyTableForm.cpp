@@ -1,5 +1,7 @@
 #include "CopyTableForm.h"
 
+#include "DialogButtons.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -24,15 +26,7 @@ TCopyTableForm::TCopyTableForm(QWidget* parent)
     QFont note = Label3->font();
     note.setItalic(true);
     Label3->setFont(note);
-    OkButton = new QPushButton(this);
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(this);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
+    QHBoxLayout* buttons = MakeOkCancelRow(this, OkButton, CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Edit1);

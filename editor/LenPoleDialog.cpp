@@ -1,5 +1,7 @@
 #include "LenPoleDialog.h"
 
+#include "DialogButtons.h"
+
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -24,15 +26,7 @@ TFormLenPoleEditBase::TFormLenPoleEditBase(QWidget* parent)
         grid->addWidget(Labels[size_t(i)], i, 0);
         grid->addWidget(Edits[size_t(i)], i, 1);
     }
-    OkButton = new QPushButton(this);
-    OkButton->setDefault(true);
-    CancelButton = new QPushButton(this);
-    connect(OkButton, &QPushButton::clicked, this, &QDialog::accept);
-    connect(CancelButton, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(OkButton);
-    buttons->addWidget(CancelButton);
+    QHBoxLayout* buttons = MakeOkCancelRow(this, OkButton, CancelButton);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(GroupBox1);
     layout->addLayout(buttons);
