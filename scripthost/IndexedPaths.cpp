@@ -258,8 +258,12 @@ void SetListItemProp(QTreeWidgetItem& Item, const std::string& Name, const QStri
             view->setCurrentItem(&Item, 0, QItemSelectionModel::NoUpdate);
         else if (view->currentItem() == &Item)
             view->setCurrentItem(nullptr, 0, QItemSelectionModel::NoUpdate);
-    } else if (name == "caption")
-        Item.setText(0, Text);
+    } else if (name == "caption") {
+        if (view)
+            view->setCaption(&Item, Text);
+        else
+            Item.setText(0, Text);
+    }
 }
 
 void GetListItemProp(QTreeWidgetItem& Item, const std::string& Name, ql::Variant& Value)

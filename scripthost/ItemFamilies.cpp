@@ -517,8 +517,11 @@ const Family& listItemsFamily()
                  caption = from->item().text(0);
                  subItems = from->view().subItems(&from->item());
              }
+             const QPointer<TListView> alive(&v);
              const int at = v.insertItem(index, caption);
-             v.setSubItems(v.itemAtIndex(at), subItems);
+             // A handler of OnInsert may have freed the item or the view.
+             if (QTreeWidgetItem* added = alive ? v.itemAtIndex(at) : nullptr)
+                 v.setSubItems(added, subItems);
              return ScriptValue::integer(at);
          }) },
         { "beginupdate", on<I>([](I& i, Args&) { i.view().setUpdatesEnabled(false); }) },

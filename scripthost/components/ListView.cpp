@@ -40,8 +40,18 @@ TListView::TListView(QWidget* parent)
         const int index = indexOfTopLevelItem(current);
         if (index < 0)
             return;
+        // The first handler may free the view.
+        const QPointer<TListView> self(this);
         raiseEvent(this, "OnChange", { ql::Variant::fromInt(index) });
-        raiseEvent(this, "OnSelectItem", { ql::Variant::fromInt(index) });
+        if (self)
+            raiseEvent(this, "OnSelectItem", { ql::Variant::fromInt(index) });
+    });
+    // Data changes that reach the signal come from the user's in-place edits: the layer's own
+    // writes are made with the signals blocked.
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        const int index = indexOfTopLevelItem(item);
+        if (column == 0 && index >= 0)
+            raiseEvent(this, "OnEdited", { ql::Variant::fromInt(index) });
     });
     connect(header(), &QHeaderView::sectionClicked, this,
         [this](int section) { raiseEvent(this, "OnColumnClick", { ql::Variant::fromInt(section) }); });
@@ -107,6 +117,7 @@ QStringList TListView::subItems(const QTreeWidgetItem* item) const
 
 void TListView::setSubItems(QTreeWidgetItem* item, const QStringList& texts)
 {
+    const QSignalBlocker quiet(this);
     const QStringList old = subItems(item);
     item->setData(0, kSubItemsRole, texts);
     for (int i = 0; i < std::max(old.size(), texts.size()); ++i)
@@ -121,6 +132,7 @@ int TListView::imageIndex(const QTreeWidgetItem* item) const
 
 void TListView::setImageIndex(QTreeWidgetItem* item, int value)
 {
+    const QSignalBlocker quiet(this);
     item->setData(0, kImageRole, value);
 }
 
@@ -132,6 +144,7 @@ int TListView::stateIndex(const QTreeWidgetItem* item) const
 
 void TListView::setStateIndex(QTreeWidgetItem* item, int value)
 {
+    const QSignalBlocker quiet(this);
     item->setData(0, kStateRole, value);
 }
 
@@ -171,6 +184,12 @@ void TListView::applyColumns()
             width = std::min(width, c.maxWidth);
         header()->resizeSection(i, std::max(width, 0));
     }
+}
+
+void TListView::setCaption(QTreeWidgetItem* item, const QString& text)
+{
+    const QSignalBlocker quiet(this);
+    item->setText(0, text);
 }
 
 void TListView::setViewStyle(int value)
@@ -377,6 +396,7 @@ void declareListViewClasses()
     ClassBuilder<L> b(own);
     b.add(storedWithEffect("Checkboxes", tBoolean(), {}, [](QWidget& w, const PropValue& v) {
          auto& l = static_cast<L&>(w);
+         const QSignalBlocker quiet(&l);
          for (int i = 0; i < l.itemCount(); ++i) {
              QTreeWidgetItem* item = l.topLevelItem(i);
              if (v.ord)

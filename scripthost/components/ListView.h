@@ -40,6 +40,8 @@ public:
     // Raises OnDeletion first.
     void deleteItem(int index);
     void clearItems();
+    // Writes of the layer: they raise no OnEdited, which is for the user's edits.
+    void setCaption(QTreeWidgetItem* item, const QString& text);
     QStringList subItems(const QTreeWidgetItem* item) const;
     void setSubItems(QTreeWidgetItem* item, const QStringList& texts);
     int imageIndex(const QTreeWidgetItem* item) const;

@@ -109,12 +109,9 @@ void TStatusBar::paintEvent(QPaintEvent*)
         const QRect r = panelRect(i);
         if (panel.bevel != 0)
             qDrawShadePanel(&p, r, palette(), panel.bevel == 1, 1);
-        if (panel.style == 1) {
-            raiseEvent(this, "OnDrawPanel",
-                { ql::Variant::fromInt(i), ql::Variant::fromInt(r.left()), ql::Variant::fromInt(r.top()),
-                    ql::Variant::fromInt(r.right() + 1), ql::Variant::fromInt(r.bottom() + 1) });
+        // Owner-drawn panels stay empty: no script draws inside a paint.
+        if (panel.style == 1)
             continue;
-        }
         const Qt::Alignment align = panel.alignment == 1 ? Qt::AlignRight
             : panel.alignment == 2                       ? Qt::AlignHCenter
                                                          : Qt::AlignLeft;

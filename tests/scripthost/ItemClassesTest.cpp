@@ -5,9 +5,13 @@
 #include "MethodDispatch.h"
 #include "ObjectLookup.h"
 #include "TreeView.h"
+#include "IndexedPaths.h"
+#include "ListView.h"
+#include "Component.h"
 
 #include <QApplication>
 #include <QLineEdit>
+#include <QTest>
 #include <gtest/gtest.h>
 
 using bridgetest::Case;
@@ -180,6 +184,31 @@ TEST(TreeNodeObjects, EditTextAndEndEdit)
         EXPECT_FALSE(call(ql::comp::ObjectRef(&view), "TTreeView", "isediting").boolValue());
         EXPECT_EQ(view.nodeById(a)->text(0), cancel ? QStringLiteral("A") : QStringLiteral("typed"));
     }
+}
+
+// OnEdited is for the user's edits: the layer's own writes raise nothing.
+TEST(ListViewEvents, EditedOnlyByTheUser)
+{
+    ql::comp::TListView view;
+    view.show();
+    std::vector<int> edited;
+    ql::comp::setEventHandler(&view, "onedited",
+        [&edited](QObject*, const std::vector<ql::Variant>& args) { edited.push_back(args.at(0).toInt()); });
+    view.insertItem(0, QStringLiteral("a"));
+    view.insertItem(1, QStringLiteral("b"));
+    ql::SetListItemProp(*view.itemAtIndex(1), "Caption", QStringLiteral("B"));
+    ql::SetListItemProp(*view.itemAtIndex(1), "imageindex", QStringLiteral("3"));
+    view.setSubItems(view.itemAtIndex(1), { QStringLiteral("s") });
+    EXPECT_TRUE(edited.empty());
+
+    view.editItem(view.itemAtIndex(1), 0);
+    auto* editor = view.viewport()->findChild<QLineEdit*>();
+    ASSERT_TRUE(editor);
+    editor->setText(QStringLiteral("typed"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_EQ(edited, std::vector<int> { 1 });
+    EXPECT_EQ(view.itemAtIndex(1)->text(0), QStringLiteral("typed"));
 }
 
 } // namespace
