@@ -58,6 +58,14 @@ double threadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// For matching a trace line with a profiler's record of the same moment.
+double monotonicSeconds()
+{
+    timespec t {};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
 double msSince(const QElapsedTimer& timer)
 {
     return double(timer.nsecsElapsed()) / 1e6;
@@ -137,8 +145,13 @@ int main(int argc, char** argv)
         const double cpu = threadCpuMs();
         one.start();
         fill(sender, col, row);
-        longestFill = std::max(longestFill, msSince(one));
-        mostFillCpu = std::max(mostFillCpu, threadCpuMs() - cpu);
+        const double took = msSince(one);
+        const double used = threadCpuMs() - cpu;
+        if (took > 5 && std::getenv("QL_FILL_BENCH_TRACE"))
+            std::printf("  fill of [%d, %d] took %.2f ms wall, %.2f ms CPU, ended at %.6f s (monotonic clock)\n", col,
+                row, took, used, monotonicSeconds());
+        longestFill = std::max(longestFill, took);
+        mostFillCpu = std::max(mostFillCpu, used);
     };
 
     bool finished = false;

@@ -1280,8 +1280,10 @@ BaseFileOutcome LoadBaseFile(const QString& fileName, TArrayList& base, const An
         if (!stream)
             return BaseFileOutcome::failed(
                 look == Look::Damaged ? BaseFileReason::Damaged : BaseFileReason::WrongPassword);
-        // Destroyed first: the thread stops writing before the wipe and the unmapping.
-        const DecipherAhead ahead(std::move(*stream), view.data(), dest, view.size(), kCipherProbe);
+        // Destroyed first: the thread stops writing before the wipe and the unmapping. Nothing
+        // reads the mapping after the thread, which lets its pages go behind it.
+        const DecipherAhead ahead(
+            std::move(*stream), view.data(), dest, view.size(), kCipherProbe, DecipheredSource::Release);
         return BaseFileOutcome::failed(readBase(plain.view(), base, &ahead));
     } catch (const std::bad_alloc&) {
         return BaseFileOutcome::failed(BaseFileReason::OutOfMemory);

@@ -1,7 +1,10 @@
 #include "DecipherAhead.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <sys/mman.h>
 #include <system_error>
+#include <unistd.h>
 
 namespace ql {
 
@@ -19,11 +22,13 @@ void setDecipherPauseForTests(std::chrono::microseconds pause)
     decipherPauseUs.store(pause.count(), std::memory_order_relaxed);
 }
 
-DecipherAhead::DecipherAhead(Rc4Stream stream, const char* src, char* dest, size_t size, size_t done)
+DecipherAhead::DecipherAhead(
+    Rc4Stream stream, const char* src, char* dest, size_t size, size_t done, DecipheredSource source)
     : m_stream(std::move(stream))
     , m_src(src)
     , m_dest(dest)
     , m_size(size)
+    , m_source(source)
     , m_ready(std::min(done, size))
 {
     if (m_ready.load() == m_size)
@@ -51,9 +56,26 @@ void DecipherAhead::Run()
         done += n;
         m_ready.store(done, std::memory_order_release);
         m_ready.notify_all();
+        ReleaseSource(done);
         if (const int64_t pause = decipherPauseUs.load(std::memory_order_relaxed); pause > 0)
             std::this_thread::sleep_for(std::chrono::microseconds(pause));
     }
+}
+
+void DecipherAhead::ReleaseSource(size_t end)
+{
+    if (m_source != DecipheredSource::Release)
+        return;
+    static const size_t page = size_t(::sysconf(_SC_PAGESIZE));
+    // Only a page-aligned mapping can be let go page by page.
+    if (page == 0 || reinterpret_cast<uintptr_t>(m_src) % page != 0)
+        return;
+    end -= end % page;
+    if (end <= m_released)
+        return;
+    // Advice only: a refusal leaves the pages resident, as without it.
+    ::madvise(const_cast<char*>(m_src) + m_released, end - m_released, MADV_DONTNEED);
+    m_released = end;
 }
 
 size_t DecipherAhead::WaitFor(size_t n) const

@@ -1,5 +1,6 @@
 #include "TableFunc.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <limits>
@@ -164,8 +165,12 @@ int64_t cellIndex(int col, int row, int colCount)
 
 AnsiString LFToCRLF(std::string_view text)
 {
+    // Most texts have no line break: one copy, kept inside the string when it is short.
+    const size_t breaks = size_t(std::count(text.begin(), text.end(), '\n'));
+    if (breaks == 0)
+        return AnsiString(text);
     AnsiString out;
-    out.reserve(text.size() + 8);
+    out.reserve(text.size() + breaks);
     for (char c : text) {
         if (c == '\n')
             out += '\r';

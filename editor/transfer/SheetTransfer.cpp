@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cstring>
 
@@ -96,9 +97,10 @@ void ApplyFormat(TXLCell* cell, const TGridObj& obj, const TFormating& f)
     cell->SetLayout(layout);
 }
 
-void ReadFormat(TXLPersistent* src, TFormating& f)
+// items: src's raw items, read in one pass.
+void ReadFormat(TXLPersistent* src, const std::array<int32_t, XLItemCount>& items, TFormating& f)
 {
-    f.Color = src->GetColor();
+    f.Color = items[itColor];
     TXLPersistent* fontSource = src->GetGroupSource(prFont);
     const TFont font(fontSource ? fontSource->FontInForce() : TFont());
     f.Fonts.Name = font.GetName();
@@ -106,14 +108,14 @@ void ReadFormat(TXLPersistent* src, TFormating& f)
     f.Fonts.Color = font.GetColor();
     f.Fonts.Style = font.GetStyle().ToBits();
     f.Fonts.Charset = 0;
-    const TXLLayout layout = src->GetLayout();
+    const TXLLayout layout = TXLLayout::Unpack(uint32_t(items[itLayout]));
     f.VertAlign = uint8_t(layout.VertAlign);
     f.HorzAlign = uint8_t(layout.HorzAlign);
     f.WrapMode = uint8_t(layout.WrapMode);
     f.Indent = layout.Indent;
-    f.Frame = uint8_t(src->GetFrame());
+    f.Frame = uint8_t(TXLFrame(items[itFrame]));
     for (int side = 0; side < kBorderSides; ++side) {
-        const TXLLine line = src->GetLine(TXLSide(side));
+        const TXLLine line = TXLLine::Unpack(uint32_t(items[size_t(side)]));
         f.BorderStyles[size_t(side)] = line.Width;
         // A side without a line has no colour; the file form of that is 0.
         f.BorderColors[size_t(side)] = line.Width ? line.Color : 0;
@@ -413,7 +415,12 @@ std::unique_ptr<TGridObj> gridObjFromCell(const TCellListPtr& list, TXLSheet& sh
     TXLCellClass cellClass = src->GetCellClass();
     TXLEditorClass editor = src->GetEditorClass();
     obj->CellKind = CellKindCode(cellClass ? cellClass->Name : "", editor ? editor->Name : "");
-    obj->Protected = src->GetStyles().Contains(csProtect) ? 1 : 0;
+    std::array<int32_t, XLItemCount> items {};
+    if (withFormatting)
+        src->GetItems(items);
+    else
+        items[itStyles] = src->GetItem(itStyles);
+    obj->Protected = TXLCellStyles::FromBits(uint8_t(items[itStyles])).Contains(csProtect) ? 1 : 0;
     if (cell && col >= 0 && row >= 0)
         obj->ItemIndex = cell->GetAsInteger();
 
@@ -440,7 +447,7 @@ std::unique_ptr<TGridObj> gridObjFromCell(const TCellListPtr& list, TXLSheet& sh
         // Read on the stack: in mode 3 most cells refer to an earlier equal format and need no
         // copy of their own.
         TFormating format {};
-        ReadFormat(src, format);
+        ReadFormat(src, items, format);
         const int index = col + row * sheet.ColCount();
         int shared = -1;
         if (storageMode == TStorageMode::SharedFormats && col >= 0 && list)

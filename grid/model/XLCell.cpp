@@ -14,18 +14,26 @@ namespace ql {
 // ---- TXLText ----
 
 TXLText::TXLText(std::string_view text)
+    : TXLText(text, {})
 {
-    if (text.empty())
+}
+
+TXLText::TXLText(std::string_view text, std::string_view suffix)
+{
+    const size_t size = text.size() + suffix.size();
+    if (size == 0)
         return;
-    if (text.size() > UINT32_MAX)
+    if (text.size() > UINT32_MAX || size > UINT32_MAX)
         RaiseGridError("Text too long");
-    void* p = std::malloc(offsetof(Rep, data) + text.size());
+    void* p = std::malloc(offsetof(Rep, data) + size);
     if (!p)
         throw std::bad_alloc();
     m_rep = static_cast<Rep*>(p);
     m_rep->refs = 1;
-    m_rep->size = uint32_t(text.size());
+    m_rep->size = uint32_t(size);
     std::memcpy(m_rep->data, text.data(), text.size());
+    if (!suffix.empty())
+        std::memcpy(m_rep->data + text.size(), suffix.data(), suffix.size());
 }
 
 TXLText::TXLText(const TXLText& other)
@@ -221,38 +229,61 @@ void TXLValue::Draw(TXLDrawInfo& info, QRect& rect)
 
 // ---- TXLProCell ----
 
+namespace {
+
+// One raw item of the set over r in section s.
+int32_t ProCellItem(const TXLSection& s, const TXLRect& r, int item, bool& uniform)
+{
+    int32_t value = 0;
+    uniform = true;
+    switch (item) {
+    case sLeft:
+        uniform = s.UniformItem(0, r.Left, r.Left, r.Top, r.Bottom - 1, value);
+        return value;
+    case sRight:
+        uniform = s.UniformItem(0, r.Right, r.Right, r.Top, r.Bottom - 1, value);
+        return value;
+    case sVInside:
+        uniform = s.UniformItem(0, r.Left + 1, r.Right - 1, r.Top, r.Bottom - 1, value);
+        return value;
+    case sTop:
+        uniform = s.UniformItem(1, r.Top, r.Top, r.Left, r.Right - 1, value);
+        return value;
+    case sBottom:
+        uniform = s.UniformItem(1, r.Bottom, r.Bottom, r.Left, r.Right - 1, value);
+        return value;
+    case sHInside:
+        uniform = s.UniformItem(1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1, value);
+        return value;
+    case itColor:
+        return TXLLine::Unpack(uint32_t(s.GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top))).Color;
+    default:
+        return s.GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top);
+    }
+}
+
+} // namespace
+
 int32_t TXLProCell::GetItem(int item, bool& uniform)
 {
     TXLSection* s = GetSection();
     uniform = true;
     if (!s || unsigned(item) >= unsigned(XLItemCount))
         return 0;
-    const TXLRect r = GetRect();
-    int32_t value = 0;
-    switch (item) {
-    case sLeft:
-        uniform = s->UniformItem(0, r.Left, r.Left, r.Top, r.Bottom - 1, value);
-        return value;
-    case sRight:
-        uniform = s->UniformItem(0, r.Right, r.Right, r.Top, r.Bottom - 1, value);
-        return value;
-    case sVInside:
-        uniform = s->UniformItem(0, r.Left + 1, r.Right - 1, r.Top, r.Bottom - 1, value);
-        return value;
-    case sTop:
-        uniform = s->UniformItem(1, r.Top, r.Top, r.Left, r.Right - 1, value);
-        return value;
-    case sBottom:
-        uniform = s->UniformItem(1, r.Bottom, r.Bottom, r.Left, r.Right - 1, value);
-        return value;
-    case sHInside:
-        uniform = s->UniformItem(1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1, value);
-        return value;
-    case itColor:
-        return TXLLine::Unpack(uint32_t(s->GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top))).Color;
-    default:
-        return s->GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top);
+    return ProCellItem(*s, GetRect(), item, uniform);
+}
+
+void TXLProCell::GetItems(std::array<int32_t, XLItemCount>& items)
+{
+    TXLSection* s = GetSection();
+    if (!s) {
+        items.fill(0);
+        return;
     }
+    const TXLRect r = GetRect();
+    bool uniform = true;
+    for (int item = 0; item < XLItemCount; ++item)
+        items[size_t(item)] = ProCellItem(*s, r, item, uniform);
 }
 
 void TXLProCell::SetItem(int item, int32_t value)

@@ -34,6 +34,8 @@ class TXLText {
 public:
     TXLText() = default;
     explicit TXLText(std::string_view text);
+    // The two parts joined, without a text in between.
+    TXLText(std::string_view text, std::string_view suffix);
     TXLText(const TXLText& other);
     TXLText(TXLText&& other) noexcept
         : m_rep(other.m_rep)
@@ -153,6 +155,7 @@ public:
     using TXLPersistent::GetItem;
     int32_t GetItem(int item, bool& uniform) override;
     void SetItem(int item, int32_t value) override;
+    void GetItems(std::array<int32_t, XLItemCount>& items) override;
 
     int GetWidth() { return GetRect().Width(); }
     int GetHeight() { return GetRect().Height(); }

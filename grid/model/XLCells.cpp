@@ -125,6 +125,12 @@ void TXLPersistent::Assign(TXLPersistent* source)
     });
 }
 
+void TXLPersistent::GetItems(std::array<int32_t, XLItemCount>& items)
+{
+    for (int item = 0; item < XLItemCount; ++item)
+        items[size_t(item)] = GetItem(item);
+}
+
 void TXLPersistent::Changed(TXLProp group, int)
 {
     if (HasFlag(flSuppress) || unsigned(group) > 15)
@@ -323,9 +329,20 @@ void TXLPersistent::SetFontValue(const TFont& font)
             Changed(prFont, 0);
         return;
     }
-    ChangeExtra([&](TXLExtra& e) { e.font = std::make_unique<TFont>(font); });
+    ShareFont(font);
     if (!same || HasFlag(flWriteAlways))
         Changed(prFont, 0);
+}
+
+void TXLPersistent::ShareFont(const TFont& font)
+{
+    if (m_extra && !m_extra->pooled) {
+        m_extra->font = std::make_unique<TFont>(font);
+        return;
+    }
+    TXLExtra* shared = XLShareExtraWithFont(m_extra, font);
+    XLReleaseExtra(m_extra);
+    m_extra = shared;
 }
 
 void TXLPersistent::InheritFontValue()
@@ -333,7 +350,7 @@ void TXLPersistent::InheritFontValue()
     if (HasFont())
         return;
     const TFont inherited(FontInForce());
-    ChangeExtra([&](TXLExtra& e) { e.font = std::make_unique<TFont>(inherited); });
+    ShareFont(inherited);
 }
 
 void TXLPersistent::SetFontInForce(const TFont& value)
@@ -344,7 +361,7 @@ void TXLPersistent::SetFontInForce(const TFont& value)
     }
     if (!HasFont() && !FontInForce().Equals(value)) {
         // Taking the inherited font and changing it in one step: nothing sees the state between.
-        ChangeExtra([&](TXLExtra& e) { e.font = std::make_unique<TFont>(value); });
+        ShareFont(value);
         Changed(prFont, 0);
         return;
     }

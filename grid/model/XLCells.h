@@ -19,6 +19,7 @@
 #include <QIODevice>
 #include <QString>
 #include <QVariant>
+#include <array>
 #include <cstdint>
 #include <memory>
 
@@ -146,6 +147,9 @@ public:
     // The raw item; uniform tells whether it is the same over the whole set.
     virtual int32_t GetItem(int item, bool& uniform) = 0;
     virtual void SetItem(int item, int32_t value) = 0;
+    // Every raw item, each as GetItem reads it; a subclass that finds them all in one place
+    // reads them in one pass (storing a million cells reads every item of each).
+    virtual void GetItems(std::array<int32_t, XLItemCount>& items);
 
     // Marks the group own (unless suppressed); overrides repaint and pass changes on.
     virtual void Changed(TXLProp group, int mask);
@@ -295,6 +299,9 @@ private:
     // Without a font, the inherited one becomes the set's without a notification (as GetFont
     // makes it), shared.
     void InheritFontValue();
+    // The font taken as a value: a private extra gets a copy; otherwise the set takes the
+    // shared extra equal to its own with this font (ChangeExtra without building the value).
+    void ShareFont(const TFont& font);
     // AssignGroup's parts of a font (mask bits as there), one shared value after each part so
     // each part that differs notifies as the font's own setter does.
     void AssignFontParts(const TFont& from, int mask);

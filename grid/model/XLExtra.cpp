@@ -22,6 +22,44 @@ Pool& ThePool()
     return *pool;
 }
 
+// Pooled extras handed out last; an entry goes when its extra is freed.
+struct RecentExtras {
+    static constexpr size_t Size = 4;
+    TXLExtra* extras[Size] = {};
+    size_t next = 0;
+
+    void Note(TXLExtra* extra)
+    {
+        for (TXLExtra* e : extras)
+            if (e == extra)
+                return;
+        extras[next] = extra;
+        next = (next + 1) % Size;
+    }
+    void Forget(const TXLExtra* extra)
+    {
+        for (TXLExtra*& e : extras)
+            if (e == extra)
+                e = nullptr;
+    }
+};
+
+RecentExtras& Recent()
+{
+    static RecentExtras recent;
+    return recent;
+}
+
+// Equal to base in everything but the font.
+bool SameBesidesFont(const TXLExtra& extra, const TXLExtra* base)
+{
+    if (!base)
+        return extra.relationShipD == 0 && extra.format.empty() && extra.formula.empty()
+            && extra.relationShipDb.empty();
+    return extra.relationShipD == base->relationShipD && extra.format == base->format
+        && extra.formula == base->formula && extra.relationShipDb == base->relationShipDb;
+}
+
 void Mix(size_t& h, size_t v)
 {
     h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
@@ -73,6 +111,7 @@ TXLExtra* XLShareExtra(TXLExtra&& value)
     Pool& pool = ThePool();
     if (auto it = pool.find(&value); it != pool.end()) {
         ++(*it)->refs;
+        Recent().Note(*it);
         return *it;
     }
     auto* shared = new TXLExtra;
@@ -85,15 +124,31 @@ TXLExtra* XLShareExtra(TXLExtra&& value)
     shared->relationShipD = value.relationShipD;
     shared->pooled = true;
     pool.insert(shared);
+    Recent().Note(shared);
     return shared;
+}
+
+TXLExtra* XLShareExtraWithFont(const TXLExtra* base, const TFont& font)
+{
+    for (TXLExtra* recent : Recent().extras) {
+        if (recent && recent->font && recent->font->Equals(font) && SameBesidesFont(*recent, base)) {
+            ++recent->refs;
+            return recent;
+        }
+    }
+    TXLExtra value = base ? TXLExtra(*base) : TXLExtra();
+    value.font = std::make_unique<TFont>(font);
+    return XLShareExtra(std::move(value));
 }
 
 void XLReleaseExtra(TXLExtra* extra)
 {
     if (!extra || --extra->refs > 0)
         return;
-    if (extra->pooled)
+    if (extra->pooled) {
         ThePool().erase(extra);
+        Recent().Forget(extra);
+    }
     delete extra;
 }
 

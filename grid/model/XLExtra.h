@@ -37,6 +37,10 @@ struct TXLExtra {
 
 // The pooled extra equal to value, with one more owner; none for an empty value.
 TXLExtra* XLShareExtra(TXLExtra&& value);
+// The pooled extra equal to base (none: an empty one) with font as its font, with one more
+// owner. The few extras handed out last are compared first, without building the value: a
+// sheet being filled gives cell after cell the same font.
+TXLExtra* XLShareExtraWithFont(const TXLExtra* base, const TFont& font);
 // Drops one owner; frees the extra (and takes it out of the pool) with the last one.
 void XLReleaseExtra(TXLExtra* extra);
 // Pooled extras alive (for tests and benchmarks).

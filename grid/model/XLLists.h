@@ -68,6 +68,54 @@ protected:
     int m_shift = 4;
 };
 
+// The page directory: an array of page pointers that holds its first entry in place, so a
+// list of one page (a row of a few columns) allocates no directory.
+template <typename Item> class TSListDirectory {
+public:
+    TSListDirectory() = default;
+    TSListDirectory(const TSListDirectory&) = delete;
+    TSListDirectory& operator=(const TSListDirectory&) = delete;
+
+    size_t size() const { return m_size; }
+    Item*& operator[](size_t i) { return m_data[i]; }
+    Item* operator[](size_t i) const { return m_data[i]; }
+    Item* const* begin() const { return m_data; }
+    Item* const* end() const { return m_data + m_size; }
+
+    // Grows to n entries, the new ones empty; never shrinks.
+    void Grow(size_t n)
+    {
+        if (n <= m_size)
+            return;
+        if (n > m_capacity) {
+            const size_t capacity = std::max(n, 2 * m_capacity);
+            auto grown = std::make_unique<Item*[]>(capacity);
+            std::copy(m_data, m_data + m_size, grown.get());
+            m_heap = std::move(grown);
+            m_data = m_heap.get();
+            m_capacity = capacity;
+        }
+        std::fill(m_data + m_size, m_data + n, nullptr);
+        m_size = n;
+    }
+    // No entries, and no memory beyond the one in place.
+    void Reset()
+    {
+        m_heap.reset();
+        m_data = m_inline;
+        m_inline[0] = nullptr;
+        m_size = 0;
+        m_capacity = 1;
+    }
+
+private:
+    Item* m_inline[1] = { nullptr };
+    Item** m_data = m_inline;
+    size_t m_size = 0;
+    size_t m_capacity = 1;
+    std::unique_ptr<Item*[]> m_heap;
+};
+
 template <typename Item> class TSListPaged : public TSListBase {
 public:
     ~TSListPaged() override { FreePages(); }
@@ -158,7 +206,7 @@ public:
             return "Last is " + std::to_string(m_last) + ", the highest item is at " + std::to_string(highest);
         if (m_last >= 0 && (size_t(unsigned(m_last) >> m_shift)) >= m_dir.size())
             return "Last lies beyond the page directory";
-        size_t chunkPages = 0;
+        size_t chunkPages = m_firstPageUsed ? 1 : 0;
         for (const auto& c : m_chunks)
             chunkPages += c.second;
         if (m_chunkUsed > m_chunkPages || (!m_chunks.empty() && m_chunks.back().second != m_chunkPages))
@@ -167,11 +215,12 @@ public:
         for (const Item* page : m_dir) {
             if (!page)
                 continue;
-            const bool inChunk = std::any_of(m_chunks.begin(), m_chunks.end(), [&](const auto& c) {
-                const Item* first = c.first.get();
-                return page >= first && page < first + c.second * size_t(m_pageSize)
-                    && (page - first) % m_pageSize == 0;
-            });
+            const bool inChunk = (m_firstPageUsed && page == m_firstPage)
+                || std::any_of(m_chunks.begin(), m_chunks.end(), [&](const auto& c) {
+                       const Item* first = c.first.get();
+                       return page >= first && page < first + c.second * size_t(m_pageSize)
+                           && (page - first) % m_pageSize == 0;
+                   });
             if (!inChunk)
                 return "a page lies outside the list's chunks";
             if (std::find(seen.begin(), seen.end(), page) != seen.end())
@@ -189,9 +238,11 @@ protected:
 
     void FreePages()
     {
-        m_dir.clear();
-        m_dir.shrink_to_fit();
+        m_dir.Reset();
         m_chunks.clear();
+        if (m_firstPageUsed)
+            std::fill(std::begin(m_firstPage), std::end(m_firstPage), Item {});
+        m_firstPageUsed = false;
         m_chunkPages = 0;
         m_chunkUsed = 0;
         m_last = -1;
@@ -199,11 +250,16 @@ protected:
 
     // Pages are freed only all together, so they come from chunks that grow with the list
     // (1, 1, 2, 4 ... up to 256 pages): one allocation for many pages, little waste for
-    // small lists.
+    // small lists. The first small page lives in the list itself: most lists of a sheet
+    // are rows of a few columns, and a page allocated for each would double their count.
     Item* AllocatePage()
     {
+        if (!m_firstPageUsed && m_chunks.empty() && m_pageSize == kFirstPageSize) {
+            m_firstPageUsed = true;
+            return m_firstPage;
+        }
         if (m_chunkUsed == m_chunkPages) {
-            size_t pages = 0;
+            size_t pages = m_firstPageUsed ? 1 : 0;
             for (const auto& c : m_chunks)
                 pages += c.second;
             m_chunkPages = std::clamp<size_t>(pages, 1, 256);
@@ -221,8 +277,7 @@ protected:
         const unsigned page = unsigned(index) >> m_shift;
         if (page >= unsigned(MaxPages))
             RaiseGridError("List index out of bounds");
-        if (page >= m_dir.size())
-            m_dir.resize(page + 1, nullptr);
+        m_dir.Grow(page + 1);
         Item*& p = m_dir[page];
         if (!p)
             p = AllocatePage();
@@ -259,10 +314,13 @@ protected:
     size_t DirectoryLength() const { return m_dir.size(); }
 
     // Page directory: one entry per page number, none until a slot of the page is written.
-    std::vector<Item*> m_dir;
+    TSListDirectory<Item> m_dir;
     std::vector<std::pair<std::unique_ptr<Item[]>, size_t>> m_chunks;
     size_t m_chunkPages = 0;
     size_t m_chunkUsed = 0;
+    static constexpr int kFirstPageSize = 16;
+    bool m_firstPageUsed = false;
+    Item m_firstPage[kFirstPageSize] = {};
 };
 
 // A list of 32-bit items with the stored form of the grid stream.

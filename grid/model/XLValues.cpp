@@ -12,6 +12,7 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QtEndian>
+#include <algorithm>
 
 namespace ql {
 
@@ -163,14 +164,69 @@ TXLCellClass TXLCStrings::GetCellClass()
     return &XLCellClasses::TXLCStrings;
 }
 
-void TXLCStrings::InitValue()
-{
-    m_items = std::make_unique<TXLStringList>();
-}
-
 void TXLCStrings::DoneValue()
 {
     m_items.reset();
+    m_lines = TXLText();
+}
+
+TXLStringList& TXLCStrings::List()
+{
+    if (!m_items) {
+        m_items = std::make_unique<TXLStringList>();
+        m_items->SetText(m_lines.View());
+        m_lines = TXLText();
+    }
+    return *m_items;
+}
+
+ql::AnsiString TXLCStrings::ListText() const
+{
+    return m_items ? m_items->Text() : m_lines.ToString();
+}
+
+std::string_view TXLCStrings::ListTextView(ql::AnsiString& buffer) const
+{
+    if (!m_items)
+        return m_lines.View();
+    buffer = m_items->Text();
+    return buffer;
+}
+
+void TXLCStrings::SetListText(std::string_view text)
+{
+    if (m_items) {
+        m_items->SetText(text);
+        return;
+    }
+    // What SetText then Text() give: every line, however it ended, followed by CR LF.
+    if (text.find_first_of("\r\n") == std::string_view::npos) {
+        m_lines = text.empty() ? TXLText() : TXLText(text, "\r\n");
+        return;
+    }
+    ql::AnsiString lines;
+    lines.reserve(text.size() + 2);
+    size_t i = 0;
+    while (i < text.size()) {
+        const size_t start = i;
+        while (i < text.size() && text[i] != '\r' && text[i] != '\n')
+            ++i;
+        lines.append(text.substr(start, i - start));
+        lines += "\r\n";
+        if (i < text.size() && text[i] == '\r')
+            ++i;
+        if (i < text.size() && text[i] == '\n')
+            ++i;
+    }
+    m_lines = TXLText(lines);
+}
+
+int TXLCStrings::ItemCount() const
+{
+    if (m_items)
+        return m_items->Count();
+    const std::string_view lines = m_lines.View();
+    return int(std::count(lines.begin(), lines.end(), '\n'));
 }
 
 ql::Variant TXLCStrings::GetValue()
@@ -185,16 +241,17 @@ void TXLCStrings::SetValue(const ql::Variant& value)
 
 ql::AnsiString TXLCStrings::GetAsString()
 {
-    const ql::AnsiString text = m_items->Text();
+    ql::AnsiString buffer;
+    const std::string_view text = ListTextView(buffer);
     const std::string_view shorter = WithoutFinalLineBreak(text);
-    return shorter.empty() ? text : ql::AnsiString(shorter);
+    return ql::AnsiString(shorter.empty() ? text : shorter);
 }
 
 void TXLCStrings::SetAsString(const ql::AnsiString& value)
 {
     if (value == GetAsString())
         return;
-    m_items->SetText(value);
+    SetListText(value);
     ValueChanged();
 }
 
@@ -206,12 +263,17 @@ void TXLCStrings::SetAsInteger(int32_t value)
     ValueChanged();
 }
 
+TXLValueObject* TXLCStrings::GetAsObject()
+{
+    return &List();
+}
+
 void TXLCStrings::SetAsObject(TXLValueObject* value)
 {
     if (!value)
-        m_items->Items.clear();
+        List().Items.clear();
     else if (auto* list = dynamic_cast<TXLStringList*>(value)) {
-        if (list != m_items.get())
+        if (list != &List())
             m_items->Items = list->Items;
     } else
         return;
@@ -220,10 +282,10 @@ void TXLCStrings::SetAsObject(TXLValueObject* value)
 
 ql::AnsiString TXLCStrings::GetDisplayText()
 {
-    if (m_itemIndex < 0 || m_itemIndex >= m_items->Count())
+    if (m_itemIndex < 0 || m_itemIndex >= ItemCount())
         return TextDisplay({});
-    const ql::AnsiString text = m_items->Text();
-    return TextDisplay(WithoutFinalLineBreak(text));
+    ql::AnsiString buffer;
+    return TextDisplay(WithoutFinalLineBreak(ListTextView(buffer)));
 }
 
 TXLText TXLCStrings::BuildText()
@@ -235,7 +297,7 @@ void TXLCStrings::ReadData(QIODevice& stream)
 {
     TXLCString::ReadData(stream);
     m_itemIndex = ReadInteger(stream);
-    m_items->SetText(ReadString(stream));
+    SetListText(ReadString(stream));
     SetFlag(flTextStale);
 }
 
@@ -243,11 +305,11 @@ void TXLCStrings::WriteData(QIODevice& stream)
 {
     // An editor leaves a trailing empty line behind; it is not stored. Setting the list again
     // from its text less the final line break drops exactly one trailing empty item.
-    ql::AnsiString text = m_items->Text();
+    ql::AnsiString text = ListText();
     if (text.size() > 1 && text[text.size() - 2] == '\r') {
         text.resize(text.size() - 2);
-        m_items->SetText(text);
-        text = m_items->Text();
+        SetListText(text);
+        text = ListText();
         SetFlag(flTextStale);
     }
     TXLCString::WriteData(stream);

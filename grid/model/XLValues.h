@@ -78,22 +78,32 @@ public:
     int32_t GetAsInteger() override { return m_itemIndex; }
     void SetAsInteger(int32_t value) override;
     // The item list; setting copies a given list into the items and always notifies.
-    TXLValueObject* GetAsObject() override { return m_items.get(); }
+    TXLValueObject* GetAsObject() override;
     void SetAsObject(TXLValueObject* value) override;
     ql::AnsiString GetDisplayText() override;
     void ReadData(QIODevice& stream) override;
     void WriteData(QIODevice& stream) override;
 
-    TXLStringList& Items() { return *m_items; }
+    TXLStringList& Items() { return List(); }
 
 protected:
-    void InitValue() override;
     void DoneValue() override;
     TXLText BuildText() override;
 
 private:
+    // The items as one text (each followed by CR LF) until someone asks for the list: a
+    // million memo cells then cost one text each, not a list and a string per line.
+    TXLStringList& List();
+    // The items' text: every item followed by CR LF.
+    ql::AnsiString ListText() const;
+    std::string_view ListTextView(ql::AnsiString& buffer) const;
+    void SetListText(std::string_view text);
+    int ItemCount() const;
+
     int32_t m_itemIndex = 0;
+    // Null until the list is asked for; from then on the list holds the items.
     std::unique_ptr<TXLStringList> m_items;
+    TXLText m_lines;
 };
 
 // What a hyperlink cell does on a double click; tests replace the parts.

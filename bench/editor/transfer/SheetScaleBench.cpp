@@ -9,7 +9,8 @@
 //   load    the same table saved as a base file in storage modes 1, 2 and 3 with formats and
 //           read back: what a fresh process gains loading it, beside the file's own size
 //   cipher  the mode 3 file saved and loaded with a password, each time beside the same without
-//           one; the ratio is the median of the pairs' ratios
+//           one; the ratio is the median of the pairs' ratios; and the highest resident size
+//           during each load
 //   colours a sheet whose every row has a background colour of its own (a format first seen on
 //           every row) stored in mode 3, at 1,000 and 4,000 rows: linear work grows 4x, a search
 //           for the equal format from the table's start for every cell 16x
@@ -69,6 +70,20 @@ int64_t residentBytes()
         std::fclose(f);
     }
     return int64_t(resident) * ::sysconf(_SC_PAGESIZE);
+}
+
+// The highest resident size the process has had (VmHWM), in bytes.
+int64_t peakResidentBytes()
+{
+    long long kb = -1;
+    if (FILE* f = std::fopen("/proc/self/status", "r")) {
+        char line[256];
+        while (std::fgets(line, sizeof line, f))
+            if (std::sscanf(line, "VmHWM: %lld kB", &kb) == 1)
+                break;
+        std::fclose(f);
+    }
+    return kb < 0 ? -1 : int64_t(kb) * 1024;
 }
 
 double loadAverage()
@@ -192,29 +207,36 @@ struct FileRun {
 };
 
 // In a process of its own (this program with --load-child=path): what loading the file adds to
-// the resident memory. Cells come from slab pools and lists from mappings that the heap
-// statistics do not see, and a fresh process has no freed memory to reuse.
+// the resident memory, after the load and at its highest during it. Cells come from slab pools
+// and lists from mappings that the heap statistics do not see, and a fresh process has no
+// freed memory to reuse.
 int loadChild(const char* path, const char* password)
 {
     auto base = std::make_unique<TArrayList>();
-    const int64_t rss0 = residentBytes();
+    const int64_t rss0 = std::max(residentBytes(), peakResidentBytes());
     if (!LoadBase(QString::fromLocal8Bit(path), *base, password))
         return 1;
-    std::printf("%lld\n", static_cast<long long>(residentBytes() - rss0));
+    std::printf("%lld %lld\n", static_cast<long long>(residentBytes() - rss0),
+        static_cast<long long>(peakResidentBytes() - rss0));
     return 0;
 }
 
-int64_t loadedResidentBytes(const QString& path, const AnsiString& password)
+struct LoadedMemory {
+    int64_t after = -1;
+    int64_t peak = -1;
+};
+
+LoadedMemory loadedResidentBytes(const QString& path, const AnsiString& password)
 {
     const std::string command = "/proc/" + std::to_string(::getpid()) + "/exe --load-child='" + path.toStdString()
         + "' --password='" + password + "'";
-    long long bytes = -1;
+    long long after = -1, peak = -1;
     if (FILE* child = ::popen(command.c_str(), "r")) {
-        if (std::fscanf(child, "%lld", &bytes) != 1)
-            bytes = -1;
+        if (std::fscanf(child, "%lld %lld", &after, &peak) != 2)
+            after = peak = -1;
         ::pclose(child);
     }
-    return bytes;
+    return { after, peak };
 }
 
 // Saves the base to path and reads it back into a fresh record; false when either fails.
@@ -233,7 +255,7 @@ bool saveAndLoad(TArrayList& base, const QString& path, FileRun& out)
     if (loaded->Lists[0]->size() != size_t(kCells))
         return false;
     loaded.reset();
-    out.heap = loadedResidentBytes(path, base.Password);
+    out.heap = loadedResidentBytes(path, base.Password).after;
     return out.heap >= 0;
 }
 
@@ -304,7 +326,16 @@ bool measureBaseFiles(TArrayList& base, int runs)
         }
         loadRatio.values.push_back(load.values.back() / plainLoad3.values.back());
     }
+    // The highest resident size during a load, with the password and without: deciphering
+    // keeps a plain copy, and the mapped file's pages are let go as they are deciphered.
+    Series peakPlain, peakSecret;
+    for (int run = 0; run < runs; ++run) {
+        peakPlain.values.push_back(double(loadedResidentBytes(path, "").peak));
+        peakSecret.values.push_back(double(loadedResidentBytes(secretPath, base.Password).peak));
+    }
     base.Password.clear();
+    std::printf("cipher  peak resident during a load: %.1f MB with the password, %.1f MB without, x_plain %.2f\n",
+        peakSecret.median() / 1e6, peakPlain.median() / 1e6, peakSecret.median() / peakPlain.median());
     std::printf(
         "cipher  load %.3f s x_plain %.2f (%.2f .. %.2f) over %d pairs, save %.3f s x_plain %.2f (%.2f .. %.2f);"
         " mode 3 without a password beside it: load %.3f s, save %.3f s  aim < 1.3: %s\n",

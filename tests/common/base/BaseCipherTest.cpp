@@ -1,10 +1,12 @@
 #include "BaseCipher.h"
 #include "DecipherAhead.h"
+#include "Maps.h"
 #include "SystemKeys.h"
 
 #include "Folders.h"
 #include "IniFile.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <gtest/gtest.h>
@@ -119,6 +121,33 @@ TEST(DecipherAhead, StoppedEarlyLeavesADecipheredPrefixAndWritesNoMore)
     while (prefix < dest.size() && dest[prefix] == plain[prefix])
         ++prefix;
     EXPECT_TRUE(std::all_of(dest.begin() + std::ptrdiff_t(prefix), dest.end(), [](char c) { return c == '\0'; }));
+}
+
+// Deciphering from a mapped file, letting its pages go behind: the plain bytes are whole,
+// and the file and the mapping still hold the enciphered bytes (let go, not lost).
+TEST(DecipherAhead, ReleasedMappingDeciphersWholeAndKeepsTheFile)
+{
+    const Rc4Key key = rc4KeyFor("mapped", 40);
+    const std::string plain = patternBytes((size_t(3) << 20) + 12345);
+    std::string cipher = plain;
+    rc4Apply(key, cipher.data(), cipher.size());
+    QTemporaryDir dir;
+    const QString path = dir.path() + "/cipher.bin";
+    {
+        QFile out(path);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        ASSERT_EQ(out.write(cipher.data(), qint64(cipher.size())), qint64(cipher.size()));
+    }
+    TMapFile file(path, TMapFile::fmOpenRead, -1);
+    ASSERT_NE(file.View(), nullptr);
+    const char* src = reinterpret_cast<const char*>(file.View());
+    std::string dest(plain.size(), '\0');
+    {
+        DecipherAhead ahead(Rc4Stream(key), src, dest.data(), dest.size(), 0, DecipheredSource::Release);
+        EXPECT_EQ(ahead.WaitFor(plain.size()), plain.size());
+    }
+    EXPECT_EQ(dest, plain);
+    EXPECT_EQ(std::string(src, cipher.size()), cipher);
 }
 
 TEST(SystemKeys, DefaultsSettingsFileAndOverrides)

@@ -105,6 +105,35 @@ TEST(SparseList, ReadsAndWritesAroundPageBoundaries)
     EXPECT_EQ(list.AllocatedPages(), 0);
 }
 
+// The first small page lives in the list itself, later ones in chunks; emptied, the list
+// starts again from the page in place.
+TEST(SparseList, FirstPageInPlaceThenChunks)
+{
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        TSList list;
+        std::map<int, int32_t> written;
+        for (int index : { 3, 15, 0, 16, 40, 1000, 17, 5000, 2 }) {
+            list.Put(index, index + 7);
+            written[index] = index + 7;
+        }
+        list.Put(15, 0);
+        written.erase(15);
+        EXPECT_EQ(list.CheckConsistency(), "");
+        EXPECT_EQ(list.AllocatedPages(), 5);
+        for (int i = -1; i <= 5100; ++i)
+            EXPECT_EQ(list.Get(i), written.count(i) ? written[i] : 0) << i;
+        list.Clear();
+        EXPECT_EQ(list.AllocatedPages(), 0);
+        EXPECT_EQ(list.Get(3), 0);
+        list.Put(1, 9);
+        EXPECT_EQ(list.Get(1), 9);
+        EXPECT_EQ(list.Get(3), 0);
+        EXPECT_EQ(list.AllocatedPages(), 1);
+        EXPECT_EQ(list.CheckConsistency(), "");
+    }
+}
+
 // A list whose bookkeeping a test can break, to see the check find it.
 class BreakableList : public TSList {
 public:

@@ -393,6 +393,39 @@ TEST(XLSheet, ItemLayersAndBaseStyleDefaults)
     sheet->RemoveGrid(&rec);
 }
 
+// Reading every item at once gives what reading each gives: for a single cell, a merged
+// range (its inside lines, uneven edges) and the base style.
+TEST(XLSheet, AllItemsAtOnceAsEachAlone)
+{
+    auto sheet = MakeSheet(6, 6, 1, 1);
+    TXLCell* single = sheet->GetCell(1, 1);
+    single->SetColor(clYellow);
+    single->SetLine(sLeft, XLLine(clRed, 2));
+    single->SetLine(sBottom, XLLine(clBlue, 1));
+    single->SetFrame(TXLFrame(2));
+    single->SetHorzAlign(haRight);
+    single->SetStyles(TXLCellStyles { csProtect });
+    TXLCell* merged = sheet->GetCell(3, 2);
+    merged->SetRect(TXLRect(3, 2, 5, 5));
+    merged->SetColor(clAqua);
+    merged->SetLines(TXLSides { sLeft, sRight, sTop, sBottom, sVInside, sHInside }, XLLine(clGreen, 3));
+    sheet->GetCell(3, 5)->SetLine(sTop, XLLine(clRed, 1));
+    for (TXLPersistent* set : { static_cast<TXLPersistent*>(single), static_cast<TXLPersistent*>(merged),
+             static_cast<TXLPersistent*>(sheet->GetCell(0, 0)), static_cast<TXLPersistent*>(sheet->BaseClientStyle()) }) {
+        std::array<int32_t, XLItemCount> items {};
+        set->GetItems(items);
+        for (int item = 0; item < XLItemCount; ++item)
+            EXPECT_EQ(items[size_t(item)], set->GetItem(item)) << "item " << item;
+    }
+    std::array<int32_t, XLItemCount> items {};
+    merged->GetItems(items);
+    EXPECT_EQ(uint32_t(items[sRight]), XLLine(clGreen, 3).Pack());
+    EXPECT_EQ(items[itColor], clAqua);
+    single->GetItems(items);
+    EXPECT_EQ(uint32_t(items[sLeft]), XLLine(clRed, 2).Pack());
+    EXPECT_EQ(items[itColor], clYellow);
+}
+
 TEST(XLSheet, StyleInheritanceCellNamedStyleBaseStyle)
 {
     TXLStyler styler;

@@ -441,6 +441,51 @@ TEST(XLValues, ListCellsKeepItemsAndIndex)
     EXPECT_EQ(copy->Items().Items, cell->Items().Items);
 }
 
+// A list cell keeps its items as one text until its list is asked for. A cell read only
+// through its text and one whose list was asked for first must read, show and store alike.
+TEST(XLValues, ListCellsReadAlikeWithAndWithoutTheirList)
+{
+    const char* texts[] = { "", "a", "a\r\nb", "x\ny\rz\r\n", "\r\n", "\n\n", "a\r\n\r\n", "\r\rb\n", "12.5" };
+    const auto stored = [](TXLCell* cell) {
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        cell->WriteData(buffer);
+        return bytes;
+    };
+    auto sheet = RealSheet(2, int(std::size(texts)) * 3);
+    int row = 0;
+    for (const char* text : texts)
+        for (int index : { 0, 1, 3 }) {
+            SCOPED_TRACE(testing::Message() << '"' << text << "\" index " << index);
+            auto* lazy = static_cast<TXLCStrings*>(Make(*sheet, 0, row, &C::TXLCStrings));
+            auto* eager = static_cast<TXLCStrings*>(Make(*sheet, 1, row, &C::TXLCStrings));
+            ++row;
+            eager->Items();
+            for (TXLCell* cell : { static_cast<TXLCell*>(lazy), static_cast<TXLCell*>(eager) }) {
+                cell->SetAsString(text);
+                cell->SetAsInteger(index);
+            }
+            EXPECT_EQ(lazy->GetAsString(), eager->GetAsString());
+            EXPECT_EQ(lazy->GetText(), eager->GetText());
+            EXPECT_EQ(lazy->GetValue().toString(), eager->GetValue().toString());
+            // Setting the same text again is no change for either.
+            int changes = 0;
+            sheet->OnCellChanged = [&](QObject*, TXLCell*, int, int) { ++changes; };
+            lazy->SetAsString(lazy->GetAsString());
+            eager->SetAsString(eager->GetAsString());
+            sheet->OnCellChanged = nullptr;
+            EXPECT_EQ(changes, 0);
+            // Storing drops a trailing empty item from both, so the bytes and the lists agree.
+            EXPECT_EQ(stored(lazy), stored(eager));
+            EXPECT_EQ(lazy->GetAsString(), eager->GetAsString());
+            EXPECT_EQ(lazy->Items().Items, eager->Items().Items);
+            // Once asked for, the list is the value: changing it in place changes the text.
+            lazy->Items().Items.push_back("added");
+            EXPECT_EQ(lazy->GetAsString(), ql::AnsiString(eager->Items().Text()) + "added");
+        }
+}
+
 TEST(XLValues, StreamPayloadsRoundTrip)
 {
     auto source = RealSheet(12, 3);

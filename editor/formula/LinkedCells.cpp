@@ -1,0 +1,176 @@
+#include "LinkedCells.h"
+
+#include "LinkedBaseCache.h"
+#include "QuickCell.h"
+#include "SystemKeys.h"
+#include "TaggedCells.h"
+#include "XLSheet.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace ql::kelmo {
+namespace {
+
+// A table index that names a stored table of base; -1 otherwise.
+int checkedTable(const TArrayList& base, int t)
+{
+    return (t >= 0 && t < base.TableCount && t < kTableSlots) ? t : -1;
+}
+
+int documentTable(ILinkedCellHost& host, std::string_view table)
+{
+    if (table.empty())
+        return -1;
+    return checkedTable(host.Document(), host.FindTabIndex(table));
+}
+
+bool insideSheet(const TXLCustomSheet& sheet, int col, int row)
+{
+    return col >= -sheet.TitleCols() && col < sheet.ColCount() && row >= -sheet.TitleRows() && row < sheet.RowCount();
+}
+
+// The sheet cell a reference names: a direct one as it is, a tag one where the tag is.
+bool sheetTarget(TXLSheet& sheet, int col, int row, int& atCol, int& atRow)
+{
+    if (IsTagReference(col, row))
+        return FindTaggedCellInSheet(sheet, col, atCol, atRow);
+    atCol = col;
+    atRow = row;
+    return insideSheet(sheet, col, row);
+}
+
+// The stored cell a reference names inside table t's stored cells.
+bool tableTarget(const TArrayList& base, int t, int col, int row, int& atCol, int& atRow)
+{
+    const TTableObj& table = base.Tables[size_t(t)];
+    const TCellListPtr& list = base.Lists[size_t(t)];
+    if (IsTagReference(col, row))
+        return FindTaggedCellInTable(list, table.ColCount, table.RowCount, col, atCol, atRow);
+    // Outside the table's columns the entry would be a cell of another row.
+    if (col < 0 || row < 0 || col >= table.ColCount || row >= table.RowCount)
+        return false;
+    atCol = col;
+    atRow = row;
+    return true;
+}
+
+AnsiString readSheet(TXLSheet& sheet, int col, int row)
+{
+    int c = 0;
+    int r = 0;
+    if (!sheetTarget(sheet, col, row, c, r))
+        return {};
+    // A cell the table has not handed to the sheet yet would read empty.
+    sheet.FillCell(c, r);
+    TXLCell* cell = sheet.FindCell(c, r);
+    return cell ? cell->GetAsString() : AnsiString();
+}
+
+AnsiString readTable(const TArrayList& base, int t, int col, int row)
+{
+    int c = 0;
+    int r = 0;
+    if (!tableTarget(base, t, col, row, c, r))
+        return {};
+    return GetCellText(base.Lists[size_t(t)], c, r, base.Tables[size_t(t)].ColCount);
+}
+
+AnsiString readOtherBase(const QString& fileName, std::string_view table, int col, int row)
+{
+    if (!IsTagReference(col, row) && PasswordContext().empty()) {
+        AnsiString text;
+        std::unique_ptr<TGridObj> obj;
+        QuickReadCell(fileName, table, AnsiString(), col, row, text, obj, false);
+        return text;
+    }
+    const TArrayList* base = CachedLinkedBase(ResolveBaseFileName(fileName));
+    if (!base)
+        return {};
+    const int t = checkedTable(*base, FindTableIndex(*base, table));
+    if (t < 0)
+        return {};
+    return readTable(*base, t, col, row);
+}
+
+// The password that opens fileName for writing under the current context: for a base under
+// the edit lock that the cache opened, the system key phrase when the context is its edit
+// password.
+AnsiString writePassword(const QString& resolved)
+{
+    const TLinkedBaseCache& cache = LinkedBaseCache();
+    if (cache.UnderEditLock && cache.Readable && cache.Context == PasswordContext()
+        && cache.FileName.compare(resolved, Qt::CaseInsensitive) == 0)
+        return systemKeyPhrase();
+    return PasswordContext();
+}
+
+void writeSheetCell(TXLSheet& sheet, int col, int row, std::string_view value)
+{
+    // Filled first, so that a later fill does not put the table's old text over the value.
+    sheet.FillCell(col, row);
+    if (TXLCell* cell = sheet.GetCell(col, row))
+        cell->SetAsString(AnsiString(value));
+}
+
+} // namespace
+
+AnsiString ReadLinkedValue(ILinkedCellHost* host, std::string_view base, std::string_view table, int col, int row)
+{
+    if (!base.empty())
+        return readOtherBase(fromAnsi(base), table, col, row);
+    if (!host)
+        return {};
+    const int t = documentTable(*host, table);
+    if (t < 0)
+        return readSheet(host->ShownSheet(), col, row);
+    return readTable(host->Document(), t, col, row);
+}
+
+LinkedWriteOutcome WriteLinkedValue(
+    ILinkedCellHost* host, std::string_view base, std::string_view table, int col, int row, std::string_view value)
+{
+    if (!base.empty()) {
+        if (IsTagReference(col, row))
+            return LinkedWriteOutcome::NotFound;
+        const QString resolved = ResolveBaseFileName(fromAnsi(base));
+        const bool ok = QuickWriteCell(resolved, table, writePassword(resolved), col, row, value, nullptr);
+        // The cache would go on serving the old value.
+        ForgetCachedBase(resolved);
+        return ok ? LinkedWriteOutcome::Written : LinkedWriteOutcome::Failed;
+    }
+    if (!host)
+        return LinkedWriteOutcome::NotFound;
+    if (!table.empty()) {
+        const int t = documentTable(*host, table);
+        if (t < 0)
+            return LinkedWriteOutcome::NotFound; // an unknown table of this document: nothing
+        TArrayList& doc = host->Document();
+        int c = 0;
+        int r = 0;
+        if (!tableTarget(doc, t, col, row, c, r))
+            return LinkedWriteOutcome::NotFound;
+        TTableObj& stored = doc.Tables[size_t(t)];
+        SetCell(doc.Lists[size_t(t)], c, r, nullptr, value, stored.ColCount);
+        // The writer stores CellCount cells: a cell beyond them would be lost on saving.
+        stored.CellCount = std::max<int32_t>(stored.CellCount, c + r * stored.ColCount + 1);
+        if (t == host->ShownTableIndex()) {
+            // The sheet stores its filled cells back into the table: it must hold the value too.
+            TXLSheet& sheet = host->ShownSheet();
+            if (TXLCell* cell = sheet.FindCell(c, r); cell && cell->Filled())
+                cell->SetAsString(AnsiString(value));
+        }
+        host->MarkModified();
+        return LinkedWriteOutcome::Written;
+    }
+    TXLSheet& sheet = host->ShownSheet();
+    int c = 0;
+    int r = 0;
+    if (!sheetTarget(sheet, col, row, c, r))
+        return LinkedWriteOutcome::NotFound;
+    writeSheetCell(sheet, c, r, value);
+    host->MarkModified();
+    return LinkedWriteOutcome::Written;
+}
+
+} // namespace ql::kelmo

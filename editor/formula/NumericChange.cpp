@@ -1,0 +1,72 @@
+#include "NumericChange.h"
+
+#include "CellRef.h"
+#include "LinkedBaseCache.h"
+#include "NumberFormat.h"
+
+namespace ql::kelmo {
+namespace {
+
+std::optional<double> numberOf(std::string_view text)
+{
+    return strToFloat(fromAnsi(text));
+}
+
+bool addsChange(int kind)
+{
+    return kind == 2 || kind == 4;
+}
+
+bool subtractsChange(int kind)
+{
+    return kind == 3 || kind == 5;
+}
+
+} // namespace
+
+std::optional<double> EditChange(std::string_view editStartText, std::string_view newText)
+{
+    const std::optional<double> now = numberOf(newText);
+    if (!now)
+        return std::nullopt;
+    const std::optional<double> before = numberOf(editStartText);
+    return before ? *now - *before : 0.0;
+}
+
+std::optional<AnsiString> LinkedValueAfterEdit(
+    int kind, std::string_view editStartText, std::string_view newText, std::string_view linkedText)
+{
+    if (!addsChange(kind) && !subtractsChange(kind))
+        return std::nullopt;
+    const std::optional<double> change = EditChange(editStartText, newText);
+    if (!change || *change == 0.0)
+        return std::nullopt;
+    const double linked = numberOf(linkedText).value_or(0.0);
+    const double value = addsChange(kind) ? linked + *change : linked - *change;
+    return toAnsi(floatToStr(value));
+}
+
+NumericChangeResult ApplyNumericChangeRule(ILinkedCellHost* host, int kind, std::string_view linkText,
+    std::string_view editStartText, std::string_view newText)
+{
+    NumericChangeResult result;
+    if (kind <= 1 || !numberOf(newText))
+        return result;
+    result.linkedChanged = true;
+    const std::optional<double> change = EditChange(editStartText, newText);
+    if ((!addsChange(kind) && !subtractsChange(kind)) || !change || *change == 0.0)
+        return result;
+    AnsiString base;
+    AnsiString table;
+    int col = 0;
+    int row = 0;
+    if (ParseCellRef(linkText, 1, base, table, col, row) < 1)
+        return result; // no reference: nothing to change
+    const ScopedPasswordContext context(ExtractLinkPassword(linkText));
+    const AnsiString linked = ReadLinkedValue(host, base, table, col, row);
+    if (const std::optional<AnsiString> value = LinkedValueAfterEdit(kind, editStartText, newText, linked))
+        result.written = WriteLinkedValue(host, base, table, col, row, *value) == LinkedWriteOutcome::Written;
+    return result;
+}
+
+} // namespace ql::kelmo

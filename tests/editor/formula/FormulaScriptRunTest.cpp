@@ -1,0 +1,139 @@
+// Built script texts run through the real script host: the escaping holds in the engine, and
+// a referenced value never runs as code.
+#include "Compile.h"
+#include "FormulaFixture.h"
+#include "FormulaScript.h"
+#include "LinkedBaseCache.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace ql::kelmo::formulatest {
+namespace {
+
+class FormulaScriptRun : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        HostOptions options;
+#ifdef QL_ENGINE_MODULE
+        options.engineModule = QStringLiteral(QL_ENGINE_MODULE);
+#endif
+        host = std::make_unique<TFormCompileAndRun>(std::move(options));
+    }
+    static void TearDownTestSuite() { host.reset(); }
+    void SetUp() override
+    {
+        ClearLinkedBaseCache();
+        ASSERT_TRUE(host->engineActive()) << host->engineError();
+    }
+
+    std::string Evaluate(std::string_view formula, const TArrayList& library = {})
+    {
+        const LinkedValueReader reader = [this](std::string_view base, std::string_view table, int col, int row) {
+            return ReadLinkedValue(&editor, base, table, col, row);
+        };
+        return host->RunScript(ComposeFormulaScript(formula, 0, 5, reader, library).script, false, false);
+    }
+
+    static inline std::unique_ptr<TFormCompileAndRun> host;
+    FakeEditor editor;
+};
+
+TEST_F(FormulaScriptRun, CasesGiveTheirCellTexts)
+{
+    const TArrayList l1 = MakeLibrary({ { "sum", "echo trim($param1, '\"') + trim($param2, '\"');" },
+        { "f", "echo $paramcount . \":\" . $param1 . \"|\" . $param2;" } });
+    const TArrayList l2 = MakeLibrary({ { "total", "echo \"total:\" . $namefunc . \":\" . $paramcount;" } });
+    const struct {
+        const char* formula;
+        const TArrayList* lib;
+        std::string text; // the whole text, or with a trailing "*" its start
+    } cases[] = {
+        { "=#C0R0*2", nullptr, "10" },
+        { "=||Stock#C1R0+1", nullptr, "201" },
+        { "=#C-5R-5", nullptr, "42" },
+        { "=#C5R0/4", nullptr, "2.5" },
+        { "=sum(#C0R0;#C1R0)", &l1, "12" },
+        { "=sum(#C0R0;#C1R0)", nullptr, "Parse error:*" },
+        { "=f(a;;b)", &l1, "2:a|" },
+        { "=a", &l2, "total:a:0" },
+        { "=#C2R0*2", nullptr, "Fatal error:  Uncaught TypeError: Unsupported operand types: string * int*" },
+        { "=#C0R1+1", nullptr, "Fatal error:  Uncaught TypeError*" },
+        { "=#C1R1*2", nullptr, "Warning:  A non-numeric value encountered in - on line 2" },
+        { "=#C0R2", nullptr, "x\"y" },
+        { "=#C2R1", nullptr, "#C0R0" },
+        { "=#C7R0", nullptr, "x#C1R0" },
+        { "=#C0R0.||Stock#C1R0", nullptr, "5200" },
+        { "=", nullptr, "Parse error:*" },
+        { "=#C3R1", nullptr, "{${system('echo PWNED')}}" },
+        { "=#C6R0", nullptr, "C:\\dir\\$x" },
+        { "=#C8R0", nullptr, "<?" },
+        { "=1||0", nullptr, "1" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        const std::string out = Evaluate(c.formula, c.lib ? *c.lib : TArrayList {});
+        if (!c.text.empty() && c.text.back() == '*')
+            EXPECT_EQ(out.rfind(c.text.substr(0, c.text.size() - 1), 0), 0u) << out;
+        else
+            EXPECT_EQ(out, c.text);
+    }
+}
+
+TEST_F(FormulaScriptRun, ReferencedValuesNeverRunAsCode)
+{
+    QTemporaryDir dir;
+    const std::string marker = QDir(dir.path()).filePath("marker").toStdString();
+    const std::string write = "file_put_contents('" + marker + "', 'x')";
+    const std::string values[] = {
+        "{${" + write + "}}",
+        "${" + write + "}",
+        "\"; " + write + "; echo \"",
+        "\\\"; " + write + "; //",
+        "<?php " + write + "; ?>",
+        "<? " + write + " ?>",
+        "?><?php " + write + "; ?>",
+        "end\\",
+        "$x[0]->y {$z}",
+    };
+    for (const std::string& value : values) {
+        SCOPED_TRACE(value);
+        editor.SetSheetText(9, 9, value);
+        EXPECT_EQ(Evaluate("=#C9R9"), value);
+        EXPECT_EQ(Evaluate("=strlen(#C9R9)"), std::to_string(value.size()));
+        EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(marker)));
+    }
+}
+
+TEST_F(FormulaScriptRun, ArgumentValuesCannotEndTheVariableHeader)
+{
+    // A library function's arguments travel in the variable header, which ends at the first
+    // "end var": a value holding one must not turn the rest of the header into code.
+    QTemporaryDir dir;
+    const std::string marker = QDir(dir.path()).filePath("marker").toStdString();
+    const TArrayList lib = MakeLibrary({ { "show", "echo stripcslashes(trim($param1, '\"'));" } });
+    // No ";" in it: the header splits its items there (the value would arrive cut, no code runs).
+    const std::string value = "end var file_put_contents('" + marker + "', 'x') ?>";
+    editor.SetSheetText(9, 9, value);
+    EXPECT_EQ(Evaluate("=show(#C9R9)", lib), value);
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(marker)));
+    // A value with quotes, dollars and backslashes reads back the same way.
+    editor.SetSheetText(9, 9, "a\"b$c\\d<?");
+    EXPECT_EQ(Evaluate("=show(#C9R9)", lib), "a\"b$c\\d<?");
+}
+
+TEST_F(FormulaScriptRun, SelfReferenceFinishesAtOnce)
+{
+    editor.SetSheetText(0, 5, "#C0R5");
+    EXPECT_EQ(Evaluate("=#C0R5"), "#C0R5");
+    editor.SetSheetText(0, 5, "=#C0R5");
+    EXPECT_EQ(Evaluate("=#C0R5"), "=#C0R5");
+}
+
+} // namespace
+} // namespace ql::kelmo::formulatest
