@@ -8,6 +8,7 @@
 #include "Forms.h"
 #include "CanvasMethods.h"
 #include "Graphics.h"
+#include "ItemFamilies.h"
 #include "Menus.h"
 #include "PageControls.h"
 #include "PlatformObjects.h"
@@ -545,7 +546,7 @@ const Family* familyOf(std::string_view lowerClassName)
         { "tcanvas", &canvasMethods() },
     };
     const auto found = families.find(lowerClassName);
-    return found == families.end() ? nullptr : found->second;
+    return found == families.end() ? itemFamilyOf(lowerClassName) : found->second;
 }
 
 } // namespace ql::dispatch

@@ -9,13 +9,16 @@
 #include "Forms.h"
 #include "Graphics.h"
 #include "GridClasses.h"
+#include "ListView.h"
 #include "Menus.h"
 #include "PageControls.h"
 #include "PlatformObjects.h"
 #include "PropAccess.h"
+#include "StatusBar.h"
 #include "StandardControls.h"
 #include "StringGrid.h"
 #include "Strings.h"
+#include "TreeView.h"
 
 namespace ql::comp {
 
@@ -121,6 +124,9 @@ void declareComponentClasses()
     declarePageControlClasses();
     declareDialogClasses();
     declareGridClasses();
+    declareTreeViewClasses();
+    declareListViewClasses();
+    declareStatusBarClasses();
     declareLaterClasses();
 }
 
