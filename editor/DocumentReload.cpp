@@ -14,6 +14,8 @@
 #include <QApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace ql::kelmo {
 
 namespace {
@@ -54,21 +56,34 @@ void TFormEditBase1::StopFileWatcher()
 
 void TFormEditBase1::EnableReloadTimer()
 {
+    FReloadRequested = true;
+    const int tag = Timer1->property("Tag").toInt();
+    // A running slide hands the timer over when it ends (EditorStartPage.cpp).
+    if (tag != 0 && Timer1->isActive())
+        return;
+    // A slide readied but never started will not start any more: the page has gone.
+    Timer1->setProperty("Tag", 0);
     Timer1->start();
 }
 
 bool TFormEditBase1::ReloadMustWait() const
 {
-    return FLoading || (FormCompileAndRun && FormCompileAndRun->runActive()) || QApplication::activeModalWidget()
-        || QApplication::activePopupWidget() || StringGridTable->GetEditMode() != 0;
+    return FLoading || FRecalculating || (FormCompileAndRun && FormCompileAndRun->runActive())
+        || QApplication::activeModalWidget() || QApplication::activePopupWidget()
+        || StringGridTable->GetEditMode() != 0;
 }
 
 void TFormEditBase1::Timer1Timer()
 {
-    if (Timer1->property("Tag").toInt() != 0 || ReloadMustWait())
+    if (Timer1->property("Tag").toInt() != 0) {
+        StartPageSlideTick();
+        return;
+    }
+    if (FReloadRequested && ReloadMustWait())
         return;
     Timer1->stop();
-    if (m_closing || FFileName.isEmpty())
+    const bool requested = std::exchange(FReloadRequested, false);
+    if (!requested || m_closing || FFileName.isEmpty())
         return;
     if (FModified && !Prompts().AskReload(this, FFileName)) {
         StartFileWatcher();

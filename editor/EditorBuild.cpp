@@ -2,6 +2,7 @@
 #include "EditorIcons.h"
 #include "EditorUi.h"
 #include "FormEditBase.h"
+#include "MenuPainting.h"
 #include "SearchBar.h"
 #include "StartPage.h"
 
@@ -197,6 +198,7 @@ void TFormEditBase1::BuildComponents()
     PopupMenuEditBase5 = Menu(QStringLiteral("PopupMenuEditBase5"));
     SelectionMenu = Menu(QStringLiteral("SelectionMenu"));
     build.menus(PopupMenuItems());
+    PaintWindowMenus(*this, *MainMenuEditBase1);
 
     const auto makeBar = [this](const char* name) {
         auto* bar = new QToolBar(this);

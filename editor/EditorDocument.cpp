@@ -170,6 +170,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
     // The previous document goes whole; tables beyond the new count do not survive.
     FDocument = std::move(document);
     FFileName = fileName;
+    FFormulaTrust.Opened(fileName);
 
     while (TabSet->count() > 0)
         TabSet->removeTab(TabSet->count() - 1);
@@ -216,6 +217,7 @@ bool TFormEditBase1::WriteDocument()
         = SaveBaseFile(FFileName, *FDocument, Action(QStringLiteral("CreateidxMenu"))->isChecked());
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
+        FFormulaTrust.Saved(FFileName, HoldsFormulas(*FDocument));
         FModified = false;
         ClearUndo();
         BaseFolder = folderOf(FFileName);
@@ -229,6 +231,7 @@ bool TFormEditBase1::WriteDocument()
             tr("Не удалось сохранить данные.") + QLatin1Char('\n') + BaseFileMessage(saved, FFileName));
         return false;
     }
+    FFormulaTrust.Saved(FFileName, HoldsFormulas(*FDocument));
     FModified = false;
     ClearUndo();
     BaseFolder = folderOf(FFileName);
@@ -258,7 +261,6 @@ void TFormEditBase1::OpenButtonClick()
         return;
     ShowStartPage(false);
     AddRecentFile(file);
-    Panel3->SetRecentFiles(RecentFiles());
 }
 
 bool TFormEditBase1::SaveButtonClick()

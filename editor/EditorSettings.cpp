@@ -186,6 +186,7 @@ void TFormEditBase1::WriteSettings()
     ini.writeInteger(Setup, QStringLiteral("MSave"), StoredByte(FDocument->StorageMode));
     ini.writeString(Setup, QStringLiteral("Path"), IncludeFolder());
     ini.writeInteger(Setup, QStringLiteral("Lang"), ProgramLanguage);
+    ini.writeInteger(Setup, QStringLiteral("FormulaTimeLimit"), int(FFormulaTimeLimit));
     ini.writeBool(Setup, QStringLiteral("ClearMem"), Action(QStringLiteral("AutoClearMemMenu"))->isChecked());
     ini.writeInteger(
         Orthography, QStringLiteral("Dictionary"), Action(QStringLiteral("HunSpell1"))->isChecked() ? 0 : 1);

@@ -132,8 +132,8 @@ const std::vector<MenuItemDef>& MainMenuItems()
         later("DataMenu", "NewTagMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Установить тег ячейки")),
         later("DataMenu", "DelTagMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Удалить тег")),
         sep("DataMenu", "N18"),
-        later("DataMenu", "NewSchetMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Обновить связи/Пересчитать таблицу"),
-            "F9"),
+        { "DataMenu", "NewSchetMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Обновить связи/Пересчитать таблицу"), "F9",
+            C, Works, RUN(NewSchetMenuClick) },
 
         { "ServiceMenu", "CreateMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Создать"), nullptr, M, Works, nullptr },
         { "CreateMenu", "AppsMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Приложения"), nullptr, M, Works, nullptr },

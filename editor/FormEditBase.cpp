@@ -48,17 +48,6 @@ TFormEditBase1::~TFormEditBase1()
         EditorWindows[size_t(m_slot)] = nullptr;
 }
 
-void TFormEditBase1::ExposeGridToScripts()
-{
-    if (!FormCompileAndRun)
-        return;
-    FormCompileAndRun->ExposedComponents.Count = 0;
-    if (IsReadOnly())
-        return;
-    ExposeComponent(StringGridTable);
-    ExposeComponent(TabSet);
-}
-
 QAction* TFormEditBase1::Action(const QString& name) const
 {
     const auto it = m_actions.find(name);
@@ -81,6 +70,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     QGuiApplication::setApplicationDisplayName(tr("Quillane: Редактор баз данных"));
     SetUpCellFilling();
     SetUpReload();
+    SetUpFormulas();
     XLSheet1->OnModified = [this](QObject*) { XLSheet1Modified(); };
 
     ReadSettings();
@@ -125,11 +115,6 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     FDocument->ReadOnlyLock = 0;
     SetReadOnlyMode(false);
 
-    Panel3->OnOpenClicked = [this] { OpenButtonClick(); };
-    Panel3->OnRecentClicked = [this](const QString& path) {
-        if (LoadDocument(path))
-            ShowStartPage(false);
-    };
     // Building the sheet is no change of the document.
     FModified = false;
     FSheetChanged = false;
@@ -139,7 +124,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
             return;
         ShowStartPage(true);
     }
-    Panel3->SetRecentFiles(RecentFiles());
+    BuildStartPage();
 }
 
 void TFormEditBase1::ConnectGrid()
@@ -181,10 +166,12 @@ void TFormEditBase1::UpdateCaption()
         setWindowTitle(tr("Редактор баз данных %1").arg(name));
 }
 
-void TFormEditBase1::FormShow(bool)
+void TFormEditBase1::FormShow(bool fromPlatform)
 {
     UpdateCaption();
     FModified = false;
+    if (fromPlatform)
+        StartPageShown();
 }
 
 void TFormEditBase1::showEvent(QShowEvent* event)

@@ -13,12 +13,14 @@
 // tool bars, menus and items by their role names.
 #include "CrtLang.h"
 #include "EditorPrompts.h"
+#include "FormulaTrust.h"
 #include "TableFunc.h"
 #include "UndoLists.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
 #include <QPointer>
+#include <QStringList>
 
 #include <array>
 #include <map>
@@ -38,6 +40,7 @@ class QToolButton;
 class QComboBox;
 
 namespace ql {
+class TXLCell;
 class TXLGrid;
 class TXLSheet;
 struct TXLRect;
@@ -189,12 +192,27 @@ public:
     // Watches FFileName from its present size (nothing for an unnamed document).
     void StartFileWatcher();
     void StopFileWatcher();
+    // Asks for a reload on Timer1; a start-page slide running on it ends first.
     void EnableReloadTimer();
-    // Reloads once the window is free for it; waits for the next tick otherwise.
+    // Tag 1 or 2: a tick of the start page's slide. Tag 0: reloads once the window is free for
+    // it, waits for the next tick otherwise.
     void Timer1Timer();
     // The watch under way, or null.
     TFileWatcher* FWatcher = nullptr;
     QTimer* Timer1 = nullptr;
+    bool FReloadRequested = false;
+
+    // ---- Start page (EditorStartPage.cpp) ----
+    // The page's links from the recent files and the Import menu, and its slide readied.
+    void BuildStartPage();
+    // The first show: the page is laid out and its slide started.
+    void StartPageShown();
+    // Timer1 with Tag 1 or 2; a reload asked for meanwhile follows the slide's end.
+    void StartPageSlideTick();
+    // A recent-file link: the file is opened (unsaved changes are asked about first).
+    void Label1Click(QLabel* link);
+    // An import link: the Import menu item its Hint names.
+    void Label2Click(QLabel* link);
 
     // ---- Tables (EditorTables.cpp) ----
     void StoreSheet();
@@ -273,10 +291,40 @@ public:
     TSearchBar* Panel2 = nullptr;
 
     // ---- Scripts ----
-    // Lets scripts reach this window's grid and tab set by name (in that order), replacing what
-    // another window exposed; a read-only document exposes nothing. The window itself and its
-    // other controls stay out of reach.
+    // Turns recording of changed cells on and lets scripts reach this window's grid and tab set
+    // by name (in that order), replacing what another window exposed; a read-only document
+    // exposes nothing. The window itself and its other controls stay out of reach.
     void ExposeGridToScripts();
+
+    // ---- Formulas (EditorFormulas.cpp, EditModeHandler.cpp, Recalculation.cpp) ----
+    // The grid's edit-mode changes: status text, the clipboard shortcuts, evaluation, and when
+    // an edit ends with a new text its undo step and the numeric change of a linked cell.
+    // sender is null for the extra notification after an explicitly stopped edit.
+    void StringGridTableEditModeChanged(QObject* sender);
+    // Evaluates the formula of sheet cell (col, row): the cell's text when it begins with "="
+    // (it becomes the formula), or with useStoredFormula the stored one. False only when the
+    // cell's formula was removed (a typed text without "=" at the end of editing).
+    bool EvaluateCell(int col, int row, bool keepFormula, bool useStoredFormula);
+    // The sheet's cell-changed event: queues the cell while recording is on.
+    void XLSheet1CellChanged(TXLCell* cell, int col, int row);
+    // Evaluates the queued cells that now begin with "=", empties the queue, stops recording.
+    void ProcessChangedCells();
+    // F9: every formula of the shown table, column by column; unfilled cells are skipped.
+    void NewSchetMenuClick();
+    // Best-fit heights (and widths, when that option is on) of the selection's lines with text.
+    void AutoFitSelection();
+    // Cells changed while recording: column and row as decimal texts, two entries per cell.
+    QStringList ChangeQueue;
+    bool FRecording = false;
+    // The current cell's text when in-place editing began, and whether one was captured.
+    AnsiString FEditStartText;
+    bool FEditStartCaptured = false;
+    // Seconds a formula may run (setting FormulaTimeLimit).
+    unsigned FFormulaTimeLimit = 10;
+    // Whose formulas F9 may run without asking (FormulaTrust.h).
+    TFormulaTrust FFormulaTrust;
+    // Set while F9 runs: user input is held back, Esc asks it to stop.
+    bool FRecalculating = false;
     // The script editor, modal over this window with the grid exposed: a new application (1) or
     // one opened from a file (2). EditorApplications.cpp.
     void CreateExeMenuClick();
@@ -317,6 +365,10 @@ private:
     void SetUpCellFilling();
     void SetUpReload();
     void SetUpSortOption();
+    void SetUpFormulas();
+    // The undo step of an edit that changed the cell's text: the cell now, the text before.
+    void RecordTypedEdit(int col, int row);
+    void ReadFormulaSettings();
     void SetSearchMode(TSearchMode mode);
     void ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement);
     bool ReloadMustWait() const;
@@ -342,6 +394,9 @@ private:
     int m_shownTable = 0;
     bool m_closing = false; // the program closes the window: no more questions
     bool m_firstPaintSeen = false;
+    bool m_queueGuard = false; // set while XLSheet1CellChanged appends
+    // The cell the edit-start text belongs to (table, column, row).
+    std::array<int, 3> m_editStartCell {};
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QAction* m_clickedItem = nullptr;
     std::set<const QAction*> m_laterItems;

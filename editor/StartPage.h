@@ -1,7 +1,15 @@
 #pragma once
 // The start page at the right edge of a window that has no document yet: the product's name,
-// the most recent files as links and an "Открыть" link. The page goes as soon as a cell is
-// clicked or a document is opened.
+// the picture, the most recent files as links that slide down into place one below the
+// other, an "Открыть" link, and an "Импорт" link that, once clicked, lets the import formats
+// of the plug-ins slide up as further links and stays a plain heading from then on.
+//
+// The page lays itself out at fixed positions (245 pixels wide, white, no frame); only
+// "Импорт", its rule and the import links follow the page's height. The slide runs on the
+// window's Timer1 (its Tag: 1 the recent-file slide, 2 the import slide, 0 none), one tick at a
+// time (StartPageSlide.h). The page is hidden, never destroyed, once a document is opened.
+#include "StartPageSlide.h"
+
 #include <QFrame>
 #include <QString>
 #include <QStringList>
@@ -9,7 +17,7 @@
 #include <functional>
 
 class QLabel;
-class QVBoxLayout;
+class QTimer;
 
 namespace ql::kelmo {
 
@@ -20,26 +28,58 @@ public:
 
     void retranslateUi();
 
-    // One link per recent file: keys 1 to 5 in order; an empty entry makes no link. The link
-    // is named "OldFile" and the key number, shows the file's name and holds its path.
-    void SetRecentFiles(const QStringList& files);
-    // The recent-file links, in key order.
-    QList<QLabel*> RecentLinks() const;
+    // The links of a new page: one per recent file (keys 1 to 5 in order; an empty entry
+    // makes none, and leaves a gap that stops the slide there) and one per Import menu item
+    // (captions in menu order). Readies the recent-file slide on the timer without starting it.
+    void Build(const QStringList& recentFiles, const QStringList& importCaptions);
 
-    QLabel* Label1; // product name
+    // A new link label owned by and placed on the page: the caption without accelerator (kept
+    // whole in its "Caption" property; the label shows it shortened in the middle when it is
+    // too wide), blue and underlined, hand cursor, right-justified, transparent, not visible.
+    QLabel* CreateSxLabel(const QString& caption, const QString& name);
+    // A label of the page by its name ("OldFile2", "ImportFileLabel1"); null when there is none.
+    QLabel* Link(const QString& name) const;
+
+    // Places "Импорт", its rule and the waiting or arrived import links by the page's height.
+    void FormResize();
+
+    // The window's Timer1, which the slide shares with the reload of the document.
+    void SetSlideTimer(QTimer* timer);
+    // One tick of the slide that the timer's Tag names. At the end the timer is stopped, its
+    // Tag is 0 and its interval 1 ms.
+    SlideTick Timer1Timer();
+    // True while the "Импорт" label is still a link (its slide has not been started).
+    bool ImportIsLink() const { return m_importIsLink; }
+
+    // Red for a moment, so the user sees which link was taken.
+    static void FlashLabel(QLabel* label);
+
+    QLabel* Image1;
+    QLabel* Label1; // the product's name
     QLabel* Label2; // "Последние"
     QLabel* OpenLabel;
+    QLabel* ImportLabel;
+    QFrame* Bevel1;
+    QFrame* Bevel2;
+    QFrame* Bevel3;
 
-    std::function<void(const QString& path)> OnRecentClicked;
+    // The window's handlers: a recent-file link (its Hint property holds the path), an import
+    // link (its Hint holds the index of the Import menu item) and "Открыть".
+    std::function<void(QLabel* link)> OnRecentClicked;
+    std::function<void(QLabel* link)> OnImportClicked;
     std::function<void()> OnOpenClicked;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QLabel* makeLink(const QString& name);
+    void ImportLabelClick();
+    void MakeLink(QLabel* label);
 
-    QVBoxLayout* m_recent;
+    QTimer* m_timer = nullptr;
+    QString m_slidePrefix;
+    bool m_importIsLink = true;
 };
 
 } // namespace ql::kelmo

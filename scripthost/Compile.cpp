@@ -196,6 +196,7 @@ std::string TFormCompileAndRun::RunScript(const std::string& Script, bool Report
         if (body.find("<?") == std::string::npos)
             body = "<? " + body + " ?>";
         m_runActive = true;
+        m_engine->setTimeLimit(m_timeLimit);
         try {
             m_engine->run(
                 body, globals, [this] { PHPCompileAndRunBeforeExecute(); }, result);

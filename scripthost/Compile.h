@@ -67,6 +67,11 @@ public:
     // with the same consequences, when no run is active or the call ended the script.
     bool CallInRun(const std::string& func, const std::vector<std::string>& args, const char* label = kHostCodeLabel);
 
+    // Wall-clock seconds that each following run may take (0: no limit); a run over it ends with
+    // the engine's time-limit error text. The editor limits formulas; scripts run without one.
+    void setRunTimeLimit(unsigned seconds) { m_timeLimit = seconds; }
+    unsigned runTimeLimit() const { return m_timeLimit; }
+
     bool engineActive() const { return m_engine != nullptr; }
     // Why the engine is inactive; empty while it is active.
     const std::string& engineError() const { return m_engineError; }
@@ -113,7 +118,26 @@ private:
     QString m_engineModule;
     bool m_runActive = false;
     bool m_handleErrors = false;
+    unsigned m_timeLimit = 0;
     std::function<void(const std::string&)> m_reportError;
+};
+
+// Sets the host's run time limit for its own lifetime and puts the earlier one back.
+class ScopedRunTimeLimit {
+public:
+    ScopedRunTimeLimit(TFormCompileAndRun& host, unsigned seconds)
+        : m_host(host)
+        , m_old(host.runTimeLimit())
+    {
+        host.setRunTimeLimit(seconds);
+    }
+    ~ScopedRunTimeLimit() { m_host.setRunTimeLimit(m_old); }
+    ScopedRunTimeLimit(const ScopedRunTimeLimit&) = delete;
+    ScopedRunTimeLimit& operator=(const ScopedRunTimeLimit&) = delete;
+
+private:
+    TFormCompileAndRun& m_host;
+    unsigned m_old;
 };
 
 // The host of the process, or nullptr before it is created.

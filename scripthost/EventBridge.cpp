@@ -3,10 +3,14 @@
 #include "AnsiText.h"
 #include "ClassInfo.h"
 #include "Compile.h"
+#include "DragSources.h"
 #include "Component.h"
 #include "EventBindings.h"
+#include "FormKeyEvents.h"
 #include "GridEventBinding.h"
 #include "ObjectLookup.h"
+#include "OwnerDrawSources.h"
+#include "PersistentEvents.h"
 #include "ScriptEventSources.h"
 
 #include <QPointer>
@@ -66,6 +70,34 @@ void BindScriptEvent(TFormCompileAndRun& Host, QObject* Object, const std::strin
         rememberComponentHandler(Host, Object, event);
     comp::setEventHandler(Object, event, std::move(fire));
     watchScriptEventSource(Object, event);
+    watchFormKeys(Object, event);
+    watchOwnerDrawSource(Object, event);
+    watchDragSources(Object, event);
+}
+
+void BindScriptEvent(TFormCompileAndRun& Host, comp::TPersistent* Object, const std::string& Name, const std::string& Event)
+{
+    if (!Object)
+        return;
+    const comp::ClassInfo& cls = Object->scriptClass();
+    const comp::PropInfo* prop = cls.findProp(Event);
+    if (!prop || !prop->type || prop->type->kind != comp::TypeKind::Method)
+        return;
+    const GenericHandler* handler = GenericHandlerFor(cls.name, Event);
+    if (!handler)
+        return;
+    TFormCompileAndRun* host = &Host;
+    comp::setPersistentEventHandler(Object, handler->event, [host, handler, Name](const std::vector<ql::Variant>& args) {
+        if (!host->runActive())
+            return;
+        auto texts = EventArgumentTexts(*handler, nullptr, args);
+        if (!texts)
+            return;
+        // The object has no name of its own: the one it was found by stands for it.
+        if (handler->form == ArgumentForm::WithSender)
+            texts->front() = Name;
+        CallScriptHandler(*host, Name, handler->event, *texts);
+    });
 }
 
 bool CallScriptHandler(TFormCompileAndRun& Host, const std::string& Name, const std::string& Event,
@@ -87,8 +119,13 @@ ScriptValue seteventFunction(TFormCompileAndRun& host, ScriptCall& call)
     if (!found)
         return ScriptValue::boolean(false);
     host.EventBindings.push_back(JoinBinding(comp, event, func));
-    if (QObject* object = found.qobject())
+    if (QObject* object = found.qobject()) {
         BindScriptEvent(host, object, ansiLowerCase(event));
+    } else if (comp::TPersistent* object = found.persistent()) {
+        // Found through its wrapper, whose name it goes by.
+        const QObject* wrapper = FindScriptObject(comp, false).qobject();
+        BindScriptEvent(host, object, wrapper ? toAnsi(wrapper->objectName()) : comp, ansiLowerCase(event));
+    }
     return ScriptValue::boolean(true);
 }
 

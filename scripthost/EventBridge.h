@@ -15,6 +15,10 @@ class QObject;
 
 namespace ql {
 
+namespace comp {
+class TPersistent;
+}
+
 class TFormCompileAndRun;
 
 // How a generic handler writes the event's arguments.
@@ -47,6 +51,8 @@ std::optional<std::vector<std::string>> EventArgumentTexts(
 // Hooks the object's published event of that name to its generic handler; nothing when the
 // object has no such event or no handler fits it.
 void BindScriptEvent(TFormCompileAndRun& Host, QObject* Object, const std::string& Event);
+// The same for an object that is not a component; its events go by the name given.
+void BindScriptEvent(TFormCompileAndRun& Host, comp::TPersistent* Object, const std::string& Name, const std::string& Event);
 // Calls the function of the first binding of that event whose name is Name's or empty; nothing
 // when there is none or no run is active. False when the call ended the run.
 bool CallScriptHandler(TFormCompileAndRun& Host, const std::string& Name, const std::string& Event,

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "XLGrids.h"
+#include "XLStyles.h"
 
 #include <QGuiApplication>
 #include <QPointer>
@@ -21,11 +22,11 @@ int gridButtonCode(Qt::MouseButton button)
 }
 
 // Assigns one handler member, keeping what it held for the end of the run.
-template <class Handler>
-void assignGridHandler(TXLCustomGrid* grid, Handler TXLCustomGrid::*member, Handler handler, DisplacedHandlers* displaced)
+template <class Owner, class Handler>
+void assignMemberHandler(Owner* grid, Handler Owner::*member, Handler handler, DisplacedHandlers* displaced)
 {
     if (displaced) {
-        QPointer<TXLCustomGrid> guard(grid);
+        QPointer<Owner> guard(grid);
         displaced->remember([guard, member, previous = grid->*member] {
             if (guard)
                 guard.data()->*member = previous;
@@ -64,6 +65,18 @@ QString gridSourceName(QObject* source)
 bool bindGridScriptEvent(QObject* object, const std::string& event, const ScriptEventFire& fire,
     DisplacedHandlers* displaced)
 {
+    // The styler keeps its change event in a member of its own too.
+    if (auto* styler = qobject_cast<TXLStyler*>(object)) {
+        if (event == "onchange") {
+            QPointer<TXLStyler> guard(styler);
+            std::function<void(QObject*)> changed = [guard, fire](QObject*) {
+                if (guard)
+                    fire(guard, {});
+            };
+            assignMemberHandler(styler, &TXLStyler::OnChange, std::move(changed), displaced);
+        }
+        return true;
+    }
     auto* grid = qobject_cast<TXLCustomGrid*>(object);
     if (!grid)
         return false;
@@ -84,19 +97,19 @@ bool bindGridScriptEvent(QObject* object, const std::string& event, const Script
     else if (event == "onresize")
         notifyMember = &TXLCustomGrid::OnResize;
     if (notifyMember) {
-        assignGridHandler<TXLNotifyEvent>(grid, notifyMember, notify, displaced);
+        assignMemberHandler<TXLCustomGrid, TXLNotifyEvent>(grid, notifyMember, notify, displaced);
     } else if (event == "onmousedown") {
-        assignGridHandler(grid, &TXLCustomGrid::OnMouseDown, gridMouseHandler(grid, fire, false, true), displaced);
+        assignMemberHandler(grid, &TXLCustomGrid::OnMouseDown, gridMouseHandler(grid, fire, false, true), displaced);
     } else if (event == "onmouseup") {
-        assignGridHandler(grid, &TXLCustomGrid::OnMouseUp, gridMouseHandler(grid, fire, false, false), displaced);
+        assignMemberHandler(grid, &TXLCustomGrid::OnMouseUp, gridMouseHandler(grid, fire, false, false), displaced);
     } else if (event == "onmousemove") {
-        assignGridHandler(grid, &TXLCustomGrid::OnMouseMove, gridMouseHandler(grid, fire, true, false), displaced);
+        assignMemberHandler(grid, &TXLCustomGrid::OnMouseMove, gridMouseHandler(grid, fire, true, false), displaced);
     } else if (event == "ondragdrop") {
         TXLDragDropEvent h = [guard, fire](QObject*, QObject* source, const QMimeData*, QPoint p) {
             if (guard)
                 fire(guard, { ql::Variant::fromString(gridSourceName(source)), gridNumber(p.x()), gridNumber(p.y()) });
         };
-        assignGridHandler(grid, &TXLCustomGrid::OnDragDrop, std::move(h), displaced);
+        assignMemberHandler(grid, &TXLCustomGrid::OnDragDrop, std::move(h), displaced);
     } else if (event == "ondragover") {
         // The drag is always accepted: the script's answer cannot come back.
         TXLDragOverEvent h = [guard, fire](QObject*, QObject* source, const QMimeData*, QPoint p, TXLDragState state,
@@ -107,7 +120,7 @@ bool bindGridScriptEvent(QObject* object, const std::string& event, const Script
                     { ql::Variant::fromString(gridSourceName(source)), gridNumber(p.x()), gridNumber(p.y()),
                         gridNumber(int(state)) });
         };
-        assignGridHandler(grid, &TXLCustomGrid::OnDragOver, std::move(h), displaced);
+        assignMemberHandler(grid, &TXLCustomGrid::OnDragOver, std::move(h), displaced);
     }
     return true;
 }

@@ -8,7 +8,9 @@
 #include "Controls.h"
 #include "Dialogs.h"
 #include "Forms.h"
+#include "CanvasMethods.h"
 #include "Graphics.h"
+#include "ItemFamilies.h"
 #include "Menus.h"
 #include "PageControls.h"
 #include "PlatformObjects.h"
@@ -557,13 +559,17 @@ const Family* familyOf(std::string_view lowerClassName)
         { "timagelist", &imageListFamily() },
         { "tbitmap", &bitmapFamily() },
         { "ticon", &iconFamily() },
-        { "tcanvas", &canvasFamily() },
+        { "tcanvas", &canvasMethods() },
         { "tanimate", &animateFamily() },
         { "trichedit98", &richEditFamily() },
         { "tprintpreview", &printPreviewFamily() },
     };
     const auto found = families.find(lowerClassName);
-    return found == families.end() ? controlFamilyOf(lowerClassName) : found->second;
+    if (found != families.end())
+        return found->second;
+    if (const Family* control = controlFamilyOf(lowerClassName))
+        return control;
+    return itemFamilyOf(lowerClassName);
 }
 
 } // namespace ql::dispatch

@@ -4,6 +4,7 @@
 // Rule for every function here: a longjmp of the engine (zend_bailout) must never pass a C++ frame
 // that owns objects with destructors, nor the host's frames. Every entry from the host is guarded
 // with zend_try, and the function dispatcher re-raises a bailout only after its own locals are gone.
+#include "RunWatchdog.h"
 #include "ScriptEngine.h"
 
 #include <sapi/embed/php_embed.h>
@@ -12,6 +13,7 @@
 #include <zend_exceptions.h>
 
 #include <dlfcn.h>
+#include <pthread.h>
 
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,8 @@ struct EngineState {
     std::vector<zend_function_entry> entries;
     std::vector<std::vector<zend_internal_arg_info>> argInfos;
     std::string startupLog;
+    unsigned timeLimit = 0; // seconds per run, 0: none
+    pthread_t engineThread {};
 
     void (*originalErrorCb)(int, zend_string*, const uint32_t, zend_string*) = nullptr;
     int (*originalRegisterExtensions)() = nullptr;
@@ -485,6 +489,8 @@ int hostStartup(sapi_module_struct* m)
                                  "implicit_flush=1\n"
                                  "output_buffering=0\n"
                                  "max_execution_time=0\n"
+                                 // A second timeout signal would end the whole process.
+                                 "hard_timeout=0\n"
                                  "max_input_time=-1\n"
                                  "register_argc_argv=0\n"
                                  "display_errors=0\n"
@@ -570,6 +576,22 @@ void startRequest()
     zend_end_try();
 }
 
+// On the watchdog's thread: the engine's own timeout path, without its CPU-time timer. The VM
+// sees the flags at its next jump or call and raises the time-limit error; the signal wakes a
+// script that sleeps or waits in a system call.
+void expireRun()
+{
+    zend_atomic_bool_store_ex(&EG(timed_out), true);
+    zend_atomic_bool_store_ex(&EG(vm_interrupt), true);
+    ql::InterruptThread(g.engineThread);
+}
+
+ql::RunWatchdog& watchdog()
+{
+    static ql::RunWatchdog dog(expireRun);
+    return dog;
+}
+
 class PhpEngine final : public ql::ScriptEngine {
 public:
     bool start(const std::vector<ScriptFunction>* functions, std::string& error) override
@@ -611,6 +633,7 @@ public:
     {
         if (!g.started || g.inRun)
             return;
+        watchdog().shutdown();
         zend_error_cb = g.originalErrorCb;
         php_embed_shutdown();
         php_register_internal_extensions_func = g.originalRegisterExtensions;
@@ -638,10 +661,13 @@ public:
         } catch (...) {
             ready = false; // the host could not prepare the run: nothing runs, the output is empty
         }
-        if (ready)
+        if (ready) {
+            armTimeLimit();
             execute(body);
+        }
         // Ends the script's request here: its destructors and shutdown functions belong to this run.
         php_request_shutdown(nullptr);
+        disarmTimeLimit();
 
         g.inRun = false;
         g.output = nullptr;
@@ -653,6 +679,8 @@ public:
     }
 
     bool running() const override { return g.inRun; }
+
+    void setTimeLimit(unsigned seconds) override { g.timeLimit = seconds; }
 
     bool evalString(const std::string& code, const std::string& label) override
     {
@@ -701,6 +729,24 @@ public:
     }
 
 private:
+    void armTimeLimit()
+    {
+        if (g.timeLimit == 0)
+            return;
+        g.engineThread = pthread_self();
+        // The error text names the limit; no CPU-time timer is armed with it.
+        EG(timeout_seconds) = zend_long(g.timeLimit);
+        zend_atomic_bool_store_ex(&EG(timed_out), false);
+        watchdog().arm(g.timeLimit);
+    }
+
+    void disarmTimeLimit()
+    {
+        watchdog().disarm();
+        // The next request start would arm the engine's CPU-time timer with a value left here.
+        EG(timeout_seconds) = 0;
+    }
+
     void setGlobals(const std::vector<std::pair<std::string, std::string>>& globals)
     {
         for (const auto& [name, value] : globals) {

@@ -42,6 +42,10 @@ public:
         const std::function<void()>& beforeExecute, ScriptRunResult& result)
         = 0;
     virtual bool running() const = 0;
+    // Limits each following run to this many seconds of wall-clock time, 0 for none. A run that
+    // goes over ends with the engine's own time-limit error ("Maximum execution time of N
+    // seconds exceeded"); a sleep or blocking call in it is interrupted.
+    virtual void setTimeLimit(unsigned seconds) = 0;
 
     // Evaluates plain code (no opening tag) inside the running script, as if it stood at the place
     // of the current call; errors report `label` as their source. False when nothing runs, when the

@@ -2,11 +2,12 @@
 
 #include "AnsiText.h"
 #include "Component.h"
+#include "FormKeyEvents.h"
 #include "Forms.h"
+#include "OwnerDrawSources.h"
 #include "PageControls.h"
 #include "StandardControls.h"
 #include "StringGrid.h"
-#include "VirtualKeys.h"
 #include "XLGrids.h"
 
 #include <QAbstractButton>
@@ -39,7 +40,7 @@ ql::Variant num(int v)
 
 int shiftBits(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool dbl = false)
 {
-    return int(XLShiftState(modifiers, buttons, dbl).ToBits());
+    return scriptShiftBits(modifiers, buttons, dbl);
 }
 
 int mouseButtonCode(Qt::MouseButton button)
@@ -63,18 +64,6 @@ bool raisesOwnShowAndSize(const QObject* o)
 bool raisesOwnMouseEnter(const QObject* o)
 {
     return dynamic_cast<const comp::TLabel*>(o);
-}
-
-// The character a key stroke types: Ctrl with a letter types its control character, Alt alone
-// types nothing (it chooses a menu).
-QString typedCharacter(const QKeyEvent& k)
-{
-    const Qt::KeyboardModifiers m = k.modifiers();
-    if ((m & Qt::AltModifier) && !(m & Qt::ControlModifier))
-        return {};
-    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z)
-        return QString(QChar(char16_t(k.key() - Qt::Key_A + 1)));
-    return k.text().left(1);
 }
 
 class ScriptEventFilter : public QObject {
@@ -199,18 +188,14 @@ private:
             auto* k = static_cast<QKeyEvent*>(event);
             if (!ownKey(c))
                 return;
-            QPointer<QWidget> alive(c);
-            raiseEvent(c, "OnKeyDown", { num(VirtualKeyOf(k->key(), k->modifiers())), num(shiftBits(k->modifiers(), {})) });
-            if (alive)
-                if (const QString typed = typedCharacter(*k); !typed.isEmpty())
-                    raiseEvent(c, "OnKeyPress", { ql::Variant::fromString(typed) });
+            raiseControlKeyDown(c, *k);
             break;
         }
         case QEvent::KeyRelease: {
             auto* k = static_cast<QKeyEvent*>(event);
             if (k->isAutoRepeat() || !ownKey(c))
                 return;
-            raiseEvent(c, "OnKeyUp", { num(VirtualKeyOf(k->key(), k->modifiers())), num(shiftBits(k->modifiers(), {})) });
+            raiseControlKeyUp(c, *k);
             break;
         }
         case QEvent::FocusIn:
@@ -271,6 +256,7 @@ void connectSignalSources(QWidget* widget)
     if (auto* tabs = qobject_cast<QTabBar*>(widget); tabs && !dynamic_cast<comp::TTabSet*>(tabs))
         QObject::connect(tabs, &QTabBar::currentChanged, tabs, [tabs] { raiseEvent(tabs, "OnChange"); });
     if (auto* grid = dynamic_cast<comp::TStringGrid*>(widget)) {
+        installStringGridCellSource(grid);
         QObject::connect(grid, &QTableWidget::currentCellChanged, grid, [grid](int row, int col) {
             if (row >= 0 && col >= 0)
                 raiseEvent(grid, "OnSelectCell", { num(col), num(row) });
@@ -296,6 +282,21 @@ ScriptEventFilter& eventFilterObject()
 }
 
 } // namespace
+
+int scriptShiftBits(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool dbl)
+{
+    return int(XLShiftState(modifiers, buttons, dbl).ToBits());
+}
+
+QString typedKeyCharacter(const QKeyEvent& k)
+{
+    const Qt::KeyboardModifiers m = k.modifiers();
+    if ((m & Qt::AltModifier) && !(m & Qt::ControlModifier))
+        return {};
+    if ((m & Qt::ControlModifier) && !(m & Qt::AltModifier) && k.key() >= Qt::Key_A && k.key() <= Qt::Key_Z)
+        return QString(QChar(char16_t(k.key() - Qt::Key_A + 1)));
+    return k.text().left(1);
+}
 
 void watchScriptEventSource(QObject* object, const std::string& event)
 {

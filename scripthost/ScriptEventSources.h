@@ -5,11 +5,15 @@
 // mouse button as 0 left, 1 right, 2 middle, keys as the platform's virtual-key numbers.
 #include "Variant.h"
 
+#include <Qt>
+
 #include <functional>
 #include <string>
 #include <vector>
 
+class QKeyEvent;
 class QObject;
+class QString;
 
 namespace ql {
 
@@ -18,5 +22,11 @@ using ScriptEventFire = std::function<void(QObject* sender, const std::vector<ql
 // Starts raising that lowercase event of the object from its input events, if the control does
 // not raise it itself; once per object and event, nothing for an object that is no widget.
 void watchScriptEventSource(QObject* object, const std::string& event);
+
+// The shift state of keys and buttons as the bit set events pass.
+int scriptShiftBits(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool dbl = false);
+// The character a key stroke types (empty for none): Ctrl with a letter types its control
+// character, Alt alone types nothing (it chooses a menu).
+QString typedKeyCharacter(const QKeyEvent& key);
 
 } // namespace ql

@@ -5,6 +5,7 @@
 #include "Compile.h"
 #include "EventBridge.h"
 #include "GeneralFunctions.h"
+#include "IndexedPaths.h"
 #include "NativeLibrary.h"
 #include "ObjectBridge.h"
 
@@ -19,14 +20,6 @@ constexpr auto A = ScriptParamKind::Array;
 constexpr auto U = ScriptParamKind::Any;
 
 using HostHandler = ScriptValue (*)(TFormCompileAndRun&, ScriptCall&);
-
-// Functions whose work belongs to indexed paths: declared with
-// their parameters so that scripts see the whole interface and its checks, answering null until
-// that work is in place.
-ScriptValue notYetAvailable(TFormCompileAndRun&, ScriptCall&)
-{
-    return {};
-}
 
 struct Declaration {
     const char* name;
@@ -69,8 +62,8 @@ const std::vector<Declaration>& declarations()
             tablebaseFunction },
         { "ispassbase", { { "fn", S }, { "nomer", I } }, ispassbaseFunction },
         { "newbase", { { "nomer", I } }, newbaseFunction },
-        { "setordprop", { { "comp", S }, { "property", A }, { "underprop", S }, { "Param", S } }, notYetAvailable },
-        { "getordprop", { { "comp", S }, { "property", A }, { "underprop", S } }, notYetAvailable },
+        { "setordprop", { { "comp", S }, { "property", A }, { "underprop", S }, { "Param", S } }, setordpropFunction },
+        { "getordprop", { { "comp", S }, { "property", A }, { "underprop", S } }, getordpropFunction },
         { "plus", { { "Param1", U }, { "Param2", U } }, plusFunction },
         { "today", { { "StrDateTime", B } }, todayFunction },
         { "retindex", { { "Param1", S }, { "Param2", I } }, retindexFunction },

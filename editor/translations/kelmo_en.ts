@@ -732,6 +732,14 @@
         <source>Защищённая</source>
         <translation>Protected</translation>
     </message>
+    <message>
+        <source>Ввод</source>
+        <translation>Enter</translation>
+    </message>
+    <message>
+        <source>Редактирование</source>
+        <translation>Edit</translation>
+    </message>
 </context>
 <context>
     <name>ql::kelmo::TCopyTableForm</name>
@@ -982,6 +990,18 @@
         <source>Просмотр закончен. Не удалось найти текст.</source>
         <translation>The search is finished. The text was not found.</translation>
     </message>
+    <message>
+        <source>Пересчитать таблицу</source>
+        <translation>Recalculate table</translation>
+    </message>
+    <message>
+        <source>Формулы этой базы созданы не в этом редакторе. Они будут выполнены как сценарии PHP с правами вашей учётной записи. Выполнять формулы этой базы?</source>
+        <translation>The formulas of this base were not made in this editor. They will run as PHP scripts with the rights of your account. Run the formulas of this base?</translation>
+    </message>
+    <message>
+        <source>Пересчёт: %1 из %2 (Esc - остановить)</source>
+        <translation>Recalculating: %1 of %2 (Esc to stop)</translation>
+    </message>
 </context>
 <context>
     <name>ql::kelmo::TFormLenPoleEditBase</name>
@@ -1089,6 +1109,10 @@
     <message>
         <source>Открыть</source>
         <translation>Open</translation>
+    </message>
+    <message>
+        <source>Импорт</source>
+        <translation>Import</translation>
     </message>
 </context>
 </TS>

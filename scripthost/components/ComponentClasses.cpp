@@ -14,6 +14,7 @@
 #include "Graphics.h"
 #include "GridClasses.h"
 #include "ImageLists.h"
+#include "ListView.h"
 #include "Menus.h"
 #include "MoreControls.h"
 #include "PageControls.h"
@@ -23,9 +24,11 @@
 #include "PropAccess.h"
 #include "RichEdit.h"
 #include "Screens.h"
+#include "StatusBar.h"
 #include "StandardControls.h"
 #include "StringGrid.h"
 #include "Strings.h"
+#include "TreeView.h"
 
 namespace ql::comp {
 
@@ -100,6 +103,7 @@ void declareComponentClasses()
     declared = true;
     declareRootClasses();
     declareGraphicsClasses();
+    declareCanvasClasses();
     declareStringsClasses();
     declareControlClasses();
     declarePlatformClasses();
@@ -121,6 +125,9 @@ void declareComponentClasses()
     declareAnimateClasses();
     declareRichEditClasses();
     declareDropFileClasses();
+    declareTreeViewClasses();
+    declareListViewClasses();
+    declareStatusBarClasses();
     declareLaterClasses();
     // The previews descend from the scroll box.
     declarePreviewClasses();

@@ -2,6 +2,7 @@
 
 #include "ClassInfo.h"
 #include "Component.h"
+#include "IncludeItemFilter.h"
 #include "ModalLoops.h"
 #include "Strings.h"
 
@@ -106,6 +107,8 @@ bool TOpenDialog::Execute(QWidget* owner)
     connect(&dialog, &QFileDialog::filterSelected, this, [this] { raiseEvent(this, "OnTypeChange"); });
     connect(&dialog, &QFileDialog::filesSelected, this, [this] { raiseEvent(this, "OnCanClose"); });
     prepareDialog(dialog);
+    if (has(options, ofEnableIncludeNotify))
+        notifyIncludedItems(dialog, this);
     int answer = QDialog::Rejected;
     {
         const ModalScope scope([&dialog] { dialog.reject(); });

@@ -93,6 +93,7 @@ TImage::TImage(QWidget* parent)
 {
     resize(105, 105);
     m_picture->OnChange = [this] { pictureChanged(); };
+    m_picture->OnProgress = [this](int percent) { raiseEvent(this, "OnProgress", { ql::Variant::fromInt(percent) }); };
 }
 
 TImage::~TImage()

@@ -2,7 +2,9 @@
 
 #include "AnsiText.h"
 #include "Bitmaps.h"
+#include "PersistentEvents.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QImageWriter>
@@ -67,6 +69,7 @@ void TSizeConstraints::changed()
 {
     if (OnChange)
         OnChange();
+    raisePersistentEvent(this, "OnChange");
 }
 
 QSize TSizeConstraints::clamp(QSize size) const
@@ -114,9 +117,50 @@ void TPicture::setImage(const QImage& image)
         OnChange();
 }
 
+namespace {
+
+// A file that tells how much of it has been read, in percent, each time that number grows.
+class ProgressFile : public QFile {
+public:
+    ProgressFile(const QString& name, std::function<void(int)> report)
+        : QFile(name)
+        , m_report(std::move(report))
+    {
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 n = QFile::readData(data, maxSize);
+        if (m_report && n > 0 && size() > 0) {
+            const int percent = int(std::min<qint64>(100, pos() * 100 / size()));
+            if (percent > m_percent && percent < 100) {
+                m_percent = percent;
+                m_report(percent);
+            }
+        }
+        return n;
+    }
+
+private:
+    std::function<void(int)> m_report;
+    int m_percent = 0;
+};
+
+} // namespace
+
 bool TPicture::loadFromFile(const QString& fileName, QString* why)
 {
-    QImageReader reader(fileName);
+    // Reading starts at 0 and ends at 100 percent; the reader's progress lies between.
+    if (OnProgress)
+        OnProgress(0);
+    ProgressFile file(fileName, OnProgress);
+    if (!file.open(QIODevice::ReadOnly)) {
+        if (why)
+            *why = file.errorString();
+        return false;
+    }
+    QImageReader reader(&file, QFileInfo(fileName).suffix().toLatin1());
     QImage image = reader.read();
     if (image.isNull()) {
         if (why)
@@ -124,6 +168,8 @@ bool TPicture::loadFromFile(const QString& fileName, QString* why)
         return false;
     }
     setImage(image);
+    if (OnProgress)
+        OnProgress(100);
     return true;
 }
 
@@ -241,6 +287,7 @@ void declareGraphicsClasses()
     limit("MaxWidth", &TSizeConstraints::MaxWidth);
     limit("MinHeight", &TSizeConstraints::MinHeight);
     limit("MinWidth", &TSizeConstraints::MinWidth);
+    constraints.event("OnChange");
 
     declareClassInfo("TInterfacedPersistent", "TPersistent", Binding::Persistent);
     ClassInfo& picture = declareClassInfo("TPicture", "TInterfacedPersistent", Binding::Persistent);

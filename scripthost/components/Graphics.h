@@ -64,6 +64,8 @@ public:
     bool saveToFile(const QString& fileName, QString* why = nullptr) const;
 
     std::function<void()> OnChange;
+    // While loadFromFile reads: the percentage read, from 0 to 100.
+    std::function<void(int percent)> OnProgress;
 
 private:
     QImage m_image;

@@ -1,6 +1,7 @@
 #include "ObjectRef.h"
 
 #include "ClassInfo.h"
+#include "PersistentEvents.h"
 
 #include <unordered_map>
 
@@ -29,6 +30,7 @@ void forgetIdentity(const void* address)
 TPersistent::~TPersistent()
 {
     forgetIdentity(this);
+    forgetPersistentEvents(this);
     delete m_stored;
 }
 

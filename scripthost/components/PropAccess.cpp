@@ -1,7 +1,11 @@
 #include "PropAccess.h"
 
 #include "AnsiText.h"
+#include "AsciiNames.h"
+#include "Canvas.h"
 #include "Component.h"
+
+#include <QWidget>
 
 namespace ql::comp {
 
@@ -169,6 +173,10 @@ void SetPropValue(const ObjectRef& object, std::string_view name, const ql::Vari
 
 ObjectRef GetObjectProp(const ObjectRef& object, std::string_view name)
 {
+    // A control's canvas is public, not published; chains reach it for owner drawing.
+    if (auto* control = qobject_cast<QWidget*>(object.qobject());
+        control && SameAsciiName(name, "Canvas") && !findPropInfo(object, name))
+        return ObjectRef(&controlCanvas(control));
     const PropInfo& p = requireProp(object, name);
     if (p.type->kind != TypeKind::Class)
         return {};

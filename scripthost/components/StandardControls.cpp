@@ -564,7 +564,8 @@ void declareStandardControlClasses()
                 [](QComboBox& c, int64_t v) {
                     (*storedValuesOf(ObjectRef(&c), true))["ComboStyle"] = PropValue::ofOrd(v);
                     const QString text = c.currentText();
-                    c.setEditable(v != 2);
+                    // csDropDown and csSimple have an edit field; the list and owner-draw styles do not.
+                    c.setEditable(v == 0 || v == 1);
                     if (c.isEditable())
                         c.setEditText(text);
                 })

@@ -128,8 +128,8 @@ INSTANTIATE_TEST_SUITE_P(Contract, CallTable,
         Call { "WarningEndsScript", "echo 'a';\necho plus(1);\necho 'b';", countWarning("plus", 2) },
         // names are found without regard to case
         Call { "NameInCapitals", "echo PLUS(1, 2), GetVar('never stored') === null ? '-' : '+';", "12-" },
-        // a later function answers null, and the script goes on
-        Call { "LaterFunctionAnswersNull", "var_dump(getordprop('F', ['Font'], 'Size')); echo 'on';", "NULL\non" },
+        // an indexed path on an object that does not exist answers false, and the script goes on
+        Call { "GetordpropWithoutObject", "var_dump(getordprop('F', ['Font'], 'Size')); echo 'on';", "bool(false)\non" },
         // setevent answers false for an object that does not exist
         Call { "SeteventWithoutObject", "var_dump(setevent('F', 'OnClick', 'f')); echo 'on';", "bool(false)\non" }),
     [](const ::testing::TestParamInfo<Call>& info) { return std::string(info.param.name); });

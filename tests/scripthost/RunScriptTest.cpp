@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <thread>
 
 using hosttest::host;
@@ -215,6 +216,53 @@ TEST(HostFunctions, ErrorsInEvaluatedCodeEndTheScript)
         "Fatal error:  Cannot redeclare q() (previously declared in -:1) in PHP quillane machine on line 1");
     EXPECT_EQ(observed().guardsDestroyed, 4);
     EXPECT_FALSE(host().EvalInRun("echo 1;")); // no run active
+}
+
+// A run over its limit ends with the engine's own error text, a busy loop and a sleep alike, and
+// the limit leaves no trace: the next run and runs without a limit go on as before.
+TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
+{
+    ASSERT_TRUE(host().engineActive()) << host().engineError();
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        { "BusyLoop", "echo 'a';\r\nwhile (true) { }" },
+        { "Sleep", "echo 'a';\r\nsleep(30);\r\necho 'b';" },
+        { "LoopInDestructor", "class D { function __destruct() { while (true) { } } }\r\n$d = new D;" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ql::ScopedRunTimeLimit limit(host(), 1);
+        const auto start = Clock::now();
+        const std::string out = run(c.script);
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+        EXPECT_EQ(out.rfind("Fatal error:  Maximum execution time of 1 second exceeded in - on line ", 0), 0u) << out;
+        EXPECT_GE(took, 900);
+        EXPECT_LT(took, 5000);
+        EXPECT_EQ(run("echo 2+2;"), "4");
+    }
+    EXPECT_EQ(host().runTimeLimit(), 0u);
+    // Quick runs under a limit are not touched, however many follow each other.
+    {
+        ql::ScopedRunTimeLimit limit(host(), 1);
+        for (int i = 0; i < 200; ++i)
+            ASSERT_EQ(run("echo " + std::to_string(i) + "*2;"), std::to_string(i * 2));
+    }
+    // A shorter limit right after runs under a longer one is kept, not the longer one's deadline.
+    {
+        ql::ScopedRunTimeLimit longer(host(), 30);
+        EXPECT_EQ(run("echo 1;"), "1");
+    }
+    {
+        ql::ScopedRunTimeLimit shorter(host(), 1);
+        const auto start = Clock::now();
+        EXPECT_EQ(run("usleep(3000000);").rfind("Fatal error:  Maximum execution time of 1 second", 0), 0u);
+        EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(2500));
+    }
+    // Without a limit a run takes what it needs.
+    EXPECT_EQ(run("usleep(1200000); echo 'done';"), "done");
 }
 
 TEST(HostForm, StaysHiddenAndIsFoundByName)

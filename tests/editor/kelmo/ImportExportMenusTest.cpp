@@ -18,10 +18,13 @@
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QMenu>
+#include <QMouseEvent>
 #include <QTabBar>
 
 using namespace ql;
@@ -637,6 +640,36 @@ TEST(ImportExportFilters, PluginFiltersBecomeDialogFilters)
         EXPECT_EQ(NameFiltersOf(QString::fromUtf8(c.Filter)), c.NameFilters);
         EXPECT_EQ(DefaultSuffixOf(QString::fromUtf8(c.Filter)), QLatin1String(c.Suffix));
     }
+}
+
+// The start page makes one link per Import item, the last item first; a link runs its item.
+TEST_F(ImportExportMenusTest, TheStartPagesImportLinksRunTheirItems)
+{
+    TFormEditBase1* w = startMain();
+    const QList<QAction*> items = w->ImpExpMenus->ImportItems();
+    ASSERT_EQ(items.size(), 30);
+    for (int index = 0; index < items.size(); ++index) {
+        QLabel* link = w->Panel3->Link(QStringLiteral("ImportFileLabel%1").arg(items.size() - index));
+        ASSERT_NE(link, nullptr) << index;
+        EXPECT_EQ(link->property("Caption").toString(), items[index]->text()) << index;
+        EXPECT_EQ(link->property("Hint").toString(), QString::number(index));
+    }
+    EXPECT_EQ(w->Panel3->Link(QStringLiteral("ImportFileLabel31")), nullptr);
+
+    const qsizetype dbfIndex = items.indexOf(item(*w, QStringLiteral("I33")));
+    ASSERT_GE(dbfIndex, 0);
+    files.openAnswers.push_back(nameDbf());
+    QLabel* link = w->Panel3->Link(QStringLiteral("ImportFileLabel%1").arg(items.size() - dbfIndex));
+    const QPointF at(3, 3);
+    QMouseEvent release(
+        QEvent::MouseButtonRelease, at, link->mapToGlobal(at), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(link, &release);
+    EXPECT_EQ(files.filtersShown, QList<QStringList> { { QStringLiteral("DBF (*.dbf)") } });
+    ASSERT_EQ(w->TabSet->count(), 1);
+    EXPECT_EQ(w->TabSet->tabText(0), QStringLiteral("names"));
+    EXPECT_TRUE(w->FFileName.isEmpty());
+    EXPECT_TRUE(w->Panel3->isHidden());
+    EXPECT_TRUE(prompts.messages.empty());
 }
 
 // What the program itself finds beside it after a build: the list names Dravex and its three

@@ -1,0 +1,101 @@
+// The grid's edit-mode changes. The grid raises them when in-place editing starts and ends
+// (with itself as sender), and once more without a sender after an explicitly stopped edit was
+// stored, so that second notification keeps the cell's formula.
+//
+// While the in-place editor is open no formula runs: the cell then shows its formula, which is
+// evaluated when the edit ends, and the queue of changed cells waits for that end too.
+//
+// The edit-start text belongs to the cell it was taken from and to one edit: a capture left by
+// an edit that ended without a change is dropped when the next edit starts, so the undo step
+// and the numeric change of another cell never use it.
+#include "FormEditBase.h"
+#include "WindowCellHost.h"
+
+#include "NumericChange.h"
+
+#include "SheetTransfer.h"
+#include "UndoLists.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
+
+#include <QAction>
+#include <QKeySequence>
+#include <QLabel>
+
+namespace ql::kelmo {
+namespace {
+
+QString EditModeText(int mode)
+{
+    switch (mode) {
+    case 1:
+        return QCoreApplication::translate("TFormEditBase1", "Ввод");
+    case 2:
+        return QCoreApplication::translate("TFormEditBase1", "Редактирование");
+    default:
+        return {};
+    }
+}
+
+} // namespace
+
+void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
+{
+    if (StartPageVisible())
+        ShowStartPage(false);
+    const int mode = StringGridTable->GetEditMode();
+    const bool editing = mode != 0;
+    StatusPanels[1]->setText(EditModeText(mode));
+    // Ctrl+X, Ctrl+C and Ctrl+V belong to the in-place editor while it is open.
+    const std::pair<const char*, const char*> clipboardItems[]
+        = { { "CutMenu", "Ctrl+X" }, { "CopyMenu", "Ctrl+C" }, { "PasteMenu", "Ctrl+V" } };
+    for (const auto& [name, keys] : clipboardItems)
+        if (QAction* item = Action(QString::fromLatin1(name)))
+            item->setShortcut(editing ? QKeySequence() : QKeySequence(QString::fromLatin1(keys)));
+
+    const int col = StringGridTable->GetCurCol();
+    const int row = StringGridTable->GetCurRow();
+    if (editing) {
+        // A capture of an earlier edit (ended without a change) is not this edit's.
+        FEditStartCaptured = false;
+    } else if (EvaluateCell(col, row, sender == nullptr, false)) {
+        ProcessChangedCells();
+    }
+
+    TXLCell* cell = XLSheet1->FindCell(col, row);
+    const AnsiString text = cell ? cell->GetAsString() : AnsiString();
+    const std::array<int, 3> here { m_shownTable, col, row };
+    if (!editing) {
+        if (!FEditStartCaptured || m_editStartCell != here || !cell || text == FEditStartText)
+            return;
+        RecordTypedEdit(col, row);
+        // A cell whose link adds or subtracts its numeric change.
+        TWindowCellHost host(*this);
+        const NumericChangeResult change
+            = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), cell->GetRelationShipDb(), FEditStartText, text);
+        if (change.linkedChanged)
+            FLinkedChanged = true;
+        FEditStartCaptured = false;
+        if (text.find('\r') != AnsiString::npos)
+            AutoFitSelection();
+        return;
+    }
+    if (!text.empty() && text[0] == '=')
+        return;
+    FEditStartText = text;
+    FEditStartCaptured = true;
+    m_editStartCell = here;
+}
+
+void TFormEditBase1::RecordTypedEdit(int col, int row)
+{
+    // The cell as it is now, with its format whatever the document's setting; its text as it
+    // was when the edit began.
+    std::unique_ptr<TGridObj> snapshot
+        = GridObjFromSheetCell(nullptr, *XLSheet1, col, row, true, FDocument->StorageMode);
+    PushUndoText(
+        FEditStartText, FUndo.Undo, FUndo.Redo, NewUndoStep(col, row, m_shownTable, std::move(snapshot)), true);
+    UndoStateChanged();
+}
+
+} // namespace ql::kelmo

@@ -1,0 +1,202 @@
+// Formulas of the window's sheet: evaluating one cell, the queue of cells that scripts changed,
+// and the settings the evaluation follows.
+//
+// A formula runs on the main thread, from the window's own handlers only (end of an edit, F9,
+// the queue after a run), never from a timer; each run is limited to FFormulaTimeLimit seconds
+// of wall-clock time, so one formula cannot hold the editor.
+#include "FormEditBase.h"
+#include "WindowCellHost.h"
+
+#include "EditorSettings.h"
+#include "CellFormula.h"
+#include "LinkedBaseCache.h"
+
+#include "Compile.h"
+#include "IniFile.h"
+#include "ObjectLookup.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
+
+#include <QTabBar>
+
+#include <map>
+
+namespace ql::kelmo {
+namespace {
+
+constexpr unsigned kDefaultFormulaTimeLimit = 10;
+constexpr unsigned kLongestFormulaTimeLimit = 3600;
+// How often one pass over the queue evaluates the same cell: a formula whose output is again a
+// formula that gives a formula... ends there instead of holding the editor.
+constexpr int kQueueEvaluationsPerCell = 64;
+
+const QString kSetup = QStringLiteral("Setup");
+const QString kTimeLimitKey = QStringLiteral("FormulaTimeLimit");
+
+std::string RunFormulaScript(const AnsiString& script, unsigned timeLimit)
+{
+    // Without a host no script runs: the cell shows nothing, as with an inactive engine.
+    if (!FormCompileAndRun)
+        return {};
+    const ScopedRunTimeLimit limit(*FormCompileAndRun, timeLimit);
+    return FormCompileAndRun->RunScript(script, false, false);
+}
+
+bool BeginsWithEquals(const AnsiString& text)
+{
+    return !text.empty() && text[0] == '=';
+}
+
+} // namespace
+
+// ---- The window as host of the linked-cell code ----
+
+TXLSheet& TWindowCellHost::ShownSheet()
+{
+    return *m_window.XLSheet1;
+}
+
+int TWindowCellHost::ShownTableIndex() const
+{
+    return m_window.ShownTable();
+}
+
+int TWindowCellHost::FindTabIndex(std::string_view table) const
+{
+    std::vector<AnsiString> tabs;
+    tabs.reserve(size_t(m_window.TabSet->count()));
+    for (int i = 0; i < m_window.TabSet->count(); ++i)
+        tabs.push_back(toAnsi(m_window.TabSet->tabText(i)));
+    return FindListIndex(tabs, table);
+}
+
+TArrayList& TWindowCellHost::Document()
+{
+    return *m_window.FDocument;
+}
+
+void TWindowCellHost::MarkModified()
+{
+    m_window.FModified = true;
+}
+
+// ---- Set-up ----
+
+void TFormEditBase1::SetUpFormulas()
+{
+    // A base read by an earlier window may have changed on disk since.
+    ClearLinkedBaseCache();
+    ReadFormulaSettings();
+    FFormulaTrust.Opened({});
+    XLSheet1->OnCellChanged
+        = [this](QObject*, TXLCell* cell, int col, int row) { XLSheet1CellChanged(cell, col, row); };
+    StringGridTable->OnEditModeChanged = [this](QObject* sender) { StringGridTableEditModeChanged(sender); };
+}
+
+void TFormEditBase1::ReadFormulaSettings()
+{
+    const IniFile ini(EditorSettingsFile());
+    const int seconds = ini.readInteger(kSetup, kTimeLimitKey, int(kDefaultFormulaTimeLimit));
+    // No limit at all would let one formula hold the editor for good.
+    FFormulaTimeLimit
+        = seconds >= 1 && unsigned(seconds) <= kLongestFormulaTimeLimit ? unsigned(seconds) : kDefaultFormulaTimeLimit;
+}
+
+void TFormEditBase1::ExposeGridToScripts()
+{
+    FRecording = true;
+    if (!FormCompileAndRun)
+        return;
+    FormCompileAndRun->ExposedComponents.Count = 0;
+    if (IsReadOnly())
+        return;
+    ExposeComponent(StringGridTable);
+    ExposeComponent(TabSet);
+}
+
+// ---- One cell ----
+
+bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useStoredFormula)
+{
+    TXLCell* cell = XLSheet1->FindCell(col, row);
+    const AnsiString text = cell ? cell->GetAsString() : AnsiString();
+    if (!cell || (!BeginsWithEquals(text) && !useStoredFormula)) {
+        if (StringGridTable->GetEditMode() != 0 || keepFormula)
+            return true;
+        if (cell)
+            cell->SetFormula(AnsiString());
+        return false;
+    }
+    // The table's own content first; a text that a script or the user put into a cell not yet
+    // filled is kept in hand and applied over it.
+    if (!cell->Filled() && XLSheet1->OnFillCell) {
+        XLSheet1->OnFillCell(XLSheet1, col, row);
+        cell = XLSheet1->FindCell(col, row);
+        if (!cell)
+            return true;
+    }
+    if (!useStoredFormula) {
+        cell->SetFormula(text);
+        cell->SetAsString(AnsiString());
+        FFormulaTrust.Typed(m_shownTable, col, row, text);
+    }
+    const AnsiString formula = cell->GetFormula();
+    if (formula.empty())
+        return true;
+
+    ExposeGridToScripts();
+    TWindowCellHost host(*this);
+    // The cell's own link password serves the references of its formula.
+    const FormulaScript composed = ComposeCellScript(&host, formula, cell->GetRelationShipDb(), col, row);
+    const std::string output = RunFormulaScript(composed.script, FFormulaTimeLimit);
+    // The script may have replaced or removed the cell through the exposed grid.
+    if (TXLCell* target = XLSheet1->FindCell(col, row))
+        target->SetAsString(output);
+    return true;
+}
+
+// ---- The change queue ----
+
+void TFormEditBase1::XLSheet1CellChanged(TXLCell* cell, int col, int row)
+{
+    // Filling from the table is no change; the queue guard keeps a change made while appending
+    // from appending again.
+    if (!FRecording || m_queueGuard || XLSheet1->Loading())
+        return;
+    m_queueGuard = true;
+    // A cell tells its position inside its section; the queue holds sheet coordinates.
+    if (cell) {
+        const TXLRect at = cell->GetSheetRect();
+        col = at.Left;
+        row = at.Top;
+    }
+    ChangeQueue << QString::number(col) << QString::number(row);
+    FSheetChanged = true;
+    FModified = true;
+    m_queueGuard = false;
+}
+
+void TFormEditBase1::ProcessChangedCells()
+{
+    std::map<std::pair<int, int>, int> evaluations;
+    // The count is read again on every turn: cells queued meanwhile are processed too.
+    for (qsizetype i = 0; i < ChangeQueue.size(); i += 2) {
+        try {
+            bool colOk = false;
+            bool rowOk = false;
+            const int col = ChangeQueue.value(i).toInt(&colOk);
+            const int row = ChangeQueue.value(i + 1).toInt(&rowOk);
+            if (!colOk || !rowOk)
+                continue;
+            if (++evaluations[{ col, row }] > kQueueEvaluationsPerCell)
+                continue;
+            EvaluateCell(col, row, true, false);
+        } catch (...) {
+            // One cell's failure does not stop the others.
+        }
+    }
+    ChangeQueue.clear();
+    FRecording = false;
+}
+
+} // namespace ql::kelmo

@@ -1,0 +1,452 @@
+#include "ListView.h"
+
+#include "ClassInfo.h"
+#include "Component.h"
+#include "Controls.h"
+
+#include <QHeaderView>
+
+#include <algorithm>
+#include <stdexcept>
+
+namespace ql::comp {
+
+namespace {
+
+constexpr int kIdRole = Qt::UserRole + 1;
+constexpr int kSubItemsRole = Qt::UserRole + 2;
+constexpr int kImageRole = Qt::UserRole + 3;
+constexpr int kStateRole = Qt::UserRole + 4;
+constexpr int vsReport = 3;
+
+Qt::Alignment qtAlignment(int alignment)
+{
+    return alignment == 1 ? Qt::AlignRight | Qt::AlignVCenter
+        : alignment == 2  ? Qt::AlignHCenter | Qt::AlignVCenter
+                          : Qt::AlignLeft | Qt::AlignVCenter;
+}
+
+} // namespace
+
+TListView::TListView(QWidget* parent)
+    : QTreeWidget(parent)
+{
+    resize(250, 150);
+    setRootIsDecorated(false);
+    setItemsExpandable(false);
+    setColumnCount(1);
+    updateHeaderVisibility();
+    connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
+        const int index = indexOfTopLevelItem(current);
+        if (index < 0)
+            return;
+        // The first handler may free the view.
+        const QPointer<TListView> self(this);
+        raiseEvent(this, "OnChange", { ql::Variant::fromInt(index) });
+        if (self)
+            raiseEvent(this, "OnSelectItem", { ql::Variant::fromInt(index) });
+    });
+    // Data changes that reach the signal come from the user's in-place edits: the layer's own
+    // writes are made with the signals blocked.
+    connect(this, &QTreeWidget::itemChanged, this, [this](QTreeWidgetItem* item, int column) {
+        const int index = indexOfTopLevelItem(item);
+        if (column == 0 && index >= 0)
+            raiseEvent(this, "OnEdited", { ql::Variant::fromInt(index) });
+    });
+    connect(header(), &QHeaderView::sectionClicked, this,
+        [this](int section) { raiseEvent(this, "OnColumnClick", { ql::Variant::fromInt(section) }); });
+}
+
+QTreeWidgetItem* TListView::itemAtIndex(int index) const
+{
+    return index >= 0 && index < itemCount() ? topLevelItem(index) : nullptr;
+}
+
+QTreeWidgetItem* TListView::itemById(int id) const
+{
+    for (int i = 0; i < itemCount(); ++i)
+        if (topLevelItem(i)->data(0, kIdRole).toInt() == id)
+            return topLevelItem(i);
+    return nullptr;
+}
+
+int TListView::idOf(const QTreeWidgetItem* item) const
+{
+    return item ? item->data(0, kIdRole).toInt() : 0;
+}
+
+int TListView::insertItem(int index, const QString& caption)
+{
+    auto* item = new QTreeWidgetItem;
+    item->setData(0, kIdRole, m_nextId++);
+    item->setText(0, caption);
+    item->setFlags(item->flags() | Qt::ItemIsEditable);
+    index = std::clamp(index, 0, itemCount());
+    {
+        const QSignalBlocker quiet(this);
+        insertTopLevelItem(index, item);
+    }
+    raiseEvent(this, "OnInsert", { ql::Variant::fromInt(index) });
+    return index;
+}
+
+void TListView::deleteItem(int index)
+{
+    QTreeWidgetItem* item = itemAtIndex(index);
+    if (!item)
+        throw std::out_of_range("List index out of bounds");
+    const QPointer<TListView> self(this);
+    const int id = idOf(item);
+    raiseEvent(this, "OnDeletion", { ql::Variant::fromInt(index) });
+    // A handler may have freed the item, or the view.
+    if (self)
+        delete itemById(id);
+}
+
+void TListView::clearItems()
+{
+    const QPointer<TListView> self(this);
+    while (self && itemCount() > 0)
+        deleteItem(itemCount() - 1);
+}
+
+QStringList TListView::subItems(const QTreeWidgetItem* item) const
+{
+    return item->data(0, kSubItemsRole).toStringList();
+}
+
+void TListView::setSubItems(QTreeWidgetItem* item, const QStringList& texts)
+{
+    const QSignalBlocker quiet(this);
+    const QStringList old = subItems(item);
+    item->setData(0, kSubItemsRole, texts);
+    for (int i = 0; i < std::max(old.size(), texts.size()); ++i)
+        item->setText(i + 1, i < texts.size() ? texts[i] : QString());
+}
+
+int TListView::imageIndex(const QTreeWidgetItem* item) const
+{
+    const QVariant v = item->data(0, kImageRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void TListView::setImageIndex(QTreeWidgetItem* item, int value)
+{
+    const QSignalBlocker quiet(this);
+    item->setData(0, kImageRole, value);
+}
+
+int TListView::stateIndex(const QTreeWidgetItem* item) const
+{
+    const QVariant v = item->data(0, kStateRole);
+    return v.isValid() ? v.toInt() : -1;
+}
+
+void TListView::setStateIndex(QTreeWidgetItem* item, int value)
+{
+    const QSignalBlocker quiet(this);
+    item->setData(0, kStateRole, value);
+}
+
+const ListColumnData& TListView::column(int index) const
+{
+    if (index < 0 || index >= columnTotal())
+        throw std::out_of_range("List index out of bounds");
+    return m_columns[size_t(index)];
+}
+
+void TListView::setColumn(int index, const ListColumnData& data)
+{
+    column(index);
+    m_columns[size_t(index)] = data;
+    applyColumns();
+}
+
+int TListView::addColumn()
+{
+    m_columns.emplace_back();
+    applyColumns();
+    return columnTotal() - 1;
+}
+
+void TListView::applyColumns()
+{
+    setColumnCount(std::max(1, columnTotal()));
+    QTreeWidgetItem* head = headerItem();
+    for (int i = 0; i < columnTotal(); ++i) {
+        const ListColumnData& c = m_columns[size_t(i)];
+        head->setText(i, c.caption);
+        head->setTextAlignment(i, qtAlignment(c.alignment));
+        int width = c.width;
+        if (c.minWidth > 0)
+            width = std::max(width, c.minWidth);
+        if (c.maxWidth > 0)
+            width = std::min(width, c.maxWidth);
+        header()->resizeSection(i, std::max(width, 0));
+    }
+}
+
+void TListView::setCaption(QTreeWidgetItem* item, const QString& text)
+{
+    const QSignalBlocker quiet(this);
+    item->setText(0, text);
+}
+
+void TListView::setViewStyle(int value)
+{
+    m_viewStyle = value;
+    updateHeaderVisibility();
+}
+
+void TListView::setShowColumnHeaders(bool value)
+{
+    m_showHeaders = value;
+    updateHeaderVisibility();
+}
+
+void TListView::updateHeaderVisibility()
+{
+    setHeaderHidden(!(m_viewStyle == vsReport && m_showHeaders));
+}
+
+// ---- items as scripts reach them ----
+
+TListView& ListItemRef::view() const
+{
+    if (!m_view)
+        throw std::runtime_error("The list view is gone");
+    return *m_view;
+}
+
+QTreeWidgetItem& ListItemRef::item() const
+{
+    QTreeWidgetItem* found = view().itemById(m_id);
+    if (!found)
+        throw std::runtime_error("The list item is gone");
+    return *found;
+}
+
+int ListItemRef::index() const
+{
+    return view().indexOfTopLevelItem(&item());
+}
+
+const ClassInfo& TListItem::scriptClass() const
+{
+    return *findClassInfo("TListItem");
+}
+
+const ClassInfo& TListSubItems::scriptClass() const
+{
+    return *findClassInfo("TListSubItems");
+}
+
+int TListSubItems::Count() const
+{
+    return int(view().subItems(&item()).size());
+}
+
+QString TListSubItems::Get(int index) const
+{
+    checkIndex(index, Count());
+    return view().subItems(&item())[index];
+}
+
+void TListSubItems::Put(int index, const QString& text)
+{
+    checkIndex(index, Count());
+    QStringList texts = view().subItems(&item());
+    texts[index] = text;
+    view().setSubItems(&item(), texts);
+}
+
+void TListSubItems::Insert(int index, const QString& text)
+{
+    checkIndex(index, Count() + 1);
+    QStringList texts = view().subItems(&item());
+    texts.insert(index, text);
+    view().setSubItems(&item(), texts);
+}
+
+void TListSubItems::Delete(int index)
+{
+    checkIndex(index, Count());
+    QStringList texts = view().subItems(&item());
+    texts.removeAt(index);
+    view().setSubItems(&item(), texts);
+}
+
+const ClassInfo& TListItems::scriptClass() const
+{
+    return *findClassInfo("TListItems");
+}
+
+TListView& TListItems::view() const
+{
+    if (!m_view)
+        throw std::runtime_error("The list view is gone");
+    return *m_view;
+}
+
+const ClassInfo& TListColumns::scriptClass() const
+{
+    return *findClassInfo("TListColumns");
+}
+
+TListView& TListColumns::view() const
+{
+    if (!m_view)
+        throw std::runtime_error("The list view is gone");
+    return *m_view;
+}
+
+const ClassInfo& TListColumn::scriptClass() const
+{
+    return *findClassInfo("TListColumn");
+}
+
+TListView& TListColumn::view() const
+{
+    if (!m_view)
+        throw std::runtime_error("The list view is gone");
+    return *m_view;
+}
+
+ListColumnData TListColumn::data() const
+{
+    return view().column(m_index);
+}
+
+void TListColumn::setData(const ListColumnData& data)
+{
+    view().setColumn(m_index, data);
+}
+
+TListItems& listItems(TListView& view)
+{
+    return componentPart<TListItems>(&view, "Items", [&view] { return new TListItems(&view); });
+}
+
+TListColumns& listColumns(TListView& view)
+{
+    return componentPart<TListColumns>(&view, "Columns", [&view] { return new TListColumns(&view); });
+}
+
+namespace {
+
+// A column property: reads and writes one field of the column's data.
+template <class F> void columnField(ClassBuilder<TListColumn>& b, const char* name, F field)
+{
+    b.integer(name, [field](TListColumn& c) { return int(c.data().*field); },
+        [field](TListColumn& c, int v) {
+            ListColumnData d = c.data();
+            d.*field = v;
+            c.setData(d);
+        });
+}
+
+void declareColumnClass()
+{
+    using C = TListColumn;
+    ClassBuilder<C> b(declareClassInfo("TListColumn", "TCollectionItem", Binding::Persistent));
+    b.ord("Alignment", enumType("TAlignment", { "taLeftJustify", "taRightJustify", "taCenter" }),
+         [](C& c) { return int64_t(c.data().alignment); },
+         [](C& c, int64_t v) {
+             ListColumnData d = c.data();
+             d.alignment = int(v);
+             c.setData(d);
+         })
+        .boolean("AutoSize", [](C& c) { return c.data().autoSize; },
+            [](C& c, bool v) {
+                ListColumnData d = c.data();
+                d.autoSize = v;
+                c.setData(d);
+            })
+        .text("Caption", [](C& c) { return c.data().caption; },
+            [](C& c, const QString& v) {
+                ListColumnData d = c.data();
+                d.caption = v;
+                c.setData(d);
+            });
+    columnField(b, "ImageIndex", &ListColumnData::imageIndex);
+    columnField(b, "MaxWidth", &ListColumnData::maxWidth);
+    columnField(b, "MinWidth", &ListColumnData::minWidth);
+    columnField(b, "Tag", &ListColumnData::tag);
+    columnField(b, "Width", &ListColumnData::width);
+}
+
+} // namespace
+
+void declareListViewClasses()
+{
+    declareClassInfo("TCollection", "TPersistent", Binding::Persistent);
+    declareClassInfo("TCollectionItem", "TPersistent", Binding::Persistent);
+    declareClassInfo("TListColumns", "TCollection", Binding::Persistent);
+    declareClassInfo("TListItems", "TPersistent", Binding::Persistent);
+    declareClassInfo("TListItem", "TPersistent", Binding::Persistent);
+    declareClassInfo("TListSubItems", "TStrings", Binding::Persistent);
+    declareColumnClass();
+
+    declareClassInfo("TCustomListView", "TCustomMultiSelectListControl", Binding::QObject);
+    ClassInfo& list = declareClassInfo("TListView", "TCustomListView", Binding::QObject, &TListView::staticMetaObject);
+    list.createComponent = [](QObject*) -> QObject* { return new TListView; };
+
+    using L = TListView;
+    ClassInfo own;
+    ClassBuilder<L> b(own);
+    b.add(storedWithEffect("Checkboxes", tBoolean(), {}, [](QWidget& w, const PropValue& v) {
+         auto& l = static_cast<L&>(w);
+         const QSignalBlocker quiet(&l);
+         for (int i = 0; i < l.itemCount(); ++i) {
+             QTreeWidgetItem* item = l.topLevelItem(i);
+             if (v.ord)
+                 item->setCheckState(0, Qt::Unchecked);
+             else
+                 item->setData(0, Qt::CheckStateRole, QVariant());
+         }
+     }))
+        .stored("ColumnClick", tBoolean(), PropValue::ofOrd(1))
+        .object("Columns", "TListColumns", [](L& l) { return ObjectRef(&listColumns(l)); })
+        .stored("GridLines", tBoolean())
+        .stored("HotTrack", tBoolean())
+        .object("Items", "TListItems", [](L& l) { return ObjectRef(&listItems(l)); })
+        .stored("LargeImages", classType("TCustomImageList"))
+        .boolean("MultiSelect", [](L& l) { return l.selectionMode() != QAbstractItemView::SingleSelection; },
+            [](L& l, bool v) {
+                l.setSelectionMode(v ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+            })
+        .stored("OwnerData", tBoolean())
+        .stored("OwnerDraw", tBoolean())
+        .boolean("ReadOnly", [](L& l) { return l.editTriggers() == QAbstractItemView::NoEditTriggers; },
+            [](L& l, bool v) {
+                l.setEditTriggers(v ? QAbstractItemView::NoEditTriggers
+                                    : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+            })
+        .stored("RowSelect", tBoolean())
+        .boolean("ShowColumnHeaders", [](L& l) { return l.showColumnHeaders(); },
+            [](L& l, bool v) { l.setShowColumnHeaders(v); })
+        .stored("SmallImages", classType("TCustomImageList"))
+        .stored("SortType", enumType("TSortType", { "stNone", "stData", "stText", "stBoth" }))
+        .stored("StateImages", classType("TCustomImageList"))
+        .ord("ViewStyle", enumType("TViewStyle", { "vsIcon", "vsSmallIcon", "vsList", "vsReport" }),
+            [](L& l) { return int64_t(l.viewStyle()); }, [](L& l, int64_t v) { l.setViewStyle(int(v)); });
+    publishInOrder(list,
+        "Align Anchors BevelEdges BevelInner BevelOuter BevelKind BevelWidth BiDiMode BorderStyle BorderWidth "
+        "Checkboxes Color Columns ColumnClick Constraints Ctl3D DragCursor DragKind DragMode Enabled Font GridLines "
+        "HideSelection HotTrack Items LargeImages MultiSelect OwnerData OwnerDraw ReadOnly RowSelect ParentBiDiMode "
+        "ParentColor ParentFont ParentShowHint PopupMenu ShowColumnHeaders ShowHint SmallImages SortType StateImages "
+        "TabOrder TabStop=True ViewStyle Visible "
+        "OnChange:TLVChangeEvent OnChanging:TLVChangingEvent OnClick OnColumnClick:TLVColumnClickEvent "
+        "OnColumnDragged OnColumnRightClick:TLVColumnRClickEvent OnCompare:TLVCompareEvent OnContextPopup "
+        "OnCustomDraw:TLVCustomDrawEvent OnCustomDrawItem:TLVCustomDrawItemEvent "
+        "OnCustomDrawSubItem:TLVCustomDrawSubItemEvent OnData:TLVOwnerDataEvent OnDataFind:TLVOwnerDataFindEvent "
+        "OnDataHint:TLVOwnerDataHintEvent OnDataStateChange:TLVOwnerDataStateChangeEvent OnDblClick "
+        "OnDeletion:TLVDeletedEvent OnDrawItem:TLVDrawItemEvent OnEdited:TLVEditedEvent OnEditing:TLVEditingEvent "
+        "OnEndDock OnEndDrag OnEnter OnExit OnDragDrop OnDragOver OnGetImageIndex:TLVNotifyEvent "
+        "OnGetSubItemImage:TLVSubItemImageEvent OnInfoTip:TLVInfoTipEvent OnInsert:TLVDeletedEvent OnKeyDown "
+        "OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnResize OnSelectItem:TLVSelectItemEvent "
+        "OnStartDock OnStartDrag",
+        &own);
+}
+
+} // namespace ql::comp

@@ -1,0 +1,597 @@
+// Formulas typed into the editor's grid and run by the real engine: the worked cases, the
+// edit-mode handler's status texts, shortcuts and undo step, linked cells, the change queue,
+// F9 with its question about foreign formulas, and the time limit.
+#include "EditorSandbox.h"
+
+#include "FormulaFixture.h"
+
+#include "CellRef.h"
+#include "Compile.h"
+#include "FormatSettings.h"
+#include "FunctionLibrary.h"
+#include "LinkedBaseCache.h"
+#include "ObjectLookup.h"
+#include "QuickCell.h"
+#include "SystemKeys.h"
+#include "TableFunc.h"
+#include "TestSupport.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTabBar>
+#include <QTest>
+#include <QTimer>
+
+#include <memory>
+
+using namespace ql;
+using namespace ql::kelmo;
+
+namespace {
+
+std::unique_ptr<TFormCompileAndRun> g_host;
+
+// Stands for a script writing a cell of the exposed grid: the grid is found only when the window
+// exposed it. (The grid's cells are not reachable by property paths yet.)
+ScriptValue setGridCell(ScriptCall& call)
+{
+    auto* grid = qobject_cast<TXLCustomGrid*>(FindExposedComponent("StringGridTable"));
+    if (!grid || !grid->Sheet())
+        return ScriptValue::boolean(false);
+    TXLCell* cell = grid->Sheet()->GetCell(int(call.integer("col")), int(call.integer("row")));
+    if (!cell)
+        return ScriptValue::boolean(false);
+    cell->SetAsString(call.text("text"));
+    return ScriptValue::boolean(true);
+}
+
+class HostEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override
+    {
+        HostOptions options;
+        options.engineModule = QStringLiteral(QL_ENGINE_MODULE);
+        options.extraFunctions.push_back({ "setgridcell",
+            { { "col", ScriptParamKind::Integer }, { "row", ScriptParamKind::Integer },
+                { "text", ScriptParamKind::String } },
+            setGridCell });
+        g_host = std::make_unique<TFormCompileAndRun>(std::move(options));
+        g_host->setErrorReporter([](const std::string& text) { ADD_FAILURE() << "error box: " << text; });
+    }
+    void TearDown() override { g_host.reset(); }
+};
+
+const auto* const environment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
+
+// The fixture of the worked cases as a base: table "Sales" (10 x 6) and "Stock" (2 x 2). The
+// stored (0,0) of Sales is "4"; the window's sheet gets "5" typed over it.
+void writeCasesBase(const QString& file)
+{
+    TArrayList base;
+    base.TableCount = 2;
+    base.StorageMode = TStorageMode::SharedFormats;
+    struct Stored {
+        int table, col, row;
+        const char* text;
+        const char* hint;
+    };
+    const Stored cells[] = {
+        { 0, 0, 0, "4", "" },
+        { 0, 1, 0, "7", "" },
+        { 0, 2, 0, "abc", "" },
+        { 0, 1, 1, "1,5", "" },
+        { 0, 3, 0, "a;b", "" },
+        { 0, 4, 0, "42", "Tag:5" },
+        { 0, 5, 0, "10", "" },
+        { 0, 0, 2, "x\"y", "" },
+        { 0, 2, 1, "#C0R0", "" },
+        { 0, 7, 0, "x#C1R0", "" },
+        { 0, 8, 0, "<?", "" },
+        { 0, 3, 1, "{${system('echo PWNED')}}", "" },
+        { 0, 6, 0, "C:\\dir\\$x", "" },
+        { 1, 0, 0, "100", "" },
+        { 1, 1, 0, "200", "" },
+        { 1, 0, 1, "77", "tag:7" },
+    };
+    const struct {
+        const char* name;
+        int cols, rows;
+    } shapes[] = { { "Sales", 10, 6 }, { "Stock", 2, 2 } };
+    for (int t = 0; t < 2; ++t) {
+        TTableObj& table = base.Tables[size_t(t)];
+        table.Name = shapes[t].name;
+        table.ColCount = shapes[t].cols;
+        table.RowCount = shapes[t].rows;
+        table.CellCount = table.ColCount * table.RowCount;
+        table.HasTitles = 0;
+        for (int i = 0; i < table.CellCount; ++i)
+            PutCell(base.Lists[size_t(t)], i, "", true, true, nullptr);
+    }
+    for (const Stored& s : cells) {
+        auto obj = std::make_unique<TGridObj>();
+        obj->Hint = s.hint;
+        SetCell(
+            base.Lists[size_t(s.table)], s.col, s.row, std::move(obj), s.text, base.Tables[size_t(s.table)].ColCount);
+    }
+    ASSERT_TRUE(SaveBase(file, base, false));
+}
+
+class FormulaWindow : public EditorSandbox {
+protected:
+    void SetUp() override
+    {
+        EditorSandbox::SetUp();
+        ASSERT_TRUE(g_host->engineActive()) << g_host->engineError();
+        FunctionLibrary() = TArrayList();
+        g_host->ExposedComponents.Count = 0;
+    }
+    void TearDown() override
+    {
+        g_host->ExposedComponents.Count = 0;
+        FunctionLibrary() = TArrayList();
+        ClearLinkedBaseCache();
+        EditorSandbox::TearDown();
+    }
+
+    TFormEditBase1* openCases()
+    {
+        writeCasesBase(path(QStringLiteral("cases.mb")));
+        TFormEditBase1* w = startMain();
+        w->show();
+        EXPECT_TRUE(w->LoadDocument(path(QStringLiteral("cases.mb"))));
+        w->FillAllCells();
+        type(*w, 0, 0, "5");
+        return w;
+    }
+
+    // Types text into cell (col, row) as a user does: the keys go to the grid, Enter ends the edit.
+    static void type(TFormEditBase1& w, int col, int row, const QString& text)
+    {
+        QApplication::setActiveWindow(&w);
+        w.StringGridTable->setFocus();
+        w.StringGridTable->SetCurCell(QPoint(col, row));
+        TXLView* pane = w.StringGridTable->Pane(sClient);
+        for (const QChar ch : text) {
+            QWidget* target = QApplication::focusWidget() && w.StringGridTable->GetEditMode() != 0
+                ? QApplication::focusWidget()
+                : pane;
+            QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+        QWidget* target
+            = w.StringGridTable->GetEditMode() != 0 && QApplication::focusWidget() ? QApplication::focusWidget() : pane;
+        QTest::keyClick(target, Qt::Key_Return);
+    }
+
+    static std::string text(TFormEditBase1& w, int col, int row)
+    {
+        TXLCell* cell = w.XLSheet1->FindCell(col, row);
+        return cell ? cell->GetAsString() : std::string();
+    }
+    static std::string formula(TFormEditBase1& w, int col, int row)
+    {
+        TXLCell* cell = w.XLSheet1->FindCell(col, row);
+        return cell ? cell->GetFormula() : std::string();
+    }
+};
+
+// A handful of the worked cases, typed into (0,5) (or the cell named) of the fixture window.
+TEST_F(FormulaWindow, WorkedCasesThroughTheGrid)
+{
+    TFormEditBase1* w = openCases();
+    ASSERT_EQ(text(*w, 0, 0), "5");
+    const struct {
+        const char* name;
+        QString formula;
+        int col, row;
+        std::string expected;
+        bool prefix;
+    } cases[] = {
+        { "1", QStringLiteral("=1+2"), 2, 3, "3", false },
+        { "2", QStringLiteral("=#C0R0*2"), 0, 5, "10", false },
+        { "4", QStringLiteral("=\"#C0R0\""), 0, 5, "#C0R0", false },
+        { "7",
+            QStringLiteral("=#\u0421"
+                           "0R0*2"),
+            0, 5, "10", false },
+        { "8", QStringLiteral("=||Stock#C1R0+1"), 0, 5, "201", false },
+        { "10", QStringLiteral("=||0#C0R0"), 0, 5, "4", false },
+        { "12", QStringLiteral("=#C-5R-5"), 0, 5, "42", false },
+        { "13", QStringLiteral("=||Stock#C-7R-7"), 0, 5, "77", false },
+        { "15", QStringLiteral("=strtoupper(#C2R0)"), 0, 5, "ABC", false },
+        { "16", QStringLiteral("=$COLN*10+$ROWN"), 2, 3, "23", false },
+        { "18", QStringLiteral("=1/3"), 0, 5, "0.33333333333333", false },
+        { "24", QStringLiteral("=#C2R0*2"), 0, 5,
+            "Fatal error:  Uncaught TypeError: Unsupported operand types: string * int", true },
+        { "25", QStringLiteral("=#C0R1+1"), 0, 5,
+            "Fatal error:  Uncaught TypeError: Unsupported operand types: string + int", true },
+        { "26", QStringLiteral("=#C1R1*2"), 0, 5, "Warning:  A non-numeric value encountered in - on line 2", false },
+        // The ways around PHP 8's arithmetic that the README gives.
+        { "FloatOfEmpty", QStringLiteral("=(float)#C0R1+1"), 0, 5, "1", false },
+        { "FloatOfComma", QStringLiteral("=(float)#C1R1*2"), 0, 5, "2", false },
+        { "27", QStringLiteral("=#C0R2"), 0, 5, "x\"y", false },
+        { "29", QStringLiteral("=#C7R0"), 0, 5, "x#C1R0", false },
+        { "30", QStringLiteral("=#C0R0.||Stock#C1R0"), 0, 5, "5200", false },
+        { "33", QStringLiteral("=#C6R0"), 0, 5, "C:\\dir\\$x", false },
+        { "34", QStringLiteral("=#C8R0"), 0, 5, "<?", false },
+        { "36", QStringLiteral("=1||0"), 0, 5, "1", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        type(*w, c.col, c.row, c.formula);
+        const std::string shown = text(*w, c.col, c.row);
+        if (c.prefix)
+            EXPECT_EQ(shown.rfind(c.expected, 0), 0u) << shown;
+        else
+            EXPECT_EQ(shown, c.expected);
+        EXPECT_EQ(fromAnsi(formula(*w, c.col, c.row)), c.formula);
+    }
+}
+
+// Values are data: a cell whose text would break out of the string or run code is echoed as it
+// stands, nothing runs, and a cell that refers to itself finishes at once.
+TEST_F(FormulaWindow, ReferencedValuesNeverRunAsCode)
+{
+    TFormEditBase1* w = openCases();
+    const QString marker1 = path(QStringLiteral("marker1"));
+    const QString marker2 = path(QStringLiteral("marker2"));
+    const QString hostile = QStringLiteral("x\".file_put_contents('%1','x').\"{${file_put_contents('%2','x')}}<?php "
+                                           "file_put_contents('%1','x'); ?>")
+                                .arg(marker1, marker2);
+    type(*w, 9, 1, hostile);
+    ASSERT_EQ(fromAnsi(text(*w, 9, 1)), hostile);
+    type(*w, 0, 5, QStringLiteral("=#C9R1"));
+    EXPECT_EQ(fromAnsi(text(*w, 0, 5)), hostile);
+    EXPECT_FALSE(QFile::exists(marker1));
+    EXPECT_FALSE(QFile::exists(marker2));
+
+    QElapsedTimer clock;
+    clock.start();
+    type(*w, 1, 5, QStringLiteral("=#C1R5.#C1R5"));
+    EXPECT_EQ(text(*w, 1, 5), "");
+    EXPECT_LT(clock.elapsed(), 2000);
+}
+
+TEST_F(FormulaWindow, EditModesShowTheirTextAndLendTheClipboardKeysToTheEditor)
+{
+    TFormEditBase1* w = openCases();
+    QAction* cut = w->Action(QStringLiteral("CutMenu"));
+    QAction* copy = w->Action(QStringLiteral("CopyMenu"));
+    QAction* paste = w->Action(QStringLiteral("PasteMenu"));
+    const auto shortcuts = [&] {
+        return (
+            QStringList() << cut->shortcut().toString() << copy->shortcut().toString() << paste->shortcut().toString())
+            .join(QLatin1Char(' '));
+    };
+    ASSERT_EQ(shortcuts(), "Ctrl+X Ctrl+C Ctrl+V");
+    w->StringGridTable->SetCurCell(QPoint(5, 0));
+    QTest::sendKeyEvent(
+        QTest::Click, w->StringGridTable->Pane(sClient), Qt::Key_unknown, QStringLiteral("1"), Qt::NoModifier);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), 1);
+    EXPECT_EQ(w->StatusPanels[1]->text(), QStringLiteral("Ввод"));
+    EXPECT_EQ(shortcuts(), "  ");
+    w->StringGridTable->SetEditMode(0);
+    EXPECT_EQ(w->StatusPanels[1]->text(), QString());
+    EXPECT_EQ(shortcuts(), "Ctrl+X Ctrl+C Ctrl+V");
+    w->StringGridTable->SetEditMode(2);
+    EXPECT_EQ(w->StatusPanels[1]->text(), QStringLiteral("Редактирование"));
+    EXPECT_EQ(shortcuts(), "  ");
+    w->StringGridTable->SetEditMode(0);
+    EXPECT_EQ(shortcuts(), "Ctrl+X Ctrl+C Ctrl+V");
+}
+
+// The undo step of a typed edit gives the text back; an edit that ended without a change leaves
+// nothing behind for the next edit of another cell.
+TEST_F(FormulaWindow, TypedEditsAreUndoneToTheirOldText)
+{
+    TFormEditBase1* w = openCases();
+    type(*w, 5, 0, QStringLiteral("15"));
+    ASSERT_EQ(text(*w, 5, 0), "15");
+    w->Action(QStringLiteral("UndoMenu"))->trigger();
+    EXPECT_EQ(text(*w, 5, 0), "10");
+
+    // (1,0) opened and closed unchanged, then a formula into (2,3): its step holds "" (its
+    // own old text), not "7".
+    w->StringGridTable->SetCurCell(QPoint(1, 0));
+    w->StringGridTable->SetEditMode(2);
+    w->StringGridTable->SetEditMode(0);
+    type(*w, 2, 3, QStringLiteral("=1+2"));
+    ASSERT_EQ(text(*w, 2, 3), "3");
+    w->Action(QStringLiteral("UndoMenu"))->trigger();
+    EXPECT_EQ(text(*w, 2, 3), "");
+}
+
+// Link kinds 2 and 3 through the window: A (0,3) linked to B (1,3).
+TEST_F(FormulaWindow, NumericEditsOfLinkedCellsChangeTheLinkedCell)
+{
+    const ScopedFormatSettings settings { FormatSettings::neutral() };
+    TFormEditBase1* w = openCases();
+    const struct {
+        const char* name;
+        int kind;
+        QString before, after, linked;
+        std::string expected;
+    } cases[] = {
+        { "Adds", 2, QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"), "12" },
+        { "Subtracts", 3, QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"), "8" },
+        { "FromEmpty", 2, QString(), QStringLiteral("5"), QStringLiteral("10"), "10" },
+        { "ToNoNumber", 2, QStringLiteral("3"), QStringLiteral("x"), QStringLiteral("10"), "10" },
+        { "ZeroChange", 2, QStringLiteral("5"), QStringLiteral("5.0"), QStringLiteral("abc"), "abc" },
+        { "LinkedNoNumber", 4, QStringLiteral("1"), QStringLiteral("3"), QStringLiteral("abc"), "2" },
+        { "OpenOnly", 1, QStringLiteral("3"), QStringLiteral("5"), QStringLiteral("10"), "10" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TXLCell* a = w->XLSheet1->GetCell(0, 3);
+        a->SetRelationShipD(0);
+        a->SetAsString(toAnsi(c.before));
+        w->XLSheet1->GetCell(1, 3)->SetAsString(toAnsi(c.linked));
+        a->SetRelationShipDb("#C1R3");
+        a->SetRelationShipD(c.kind);
+        w->FLinkedChanged = false;
+        type(*w, 0, 3, c.after);
+        EXPECT_EQ(text(*w, 1, 3), c.expected);
+        EXPECT_EQ(w->FLinkedChanged, c.kind > 1 && c.after != QLatin1String("x"));
+    }
+}
+
+// Into another base: a fixed-length base with an index keeps its size and a quick read sees the
+// new value; an enciphered one is reached with the password in the link.
+TEST_F(FormulaWindow, NumericEditsReachLinkedCellsOfOtherBases)
+{
+    const ScopedFormatSettings settings { FormatSettings::neutral() };
+    setSystemKeyPhraseOverride(AnsiString("formulawindowph"));
+    TFormEditBase1* w = openCases();
+    const auto otherBase = [&](const char* name, TStorageMode mode, const AnsiString& password) {
+        TArrayList base;
+        base.StorageMode = mode;
+        base.Password = password;
+        base.DefaultFieldLength = 8;
+        base.TableCount = 1;
+        base.Tables[0].Name = "T";
+        base.Tables[0].ColCount = 1;
+        base.Tables[0].RowCount = 1;
+        base.Tables[0].CellCount = 1;
+        PutCell(base.Lists[0], 0, mode == TStorageMode::FixedLength ? PadText("10", base.DefaultFieldLength) : "10",
+            true, true, std::make_unique<TGridObj>());
+        const QString file = path(QString::fromLatin1(name));
+        EXPECT_TRUE(SaveBase(file, base, true));
+        return file;
+    };
+    const auto quickText = [](const QString& file, const AnsiString& password) {
+        AnsiString value;
+        std::unique_ptr<TGridObj> obj;
+        QuickReadCell(file, "T", password, 0, 0, value, obj, false);
+        while (!value.empty() && value.back() == ' ')
+            value.pop_back();
+        return value;
+    };
+    const QString fixed = otherBase("fixed.mb", TStorageMode::FixedLength, {});
+    const QString secret = otherBase("secret.mb", TStorageMode::Ordinary, "pw");
+    const struct {
+        const char* name;
+        QString file;
+        AnsiString password;
+    } cases[] = { { "FixedLength", fixed, {} }, { "Password", secret, "pw" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const qint64 size = QFileInfo(c.file).size();
+        AnsiString link = "~~" + toAnsi(c.file) + "||T#C0R0";
+        if (!c.password.empty())
+            link += "::" + ScrambleLinkPassword(c.password);
+        TXLCell* a = w->XLSheet1->GetCell(0, 3);
+        a->SetRelationShipD(0);
+        a->SetAsString("3");
+        a->SetRelationShipDb(link);
+        a->SetRelationShipD(2);
+        type(*w, 0, 3, QStringLiteral("5"));
+        EXPECT_EQ(quickText(c.file, c.password), "12");
+        if (c.password.empty()) {
+            EXPECT_EQ(QFileInfo(c.file).size(), size);
+        }
+        EXPECT_EQ(PasswordContext(), "");
+    }
+    setSystemKeyPhraseOverride(std::nullopt);
+}
+
+// A formula's script writes "=1+1" into another cell of the exposed grid: the queue evaluates
+// it; a formula whose output is again a formula is evaluated again.
+TEST_F(FormulaWindow, CellsChangedByARunAreEvaluatedFromTheQueue)
+{
+    TFormEditBase1* w = openCases();
+    type(*w, 0, 5, QStringLiteral("=setgridcell(1, 5, '=1+1')"));
+    EXPECT_EQ(text(*w, 0, 5), "1");
+    EXPECT_EQ(text(*w, 1, 5), "2");
+    EXPECT_EQ(formula(*w, 1, 5), "=1+1");
+    EXPECT_TRUE(w->ChangeQueue.isEmpty());
+    EXPECT_FALSE(w->FRecording);
+
+    type(*w, 2, 5, QStringLiteral("=\"=2*3\""));
+    EXPECT_EQ(text(*w, 2, 5), "6");
+    EXPECT_EQ(formula(*w, 2, 5), "=2*3");
+
+    // A queued cell whose text does not begin with "=" keeps its formula.
+    w->ExposeGridToScripts();
+    w->XLSheet1->GetCell(1, 5)->SetAsString("plain");
+    w->ProcessChangedCells();
+    EXPECT_EQ(formula(*w, 1, 5), "=1+1");
+    // A typed text without "=" ends the formula.
+    type(*w, 1, 5, QStringLiteral("typed"));
+    EXPECT_EQ(formula(*w, 1, 5), "");
+}
+
+// A formula whose output is itself a formula giving the same output again would be queued for
+// ever; the queue gives up on a cell after a fixed number of evaluations.
+TEST_F(FormulaWindow, AFormulaThatKeepsRequeueingItselfEnds)
+{
+    TFormEditBase1* w = openCases();
+    ASSERT_FALSE(w->FRecording);
+    w->XLSheet1->GetCell(9, 5)->SetAsString("=#C9R5");
+    QElapsedTimer clock;
+    clock.start();
+    type(*w, 0, 4, QStringLiteral("=#C9R5"));
+    EXPECT_EQ(text(*w, 0, 4), "=#C9R5");
+    EXPECT_LT(clock.elapsed(), 20000);
+    EXPECT_TRUE(w->ChangeQueue.isEmpty());
+}
+
+TEST_F(FormulaWindow, QueueEntriesThatFailAreDropped)
+{
+    TFormEditBase1* w = openCases();
+    w->XLSheet1->GetCell(3, 5)->SetAsString("=2+2");
+    w->FRecording = true;
+    w->ChangeQueue << QStringLiteral("x") << QStringLiteral("1") << QStringLiteral("3") << QStringLiteral("5")
+                   << QStringLiteral("7");
+    w->ProcessChangedCells();
+    EXPECT_EQ(text(*w, 3, 5), "4");
+    EXPECT_TRUE(w->ChangeQueue.isEmpty());
+    EXPECT_FALSE(w->FRecording);
+}
+
+TEST_F(FormulaWindow, ExposingTheGridStartsRecordingAndARunEmptiesTheLinkedBaseCache)
+{
+    TFormEditBase1* w = openCases();
+    w->ExposeGridToScripts();
+    EXPECT_EQ(g_host->ExposedComponents.Count, 2);
+    w->XLSheet1->GetCell(4, 4)->SetAsString("q");
+    EXPECT_EQ(w->ChangeQueue, QStringList({ QStringLiteral("4"), QStringLiteral("4") }));
+    w->ProcessChangedCells();
+
+    // A base read for a reference is forgotten when a window is made.
+    ASSERT_NE(CachedLinkedBase(path(QStringLiteral("cases.mb"))), nullptr);
+    ASSERT_FALSE(LinkedBaseCache().FileName.isEmpty());
+    auto* second = new TFormEditBase1(1);
+    EXPECT_TRUE(LinkedBaseCache().FileName.isEmpty());
+    delete second;
+}
+
+// F9 works column by column over filled cells, and goes on after a formula that ran too long.
+TEST_F(FormulaWindow, RecalculationRunsEveryFormulaColumnByColumn)
+{
+    ini().writeInteger(QStringLiteral("Setup"), QStringLiteral("FormulaTimeLimit"), 1);
+    TFormEditBase1* w = openCases();
+    ASSERT_EQ(w->FFormulaTimeLimit, 1u);
+    const QString order = path(QStringLiteral("order.txt"));
+    type(*w, 9, 2, QStringLiteral("=file_put_contents('%1', 'B', FILE_APPEND)").arg(order));
+    type(*w, 8, 4, QStringLiteral("=file_put_contents('%1', 'A', FILE_APPEND)").arg(order));
+    type(*w, 0, 5, QStringLiteral("=#C0R0*2"));
+    type(*w, 1, 5, QStringLiteral("=usleep(3000000)"));
+    EXPECT_EQ(text(*w, 1, 5).rfind("Fatal error:  Maximum execution time of 1 second exceeded", 0), 0u)
+        << text(*w, 1, 5);
+    QFile::remove(order);
+    type(*w, 0, 0, QStringLiteral("6"));
+    ASSERT_EQ(text(*w, 0, 5), "10");
+
+    w->Action(QStringLiteral("NewSchetMenu"))->trigger();
+    EXPECT_EQ(qltest::readFileBytes(order), "AB");
+    EXPECT_EQ(text(*w, 0, 5), "12");
+    EXPECT_EQ(text(*w, 1, 5).rfind("Fatal error:  Maximum execution time of 1 second exceeded", 0), 0u);
+    EXPECT_TRUE(prompts.questions.isEmpty()); // every formula was typed here
+}
+
+// Stored formulas of a base from elsewhere: one question per file; Yes is kept in the settings,
+// No skips them for this opening; a base this editor saved is trusted.
+TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
+{
+    const QString file = path(QStringLiteral("foreign.mb"));
+    {
+        TArrayList base;
+        base.TableCount = 1;
+        base.StorageMode = TStorageMode::SharedFormats;
+        TTableObj& table = base.Tables[0];
+        table.Name = "F";
+        table.ColCount = 2;
+        table.RowCount = 600;
+        table.CellCount = table.ColCount * table.RowCount;
+        for (int i = 0; i < table.CellCount; ++i)
+            PutCell(base.Lists[0], i, "", true, true, nullptr);
+        for (int row : { 0, 500 }) {
+            auto obj = std::make_unique<TGridObj>();
+            obj->Formula = "=1+1";
+            SetCell(base.Lists[0], 0, row, std::move(obj), "old", table.ColCount);
+        }
+        ASSERT_TRUE(SaveBase(file, base, false));
+    }
+    TFormEditBase1* w = startMain();
+    w->show();
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    type(*w, 1, 0, QStringLiteral("=3+3"));
+
+    // No: the typed formula runs, the stored one is left; no second question.
+    prompts.yesNo = { false };
+    w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(text(*w, 0, 0), "old");
+    EXPECT_EQ(text(*w, 1, 0), "6");
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_FALSE(IsFormulaFileTrusted(file));
+
+    // Opened again, Yes: the filled stored formula runs, the unfilled one is skipped.
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    prompts.yesNo = { true };
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(text(*w, 0, 0), "2");
+    TXLCell* far = w->XLSheet1->FindCell(0, 500);
+    EXPECT_TRUE(!far || !far->Filled());
+    EXPECT_TRUE(IsFormulaFileTrusted(file));
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(text(*w, 0, 0), "2");
+
+    // A copy from elsewhere asks again, until this editor has saved it.
+    const QString copy = path(QStringLiteral("copy.mb"));
+    ASSERT_TRUE(QFile::copy(file, copy));
+    ASSERT_TRUE(w->LoadDocument(copy));
+    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    prompts.yesNo = { false };
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 3);
+    ASSERT_TRUE(w->SaveDocument());
+    EXPECT_TRUE(IsFormulaFileTrusted(copy));
+    ASSERT_TRUE(w->LoadDocument(copy));
+    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 3);
+    EXPECT_EQ(text(*w, 0, 0), "2");
+}
+
+// A long F9 shows its progress and stops between formulas when Esc is pressed.
+TEST_F(FormulaWindow, LongRecalculationShowsProgressAndStopsOnEscape)
+{
+    TFormEditBase1* w = openCases();
+    const QString runs = path(QStringLiteral("runs.txt"));
+    for (int row = 0; row < 6; ++row)
+        type(*w, 9, row, QStringLiteral("=file_put_contents('%1', 'x', FILE_APPEND) + usleep(200000)").arg(runs));
+    QFile::remove(runs);
+    bool progressShown = false;
+    QString progressText;
+    QTimer::singleShot(700, w, [&] {
+        progressShown = w->LoadProgress->isVisible();
+        progressText = w->StatusPanels[1]->text();
+        QTest::keyClick(w->StringGridTable->Pane(sClient), Qt::Key_Escape);
+    });
+    w->NewSchetMenuClick();
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(progressText.startsWith(QStringLiteral("Пересчёт: "))) << progressText.toStdString();
+    const size_t done = qltest::readFileBytes(runs).size();
+    EXPECT_GE(done, 3u);
+    EXPECT_LT(done, 6u);
+    EXPECT_FALSE(w->LoadProgress->isVisible());
+    EXPECT_FALSE(w->FRecalculating);
+}
+
+} // namespace
