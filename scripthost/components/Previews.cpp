@@ -227,12 +227,12 @@ int TPrintPreview::paintRichText(const QRect& rect, const QTextDocument& source,
     return pages;
 }
 
-QPoint TPrintPreview::clientToPaper(QPoint at) const
+// The preview's view and the page shown as current, pages ordered top to bottom.
+std::pair<QGraphicsView*, const QGraphicsItem*> TPrintPreview::shownPage() const
 {
     auto* view = m_view->findChild<QGraphicsView*>();
     if (!view || !view->scene())
         throw std::runtime_error("No pages shown");
-    const QPointF scene = view->mapToScene(view->viewport()->mapFrom(this, at));
     QList<QGraphicsItem*> pages;
     for (QGraphicsItem* item : view->scene()->items())
         if (!item->parentItem() && item->boundingRect().width() > 10)
@@ -241,6 +241,13 @@ QPoint TPrintPreview::clientToPaper(QPoint at) const
     if (pages.isEmpty())
         throw std::runtime_error("No pages shown");
     const QGraphicsItem* page = pages.value(std::max(0, m_current - 1), pages.first());
+    return { view, page };
+}
+
+QPoint TPrintPreview::clientToPaper(QPoint at) const
+{
+    const auto [view, page] = shownPage();
+    const QPointF scene = view->mapToScene(view->viewport()->mapFrom(this, at));
     const QPointF local = page->mapFromScene(scene);
     const double s = unitScale();
     return QPoint(int(std::lround(local.x() / s)), int(std::lround(local.y() / s)));
@@ -248,17 +255,7 @@ QPoint TPrintPreview::clientToPaper(QPoint at) const
 
 QPoint TPrintPreview::paperToClient(QPoint at) const
 {
-    auto* view = m_view->findChild<QGraphicsView*>();
-    if (!view || !view->scene())
-        throw std::runtime_error("No pages shown");
-    QList<QGraphicsItem*> pages;
-    for (QGraphicsItem* item : view->scene()->items())
-        if (!item->parentItem() && item->boundingRect().width() > 10)
-            pages << item;
-    std::sort(pages.begin(), pages.end(), [](auto* a, auto* b) { return a->pos().y() < b->pos().y(); });
-    if (pages.isEmpty())
-        throw std::runtime_error("No pages shown");
-    const QGraphicsItem* page = pages.value(std::max(0, m_current - 1), pages.first());
+    const auto [view, page] = shownPage();
     const double s = unitScale();
     const QPointF scene = page->mapToScene(QPointF(at.x() * s, at.y() * s));
     return view->viewport()->mapTo(this, view->mapFromScene(scene));

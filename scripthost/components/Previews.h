@@ -8,7 +8,11 @@
 #include <QPrinter>
 #include <QWidget>
 
+#include <utility>
 #include <vector>
+
+class QGraphicsItem;
+class QGraphicsView;
 
 class QListWidget;
 class QPainter;
@@ -82,6 +86,7 @@ private:
     void startPage(int index);
     void finishPage();
     double unitScale() const; // screen pixels per unit
+    std::pair<QGraphicsView*, const QGraphicsItem*> shownPage() const;
     QPrinter m_printer;
     QPrintPreviewWidget* m_view;
     std::vector<QPicture> m_pages;
