@@ -16,6 +16,7 @@
 #include "FormulaTrust.h"
 #include "TableFunc.h"
 #include "UndoLists.h"
+#include "XLColors.h"
 
 #include <QElapsedTimer>
 #include <QMainWindow>
@@ -249,6 +250,11 @@ public:
     void TabSetMouseMove(QPoint pos);
     // StoreSheet that says whether the table could be stored (the user is told why not).
     bool TryStoreSheet();
+
+    // ---- Cell border colour (CellBorderColour.cpp) ----
+    // The colour of the first of the cell's left, top, right and bottom lines with a colour of
+    // its own, or clNone; copies and the border colour button show it.
+    TColor ColorsBorder(int col, int row);
 
     // ---- Undo and redo (EditorUndo.cpp) ----
     void UndoButtonClick();
