@@ -363,6 +363,22 @@ TEST_F(SizeHeaderView, TheFilledSheetReportReachesOnlyTheWindowBeingFilled)
     EXPECT_EQ(TextAt(*sheet, 2, -1), "");
 }
 
+TEST_F(SizeHeaderView, LoadingLeavesHeaderEditingAndKeepsTheStoredTitles)
+{
+    Put(*sheet, 1, -1, "Price");
+    Put(*sheet, -1, 2, "third");
+    prompts.saveNames.push_back({ path(QStringLiteral("titles.mb")), SaveFilter::WithFormatting });
+    ASSERT_TRUE(w->SaveAsButtonClick());
+    Put(*sheet, 1, -1, "changed");
+    Trigger(*w, "UnFixColTool");
+    ASSERT_TRUE(w->LoadDocument(path(QStringLiteral("titles.mb"))));
+    EXPECT_FALSE(w->HeaderEditing());
+    EXPECT_FALSE(w->Action(QStringLiteral("NewSagolMenu"))->isChecked());
+    // The header is emptied before the table's titles come in, not after.
+    EXPECT_EQ(TextAt(*sheet, 1, -1), "Price");
+    EXPECT_EQ(TextAt(*sheet, -1, 2), "third");
+}
+
 // ---- View ----
 
 TEST_F(SizeHeaderView, WheelMovesTheCurrentRow)
