@@ -9,7 +9,7 @@ namespace ql::kelmo {
 namespace {
 
 // An optional sign and the digits '0'..'9' only; nullopt for anything else or beyond int.
-std::optional<long long> wholeNumber(std::string_view text, bool allowMinus)
+std::optional<long long> linkWholeNumber(std::string_view text, bool allowMinus)
 {
     bool negative = false;
     if (!text.empty() && (text[0] == '+' || (allowMinus && text[0] == '-'))) {
@@ -29,14 +29,14 @@ std::optional<long long> wholeNumber(std::string_view text, bool allowMinus)
     return negative ? -value : value;
 }
 
-int stepAway(int value, int step)
+int linkStepAway(int value, int step)
 {
     if (step > 0)
         return value == INT_MAX ? value : value + 1;
     return value == INT_MIN ? value : value - 1;
 }
 
-std::string_view trimmedBlanks(std::string_view text)
+std::string_view linkTrimmedBlanks(std::string_view text)
 {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
         text.remove_prefix(1);
@@ -81,7 +81,7 @@ bool OpensLinkedCell(int kind)
 
 std::optional<TCellReference> ParseReferenceText(std::string_view text)
 {
-    text = trimmedBlanks(text);
+    text = linkTrimmedBlanks(text);
     if (text.empty())
         return std::nullopt;
     TCellReference ref;
@@ -99,22 +99,22 @@ AnsiString LinkReferencePart(std::string_view linkText)
 void AdvanceReference(TCellReference& ref, TLinkAdvance advance)
 {
     if (advance == TLinkAdvance::ByTable) {
-        const long long table = wholeNumber(ref.Table, true).value_or(0);
+        const long long table = linkWholeNumber(ref.Table, true).value_or(0);
         ref.Table = std::to_string(table == INT_MAX ? table : table + 1);
         return;
     }
     // Only a tag reference walks the tags; a title column (-1) walks its rows like any column.
     if (IsTagReference(ref.Col, ref.Row)) {
-        ref.Col = stepAway(ref.Col, -1);
-        ref.Row = stepAway(ref.Row, -1);
+        ref.Col = linkStepAway(ref.Col, -1);
+        ref.Row = linkStepAway(ref.Row, -1);
         return;
     }
-    ref.Row = stepAway(ref.Row, +1);
+    ref.Row = linkStepAway(ref.Row, +1);
 }
 
 std::optional<AnsiString> TagHintFromTyped(const QString& typed)
 {
-    const std::optional<long long> n = wholeNumber(toAnsi(typed.trimmed()), false);
+    const std::optional<long long> n = linkWholeNumber(toAnsi(typed.trimmed()), false);
     if (!n || *n <= 1)
         return std::nullopt;
     return "Tag:" + std::to_string(*n);

@@ -15,13 +15,13 @@
 namespace ql::kelmo {
 namespace {
 
-std::function<bool(TComunicForm&)>& formRunner()
+std::function<bool(TComunicForm&)>& comunicFormRunner()
 {
     static std::function<bool(TComunicForm&)> runner;
     return runner;
 }
 
-QCheckBox* actionBox(QWidget* parent, const char* name, const QString& caption)
+QCheckBox* comunicActionBox(QWidget* parent, const char* name, const QString& caption)
 {
     auto* box = new QCheckBox(caption, parent);
     box->setObjectName(QString::fromLatin1(name));
@@ -66,10 +66,10 @@ TComunicForm::TComunicForm(QWidget* owner)
 
     auto* action = new QGroupBox(tr("Действие"), this);
     auto* actionLayout = new QVBoxLayout(action);
-    CheckBox1 = actionBox(action, "CheckBox1", tr("Открыть"));
-    CheckBox4 = actionBox(action, "CheckBox4", tr("Присвоить значение"));
-    CheckBox2 = actionBox(action, "CheckBox2", tr("Увеличить связанную"));
-    CheckBox3 = actionBox(action, "CheckBox3", tr("Уменьшить связанную"));
+    CheckBox1 = comunicActionBox(action, "CheckBox1", tr("Открыть"));
+    CheckBox4 = comunicActionBox(action, "CheckBox4", tr("Присвоить значение"));
+    CheckBox2 = comunicActionBox(action, "CheckBox2", tr("Увеличить связанную"));
+    CheckBox3 = comunicActionBox(action, "CheckBox3", tr("Уменьшить связанную"));
     for (QCheckBox* box : { CheckBox1, CheckBox4, CheckBox2, CheckBox3 })
         actionLayout->addWidget(box);
     layout->addWidget(action);
@@ -145,14 +145,14 @@ void TComunicForm::accept()
 
 bool RunComunicForm(TComunicForm& form)
 {
-    if (formRunner())
-        return formRunner()(form);
+    if (comunicFormRunner())
+        return comunicFormRunner()(form);
     return form.exec() == QDialog::Accepted;
 }
 
 void SetComunicFormRunner(std::function<bool(TComunicForm&)> runner)
 {
-    formRunner() = std::move(runner);
+    comunicFormRunner() = std::move(runner);
 }
 
 QString NoReferenceMessage()

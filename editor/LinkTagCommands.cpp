@@ -56,7 +56,7 @@ TXLRect linkSelectedCells(const TFormEditBase1& w)
 }
 
 // The current cell, filled from its table first so that its link and hint are there.
-TXLCell* filledCurrentCell(TFormEditBase1& w)
+TXLCell* linkFilledCurrentCell(TFormEditBase1& w)
 {
     const int col = w.StringGridTable->GetCurCol();
     const int row = w.StringGridTable->GetCurRow();
@@ -65,7 +65,7 @@ TXLCell* filledCurrentCell(TFormEditBase1& w)
 }
 
 // Every selected cell gets hint (an empty one removes the hints).
-void setSelectionHints(TFormEditBase1& w, const AnsiString& hint)
+void linkSetSelectionHints(TFormEditBase1& w, const AnsiString& hint)
 {
     const TXLRect cells = linkSelectedCells(w);
     w.FillCellRange(cells);
@@ -108,7 +108,7 @@ void TFormEditBase1::relationshipMenuClick()
         return;
     TComunicForm form(this);
     StringGridTable->SetEditMode(0);
-    if (TXLCell* cell = filledCurrentCell(*this)) {
+    if (TXLCell* cell = linkFilledCurrentCell(*this)) {
         const QString reference = fromAnsi(LinkReferencePart(cell->GetRelationShipDb()));
         form.Edit1->setText(reference);
         TLinkActions actions = ActionsFromLinkKind(cell->GetRelationShipD());
@@ -245,7 +245,7 @@ void TFormEditBase1::NewTagMenuClick()
 {
     if (IsReadOnly())
         return;
-    TXLCell* cell = filledCurrentCell(*this);
+    TXLCell* cell = linkFilledCurrentCell(*this);
     const AnsiString hint = cell ? cell->GetHint() : AnsiString();
     // The number of a tag the cell has; a plain hint is no number to start from.
     QString typed = HintIsTag(hint) ? fromAnsi(std::string_view(hint).substr(4)) : QString();
@@ -256,21 +256,21 @@ void TFormEditBase1::NewTagMenuClick()
         Prompts().ShowMessage(this, tr("Тэг элемента"), tr("Тэг должен иметь числовое значение больше 1."));
         return;
     }
-    setSelectionHints(*this, *tag);
+    linkSetSelectionHints(*this, *tag);
 }
 
 void TFormEditBase1::DelTagMenuClick()
 {
     if (IsReadOnly())
         return;
-    setSelectionHints(*this, AnsiString());
+    linkSetSelectionHints(*this, AnsiString());
 }
 
 void TFormEditBase1::HintMenuClick()
 {
     if (IsReadOnly())
         return;
-    TXLCell* cell = filledCurrentCell(*this);
+    TXLCell* cell = linkFilledCurrentCell(*this);
     const AnsiString hint = cell ? cell->GetHint() : AnsiString();
     // Only the current cell is tested: other selected cells lose their tags to the hint.
     if (HintIsTag(hint)) {
@@ -281,7 +281,7 @@ void TFormEditBase1::HintMenuClick()
     QString typed = fromAnsi(hint);
     if (!Prompts().AskText(this, tr("Подсказка"), tr("Введите подсказку для элемента"), typed))
         return;
-    setSelectionHints(*this, toAnsi(typed));
+    linkSetSelectionHints(*this, toAnsi(typed));
 }
 
 } // namespace ql::kelmo
