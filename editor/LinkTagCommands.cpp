@@ -202,6 +202,7 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
             CurrentWindowIndex = m_slot;
             return;
         }
+        target->ShowStartPage(false);
     }
 
     int table = -1;

@@ -473,6 +473,7 @@ TEST_F(LinkTagCommands, ALinkIntoAnEncipheredBaseOpensANewWindowAfterThePassword
     TFormEditBase1* other = EditorWindows[1];
     ASSERT_NE(other, nullptr);
     EXPECT_EQ(QFileInfo(other->FFileName).canonicalFilePath(), QFileInfo(path("sub/locked.mb")).canonicalFilePath());
+    EXPECT_TRUE(other->Panel3->isHidden()) << "the start page gives way to the base";
     EXPECT_EQ(other->ShownTable(), 2);
     EXPECT_EQ(other->StringGridTable->GetCurCell(), QPoint(1, 4));
     EXPECT_EQ(selectedRect(*other), TXLRect::Cell(1, 4));
