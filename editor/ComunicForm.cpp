@@ -49,7 +49,8 @@ TComunicForm::TComunicForm(QWidget* owner)
     Edit2->setEchoMode(QLineEdit::Password);
     Edit2->setStyleSheet(QStringLiteral("lineedit-password-character: 42")); // "*"
     layout->addWidget(Edit2);
-    auto* note = new QLabel(tr("Данный пароль нигде не отображается, даже при открытии\r\nданного диалогового окна."), this);
+    auto* note
+        = new QLabel(tr("Данный пароль нигде не отображается, даже при открытии\nданного диалогового окна."), this);
     note->setWordWrap(false);
     layout->addWidget(note);
 

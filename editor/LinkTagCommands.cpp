@@ -21,12 +21,18 @@
 #include "XLRange.h"
 #include "XLSheet.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 #include <QTabBar>
 #include <QTimer>
 
 namespace ql::kelmo {
 namespace {
+
+// The commands' own texts, translated in a context of their own.
+struct LinkTagTexts {
+    Q_DECLARE_TR_FUNCTIONS(LinkTagCommands)
+};
 
 // BaseFolder, which the resolver of base names reads, as the folder of the window's base for
 // the lifetime of the scope.
@@ -113,8 +119,7 @@ void TFormEditBase1::relationshipMenuClick()
         form.Edit1->setText(reference);
         TLinkActions actions = ActionsFromLinkKind(cell->GetRelationShipD());
         const QString formula = fromAnsi(cell->GetFormula());
-        actions.Assign
-            = !formula.isEmpty() && formula.compare(QLatin1Char('=') + reference, Qt::CaseInsensitive) == 0;
+        actions.Assign = !formula.isEmpty() && formula.compare(QLatin1Char('=') + reference, Qt::CaseInsensitive) == 0;
         form.SetActions(actions);
     }
     if (!RunComunicForm(form))
@@ -185,8 +190,9 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
         const int slot = FindFreeWindowSlot();
         if (slot < 0) {
             // No window of another document gives way to the linked base.
-            Prompts().ShowMessage(this, tr("Открыть связанную"),
-                tr("Связанная база «%1» не открыта: открыто наибольшее число окон (%2). Закройте одно из них.")
+            Prompts().ShowMessage(this, LinkTagTexts::tr("Открыть связанную"),
+                LinkTagTexts::tr(
+                    "Связанная база «%1» не открыта: открыто наибольшее число окон (%2). Закройте одно из них.")
                     .arg(fromAnsi(ref->Base))
                     .arg(kWindowSlots - 1));
             return;
@@ -250,11 +256,12 @@ void TFormEditBase1::NewTagMenuClick()
     const AnsiString hint = cell ? cell->GetHint() : AnsiString();
     // The number of a tag the cell has; a plain hint is no number to start from.
     QString typed = HintIsTag(hint) ? fromAnsi(std::string_view(hint).substr(4)) : QString();
-    if (!Prompts().AskText(this, tr("Тэг элемента"), tr("Введите тэг для элемента"), typed))
+    if (!Prompts().AskText(this, LinkTagTexts::tr("Тэг элемента"), LinkTagTexts::tr("Введите тэг для элемента"), typed))
         return;
     const std::optional<AnsiString> tag = TagHintFromTyped(typed);
     if (!tag) {
-        Prompts().ShowMessage(this, tr("Тэг элемента"), tr("Тэг должен иметь числовое значение больше 1."));
+        Prompts().ShowMessage(
+            this, LinkTagTexts::tr("Тэг элемента"), LinkTagTexts::tr("Тэг должен иметь числовое значение больше 1."));
         return;
     }
     linkSetSelectionHints(*this, *tag);
@@ -275,12 +282,13 @@ void TFormEditBase1::HintMenuClick()
     const AnsiString hint = cell ? cell->GetHint() : AnsiString();
     // Only the current cell is tested: other selected cells lose their tags to the hint.
     if (HintIsTag(hint)) {
-        Prompts().ShowMessage(
-            this, tr("Подсказка"), tr("Невозможно установить подсказку для элемента т. к. установлен тэг."));
+        Prompts().ShowMessage(this, LinkTagTexts::tr("Подсказка"),
+            LinkTagTexts::tr("Невозможно установить подсказку для элемента т. к. установлен тэг."));
         return;
     }
     QString typed = fromAnsi(hint);
-    if (!Prompts().AskText(this, tr("Подсказка"), tr("Введите подсказку для элемента"), typed))
+    if (!Prompts().AskText(
+            this, LinkTagTexts::tr("Подсказка"), LinkTagTexts::tr("Введите подсказку для элемента"), typed))
         return;
     linkSetSelectionHints(*this, toAnsi(typed));
 }

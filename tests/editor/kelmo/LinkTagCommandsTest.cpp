@@ -499,7 +499,8 @@ TEST_F(LinkTagCommands, WithoutAFreeWindowSlotTheLinkedBaseReplacesNoDocument)
     for (int slot = 1; slot < kWindowSlots; ++slot)
         EditorWindows[size_t(slot)] = nullptr;
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(prompts.messages[0].second.contains(QStringLiteral("b.mb"))) << prompts.messages[0].second.toStdString();
+    EXPECT_TRUE(prompts.messages[0].second.contains(QStringLiteral("b.mb")))
+        << prompts.messages[0].second.toStdString();
     EXPECT_EQ(w->FFileName, path("a.mb"));
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(0, 0));
     EXPECT_EQ(CurrentEditor(), w);
