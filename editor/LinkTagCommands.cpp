@@ -34,23 +34,6 @@ struct LinkTagTexts {
     Q_DECLARE_TR_FUNCTIONS(LinkTagCommands)
 };
 
-// BaseFolder, which the resolver of base names reads, as the folder of the window's base for
-// the lifetime of the scope.
-class LinkBaseFolderScope {
-public:
-    explicit LinkBaseFolderScope(const QString& folder)
-        : m_previous(BaseFolder)
-    {
-        BaseFolder = folder;
-    }
-    ~LinkBaseFolderScope() { BaseFolder = m_previous; }
-    LinkBaseFolderScope(const LinkBaseFolderScope&) = delete;
-    LinkBaseFolderScope& operator=(const LinkBaseFolderScope&) = delete;
-
-private:
-    QString m_previous;
-};
-
 // The selected cells in sheet coordinates; the current cell when there is no selection.
 TXLRect linkSelectedCells(const TFormEditBase1& w)
 {
@@ -144,7 +127,6 @@ void TFormEditBase1::relationshipMenuClick()
     FillCellRange(cells);
     TakeUndoSnapshot();
     TWindowCellHost host(*this);
-    const LinkBaseFolderScope folder(DialogFolder());
     for (int row = cells.Top; row < cells.Bottom; ++row, AdvanceReference(*ref, advance)) {
         TXLCell* cell = XLSheet1->GetCell(col, row);
         if (!cell)
@@ -184,7 +166,7 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
     if (!ref->Base.empty()) {
         QString file;
         {
-            const LinkBaseFolderScope folder(DialogFolder());
+            const ScopedBaseFolder folder(TWindowCellHost(*this).LinkFolder());
             file = ResolveBaseFileName(fromAnsi(ref->Base));
         }
         const int slot = FindFreeWindowSlot();

@@ -2,12 +2,14 @@
 // linked cell in this base and in another one (new window, password prompt, no free window),
 // and the tag and hint commands with their refusals.
 #include "EditorSandbox.h"
+#include "WindowCellHost.h"
 
 #include "CellLinkRules.h"
 #include "ComunicForm.h"
 
 #include "CellRef.h"
 #include "LinkedBaseCache.h"
+#include "LinkedCells.h"
 #include "TableFunc.h"
 #include "XLGrids.h"
 #include "XLRange.h"
@@ -371,6 +373,14 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     w->relationshipMenuClick();
     EXPECT_TRUE(seen.back().Actions.Assign);
     EXPECT_EQ(seen.back().Reference, QStringLiteral("~~sub/other.mb||1#C1R2"));
+
+    // Formulas and linked edits of the window find other bases from the same folder.
+    writeLinkBase(path("sub/plain.mb"), 1);
+    TWindowCellHost host(*w);
+    EXPECT_EQ(WriteLinkedValue(&host, "sub/plain.mb", "0", 2, 3, "written"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(ReadLinkedValue(&host, "sub/plain.mb", "0", 2, 3), "written");
+    EXPECT_EQ(ReadLinkedValue(nullptr, "sub/plain.mb", "0", 2, 3), "") << "from the other folder";
+    EXPECT_EQ(BaseFolder, elsewhere.path() + QLatin1Char('/'));
 
     // OK with no reference says so and changes nothing.
     answers.push_back({ "C1R2", "", { true, false, false, false }, TLinkAdvance::ByCell });
