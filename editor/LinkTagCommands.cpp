@@ -193,6 +193,8 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
         target->ShowStartPage(false);
     }
 
+    // Switching tables stores the table left, which is no change of the document.
+    const bool wasModified = target->FModified;
     int table = -1;
     if (!ref->Table.empty()) {
         table = TWindowCellHost(*target).FindTabIndex(ref->Table);
@@ -205,8 +207,6 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
                 return;
         }
     }
-    const bool wasModified = target->FModified;
-
     int atCol = ref->Col;
     int atRow = ref->Row;
     if (IsTagReference(atCol, atRow) && !findLinkTag(*target, table, ref->Col, atCol, atRow))

@@ -518,6 +518,19 @@ TEST_F(LinkTagCommands, WithoutAFreeWindowSlotTheLinkedBaseReplacesNoDocument)
 
 // ---- Tags and hints ----
 
+TEST_F(LinkTagCommands, TheCommandsAreWorkingMenuItems)
+{
+    TFormEditBase1* w = startMain();
+    for (const char* name : { "relationshipMenu", "NewTagMenu", "DelTagMenu", "HintMenu", "OpenSvyazMenu" }) {
+        SCOPED_TRACE(name);
+        QAction* item = w->Action(QString::fromLatin1(name));
+        ASSERT_NE(item, nullptr);
+        EXPECT_TRUE(item->isEnabled());
+        EXPECT_FALSE(w->IsLaterItem(item));
+    }
+    EXPECT_EQ(w->Action(QStringLiteral("HintMenu"))->shortcut(), QKeySequence(QStringLiteral("F6")));
+}
+
 TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTheCurrentCells)
 {
     writeLinkBase(path("a.mb"), 1);
