@@ -97,7 +97,8 @@ const std::vector<MenuItemDef>& MainMenuItems()
 
         later("InsertMenu", "PictMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Рисунок..."), "F5"),
         later("InsertMenu", "HyperLinkMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Гиперссылка"), "F4"),
-        later("InsertMenu", "HintMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Подсказка"), "F6"),
+        { "InsertMenu", "HintMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Подсказка"), "F6", C, Works,
+            RUN(HintMenuClick) },
 
         later("FormatMainMenu", "FormatMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Ячейка"), "Ctrl+1"),
         { "FormatMainMenu", "ListMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Таблица"), nullptr, M, Works,
@@ -132,9 +133,12 @@ const std::vector<MenuItemDef>& MainMenuItems()
         sep("DataMenu", "N15"),
         later("DataMenu", "FormulaMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Формула/скрипт"), nullptr, M),
         sep("DataMenu", "N17"),
-        later("DataMenu", "relationshipMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Связать ячейки")),
-        later("DataMenu", "NewTagMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Установить тег ячейки")),
-        later("DataMenu", "DelTagMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Удалить тег")),
+        { "DataMenu", "relationshipMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Связать ячейки"), nullptr, C, Works,
+            RUN(relationshipMenuClick) },
+        { "DataMenu", "NewTagMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Установить тег ячейки"), nullptr, C, Works,
+            RUN(NewTagMenuClick) },
+        { "DataMenu", "DelTagMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Удалить тег"), nullptr, C, Works,
+            RUN(DelTagMenuClick) },
         sep("DataMenu", "N18"),
         { "DataMenu", "NewSchetMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Обновить связи/Пересчитать таблицу"), "F9",
             C, Works, RUN(NewSchetMenuClick) },
@@ -307,7 +311,8 @@ const std::vector<MenuItemDef>& PopupMenuItems()
         sep("SelectionMenu", "N42"),
         later("SelectionMenu", "PictPopup", QT_TRANSLATE_NOOP("TFormEditBase1", "Вставить рисунок")),
         later("SelectionMenu", "TransPictPopup", QT_TRANSLATE_NOOP("TFormEditBase1", "Прозрачный рисунок")),
-        later("SelectionMenu", "OpenSvyazMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Открыть связанную")),
+        { "SelectionMenu", "OpenSvyazMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Открыть связанную"), nullptr, C,
+            Works, RUN(OpenSvyazMenuClick) },
     };
     return items;
 }

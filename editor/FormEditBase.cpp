@@ -72,6 +72,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpCellFilling();
     SetUpReload();
     SetUpFormulas();
+    SetUpLinkCommands();
     XLSheet1->OnModified = [this](QObject*) { XLSheet1Modified(); };
 
     ReadSettings();

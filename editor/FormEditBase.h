@@ -136,6 +136,23 @@ public:
     // The option items that the sheet follows: new cells count as filled, print grid lines.
     void ApplyOptionsToSheet();
 
+    // ---- Cell links and tags (LinkTagCommands.cpp) ----
+    // The links dialog: links the current column of every selected row to the cell typed,
+    // the reference advancing row by row; "Присвоить значение" also sets formula and text.
+    void relationshipMenuClick();
+    // The sheet's double click: a link of kind 1, 4 or 5 opens the cell it names, in this
+    // window, or for another base in a new window.
+    void XLSheet1CellDblClick(int col, int row);
+    // The same for the current cell (the grid's popup menu).
+    void OpenSvyazMenuClick();
+    // "Tag:" and a number above 1 as the hint of every selected cell.
+    void NewTagMenuClick();
+    // Removes the hint of every selected cell.
+    void DelTagMenuClick();
+    // F6: the hint of every selected cell, unless the current cell carries a tag.
+    void HintMenuClick();
+    void SetUpLinkCommands();
+
     // ---- Settings (EditorSettings.cpp) ----
     void ReadSettings();
     void WriteSettings();
