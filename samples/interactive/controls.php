@@ -1,8 +1,9 @@
 <?
-// A window of the further controls: a tool bar, a radio group beside a splitter, a track bar
-// that drives a progress bar, an up-down with its edit, shapes, a month calendar, bitmap and
-// speed buttons, a hot key, a scroll box, a page scroller, a rich edit and a colour dialog. Run it with
-// "Nerit run samples/interactive/controls.php"; it ends when its window is closed
+// A window of the further controls: a tool bar that draws its own band, a radio group beside a
+// splitter, a track bar that drives a progress bar, an up-down with its edit, shapes, a month
+// calendar, bitmap and speed buttons, a hot key, a scroll box, a page scroller, a rich edit and a
+// colour dialog. Run it with "Nerit run samples/interactive/controls.php"; it ends when its
+// window is closed
 // (it waits for a user, so the unattended run of the samples leaves this folder out).
 
 function say($text) { setprop('Status', 'Caption', $text); }
@@ -37,6 +38,14 @@ foreach (['New', 'Open', 'Sep1', 'Left', 'Right'] as $n) {
 setprop('Sep1', 'Style', 'tbsDivider');
 foreach (['Left', 'Right'] as $n) { setprop($n, 'Style', 'tbsCheck'); setprop($n, 'Grouped', true); }
 setprop('Left', 'Down', true);
+// The bar draws its own band under its buttons, with a slice of a pie at its right end.
+function toolsdraw($sender, $left, $top, $right, $bottom) {
+    setprop2($sender, ['Canvas', 'Brush'], 'Color', 16115410);
+    callfunc2($sender, ['Canvas'], 'fillrect', [$left, $top, $right, $bottom]);
+    setprop2($sender, ['Canvas', 'Brush'], 'Color', 33023);
+    callfunc2($sender, ['Canvas'], 'pie', [$right - 30, $top + 3, $right - 6, $bottom - 3, $right, $top, $right, $bottom]);
+}
+setevent('Tools', 'OnCustomDraw', 'toolsdraw');
 
 createobj('TLabel', 'Status', 'Demo');
 setprop('Status', 'Align', 'alBottom'); setprop('Status', 'Height', 20);
