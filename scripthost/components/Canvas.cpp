@@ -119,6 +119,10 @@ QPainter* TCanvasObject::surfacePainter()
         if (f == QImage::Format_Indexed8 || f == QImage::Format_Mono || f == QImage::Format_MonoLSB)
             *m_image = m_image->convertToFormat(m_image->hasAlphaChannel() ? QImage::Format_ARGB32 : QImage::Format_RGB32);
         m_imagePainter = std::make_unique<QPainter>(m_image);
+        if (!m_imagePainter->isActive()) {
+            m_imagePainter.reset();
+            return nullptr;
+        }
     }
     return m_imagePainter.get();
 }
