@@ -5,6 +5,7 @@
 #include "Bitmaps.h"
 #include "Canvas.h"
 #include "Component.h"
+#include "ExtControls.h"
 
 #include <QWidget>
 
@@ -176,6 +177,8 @@ ObjectRef GetObjectProp(const ObjectRef& object, std::string_view name)
 {
     // The canvas of a control or a bitmap is public, not published; chains reach it for drawing.
     if (SameAsciiName(name, "Canvas") && !findPropInfo(object, name)) {
+        if (auto* image = object.as<TImage>())
+            return ObjectRef(&image->canvas());
         if (auto* control = qobject_cast<QWidget*>(object.qobject()))
             return ObjectRef(&controlCanvas(control));
         if (auto* bitmap = object.as<TBitmap>())

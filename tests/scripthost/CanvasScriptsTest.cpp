@@ -3,6 +3,8 @@
 #include "Bitmaps.h"
 #include "BridgeScripts.h"
 #include "Canvas.h"
+#include "ExtControls.h"
+#include "Graphics.h"
 #include "HostTest.h"
 #include "ObjectLookup.h"
 
@@ -181,6 +183,24 @@ TEST_F(CanvasScripts, AnIndexedBitmapIsDrawnIn)
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->image().pixelColor(5, 5), kRed);
     EXPECT_EQ(bitmap->image().pixelColor(15, 15), kWhite);
+}
+
+TEST_F(CanvasScripts, AnImageControlDrawsIntoItsPicture)
+{
+    const std::string out = run(bridgetest::kPrint
+        + "createobj('TForm', 'F1', ''); createobj('TImage', 'Img', 'F1'); setprop('Img', 'Width', 40);"
+          " setprop('Img', 'Height', 30); setprop2('Img', ['Canvas', 'Brush'], 'Color', 255);"
+          " e(callfunc2('Img', ['Canvas'], 'fillrect', [0, 0, 10, 10]), callfunc2('Img', ['Canvas'], 'handleallocated', []));");
+    EXPECT_EQ(out, "[,0,0,10,10];[True];");
+    auto* image = ql::FindScriptObject("Img", true).as<ql::comp::TImage>();
+    ASSERT_TRUE(image);
+    // An empty picture became a white image of the control's size, then took the drawing.
+    const QImage drawn = image->picture().image();
+    ASSERT_EQ(drawn.size(), QSize(40, 30));
+    EXPECT_EQ(drawn.pixelColor(5, 5), kRed);
+    EXPECT_EQ(drawn.pixelColor(20, 20), kWhite);
+    // The control shows it.
+    EXPECT_EQ(image->grab().toImage().pixelColor(5, 5), kRed);
 }
 
 TEST_F(CanvasScripts, TheSurfaceAndTheLockCount)
