@@ -11,7 +11,6 @@ const Family& findDialogFamily();
 const Family& imageListFamily();
 const Family& bitmapFamily();
 const Family& iconFamily();
-const Family& canvasFamily();
 const Family& animateFamily();
 const Family& richEditFamily();
 const Family& printPreviewFamily();

@@ -1,11 +1,10 @@
-// The methods of image lists, bitmaps, icons and canvases. Images cross as the names of the
+// The methods of image lists, bitmaps and icons. Images cross as the names of the
 // bitmaps and icons that hold them; handles, clipboard formats and Windows resources have nothing
 // behind them here: the resource loaders do nothing, and handle or clipboard transfers are
 // refused.
 #include "ClassFamilies.h"
 
 #include "Bitmaps.h"
-#include "Canvas.h"
 #include "ImageLists.h"
 #include "MethodDispatch.h"
 
@@ -215,81 +214,6 @@ const Family& iconFamily()
         { "loadfromclipboardformat", refused },
         { "releasehandle", on<I>([](I&, Args&) {}) },
         { "savetoclipboardformat", refused },
-    };
-    return table;
-}
-
-} // namespace ql::dispatch
-
-namespace ql::dispatch {
-
-namespace {
-
-// A drawing method of the canvas: its arguments are read ('i' an integer, 't' a text, 'o' an
-// object, '*' the points of a polygon), then the drawing is dropped, since the canvas has no
-// surface: the call ends without a result.
-Method dropped(std::string kinds)
-{
-    return on<comp::TCanvas>([kinds](comp::TCanvas&, Args& a) -> ScriptValue {
-        for (size_t i = 0; i < kinds.size(); ++i) {
-            switch (kinds[i]) {
-            case 'i':
-                argInt(a, i + 1);
-                break;
-            case 't':
-                argText(a, i + 1);
-                break;
-            case 'o':
-                argObject(a, i + 1);
-                break;
-            default:
-                PointsFromArray(a);
-            }
-        }
-        throw ArgumentError("Canvas does not allow drawing");
-    });
-}
-
-} // namespace
-
-const Family& canvasFamily()
-{
-    using C = comp::TCanvas;
-    static const Family table = {
-        { "arc", dropped("iiiiiiii") },
-        { "chord", dropped("iiiiiiii") },
-        { "pie", dropped("iiiiiiii") },
-        { "brushcopy", dropped("iiiioiiiii") },
-        { "copyrect", dropped("iiiioiiii") },
-        { "draw", dropped("iio") },
-        { "drawfocusrect", dropped("iiii") },
-        { "fillrect", dropped("iiii") },
-        { "framerect", dropped("iiii") },
-        { "ellipse", dropped("iiii") },
-        { "rectangle", dropped("iiii") },
-        { "roundrect", dropped("iiiiii") },
-        { "floodfill", dropped("iiii") },
-        { "handleallocated", on<C>([](C& c, Args&) { return ScriptValue::boolean(c.handleAllocated()); }) },
-        { "lineto", dropped("ii") },
-        { "moveto", dropped("ii") },
-        { "lock", on<C>([](C& c, Args&) { c.lock(); }) },
-        { "unlock", on<C>([](C& c, Args&) { c.unlock(); }) },
-        { "trylock", on<C>([](C& c, Args&) { return ScriptValue::boolean(c.tryLock()); }) },
-        { "polygon", dropped("*") },
-        { "polyline", dropped("*") },
-        { "polybezier", dropped("*") },
-        { "polybezierto", dropped("*") },
-        { "refresh", on<C>([](C&, Args&) {}) },
-        { "stretchdraw", dropped("iiiio") },
-        // The size as "width,height", as points and rectangles are given.
-        { "textextent", on<C>([](C& c, Args& a) {
-             const QSize size = c.textExtent(argText(a, 1));
-             return ScriptValue::text(std::to_string(size.width()) + "," + std::to_string(size.height()));
-         }) },
-        { "textheight", on<C>([](C& c, Args& a) { return ScriptValue::integer(c.textExtent(argText(a, 1)).height()); }) },
-        { "textwidth", on<C>([](C& c, Args& a) { return ScriptValue::integer(c.textExtent(argText(a, 1)).width()); }) },
-        { "textout", dropped("iit") },
-        { "textrect", dropped("iiiiiit") },
     };
     return table;
 }

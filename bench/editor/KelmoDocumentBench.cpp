@@ -3,6 +3,7 @@
 // (open to the first painted grid, and Save), and the ratios between them.
 //
 //   kelmo_document_bench [RUNS]     (QT_QPA_PLATFORM=offscreen unless a display is set)
+#include "KelmoBenchStart.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 
@@ -15,7 +16,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +24,7 @@
 
 using namespace ql;
 using namespace ql::kelmo;
+using ql::bench::msSince;
 
 namespace {
 
@@ -50,11 +51,6 @@ void writeLargeBase(const QString& file)
     }
 }
 
-double msSince(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -79,15 +75,10 @@ protected:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::KelmoBenchStart start(argc, argv);
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
-    QTemporaryDir dir;
-    setProgramFolderOverride(dir.path());
-    SetProgramNameOverride(QStringLiteral("Kelmo"));
-    const QString file = dir.path() + QStringLiteral("/large.mb");
-    const QString copy = dir.path() + QStringLiteral("/copy.mb");
+    const QString file = start.file("large.mb");
+    const QString copy = start.file("copy.mb");
     writeLargeBase(file);
     std::printf("base: %d rows x %d columns, %lld bytes\n", kRows, kCols, static_cast<long long>(FileSizeOf(file)));
 

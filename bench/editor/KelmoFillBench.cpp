@@ -5,6 +5,7 @@
 //
 //   kelmo_fill_bench [ROWS [COLS]]   (default 100,000 x 10; QT_QPA_PLATFORM=offscreen unless a
 //                                      display is set)
+#include "KelmoBenchStart.h"
 #include "BackgroundFiller.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
@@ -18,7 +19,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 
 using namespace ql;
 using namespace ql::kelmo;
+using ql::bench::msSince;
 
 namespace {
 
@@ -66,11 +67,6 @@ double monotonicSeconds()
     return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
 }
 
-double msSince(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 class FirstPaint : public QObject {
 public:
     bool seen = false;
@@ -88,15 +84,10 @@ protected:
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::KelmoBenchStart start(argc, argv);
     const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
     const int cols = argc > 2 ? std::max(1, std::atoi(argv[2])) : 10;
-    QTemporaryDir dir;
-    setProgramFolderOverride(dir.path());
-    SetProgramNameOverride(QStringLiteral("Kelmo"));
-    const QString file = dir.path() + QStringLiteral("/large.mb");
+    const QString file = start.file("large.mb");
     if (!writeBase(file, rows, cols))
         return 1;
     std::printf("base: %d rows x %d columns (%lld cells)\n", rows, cols, static_cast<long long>(rows) * cols);

@@ -3,6 +3,7 @@
 // bare engine runs and of formula preprocessing alone, so the share of each is visible.
 //
 //   kelmo_recalc_bench [ROWS]   (default 100,000; target: the whole F9 under 2.5 s)
+#include "KelmoBenchStart.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "FormulaScript.h"
@@ -20,7 +21,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -29,6 +29,7 @@
 
 using namespace ql;
 using namespace ql::kelmo;
+using ql::bench::msSince;
 
 namespace {
 
@@ -54,23 +55,13 @@ bool writeBase(const QString& file, int rows)
     return SaveBase(file, base, false);
 }
 
-double msSince(const QElapsedTimer& timer)
-{
-    return double(timer.nsecsElapsed()) / 1e6;
-}
-
 } // namespace
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
+    bench::KelmoBenchStart start(argc, argv);
     const int rows = argc > 1 ? std::max(1, std::atoi(argv[1])) : 100000;
-    QTemporaryDir dir;
-    setProgramFolderOverride(dir.path());
-    SetProgramNameOverride(QStringLiteral("Kelmo"));
-    const QString file = dir.path() + QStringLiteral("/recalc.mb");
+    const QString file = start.file("recalc.mb");
     if (!writeBase(file, rows))
         return 1;
     // The bench's own base: its formulas run without the question.

@@ -1,9 +1,10 @@
 <?
-// A window of the further controls: a tool bar, a radio group beside a splitter, a track bar
-// that drives a progress bar, an up-down with its edit, shapes, a month calendar, bitmap and
-// speed buttons, a hot key, a scroll box, a page scroller, a rich edit and a colour dialog. Run it with
-// "Nerit run samples/interactive/controls.php"; it ends when its window is closed
-// (it waits for a user, so the unattended run of the samples leaves this folder out).
+// A window of the further controls: a tool bar that draws its own band, a radio group beside a
+// splitter, a track bar that drives a progress bar, an up-down with its edit, shapes, a month
+// calendar, bitmap and speed buttons, a hot key, a scroll box, a page scroller, a rich edit and a
+// colour dialog, and an image drawn through its canvas. Run it with "Nerit run
+// samples/interactive/controls.php"; it ends when its window is closed (it waits for a user, so
+// the unattended run of the samples leaves this folder out).
 
 function say($text) { setprop('Status', 'Caption', $text); }
 
@@ -37,6 +38,14 @@ foreach (['New', 'Open', 'Sep1', 'Left', 'Right'] as $n) {
 setprop('Sep1', 'Style', 'tbsDivider');
 foreach (['Left', 'Right'] as $n) { setprop($n, 'Style', 'tbsCheck'); setprop($n, 'Grouped', true); }
 setprop('Left', 'Down', true);
+// The bar draws its own band under its buttons, with a slice of a pie at its right end.
+function toolsdraw($sender, $left, $top, $right, $bottom) {
+    setprop2($sender, ['Canvas', 'Brush'], 'Color', 16115410);
+    callfunc2($sender, ['Canvas'], 'fillrect', [$left, $top, $right, $bottom]);
+    setprop2($sender, ['Canvas', 'Brush'], 'Color', 33023);
+    callfunc2($sender, ['Canvas'], 'pie', [$right - 30, $top + 3, $right - 6, $bottom - 3, $right, $top, $right, $bottom]);
+}
+setevent('Tools', 'OnCustomDraw', 'toolsdraw');
 
 createobj('TLabel', 'Status', 'Demo');
 setprop('Status', 'Align', 'alBottom'); setprop('Status', 'Height', 20);
@@ -140,6 +149,18 @@ createobj('TBitBtn', 'PickColour', 'Main');
 setprop('PickColour', 'Left', 360); setprop('PickColour', 'Top', 25); setprop('PickColour', 'Width', 90);
 setprop('PickColour', 'Caption', 'Colour...');
 setevent('PickColour', 'OnClick', 'pickcolour');
+
+// An image drawn through its canvas: three slices of a pie, a curve and a caption.
+createobj('TImage', 'Chart', 'Main');
+setprop('Chart', 'Left', 10); setprop('Chart', 'Top', 375); setprop('Chart', 'Width', 510); setprop('Chart', 'Height', 100);
+function chartbrush($colour) { setprop2('Chart', ['Canvas', 'Brush'], 'Color', $colour); }
+chartbrush(255); callfunc2('Chart', ['Canvas'], 'pie', [10, 5, 100, 95, 100, 50, 55, 5]);
+chartbrush(65280); callfunc2('Chart', ['Canvas'], 'pie', [10, 5, 100, 95, 55, 5, 10, 70]);
+chartbrush(16711680); callfunc2('Chart', ['Canvas'], 'pie', [10, 5, 100, 95, 10, 70, 100, 50]);
+setprop2('Chart', ['Canvas', 'Pen'], 'Width', 2);
+callfunc2('Chart', ['Canvas'], 'polybezier', [120, 80, 200, -20, 280, 140, 360, 40, 420, -10, 460, 90, 500, 50]);
+setprop2('Chart', ['Canvas', 'Brush'], 'Style', 'bsClear');
+callfunc2('Chart', ['Canvas'], 'textout', [120, 5, 'Drawn through the canvas: pie slices and a curve']);
 
 say('Drag the splitter, move the track bar, click the arrows.');
 setprop('Demo', 'Visible', true);

@@ -1,5 +1,6 @@
 #include "Bitmaps.h"
 
+#include "Canvas.h"
 #include "ClassInfo.h"
 #include "Graphics.h"
 
@@ -56,6 +57,19 @@ bool TGraphic::saveToFile(const QString& fileName, QString* why) const
     if (why)
         *why = writer.errorString();
     return false;
+}
+
+TBitmap::TBitmap() = default;
+
+TBitmap::~TBitmap() = default;
+
+TCanvasObject& TBitmap::canvas()
+{
+    if (!m_canvas) {
+        m_canvas = std::make_unique<TCanvasObject>();
+        m_canvas->attachImage(&imageForDrawing(), [this] { changed(); });
+    }
+    return *m_canvas;
 }
 
 const ClassInfo& TBitmap::scriptClass() const

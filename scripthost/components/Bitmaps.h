@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace ql::comp {
 
@@ -28,20 +29,36 @@ public:
 
 protected:
     virtual const char* defaultFormat() const = 0;
+    // The image itself, for a canvas that draws into it; changed() after drawing.
+    QImage& imageForDrawing() { return m_image; }
+    void changed()
+    {
+        if (OnChange)
+            OnChange();
+    }
 
 private:
     QImage m_image;
 };
 
+class TCanvasObject;
+
 class TBitmap : public TGraphic {
 public:
+    TBitmap();
+    ~TBitmap() override;
     const ClassInfo& scriptClass() const override;
+    // The canvas that draws into the image (public, not published: chains reach it).
+    TCanvasObject& canvas();
     // Makes the pixels of one colour transparent (the bitmap's mask); clDefault takes the
     // colour of the bottom-left pixel, as the platform does.
     void mask(int32_t transparentColor);
 
 protected:
     const char* defaultFormat() const override { return "bmp"; }
+
+private:
+    std::unique_ptr<TCanvasObject> m_canvas;
 };
 
 class TIcon : public TGraphic {

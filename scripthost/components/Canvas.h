@@ -1,16 +1,20 @@
 #pragma once
-// The drawing surface of owner-drawn controls: a canvas with its brush, pen and font that draws
-// through the painter of the paint in progress. Between paints (and for a canvas made on its
-// own) it has no surface and drawing is dropped, while measuring still works with its font.
+// The drawing surface of owner-drawn controls and bitmaps: a canvas with its brush, pen and font
+// that draws through the painter of the paint in progress, or into the image it is attached to
+// (a bitmap's). A control's canvas between paints, and a canvas made on its own, have no
+// surface: drawing is dropped, while measuring still works with the font.
 #include "BrushPen.h"
 #include "Graphics.h"
 #include "ObjectRef.h"
 
+#include <QImage>
 #include <QPoint>
 #include <QRect>
 #include <QSize>
 #include <QString>
 
+#include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -20,6 +24,8 @@ namespace ql::comp {
 
 class TCanvasObject : public TPersistent {
 public:
+    TCanvasObject();
+    ~TCanvasObject() override;
     const ClassInfo& scriptClass() const override;
 
     TBrushObject& brush() { return m_brush; }
@@ -30,7 +36,12 @@ public:
     // Draws through painter until unbound; the painter's state is the caller's again after.
     void bind(QPainter* painter);
     void unbind();
-    bool hasSurface() const { return m_painter != nullptr; }
+    // Draws into image, call by call, while no paint is bound; changed runs after every drawing.
+    void attachImage(QImage* image, std::function<void()> changed);
+    bool hasSurface() const { return m_painter || (m_image && !m_image->isNull()); }
+    // The pixels drawn so far, for copying and filling from: only an attached image has them
+    // (a paint's device is not read back); null otherwise.
+    QImage pixels() const;
 
     void fillRect(const QRect& r);
     void frameRect(const QRect& r);
@@ -42,6 +53,25 @@ public:
     void lineTo(QPoint p);
     void polygon(const std::vector<QPoint>& points);
     void polyline(const std::vector<QPoint>& points);
+    // Parts of the ellipse in r, counter-clockwise from the ray towards start to the ray towards
+    // end: the curve, the curve closed by its chord, the slice closed at the centre.
+    void arc(const QRect& r, QPoint start, QPoint end);
+    void chord(const QRect& r, QPoint start, QPoint end);
+    void pie(const QRect& r, QPoint start, QPoint end);
+    // Cubic curves: a start point and three points a curve; the "to" form starts at the pen
+    // position and leaves the pen at the last end point. Points left over draw nothing.
+    void polyBezier(const std::vector<QPoint>& points);
+    void polyBezierTo(const std::vector<QPoint>& points);
+    void draw(QPoint at, const QImage& image);
+    void stretchDraw(const QRect& r, const QImage& image);
+    // Part src of source stretched into dest, combined as CopyMode says.
+    void copyRect(const QRect& dest, const QImage& source, const QRect& src);
+    // Part src of bitmap stretched into dest, its pixels of colour showing the brush instead.
+    void brushCopy(const QRect& dest, const QImage& bitmap, const QRect& src, int32_t colour);
+    enum class FillStyle { Surface, Border };
+    // Fills with the brush from at: the touching pixels of colour (Surface), or every touching
+    // pixel up to a border of colour (Border). Needs pixels to read: an attached image.
+    void floodFill(QPoint at, int32_t colour, FillStyle style);
     void textOut(QPoint p, const QString& text);
     // The text at p, clipped to the rectangle.
     void textRect(const QRect& r, QPoint p, const QString& text);
@@ -58,14 +88,23 @@ public:
     bool tryLock();
     int lockCount() const { return m_locks; }
 
+    // Ends the drawing into an attached image and tells its owner.
+    void finishDrawing();
+
 private:
     // The painter set up with the pen and brush (either may be none); nullptr without a surface.
     QPainter* prepared(bool withPen, bool withBrush);
+    QPainter* surfacePainter();
+    enum class ArcPart { Arc, Chord, Pie };
+    void drawArcPart(ArcPart part, const QRect& r, QPoint start, QPoint end);
 
     TBrushObject m_brush;
     TPenObject m_pen;
     TFontObject m_font;
     QPainter* m_painter = nullptr;
+    QImage* m_image = nullptr;
+    std::function<void()> m_imageChanged;
+    std::unique_ptr<QPainter> m_imagePainter;
     QPoint m_penPos;
     int m_locks = 0;
 };

@@ -1,5 +1,6 @@
 #include "ExtControls.h"
 
+#include "Canvas.h"
 #include "Controls.h"
 #include "Graphics.h"
 #include "PropAccess.h"
@@ -104,6 +105,16 @@ TImage::~TImage()
 TPicture& TImage::picture()
 {
     return *m_picture;
+}
+
+TCanvasObject& TImage::canvas()
+{
+    if (m_picture->image().isNull() && width() > 0 && height() > 0) {
+        QImage blank(size(), QImage::Format_RGB32);
+        blank.fill(Qt::white);
+        m_picture->setImage(blank);
+    }
+    return m_picture->canvas();
 }
 
 void TImage::pictureChanged()

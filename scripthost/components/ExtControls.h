@@ -6,6 +6,7 @@
 
 namespace ql::comp {
 
+class TCanvasObject;
 class TPicture;
 
 class TPanel : public QFrame {
@@ -32,6 +33,9 @@ public:
     ~TImage() override;
 
     TPicture& picture();
+    // Draws into the picture; an empty picture first becomes a white image of the control's
+    // size, as the platform gives it a bitmap to draw on.
+    TCanvasObject& canvas();
     bool center = false;
     bool stretch = false;
     bool proportional = false;

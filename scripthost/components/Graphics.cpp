@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "Bitmaps.h"
+#include "Canvas.h"
 #include "PersistentEvents.h"
 
 #include <QFile>
@@ -108,6 +109,22 @@ bool TPicture::Assign(const ObjectRef& source)
         return false;
     setImage(other->m_image);
     return true;
+}
+
+TPicture::TPicture() = default;
+
+TPicture::~TPicture() = default;
+
+TCanvasObject& TPicture::canvas()
+{
+    if (!m_canvas) {
+        m_canvas = std::make_unique<TCanvasObject>();
+        m_canvas->attachImage(&m_image, [this] {
+            if (OnChange)
+                OnChange();
+        });
+    }
+    return *m_canvas;
 }
 
 void TPicture::setImage(const QImage& image)

@@ -10,6 +10,7 @@
 #include <QImage>
 
 #include <functional>
+#include <memory>
 
 class QWidget;
 
@@ -49,10 +50,16 @@ public:
     std::function<void()> OnChange;
 };
 
+class TCanvasObject;
+
 // A picture: an image that the image control shows; empty until something is loaded.
 class TPicture : public TPersistent {
 public:
+    TPicture();
+    ~TPicture() override;
     const ClassInfo& scriptClass() const override;
+    // The canvas that draws into the image (the image control's canvas).
+    TCanvasObject& canvas();
     bool Assign(const ObjectRef& source) override;
 
     const QImage& image() const { return m_image; }
@@ -69,6 +76,7 @@ public:
 
 private:
     QImage m_image;
+    std::unique_ptr<TCanvasObject> m_canvas;
 };
 
 // Colours: TColor to what Qt paints (system colours through the palette, clNone transparent).

@@ -2,8 +2,10 @@
 
 #include "AnsiText.h"
 #include "AsciiNames.h"
+#include "Bitmaps.h"
 #include "Canvas.h"
 #include "Component.h"
+#include "ExtControls.h"
 
 #include <QWidget>
 
@@ -173,10 +175,15 @@ void SetPropValue(const ObjectRef& object, std::string_view name, const ql::Vari
 
 ObjectRef GetObjectProp(const ObjectRef& object, std::string_view name)
 {
-    // A control's canvas is public, not published; chains reach it for owner drawing.
-    if (auto* control = qobject_cast<QWidget*>(object.qobject());
-        control && SameAsciiName(name, "Canvas") && !findPropInfo(object, name))
-        return ObjectRef(&controlCanvas(control));
+    // The canvas of a control or a bitmap is public, not published; chains reach it for drawing.
+    if (SameAsciiName(name, "Canvas") && !findPropInfo(object, name)) {
+        if (auto* image = object.as<TImage>())
+            return ObjectRef(&image->canvas());
+        if (auto* control = qobject_cast<QWidget*>(object.qobject()))
+            return ObjectRef(&controlCanvas(control));
+        if (auto* bitmap = object.as<TBitmap>())
+            return ObjectRef(&bitmap->canvas());
+    }
     const PropInfo& p = requireProp(object, name);
     if (p.type->kind != TypeKind::Class)
         return {};

@@ -1,5 +1,6 @@
 #include "ToolBars.h"
 
+#include "Canvas.h"
 #include "Component.h"
 #include "ComponentClasses.h"
 #include "Controls.h"
@@ -12,6 +13,7 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 
@@ -165,10 +167,20 @@ void TToolBar::setMenu(QObject* mainMenu)
 
 void TToolBar::paintEvent(QPaintEvent*)
 {
-    if (!edgeBorders)
-        return;
-    // Etched edges: a dark line with a light one inside.
     QPainter p(this);
+    // Scripts draw on the bar's canvas before its buttons, which paint themselves on top.
+    QPointer<TToolBar> alive(this);
+    {
+        const CanvasPaintScope scope(this, &p, false);
+        const std::vector<ql::Variant> bounds { ql::Variant::fromInt(0), ql::Variant::fromInt(0),
+            ql::Variant::fromInt(width()), ql::Variant::fromInt(height()) };
+        raiseEvent(this, "OnCustomDraw", bounds);
+        if (alive)
+            raiseEvent(this, "OnAdvancedCustomDraw", bounds);
+    }
+    if (!alive || !edgeBorders)
+        return;
+    // Etched edges: a dark line with a light one inside, outside what scripts draw.
     const QRect r = rect().adjusted(0, 0, -1, -1);
     const QColor dark = palette().color(QPalette::Dark), light = palette().color(QPalette::Light);
     auto edge = [&p, dark, light](QPoint a, QPoint b, QPoint inward) {
@@ -185,8 +197,6 @@ void TToolBar::paintEvent(QPaintEvent*)
         edge(r.topLeft(), r.bottomLeft(), QPoint(1, 0));
     if (edgeBorders & ebRight)
         edge(r.topRight() - QPoint(1, 0), r.bottomRight() - QPoint(1, 0), QPoint(1, 0));
-    raiseEvent(this, "OnCustomDraw", { ql::Variant::fromInt(0), ql::Variant::fromInt(0), ql::Variant::fromInt(width()),
-                                         ql::Variant::fromInt(height()) });
 }
 
 // ---- tool button ----

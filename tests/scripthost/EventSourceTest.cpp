@@ -181,6 +181,32 @@ TEST_F(EventScripts, StringGridsDrawTheirCellsAndAskForTheEditorsTextAndMask)
     EXPECT_EQ(drawnCell, QColor(Qt::blue));
 }
 
+TEST_F(EventScripts, ToolBarsDrawOnTheirCanvasBeforeTheirButtons)
+{
+    QColor drawn;
+    std::string expected;
+    const std::string out = runWithInput(bridgetest::kPrint
+        + "function bar($s, $l, $t, $r, $b) { $GLOBALS['bar'] = implode('|', func_get_args());"
+        "   setprop2($s, ['Canvas', 'Brush'], 'Color', 255); callfunc2($s, ['Canvas'], 'fillrect', [$l, $t, $r, $b]); }"
+          " function advanced(...$a) { $GLOBALS['advanced'] = implode('|', $a); }"
+          " createobj('TToolBar', 'TB', 'F1'); createobj('TToolButton', 'TB1', 'TB');"
+          " setevent('TB', 'oncustomdraw', 'bar'); setevent('TB', 'onadvancedcustomdraw', 'advanced');"
+          // Without a handler of the host's, a button's custom drawing is recorded but never called.
+          " e(setevent('TB', 'oncustomdrawbutton', 'other'), setevent('TB', 'onadvancedcustomdrawbutton', 'other'));",
+        [&] {
+            QWidget* bar = widget("TB");
+            ASSERT_TRUE(bar);
+            const QImage shot = bar->grab().toImage();
+            drawn = shot.pixelColor(bar->width() - 5, bar->height() / 2);
+            const std::string r = "0|0|" + std::to_string(bar->width()) + "|" + std::to_string(bar->height());
+            expected = "TB|" + r + "|TB|" + r + ";";
+            ASSERT_TRUE(hosttest::host().EvalInRun("show($GLOBALS['bar'], $GLOBALS['advanced']);"));
+        });
+    EXPECT_EQ(out, "true;true;" + expected + "end");
+    // The script's red under the buttons, the bar's own edges over it.
+    EXPECT_EQ(drawn, QColor(Qt::red));
+}
+
 TEST_F(EventScripts, OwnerDrawnTabsGiveTheirIndexAndRectangle)
 {
     std::string expected;
@@ -351,7 +377,7 @@ TEST_F(EventScripts, OwnerDrawnMenusMeasureAndDrawTheirItems)
         "function once($what, ...$a) { if (!isset($GLOBALS['seen'][$what])) { $GLOBALS['seen'][$what] = 1;"
         "   echo $what, ':', implode('|', $a), ';'; } }"
         " function measured(...$a) { once('measure', ...$a); } function drawn(...$a) { once('draw', ...$a); }"
-        " function advanced(...$a) { once('advanced', ...$a); }"
+          " function advanced(...$a) { once('advanced', ...$a); }"
         " createobj('TPopupMenu', 'PM', 'F1'); createobj('TMenuItem', 'MI', 'F1'); setprop('MI', 'Caption', 'First');"
         " createobj('TMenuItem', 'MJ', 'F1'); setprop('MJ', 'Caption', 'Second');"
         " callfunc2('PM', ['Items'], 'add', ['MI']); callfunc2('PM', ['Items'], 'add', ['MJ']);"
