@@ -22,6 +22,7 @@
 // average is printed with the figures, which it affects. --sheet-only stops after the sheet's
 // steps (fill, memory, store, free), for profiling them.
 #include "SheetTransfer.h"
+#include "XLPool.h"
 #include "XLSheet.h"
 
 #include <QFile>
@@ -54,11 +55,12 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Bytes the heap hands out (small blocks and mapped large ones).
+// Bytes the heap hands out (small blocks and mapped large ones), and the slabs the grid's
+// pools hand out for cells and row lists, which the heap statistics do not see.
 int64_t heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
-    return int64_t(m.uordblks) + int64_t(m.hblkhd);
+    return int64_t(m.uordblks) + int64_t(m.hblkhd) + int64_t(XLPoolBytesInUse());
 }
 
 int64_t residentBytes()
