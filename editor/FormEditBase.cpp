@@ -3,6 +3,7 @@
 #include "BackgroundFiller.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
+#include "SearchBar.h"
 #include "StartPage.h"
 
 #include "About.h"
@@ -109,7 +110,9 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpSortOption();
     Panel2->OnSearch = [this] { FindButton1Click(); };
     ConnectGrid();
+    SetUpSizesHeaderView();
     CreateHeadMenuClick();
+    AutoNumberHeader(false);
     FLinkedChanged = false;
     FDocument->WithFormatting = 1;
     FDocument->ReadOnlyLock = 0;
