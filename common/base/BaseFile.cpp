@@ -362,7 +362,23 @@ void readMarkedText(In& in, PackedText* target)
 constexpr uint64_t kFormatBeforeName = 4 + 1 + 4 + 4 + 1 + kBorderSides * 5 + 1 + 1 + 4 + 4;
 constexpr uint64_t kFormatAfterName = 4 + 1;
 
-void readFormatBlock(In& in, const Layout& layout, TGridObj* obj)
+// Exact equality, the character set included: cells that share a format read the same (the
+// hash leaves the character set out, which a stricter equality keeps sound).
+struct FormatSameBytes {
+    bool operator()(const TFormating* a, const TFormating* b) const
+    {
+        return SameFormat(*a, *b) && a->Fonts.Charset == b->Fonts.Charset;
+    }
+};
+
+// The formats a table's cells have read so far, by value. Cells whose own formats are equal
+// share one object (storage modes 1 and 2 store a format per cell), as cells referring to an
+// owner's format in mode 3 do; formats are replaced, never changed in place, so sharing changes
+// nothing a cell reads. Each format is read on the stack and an object made only for a new one:
+// a million formats made and then dropped for their equals leave the heap's pages resident.
+using ReadFormats = std::unordered_map<const TFormating*, std::shared_ptr<TFormating>, FormatHash, FormatSameBytes>;
+
+void readFormatBlock(In& in, const Layout& layout, TGridObj* obj, ReadFormats* formats)
 {
     if (!obj) {
         in.bytes(kFormatBeforeName);
@@ -370,32 +386,42 @@ void readFormatBlock(In& in, const Layout& layout, TGridObj* obj)
         in.bytes(kFormatAfterName);
         return;
     }
-    auto f = std::make_shared<TFormating>();
-    f->Color = in.i32();
-    f->VertAlign = in.u8();
+    TFormating f;
+    f.Color = in.i32();
+    f.VertAlign = in.u8();
     obj->Reserved = in.i32();
-    f->Indent = in.i32();
-    f->Frame = in.u8();
+    f.Indent = in.i32();
+    f.Frame = in.u8();
     for (int i = 0; i < kBorderSides; ++i) {
-        f->BorderStyles[size_t(i)] = in.u8();
-        f->BorderColors[size_t(i)] = in.i32();
+        f.BorderStyles[size_t(i)] = in.u8();
+        f.BorderColors[size_t(i)] = in.i32();
     }
-    f->WrapMode = in.u8();
-    f->HorzAlign = in.u8();
-    f->Fonts.Size = in.i32();
-    f->Fonts.Color = in.i32();
+    f.WrapMode = in.u8();
+    f.HorzAlign = in.u8();
+    f.Fonts.Size = in.i32();
+    f.Fonts.Color = in.i32();
     const std::string_view name = in.counted();
-    f->Fonts.Name = isMode2(layout.mode) ? trimRight(name) : name;
+    f.Fonts.Name = isMode2(layout.mode) ? trimRight(name) : name;
     uint8_t style = 0;
     for (int bit = 0; bit < 4; ++bit)
         if (in.u8() == 1)
             style |= uint8_t(1 << bit);
-    f->Fonts.Style = style;
-    f->Fonts.Charset = in.u8();
-    obj->Formating = std::move(f);
+    f.Fonts.Style = style;
+    f.Fonts.Charset = in.u8();
+    if (!formats) {
+        obj->Formating = std::make_shared<TFormating>(std::move(f));
+        return;
+    }
+    if (const auto it = formats->find(&f); it != formats->end()) {
+        obj->Formating = it->second;
+        return;
+    }
+    auto own = std::make_shared<TFormating>(std::move(f));
+    formats->emplace(own.get(), own);
+    obj->Formating = std::move(own);
 }
 
-void readCellTail(In& in, const Layout& layout, TGridObj* obj)
+void readCellTail(In& in, const Layout& layout, TGridObj* obj, ReadFormats* formats)
 {
     const uint8_t relation = in.u8();
     const uint8_t kind = in.u8();
@@ -429,10 +455,10 @@ void readCellTail(In& in, const Layout& layout, TGridObj* obj)
             return;
         }
     }
-    readFormatBlock(in, layout, obj);
+    readFormatBlock(in, layout, obj, formats);
 }
 
-void readCell(In& in, const Layout& layout, TGridObj* obj)
+void readCell(In& in, const Layout& layout, TGridObj* obj, ReadFormats* formats = nullptr)
 {
     if (isMode2(layout.mode)) {
         readFixedText(in, layout.formulaLength, obj ? &obj->Formula : nullptr);
@@ -445,7 +471,7 @@ void readCell(In& in, const Layout& layout, TGridObj* obj)
         readMarkedText(in, obj ? &obj->RelationShipDb : nullptr);
         readMarkedText(in, obj ? &obj->Hint : nullptr);
     }
-    readCellTail(in, layout, obj);
+    readCellTail(in, layout, obj, formats);
 }
 
 void writeFormatBlock(Out& out, const Layout& layout, const TFormating& f, int32_t reserved)
@@ -644,8 +670,6 @@ template <class Block> void readDataBlocks(In& in, int32_t cells, Block&& block)
     }
 }
 
-void shareEqualFormats(TCellList& list);
-
 void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
 {
     TCellListPtr& list = base.Lists[size_t(slot)];
@@ -658,11 +682,11 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
     const int32_t cells = t.CellCount;
 
     list->resize(size_t(cells));
+    ReadFormats formats;
     for (TCellEntry& entry : *list) {
         entry.Object = std::make_unique<TGridObj>();
-        readCell(in, layout, entry.Object.get());
+        readCell(in, layout, entry.Object.get(), &formats);
     }
-    shareEqualFormats(*list);
     splitCellText(*list, in.bytes(uint64_t(t.TextLength)));
     if (isMode2(layout.mode))
         for (TCellEntry& entry : *list)
@@ -671,31 +695,6 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
     readDataBlocks(in, cells, [&list](int32_t index, std::string_view data) {
         (*list)[size_t(index)].Object->SetData(data.data(), int32_t(data.size()));
     });
-}
-
-// Exact equality, the character set included: cells that share a format read the same (the
-// hash leaves the character set out, which a stricter equality keeps sound).
-struct FormatSameBytes {
-    bool operator()(const TFormating* a, const TFormating* b) const
-    {
-        return SameFormat(*a, *b) && a->Fonts.Charset == b->Fonts.Charset;
-    }
-};
-
-// Cells whose own formats are equal share one object (storage modes 1 and 2 store a format per
-// cell), as cells referring to an owner's format in mode 3 do. Formats are replaced, never
-// changed in place, so sharing changes nothing a cell reads.
-void shareEqualFormats(TCellList& list)
-{
-    std::unordered_map<const TFormating*, std::shared_ptr<TFormating>, FormatHash, FormatSameBytes> seen;
-    for (TCellEntry& entry : list) {
-        TGridObj* obj = entry.Object.get();
-        if (!obj || obj->SharedFormat >= 0 || !obj->Formating)
-            continue;
-        const auto [it, fresh] = seen.emplace(obj->Formating.get(), obj->Formating);
-        if (!fresh)
-            obj->Formating = it->second;
-    }
 }
 
 // Step 2 of saving: every cell below CellCount gets an object and a format, sharing an

@@ -7,6 +7,7 @@
 // A sheet may hold a million cells, so a cell carries only what every cell needs: what few
 // cells have (font, format, formula, link, hint, style) is kept apart.
 #include "XLCells.h"
+#include "XLPool.h"
 #include "Variant.h"
 
 #include <QPoint>
@@ -206,6 +207,9 @@ public:
     }
     // Frees a cell the way the sheet does (never delete a cell directly).
     static void Free(TXLCell* cell);
+    // A sheet makes and frees cells by the million: they come from the grid's slab pools.
+    static void* operator new(size_t bytes) { return XLPoolAllocate(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { XLPoolFree(p, bytes); }
     ~TXLCell() override;
 
     const QMetaObject* metaObject() const override { return &staticMetaObject; }

@@ -15,6 +15,7 @@
 // (16 slots, 64 bytes, per page in size class 0). A read is one comparison and two array
 // reads; a one-entry cache of the last read was measured slower than the lookup it saves, so
 // there is none.
+#include "XLPool.h"
 #include "XLStream.h"
 #include "XLTypes.h"
 
@@ -38,6 +39,10 @@ public:
     TSListBase(const TSListBase&) = delete;
     TSListBase& operator=(const TSListBase&) = delete;
     virtual ~TSListBase() = default;
+
+    // Every row of a sheet has a list per layer: they come from the grid's slab pools.
+    static void* operator new(size_t bytes) { return XLPoolAllocate(bytes); }
+    static void operator delete(void* p, size_t bytes) noexcept { XLPoolFree(p, bytes); }
 
     // Logical count kept for the owner (columns, rows, ...); the list never uses it.
     int Count() const { return m_count; }

@@ -18,10 +18,12 @@
 // Each step is run --runs times (default 5) on a fresh sheet; the median, the lowest and the
 // highest time are printed, with the ratio to the same work done plainly: the cells' texts and
 // format references copied into a std::vector (fill), that vector's bytes (memory), the texts
-// copied back into the cell list (store) and the vector freed (free). The machine's load
+// copied back into the cell list (store) and the vector emptied (free); the vector keeps its
+// memory between runs, as the heap and the grid's pools keep a freed sheet's. The machine's load
 // average is printed with the figures, which it affects. --sheet-only stops after the sheet's
 // steps (fill, memory, store, free), for profiling them.
 #include "SheetTransfer.h"
+#include "XLPool.h"
 #include "XLSheet.h"
 
 #include <QFile>
@@ -54,11 +56,12 @@ double secondsSince(Clock::time_point start)
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// Bytes the heap hands out (small blocks and mapped large ones).
+// Bytes the heap hands out (small blocks and mapped large ones), and the slabs the grid's
+// pools hand out for cells and row lists, which the heap statistics do not see.
 int64_t heapInUse()
 {
     const struct mallinfo2 m = mallinfo2();
-    return int64_t(m.uordblks) + int64_t(m.hblkhd);
+    return int64_t(m.uordblks) + int64_t(m.hblkhd) + int64_t(XLPoolBytesInUse());
 }
 
 int64_t residentBytes()
@@ -403,26 +406,29 @@ int main(int argc, char** argv)
         GetCellObjAt(base.Lists[0], i);
 
     Series fill, store, release, plainFill, plainStore, plainRelease, heap, resident, plainHeap;
+    std::vector<PlainCell> plain(static_cast<size_t>(kCells));
+    plain.clear();
+    std::vector<AnsiString> texts(static_cast<size_t>(kCells));
     for (int run = 0; run < runs; ++run) {
-        // Plainly: the same values into a vector, back into the list's texts, freed.
+        // Plainly: the same values into a vector, back into the list's texts, emptied. The vector
+        // keeps its memory from run to run, as the heap and the grid's pools keep the sheet's:
+        // pages mapped anew cost a fault each, which on some machines outweighs the work.
         {
-            const int64_t heap0 = heapInUse();
             auto start = Clock::now();
-            auto* plain = new std::vector<PlainCell>(size_t(kCells));
+            plain.resize(size_t(kCells));
             const TCellList& list = *base.Lists[0];
             for (size_t i = 0; i < list.size(); ++i) {
                 const TGridObj* o = list[i].Object.get();
-                (*plain)[i] = PlainCell { LFToCRLF(list[i].Text), o->CellKind, o->Formating.get() };
+                plain[i] = PlainCell { LFToCRLF(list[i].Text), o->CellKind, o->Formating.get() };
             }
             plainFill.values.push_back(secondsSince(start));
-            plainHeap.values.push_back(double(heapInUse() - heap0));
-            std::vector<AnsiString> texts(static_cast<size_t>(kCells));
+            plainHeap.values.push_back(double(plain.capacity() * sizeof(PlainCell)));
             start = Clock::now();
             for (size_t i = 0; i < texts.size(); ++i)
-                texts[i] = RemoveCR((*plain)[i].text);
+                texts[i] = RemoveCR(plain[i].text);
             plainStore.values.push_back(secondsSince(start));
             start = Clock::now();
-            delete plain;
+            plain.clear();
             plainRelease.values.push_back(secondsSince(start));
         }
 
