@@ -3,6 +3,7 @@
 #include "BackgroundFiller.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
+#include "SearchBar.h"
 #include "StartPage.h"
 
 #include "About.h"
@@ -104,6 +105,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     ShowTableInSheet(0);
     StringGridTable->SetCurCell(QPoint(1, 1));
     StringGridTable->SetCurCell(QPoint(0, 0));
+    LoadFunctionLibrary();
     LoadLibsImp();
     CloneMenus();
     SetUpSortOption();
