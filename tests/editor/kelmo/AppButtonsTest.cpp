@@ -7,7 +7,10 @@
 #include "FunctionLibraryEntries.h"
 #include "FunctionLibraryFile.h"
 #include "ObjectLookup.h"
+#include "ScriptEditorPrompts.h"
+#include "ScriptEditorWindow.h"
 #include "ScriptForm.h"
+#include "ScriptMemo.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
 
@@ -361,6 +364,38 @@ TEST_F(AppButtons, TheMenuCommandShowsTheDialogModally)
     });
     command->trigger();
     EXPECT_EQ(listed, QStringList({ QStringLiteral("Report;Print"), QStringLiteral("sum"), QStringLiteral("Solo") }));
+}
+
+// The script editor opened from the window: formulas its scripts wrote into the grid are
+// evaluated once it closes.
+TEST_F(AppButtons, TheScriptEditorsCellChangesAreEvaluatedWhenItCloses)
+{
+    TFormEditBase1* w = startMain();
+    w->FillAllCells();
+    ide::ScriptEditorPrompts fake = ide::ScriptEditorPrompts::Dialogs();
+    fake.AskSave = [](QWidget*, const QString&) { return ide::SaveChoice::Discard; };
+    fake.OpenFileName = [](QWidget*, const QString&) { return QString(); };
+    fake.ShowMessage = [](QWidget*, const QString&, const QString&) {};
+    ide::SetScriptEditorPrompts(fake);
+    bool ran = false;
+    QTimer::singleShot(0, [&ran] {
+        for (QWidget* top : QApplication::topLevelWidgets()) {
+            auto* editor = qobject_cast<ide::TFormEditorRunAndCompile*>(top);
+            if (!editor || !editor->isVisible())
+                continue;
+            editor->MemoEditorCompileAndRun1->setText(QStringLiteral("<? setgridcell(2, 2, '=2+3'); ?>"));
+            editor->RunToolEditorCompileAndRunClick();
+            ran = true;
+            editor->close();
+        }
+    });
+    w->Action(QStringLiteral("CreateExeMenu"))->trigger();
+    ide::SetScriptEditorPrompts(ide::ScriptEditorPrompts::Dialogs());
+    ASSERT_TRUE(ran);
+    EXPECT_EQ(text(*w, 2, 2), "5");
+    EXPECT_EQ(w->XLSheet1->FindCell(2, 2)->GetFormula(), "=2+3");
+    EXPECT_TRUE(w->ChangeQueue.isEmpty());
+    EXPECT_FALSE(w->FRecording);
 }
 
 } // namespace
