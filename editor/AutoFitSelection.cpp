@@ -1,5 +1,6 @@
-// Best-fit sizes of the selected lines, after edits that put line breaks into a cell. Only
-// lines that hold text change: an empty row keeps the height the user gave it.
+// Best-fit sizes of the selected lines, after font changes, the format dialog and edits that
+// put line breaks into a cell. Only lines that hold text change: an empty row keeps the height
+// the user gave it.
 #include "FormEditBase.h"
 
 #include "XLGrids.h"
@@ -9,22 +10,31 @@
 #include <QAction>
 
 namespace ql::kelmo {
-namespace {
 
-// A data cell of the line (a row, or with byColumn a column) holds text.
-bool LineHasText(int index, TXLSheet& sheet, bool byColumn)
+bool TFormEditBase1::LineHasText(int index, TXLSheet& sheet, bool byColumn)
 {
-    const TXLRect line
-        = byColumn ? TXLRect(index, 0, index + 1, sheet.RowCount()) : TXLRect(0, index, sheet.ColCount(), index + 1);
-    bool found = false;
-    sheet.Section(sClient)->ForEachCell(line, false, [&found](TXLCell* cell) {
-        found = !cell->GetTextValue().IsEmpty();
-        return !found;
-    });
-    return found;
+    // The line crosses a title section and a client section; each is searched at its own
+    // positions, without creating cells.
+    for (int cross : { 0, -1 }) {
+        QPoint local;
+        TXLSection* section
+            = byColumn ? sheet.SheetToSection(index, cross, local) : sheet.SheetToSection(cross, index, local);
+        const TXLRect bounds = section ? section->GetBounds() : TXLRect();
+        const TXLRect line = byColumn ? TXLRect(local.x(), bounds.Top, local.x() + 1, bounds.Bottom)
+                                      : TXLRect(bounds.Left, local.y(), bounds.Right, local.y() + 1);
+        const TXLRect inside = line.Intersected(bounds);
+        if (inside.IsEmpty())
+            continue;
+        bool found = false;
+        section->ForEachCell(inside, false, [&found](TXLCell* cell) {
+            found = !cell->GetTextValue().IsEmpty();
+            return !found;
+        });
+        if (found)
+            return true;
+    }
+    return false;
 }
-
-} // namespace
 
 void TFormEditBase1::AutoFitSelection()
 {
@@ -32,12 +42,15 @@ void TFormEditBase1::AutoFitSelection()
     if (TXLSelection* selection = StringGridTable->GetSelection())
         if (TXLSection* section = selection->GetSection())
             cells = section->SectionToSheet(selection->GetRect());
+    // Title lines of the selection count as well (header editing selects them).
     if (Action(QStringLiteral("AutoSizeHeightMenu"))->isChecked())
-        for (int r = std::max(cells.Top, 0); r < std::min(cells.Bottom, XLSheet1->RowCount()); ++r)
+        for (int r = std::max(cells.Top, -XLSheet1->TitleRows()); r < std::min(cells.Bottom, XLSheet1->RowCount());
+             ++r)
             if (LineHasText(r, *XLSheet1, false))
                 XLSheet1->SetSize(r, axRows, XLSheet1->BestFit(r, axRows));
     if (Action(QStringLiteral("AutoSizeWidthMenu"))->isChecked())
-        for (int c = std::max(cells.Left, 0); c < std::min(cells.Right, XLSheet1->ColCount()); ++c)
+        for (int c = std::max(cells.Left, -XLSheet1->TitleCols()); c < std::min(cells.Right, XLSheet1->ColCount());
+             ++c)
             if (LineHasText(c, *XLSheet1, true))
                 XLSheet1->SetSize(c, axCols, XLSheet1->BestFit(c, axCols));
 }

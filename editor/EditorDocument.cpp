@@ -188,6 +188,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
     FormShow(false);
 
     ShowReadOnlyState(FDocument->ReadOnlyLock != 0);
+    LeaveHeaderEditing();
 
     FModified = false;
     FLinkedChanged = false;
@@ -431,6 +432,8 @@ void TFormEditBase1::CreateHeadMenuClick()
     const bool fixed = FDocument->StorageMode == TStorageMode::FixedLength;
     XLSheet1->SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
     XLSheet1->SetTitleCols(header ? 1 : 0);
+    if (header && Action(QStringLiteral("AutoNumMenu"))->isChecked())
+        AutoNumberHeader(true);
     if (fixed)
         FillLenPole();
 }

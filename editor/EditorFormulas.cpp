@@ -80,6 +80,12 @@ void TWindowCellHost::MarkModified()
     m_window.FModified = true;
 }
 
+QString TWindowCellHost::LinkFolder() const
+{
+    // The window's own base, whichever base another window opened last.
+    return m_window.DialogFolder();
+}
+
 // ---- Set-up ----
 
 void TFormEditBase1::SetUpFormulas()

@@ -72,6 +72,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpCellFilling();
     SetUpReload();
     SetUpFormulas();
+    SetUpLinkCommands();
     XLSheet1->OnModified = [this](QObject*) { XLSheet1Modified(); };
 
     ReadSettings();
@@ -111,7 +112,9 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpSortOption();
     Panel2->OnSearch = [this] { FindButton1Click(); };
     ConnectGrid();
+    SetUpSizesHeaderView();
     CreateHeadMenuClick();
+    AutoNumberHeader(false);
     FLinkedChanged = false;
     FDocument->WithFormatting = 1;
     FDocument->ReadOnlyLock = 0;

@@ -136,6 +136,23 @@ public:
     // The option items that the sheet follows: new cells count as filled, print grid lines.
     void ApplyOptionsToSheet();
 
+    // ---- Cell links and tags (LinkTagCommands.cpp) ----
+    // The links dialog: links the current column of every selected row to the cell typed,
+    // the reference advancing row by row; "Присвоить значение" also sets formula and text.
+    void relationshipMenuClick();
+    // The sheet's double click: a link of kind 1, 4 or 5 opens the cell it names, in this
+    // window, or for another base in a new window.
+    void XLSheet1CellDblClick(int col, int row);
+    // The same for the current cell (the grid's popup menu).
+    void OpenSvyazMenuClick();
+    // "Tag:" and a number above 1 as the hint of every selected cell.
+    void NewTagMenuClick();
+    // Removes the hint of every selected cell.
+    void DelTagMenuClick();
+    // F6: the hint of every selected cell, unless the current cell carries a tag.
+    void HintMenuClick();
+    void SetUpLinkCommands();
+
     // ---- Settings (EditorSettings.cpp) ----
     void ReadSettings();
     void WriteSettings();
@@ -221,6 +238,52 @@ public:
     TFileWatcher* FWatcher = nullptr;
     QTimer* Timer1 = nullptr;
     bool FReloadRequested = false;
+
+    // ---- Sizes, header and view (SizeCommands.cpp, HeaderCommands.cpp, ViewCommands.cpp) ----
+    // Connects the grid's title double clicks, scale and wheel, the scale box and the
+    // sheet-filled hook.
+    void SetUpSizesHeaderView();
+    // A cell of the line (a row, or with byColumn a column; sheet index, title lines negative)
+    // holds text, in the client part or the title part.
+    static bool LineHasText(int index, TXLSheet& sheet, bool byColumn);
+    // Best fit of a column (row) whose title was double-clicked; sheet coordinates.
+    void StringGridTableColDblClick(int col);
+    void StringGridTableRowDblClick(int row);
+    // "Выбранное" and "Таблица" of the fit drop-downs; the clicked item's Tag: 0 widths, 1 heights.
+    void ColJustPopupClick();
+    void TableJustPopupClick();
+    // "Ширина 600" remembers the current column's width; "Предыдущая ширина" gives it back
+    // (nothing before the first "Ширина 600").
+    void Width500MenuClick();
+    void PredWidthMenuClick();
+    void WidthCellMenuClick();
+    // Header editing: the tool button and the menu check follow each other. Switched off by a
+    // click, the cursor goes to the first data cell and editing starts.
+    void UnFixColToolClick();
+    bool HeaderEditing() const;
+    // Leaves header editing as a click would (after a load).
+    void LeaveHeaderEditing();
+    // 0 empties the row and column titles, 1 numbers the rows, 2 the columns, from 0.
+    void NumberHeader(int mode);
+    void FormatA1ToolClick();
+    void NomerHorizSagolMenuClick();
+    // Renumbers (option "Автоматически нумеровать заголовок") or, with clear, empties the header.
+    void AutoNumberHeader(bool clear);
+    void AutoNumMenuClick();
+    void AutoNewCellMenuClick();
+    void ScaleMenuClick();
+    void SetUpViewCommands();
+    // The scale box's text as the grid's scale; a text that is no whole number is refused.
+    void ScaleSelectorClick();
+    void StringGridTableScaleChanged();
+    // One notch of the wheel over the grid: the current row jumps, the grid scrolls as well.
+    void StringGridTableMouseWheelUp();
+    void StringGridTableMouseWheelDown();
+    // The width "Ширина 600" replaced; 0 until it was used.
+    int FWidthBefore600 = 0;
+    bool FWidth600Used = false;
+    // Wheel movement not yet worth a notch.
+    int FWheelRest = 0;
 
     // ---- Start page (EditorStartPage.cpp) ----
     // The page's links from the recent files and the Import menu, and its slide readied.

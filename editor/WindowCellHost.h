@@ -18,6 +18,7 @@ public:
     int FindTabIndex(std::string_view table) const override;
     TArrayList& Document() override;
     void MarkModified() override;
+    QString LinkFolder() const override;
 
 private:
     TFormEditBase1& m_window;

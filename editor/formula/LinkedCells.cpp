@@ -115,10 +115,26 @@ void writeSheetCell(TXLSheet& sheet, int col, int row, std::string_view value)
 
 } // namespace
 
+ScopedBaseFolder::ScopedBaseFolder(const QString& folder)
+    : m_previous(BaseFolder)
+    , m_set(!folder.isEmpty())
+{
+    if (m_set)
+        BaseFolder = folder;
+}
+
+ScopedBaseFolder::~ScopedBaseFolder()
+{
+    if (m_set)
+        BaseFolder = m_previous;
+}
+
 AnsiString ReadLinkedValue(ILinkedCellHost* host, std::string_view base, std::string_view table, int col, int row)
 {
-    if (!base.empty())
+    if (!base.empty()) {
+        const ScopedBaseFolder folder(host ? host->LinkFolder() : QString());
         return readOtherBase(fromAnsi(base), table, col, row);
+    }
     if (!host)
         return {};
     const int t = documentTable(*host, table);
@@ -133,6 +149,7 @@ LinkedWriteOutcome WriteLinkedValue(
     if (!base.empty()) {
         if (IsTagReference(col, row))
             return LinkedWriteOutcome::NotFound;
+        const ScopedBaseFolder folder(host ? host->LinkFolder() : QString());
         const QString resolved = ResolveBaseFileName(fromAnsi(base));
         const bool ok = QuickWriteCell(resolved, table, writePassword(resolved), col, row, value, nullptr);
         // The cache would go on serving the old value.

@@ -15,12 +15,15 @@
 //  - A base file otherwise: through LinkedBaseCache (LinkedBaseCache.h).
 //  Anything not found reads ''.
 //
+// A relative base name is found from the host's LinkFolder, by ResolveBaseFileName.
+//
 // Writing: into another base, direct references only, through QuickWriteCell with the password
 // context (the one the read used); into the document, the stored table t (and, when t is the
 // shown table, the sheet's cell too when it is filled, so that the sheet does not store the old
 // text back), or without a table the shown sheet. An unknown table writes nothing.
 #include "TableFunc.h"
 
+#include <QString>
 #include <string_view>
 
 namespace ql {
@@ -43,6 +46,23 @@ public:
     virtual TArrayList& Document() = 0;
     // Sets the window's modified mark.
     virtual void MarkModified() = 0;
+    // The folder that relative base names in the window's links are found from: the folder of
+    // the base that holds them. Empty: BaseFolder as it stands.
+    virtual QString LinkFolder() const { return {}; }
+};
+
+// BaseFolder, which ResolveBaseFileName (QuickCell.h) finds relative base names from, set to
+// folder for the scope's lifetime; an empty folder leaves it as it is.
+class ScopedBaseFolder {
+public:
+    explicit ScopedBaseFolder(const QString& folder);
+    ~ScopedBaseFolder();
+    ScopedBaseFolder(const ScopedBaseFolder&) = delete;
+    ScopedBaseFolder& operator=(const ScopedBaseFolder&) = delete;
+
+private:
+    QString m_previous;
+    bool m_set = false;
 };
 
 // The referenced value, '' when it cannot be found.

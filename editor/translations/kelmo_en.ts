@@ -1162,4 +1162,104 @@
         <translation>Import</translation>
     </message>
 </context>
+<context>
+    <name>ql::kelmo::TComunicForm</name>
+    <message>
+        <source>Связь ячеек</source>
+        <translation>Cell links</translation>
+    </message>
+    <message>
+        <source>Связать начиная с ячейки:</source>
+        <translation>Link starting with cell:</translation>
+    </message>
+    <message>
+        <source>Пароль доступа:</source>
+        <translation>Access password:</translation>
+    </message>
+    <message>
+        <source>Данный пароль нигде не отображается, даже при открытии
+данного диалогового окна.</source>
+        <translation>This password is never shown anywhere, not even when
+this dialog is opened again.</translation>
+    </message>
+    <message>
+        <source>Увеличивать индекс</source>
+        <translation>Advance the index</translation>
+    </message>
+    <message>
+        <source>по таблице</source>
+        <translation>by table</translation>
+    </message>
+    <message>
+        <source>по ячейке</source>
+        <translation>by cell</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Присвоить значение</source>
+        <translation>Assign the value</translation>
+    </message>
+    <message>
+        <source>Увеличить связанную</source>
+        <translation>Increase the linked cell</translation>
+    </message>
+    <message>
+        <source>Уменьшить связанную</source>
+        <translation>Decrease the linked cell</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Отмена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Укажите ячейку, с которой начинается связь, например #C2R5 или ||1#C0R0.</source>
+        <translation>Give the cell the link starts with, for example #C2R5 or ||1#C0R0.</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTagCommands</name>
+    <message>
+        <source>Открыть связанную</source>
+        <translation>Open linked cell</translation>
+    </message>
+    <message>
+        <source>Связанная база «%1» не открыта: открыто наибольшее число окон (%2). Закройте одно из них.</source>
+        <translation>The linked base “%1” was not opened: the most windows there can be (%2) are open. Close one of them.</translation>
+    </message>
+    <message>
+        <source>Тэг элемента</source>
+        <translation>Cell tag</translation>
+    </message>
+    <message>
+        <source>Введите тэг для элемента</source>
+        <translation>Enter the tag of the cell</translation>
+    </message>
+    <message>
+        <source>Тэг должен иметь числовое значение больше 1.</source>
+        <translation>The tag must be a whole number greater than 1.</translation>
+    </message>
+    <message>
+        <source>Подсказка</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Невозможно установить подсказку для элемента т. к. установлен тэг.</source>
+        <translation>The hint cannot be set: the cell has a tag.</translation>
+    </message>
+    <message>
+        <source>Введите подсказку для элемента</source>
+        <translation>Enter the hint of the cell</translation>
+    </message>
+</context>
 </TS>

@@ -255,8 +255,15 @@ int32_t ProCellItem(const TXLSection& s, const TXLRect& r, int item, bool& unifo
     case sHInside:
         uniform = s.UniformItem(1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1, value);
         return value;
-    case itColor:
-        return TXLLine::Unpack(uint32_t(s.GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top))).Color;
+    case itColor: {
+        // The layer keeps "no colour of its own" as the base colour; it reads back as clNone,
+        // also in the masked form that stored files hold for it.
+        const TColor color = TXLLine::Unpack(uint32_t(s.GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top))).Color;
+        TXLBaseStyle* base = s.BaseStyle();
+        if (base && color == TXLLine::Unpack(uint32_t(base->GetColor())).Color)
+            return clNone;
+        return color;
+    }
     default:
         return s.GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top);
     }

@@ -299,7 +299,7 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
 
     // A sample of the items the later parts bring: present, named, disabled.
     for (const char* name :
-        { "HyperLinkMenu", "CopyFormulaMenu", "CutMenu", "HintMenu", "PictMenu", "FormatMenu", "ScaleMenu", "relationshipMenu",
+        { "HyperLinkMenu", "CopyFormulaMenu", "CutMenu", "PictMenu", "FormatMenu", "DictionaryMenu",
             "OrfoMenu", "LinkTool", "BMerge", "BBold" }) {
         SCOPED_TRACE(name);
         QAction* item = main->Action(QString::fromLatin1(name));
@@ -319,7 +319,7 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
     main->SetReadOnlyMode(false);
     EXPECT_TRUE(main->Action(QStringLiteral("SaveDocMenu"))->isEnabled());
     EXPECT_FALSE(main->Action(QStringLiteral("CutButton"))->isEnabled());
-    EXPECT_FALSE(main->Action(QStringLiteral("NomerVertSagolMenu"))->isEnabled());
+    EXPECT_TRUE(main->Action(QStringLiteral("NomerVertSagolMenu"))->isEnabled());
 }
 
 TEST_F(EditorSandbox, FreshWindowShowsAnEmptyTableWithTheDesignedSheet)

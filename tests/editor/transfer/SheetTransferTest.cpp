@@ -431,8 +431,10 @@ TEST(SheetTransfer, DefaultObjectBuiltOnceFromBaseStyle)
     ASSERT_TRUE(DefaultGridObj);
     ASSERT_TRUE(DefaultGridObj->Formating);
     EXPECT_EQ(DefaultGridObj->Formating->Color, 0x123456);
-    // Applied with formatting although the base keeps none.
-    EXPECT_EQ(sheet.GetCell(0, 0)->GetColor(), 0x123456);
+    // Applied with formatting although the base keeps none: the base colour, which is no
+    // colour of the cell's own.
+    EXPECT_EQ(sheet.GetCell(0, 0)->GetColor(), clNone);
+    EXPECT_EQ(sheet.Section(sClient)->GetLayerItem(4, 0, 0), 0x123456);
     TGridObj* first = DefaultGridObj.get();
     ApplyGridObjToSheet(base, 0, nullptr, sheet, 0, 0);
     EXPECT_EQ(DefaultGridObj.get(), first);

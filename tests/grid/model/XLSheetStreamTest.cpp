@@ -410,11 +410,14 @@ TEST(XLSheetStream, EverythingRoundTripsAndMatchesTheStoredFixture)
     EXPECT_EQ(framed->GetFrame(), frDeepDown);
     EXPECT_EQ(framed->GetLayout(), (TXLLayout { haRight, vaCenter, 3, wmEllipsis }));
     EXPECT_TRUE(framed->GetStyles().Contains(csNotify));
-    // Positions without an item of their own still read the base style's.
-    EXPECT_EQ(s.GetCell(3, 2)->GetColor(), a.sheet->GetCell(3, 2)->GetColor());
+    // Positions without an item of their own read clNone and paint their section's base
+    // colour, which the stream carries.
+    EXPECT_EQ(s.GetCell(3, 2)->GetColor(), clNone);
     EXPECT_EQ(s.GetCell(-2, 1)->GetColor(), clAqua);
-    EXPECT_EQ(s.GetCell(-1, 1)->GetColor(), a.sheet->GetCell(-1, 1)->GetColor());
-    EXPECT_NE(s.GetCell(-1, 1)->GetColor(), s.GetCell(3, 2)->GetColor());
+    EXPECT_EQ(s.GetCell(-1, 1)->GetColor(), clNone);
+    EXPECT_EQ(s.BaseClientStyle()->GetColor(), a.sheet->BaseClientStyle()->GetColor());
+    EXPECT_EQ(s.BaseTitleStyle()->GetColor(), a.sheet->BaseTitleStyle()->GetColor());
+    EXPECT_NE(s.BaseTitleStyle()->GetColor(), s.BaseClientStyle()->GetColor());
     EXPECT_EQ(s.Section(sCols)->UnionCount(), 1);
     EXPECT_EQ(s.FindCell(0, -2)->GetAsString(), "A");
     EXPECT_EQ(s.GetCell(-1, 4)->GetHint(), "row hint");

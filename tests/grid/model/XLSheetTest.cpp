@@ -74,11 +74,6 @@ std::unique_ptr<TXLSheet> MakeSheet(int cols = 5, int rows = 4, int titleCols = 
 }
 
 // Colours read through a cell lose bits 29 and 30 (the line packing); compare what they show.
-bool SameColor(TColor a, TColor b)
-{
-    return ColorToRGB(a) == ColorToRGB(b);
-}
-
 ql::AnsiString Text(TXLCell* cell)
 {
     return cell ? cell->GetAsString() : "<none>";
@@ -368,10 +363,12 @@ TEST(XLSheet, ItemLayersAndBaseStyleDefaults)
     TXLCell* b = sheet->GetCell(1, 0);
     a->SetColor(clYellow);
     EXPECT_EQ(a->GetColor(), clYellow);
-    EXPECT_TRUE(SameColor(b->GetColor(), clWindow));
+    // Without a colour of its own a cell reads clNone and its layer holds the base colour.
+    EXPECT_EQ(b->GetColor(), clNone);
     // clNone written as colour stores the base colour.
     b->SetColor(clNone);
-    EXPECT_TRUE(SameColor(b->GetColor(), clWindow));
+    EXPECT_EQ(b->GetColor(), clNone);
+    EXPECT_EQ(client->GetLayerItem(4, 1, 0), clWindow);
 
     // Setting the base colour to the value it has still notifies and sets the layer default;
     // a position with a colour of its own keeps it.
@@ -381,10 +378,12 @@ TEST(XLSheet, ItemLayersAndBaseStyleDefaults)
     EXPECT_EQ(rec["InvalidateSector"], 1);
     sheet->BaseClientStyle()->SetColor(clAqua);
     EXPECT_EQ(a->GetColor(), clYellow);
-    EXPECT_EQ(b->GetColor(), clAqua);
+    EXPECT_EQ(b->GetColor(), clNone);
+    EXPECT_EQ(client->GetLayerItem(4, 1, 0), clAqua);
     EXPECT_EQ(client->GetLayerItem(4, 3, 3), clAqua);
     // The title sections are untouched.
-    EXPECT_TRUE(SameColor(sheet->GetCell(0, -1)->GetColor(), clBtnFace));
+    EXPECT_EQ(sheet->GetCell(0, -1)->GetColor(), clNone);
+    EXPECT_EQ(sheet->Section(sCols)->GetLayerItem(4, 0, 0), clBtnFace);
 
     // Lines: a cell's right side is the left side of its neighbour's boundary.
     a->SetLine(sRight, XLLine(clRed, 2));
@@ -485,7 +484,7 @@ TEST(XLSheet, ClearingTheStyleWritesTheBaseColourOverTheCell)
     EXPECT_FALSE(cell->GetProps().Contains(prColor));
     EXPECT_EQ(cell->GetColor(), clLime);
     cell->SetBasedOn(nullptr);
-    EXPECT_TRUE(SameColor(cell->GetColor(), clWindow));
+    EXPECT_EQ(cell->GetColor(), clNone);
 }
 
 TEST(XLSheet, OnFillCellIsAskedOncePerCellAndNeverForAFilledOne)

@@ -1,0 +1,150 @@
+// The header of the sheet: its title column and the row of column titles. Header editing is
+// a mode the user switches; numbering writes line numbers into the titles, by command or
+// automatically whenever a table is shown.
+#include "EditorPrompts.h"
+#include "EditorWindows.h"
+#include "FormEditBase.h"
+
+#include "TableFunc.h"
+#include "XLCell.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
+
+#include <QAction>
+
+#include <string>
+
+namespace ql::kelmo {
+namespace {
+
+// The row of column titles: with fixed data lengths row -1 holds the lengths and the titles
+// move one row up.
+int ColumnTitleRow(const TArrayList& document)
+{
+    return document.StorageMode == TStorageMode::FixedLength ? -2 : -1;
+}
+
+// A title cell the sheet may lack (no title column or row): nothing is written then.
+void WriteTitle(TXLSheet& sheet, int col, int row, const AnsiString& text)
+{
+    if (TXLCell* cell = text.empty() ? sheet.FindCell(col, row) : sheet.GetCell(col, row))
+        cell->SetAsString(text);
+}
+
+bool IsTitlePosition(const TXLSheet& sheet, int col, int row)
+{
+    return col >= -sheet.TitleCols() && row >= -sheet.TitleRows() && col < sheet.ColCount()
+        && row < sheet.RowCount();
+}
+
+// The common library reports a sheet filled from a table or reset. The report names no
+// sheet: it is the current editor's only while that window fills it (its grid let go of the
+// sheet, or the sheet is held for the update), so another window's header, which a reload in
+// the background may be filling meanwhile, is never emptied by it.
+void AutoNumberHeaderHook(int flag)
+{
+    TFormEditBase1* w = CurrentEditor();
+    if (!w)
+        return;
+    TXLSheet* sheet = w->XLSheet1;
+    const bool filling
+        = w->StringGridTable->Sheet() != sheet || sheet->UpdateCount() > 0 || sheet->Loading();
+    if (filling)
+        w->AutoNumberHeader(flag != 0);
+}
+
+} // namespace
+
+bool TFormEditBase1::HeaderEditing() const
+{
+    const QAction* tool = Action(QStringLiteral("UnFixColTool"));
+    return tool && tool->isChecked();
+}
+
+void TFormEditBase1::UnFixColToolClick()
+{
+    QAction* tool = Action(QStringLiteral("UnFixColTool"));
+    QAction* menu = Action(QStringLiteral("NewSagolMenu"));
+    // The clicked item has toggled itself; the other one follows it.
+    QAction* clicked = ClickedItem();
+    const bool on = clicked == tool || clicked == menu ? clicked->isChecked() : !tool->isChecked();
+    tool->setChecked(on);
+    menu->setChecked(on);
+    if (!on) {
+        StringGridTable->SetCurCell(QPoint(0, 0));
+        StringGridTable->SetEditMode(1);
+    }
+}
+
+void TFormEditBase1::LeaveHeaderEditing()
+{
+    if (!HeaderEditing())
+        return;
+    QAction* outer = m_clickedItem;
+    m_clickedItem = nullptr;
+    UnFixColToolClick();
+    m_clickedItem = outer;
+}
+
+void TFormEditBase1::NumberHeader(int mode)
+{
+    TXLSheet& sheet = *XLSheet1;
+    const int titleRow = ColumnTitleRow(*FDocument);
+    const auto write = [&sheet](int col, int row, const AnsiString& text) {
+        if (IsTitlePosition(sheet, col, row))
+            WriteTitle(sheet, col, row, text);
+    };
+    sheet.WhileUpdating([&] {
+        if (mode == 0 || mode == 1)
+            for (int row = 0; row < sheet.RowCount(); ++row)
+                write(-1, row, mode == 0 ? AnsiString() : AnsiString(std::to_string(row)));
+        if (mode == 0 || mode == 2)
+            for (int col = 0; col < sheet.ColCount(); ++col)
+                write(col, titleRow, mode == 0 ? AnsiString() : AnsiString(std::to_string(col)));
+    });
+}
+
+void TFormEditBase1::FormatA1ToolClick()
+{
+    if (!HeaderEditing()) {
+        Prompts().ShowMessage(this, tr("Ошибка"), tr("Необходимо вначале выбрать опцию редактировать заголовок"));
+        return;
+    }
+    NumberHeader(1);
+}
+
+void TFormEditBase1::NomerHorizSagolMenuClick()
+{
+    if (!HeaderEditing()) {
+        Prompts().ShowMessage(this, tr("Ошибка"), tr("Необходимо вначале выбрать опцию редактировать заголовок"));
+        return;
+    }
+    NumberHeader(2);
+}
+
+void TFormEditBase1::AutoNumberHeader(bool clear)
+{
+    if (!Action(QStringLiteral("CreateHeadMenu"))->isChecked())
+        return;
+    if (Action(QStringLiteral("AutoNumMenu"))->isChecked()) {
+        NumberHeader(1);
+        NumberHeader(2);
+    } else if (clear) {
+        NumberHeader(0);
+    }
+}
+
+void TFormEditBase1::AutoNumMenuClick()
+{
+    AutoNumberHeader(true);
+}
+
+void TFormEditBase1::SetUpSizesHeaderView()
+{
+    OnSheetFilled = AutoNumberHeaderHook;
+    StringGridTable->OnColDblClick = [this](QObject*, int col, int) { StringGridTableColDblClick(col); };
+    StringGridTable->OnRowDblClick = [this](QObject*, int, int row) { StringGridTableRowDblClick(row); };
+    SetUpViewCommands();
+}
+
+} // namespace ql::kelmo

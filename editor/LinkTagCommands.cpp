@@ -1,0 +1,278 @@
+// The commands that make and follow cell links and tags: the links dialog, opening the cell a
+// link names (in this base or, in a new window, in another one), setting and removing tags,
+// and setting hints.
+//
+// A relative base name in a link is found from the folder of the base that holds the link,
+// by the resolver the quick cell reads use (ResolveBaseFileName). Link passwords are stored
+// only scrambled: they keep them out of sight, not out of reach.
+#include "FormEditBase.h"
+#include "WindowCellHost.h"
+
+#include "CellLinkRules.h"
+#include "ComunicForm.h"
+#include "EditorWindows.h"
+
+#include "CellRef.h"
+#include "LinkedBaseCache.h"
+#include "LinkedCells.h"
+#include "QuickCell.h"
+#include "TaggedCells.h"
+#include "XLGrids.h"
+#include "XLRange.h"
+#include "XLSheet.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+#include <QTabBar>
+#include <QTimer>
+
+namespace ql::kelmo {
+namespace {
+
+// The commands' own texts, translated in a context of their own.
+struct LinkTagTexts {
+    Q_DECLARE_TR_FUNCTIONS(LinkTagCommands)
+};
+
+// The selected cells in sheet coordinates; the current cell when there is no selection.
+TXLRect linkSelectedCells(const TFormEditBase1& w)
+{
+    TXLRect cells = TXLRect::Cell(w.StringGridTable->GetCurCol(), w.StringGridTable->GetCurRow());
+    if (TXLSelection* selection = w.StringGridTable->GetSelection())
+        if (TXLSection* section = selection->GetSection())
+            cells = section->SectionToSheet(selection->GetRect());
+    return cells;
+}
+
+// The current cell, filled from its table first so that its link and hint are there.
+TXLCell* linkFilledCurrentCell(TFormEditBase1& w)
+{
+    const int col = w.StringGridTable->GetCurCol();
+    const int row = w.StringGridTable->GetCurRow();
+    w.XLSheet1->FillCell(col, row);
+    return w.XLSheet1->FindCell(col, row);
+}
+
+// Every selected cell gets hint (an empty one removes the hints).
+void linkSetSelectionHints(TFormEditBase1& w, const AnsiString& hint)
+{
+    const TXLRect cells = linkSelectedCells(w);
+    w.FillCellRange(cells);
+    w.TakeUndoSnapshot();
+    for (int col = cells.Left; col < cells.Right; ++col)
+        for (int row = cells.Top; row < cells.Bottom; ++row)
+            if (TXLCell* cell = w.XLSheet1->GetCell(col, row))
+                cell->SetHint(hint);
+    w.FSheetChanged = true;
+    w.FModified = true;
+}
+
+// The stored or shown cell of the target window that carries the tag of a tag reference.
+bool findLinkTag(TFormEditBase1& target, int table, int tag, int& col, int& row)
+{
+    if (table >= 0) {
+        const TArrayList& doc = *target.FDocument;
+        const TTableObj& stored = doc.Tables[size_t(table)];
+        if (FindTaggedCellInTable(doc.Lists[size_t(table)], stored.ColCount, stored.RowCount, tag, col, row))
+            return true;
+        // A tag set since the table was last stored is only in the sheet, which shows it now.
+        if (target.ShownTable() != table)
+            return false;
+    }
+    return FindTaggedCellInSheet(*target.XLSheet1, tag, col, row);
+}
+
+} // namespace
+
+void TFormEditBase1::SetUpLinkCommands()
+{
+    XLSheet1->OnCellDblClick = [this](QObject*, int col, int row) { XLSheet1CellDblClick(col, row); };
+}
+
+// ---- The links dialog ----
+
+void TFormEditBase1::relationshipMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    TComunicForm form(this);
+    StringGridTable->SetEditMode(0);
+    if (TXLCell* cell = linkFilledCurrentCell(*this)) {
+        const QString reference = fromAnsi(LinkReferencePart(cell->GetRelationShipDb()));
+        form.Edit1->setText(reference);
+        TLinkActions actions = ActionsFromLinkKind(cell->GetRelationShipD());
+        const QString formula = fromAnsi(cell->GetFormula());
+        actions.Assign = !formula.isEmpty() && formula.compare(QLatin1Char('=') + reference, Qt::CaseInsensitive) == 0;
+        form.SetActions(actions);
+    }
+    if (!RunComunicForm(form))
+        return;
+
+    std::optional<TCellReference> ref = ParseReferenceText(toAnsi(form.Edit1->text()));
+    if (!ref) {
+        Prompts().ShowMessage(this, form.windowTitle(), NoReferenceMessage());
+        return;
+    }
+    FModified = true;
+    const TLinkActions actions = form.Actions();
+    const int kind = LinkKindFromActions(actions);
+    const AnsiString password = toAnsi(form.Edit2->text());
+    const AnsiString scrambled = ScrambleLinkPassword(password);
+    const TLinkAdvance advance = form.IncIndex();
+
+    // Only the current column of each selected row is linked.
+    const int col = StringGridTable->GetCurCol();
+    const TXLRect selected = linkSelectedCells(*this);
+    const TXLRect cells(col, selected.Top, col + 1, selected.Bottom);
+    FillCellRange(cells);
+    TakeUndoSnapshot();
+    TWindowCellHost host(*this);
+    for (int row = cells.Top; row < cells.Bottom; ++row, AdvanceReference(*ref, advance)) {
+        TXLCell* cell = XLSheet1->GetCell(col, row);
+        if (!cell)
+            continue;
+        const AnsiString reference = FormatCellRef(ref->Base, ref->Table, ref->Col, ref->Row);
+        cell->SetRelationShipDb(reference + "::" + scrambled);
+        cell->SetRelationShipD(kind);
+        if (actions.Assign) {
+            cell->SetFormula("=" + reference);
+            const ScopedPasswordContext context(password);
+            cell->SetAsString(ReadLinkedValue(&host, ref->Base, ref->Table, ref->Col, ref->Row));
+        }
+    }
+    FSheetChanged = true;
+}
+
+// ---- Opening the linked cell ----
+
+void TFormEditBase1::OpenSvyazMenuClick()
+{
+    XLSheet1CellDblClick(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
+}
+
+void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
+{
+    XLSheet1->FillCell(col, row);
+    TXLCell* cell = XLSheet1->FindCell(col, row);
+    if (!cell || !OpensLinkedCell(cell->GetRelationShipD()))
+        return;
+    const std::optional<TCellReference> ref = ParseReferenceText(cell->GetRelationShipDb());
+    if (!ref)
+        return;
+    // The edit the double click began, or one under way, is over before anything moves.
+    StringGridTable->SetEditMode(0);
+
+    QPointer<TFormEditBase1> target = this;
+    if (!ref->Base.empty()) {
+        QString file;
+        {
+            const ScopedBaseFolder folder(TWindowCellHost(*this).LinkFolder());
+            file = ResolveBaseFileName(fromAnsi(ref->Base));
+        }
+        const int slot = FindFreeWindowSlot();
+        if (slot < 0) {
+            // No window of another document gives way to the linked base.
+            Prompts().ShowMessage(this, LinkTagTexts::tr("Открыть связанную"),
+                LinkTagTexts::tr(
+                    "Связанная база «%1» не открыта: открыто наибольшее число окон (%2). Закройте одно из них.")
+                    .arg(fromAnsi(ref->Base))
+                    .arg(kWindowSlots - 1));
+            return;
+        }
+        NewDocMenuClick();
+        target = EditorWindows[size_t(slot)];
+        if (!target)
+            return;
+        // The window asks for the password of an enciphered base itself; a window that got
+        // no base (wrong password, cancelled, unreadable) is closed again.
+        if (!target->LoadDocument(file)) {
+            target->close();
+            CurrentWindowIndex = m_slot;
+            return;
+        }
+        target->ShowStartPage(false);
+    }
+
+    // Switching tables stores the table left, which is no change of the document.
+    const bool wasModified = target->FModified;
+    int table = -1;
+    if (!ref->Table.empty()) {
+        table = TWindowCellHost(*target).FindTabIndex(ref->Table);
+        if (table >= target->TabSet->count())
+            return;
+        if (table >= 0 && target->ShownTable() != table) {
+            target->TabSet->setCurrentIndex(table);
+            // The table left could not be stored: the linked one is not shown.
+            if (target->ShownTable() != table)
+                return;
+        }
+    }
+    int atCol = ref->Col;
+    int atRow = ref->Row;
+    if (IsTagReference(atCol, atRow) && !findLinkTag(*target, table, ref->Col, atCol, atRow))
+        return;
+    if (atCol < 0 || atRow < 0 || atCol >= target->XLSheet1->ColCount() || atRow >= target->XLSheet1->RowCount())
+        return;
+    target->StringGridTable->SetCurCell(QPoint(atCol, atRow));
+    // Once the events queued meanwhile (the new window's show and layout) have run.
+    QTimer::singleShot(0, target, [target, atCol, atRow, wasModified] {
+        if (!target)
+            return;
+        if (TXLSelection* selection = target->StringGridTable->GetSelection())
+            selection->SetRect(TXLRect::Cell(atCol, atRow));
+        target->raise();
+        target->activateWindow();
+        target->StringGridTable->setFocus();
+        // Following a link changes nothing of the document: unsaved changes stay marked.
+        target->FModified = wasModified;
+    });
+}
+
+// ---- Tags and hints ----
+
+void TFormEditBase1::NewTagMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    TXLCell* cell = linkFilledCurrentCell(*this);
+    const AnsiString hint = cell ? cell->GetHint() : AnsiString();
+    // The number of a tag the cell has; a plain hint is no number to start from.
+    QString typed = HintIsTag(hint) ? fromAnsi(std::string_view(hint).substr(4)) : QString();
+    if (!Prompts().AskText(this, LinkTagTexts::tr("Тэг элемента"), LinkTagTexts::tr("Введите тэг для элемента"), typed))
+        return;
+    const std::optional<AnsiString> tag = TagHintFromTyped(typed);
+    if (!tag) {
+        Prompts().ShowMessage(
+            this, LinkTagTexts::tr("Тэг элемента"), LinkTagTexts::tr("Тэг должен иметь числовое значение больше 1."));
+        return;
+    }
+    linkSetSelectionHints(*this, *tag);
+}
+
+void TFormEditBase1::DelTagMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    linkSetSelectionHints(*this, AnsiString());
+}
+
+void TFormEditBase1::HintMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    TXLCell* cell = linkFilledCurrentCell(*this);
+    const AnsiString hint = cell ? cell->GetHint() : AnsiString();
+    // Only the current cell is tested: other selected cells lose their tags to the hint.
+    if (HintIsTag(hint)) {
+        Prompts().ShowMessage(this, LinkTagTexts::tr("Подсказка"),
+            LinkTagTexts::tr("Невозможно установить подсказку для элемента т. к. установлен тэг."));
+        return;
+    }
+    QString typed = fromAnsi(hint);
+    if (!Prompts().AskText(
+            this, LinkTagTexts::tr("Подсказка"), LinkTagTexts::tr("Введите подсказку для элемента"), typed))
+        return;
+    linkSetSelectionHints(*this, toAnsi(typed));
+}
+
+} // namespace ql::kelmo

@@ -1,0 +1,86 @@
+// Column widths and row heights chosen by command: best fit from the titles and the fit
+// drop-downs, "Ширина 600" and back, and the default column width.
+#include "EditorPrompts.h"
+#include "FormEditBase.h"
+
+#include "XLGrids.h"
+#include "XLSheet.h"
+
+#include <QAction>
+
+namespace ql::kelmo {
+namespace {
+
+constexpr int kWideColumn = 600;
+constexpr int kFallbackDefWidth = 100;
+// A title column wider than this is narrowed when the default width changes.
+constexpr int kTitleColumnWidth = 100;
+// Wider columns only make sums of widths overflow; a typed width above it counts as no number.
+constexpr int kWidestDefWidth = 32767;
+
+// Tag of the clicked fit item: 0 widths, 1 heights.
+TXLAxis FitAxis(const QAction* item)
+{
+    return item && item->property("Tag").toInt() == 1 ? axRows : axCols;
+}
+
+} // namespace
+
+void TFormEditBase1::StringGridTableColDblClick(int col)
+{
+    XLSheet1->SetSize(col, axCols, -1);
+}
+
+void TFormEditBase1::StringGridTableRowDblClick(int row)
+{
+    XLSheet1->SetSize(row, axRows, -1);
+}
+
+void TFormEditBase1::ColJustPopupClick()
+{
+    const TXLAxis axis = FitAxis(ClickedItem());
+    const int line = axis == axCols ? StringGridTable->GetCurCol() : StringGridTable->GetCurRow();
+    XLSheet1->SetSize(line, axis, -1);
+}
+
+void TFormEditBase1::TableJustPopupClick()
+{
+    const TXLAxis axis = FitAxis(ClickedItem());
+    const bool byColumn = axis == axCols;
+    const int count = byColumn ? XLSheet1->ColCount() : XLSheet1->RowCount();
+    for (int line = 0; line < count; ++line)
+        if (LineHasText(line, *XLSheet1, byColumn))
+            XLSheet1->SetSize(line, axis, -1);
+}
+
+void TFormEditBase1::Width500MenuClick()
+{
+    const int col = StringGridTable->GetCurCol();
+    FWidthBefore600 = XLSheet1->GetSize(col, axCols);
+    FWidth600Used = true;
+    XLSheet1->SetSize(col, axCols, kWideColumn);
+}
+
+void TFormEditBase1::PredWidthMenuClick()
+{
+    // Before the first "Ширина 600" there is no width to go back to; 0 would hide the column.
+    if (!FWidth600Used)
+        return;
+    XLSheet1->SetSize(StringGridTable->GetCurCol(), axCols, FWidthBefore600);
+}
+
+void TFormEditBase1::WidthCellMenuClick()
+{
+    QString value = QString::number(XLSheet1->ColDefWidth());
+    if (!Prompts().AskText(this, tr("Ширина ячеек"), tr("Введите ширину ячеек по умолчанию:"), value))
+        return;
+    bool number = false;
+    int width = value.trimmed().toInt(&number);
+    if (!number || width < 0 || width > kWidestDefWidth)
+        width = kFallbackDefWidth;
+    XLSheet1->SetColDefWidth(width);
+    if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && width > kTitleColumnWidth)
+        XLSheet1->SetSize(-1, axCols, kTitleColumnWidth);
+}
+
+} // namespace ql::kelmo
