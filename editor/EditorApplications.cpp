@@ -19,6 +19,15 @@ void TFormEditBase1::OpenExeMenuClick()
 void TFormEditBase1::ShowScriptEditor(int tag)
 {
     ExposeGridToScripts();
+    // Cells the scripts changed meanwhile are evaluated afterwards, also when the editor failed.
+    struct ProcessAfterwards {
+        QPointer<TFormEditBase1> window;
+        ~ProcessAfterwards()
+        {
+            if (window)
+                window->ProcessChangedCells();
+        }
+    } afterwards { this };
     // A language change restarts the whole editor: every window's unsaved work is asked about.
     ide::ShowScriptEditorModal(this, tag, ProgramLanguage, [] { return AskToSaveAllWindows(); });
 }

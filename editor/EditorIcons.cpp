@@ -228,6 +228,7 @@ const std::map<QString, std::function<QIcon()>>& painters()
             } },
         { QStringLiteral("BlockDocTool"), [] { return padlock(QColor(230, 180, 40)); } },
         { QStringLiteral("BProtect"), [] { return padlock(QColor(120, 170, 230)); } },
+        { QStringLiteral("AppButton"), [] { return glyph(QStringLiteral("f"), QFont::Bold, true, false, Accent); } },
         { QStringLiteral("LinkTool"), [] { return glyph(QStringLiteral("www"), QFont::Bold, false, true, Accent); } },
         { QStringLiteral("SortTool"), [] { return glyph(QStringLiteral("A\u2193Z")); } },
         { QStringLiteral("WidthFromTextTool"), [] { return glyph(QStringLiteral("\u2194")); } },

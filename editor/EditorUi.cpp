@@ -131,7 +131,7 @@ const std::vector<MenuItemDef>& MainMenuItems()
 
         { "DataMenu", "SortMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Сортировать"), nullptr, M, Works, nullptr },
         sep("DataMenu", "N15"),
-        later("DataMenu", "FormulaMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Формула/скрипт"), nullptr, M),
+        { "DataMenu", "FormulaMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Формула/скрипт"), nullptr, M, Works, nullptr },
         sep("DataMenu", "N17"),
         { "DataMenu", "relationshipMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Связать ячейки"), nullptr, C, Works,
             RUN(relationshipMenuClick) },
@@ -145,7 +145,8 @@ const std::vector<MenuItemDef>& MainMenuItems()
 
         { "ServiceMenu", "CreateMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Создать"), nullptr, M, Works, nullptr },
         { "CreateMenu", "AppsMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Приложения"), nullptr, M, Works, nullptr },
-        later("AppsMenu", "CreateFormulaMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&формулу/скрипт...")),
+        { "AppsMenu", "CreateFormulaMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&формулу/скрипт..."), nullptr, C, Works,
+            RUN(CreateFormulaMenuClick) },
         { "AppsMenu", "CreateExeMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&приложение..."), nullptr, C, Works,
             RUN(CreateExeMenuClick) },
         { "CreateMenu", "DiagramMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Диаграмма..."), nullptr, C, Works,

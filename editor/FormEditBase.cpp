@@ -106,6 +106,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     ShowTableInSheet(0);
     StringGridTable->SetCurCell(QPoint(1, 1));
     StringGridTable->SetCurCell(QPoint(0, 0));
+    LoadFunctionLibrary();
     LoadLibsImp();
     CloneMenus();
     SetUpSortOption();

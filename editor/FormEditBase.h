@@ -157,6 +157,25 @@ public:
     void ReadSettings();
     void WriteSettings();
 
+    // ---- Function library and application buttons (AppButtons.cpp) ----
+    // Reads the user function library (the user's copy, else the one beside the program) and
+    // rebuilds the application commands of every window; without a library file the library is
+    // empty and the windows' commands stay as they are.
+    static void LoadFunctionLibrary();
+    // Removes this window's application commands.
+    void ClearAppButtons();
+    // The command of library entry `entry`: a tool button on ToolBarEditBase2 and an item under
+    // FormulaMenu, captioned with the first name of nameText; several names (";") give the
+    // button a drop-down and the item sub-items, one per name.
+    void AddAppButton(const AnsiString& nameText, int entry);
+    // Runs the entry of the clicked button or item over the exposed grid; the script gets the
+    // item's own name as namefunc and paramcount 0. Its output is dropped.
+    void AppBtnClick(QAction* sender);
+    // The library dialog (TScriptForm, ScriptForm.h), modal.
+    void CreateFormulaMenuClick();
+    // What the application commands created, in creation order.
+    std::vector<QPointer<QObject>> FAppCommands;
+
     // ---- Documents (EditorDocument.cpp) ----
     // Opens the file into the window; the document and FFileName change only when the file
     // was read. False when it was not (the user was told why, unless a password prompt was

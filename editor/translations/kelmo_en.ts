@@ -1074,6 +1074,53 @@
     </message>
 </context>
 <context>
+    <name>ql::kelmo::TScriptForm</name>
+    <message>
+        <source>Создание функции/скрипта</source>
+        <translation>Creating a function/script</translation>
+    </message>
+    <message>
+        <source>Создать</source>
+        <translation>Create</translation>
+    </message>
+    <message>
+        <source>Название:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Функция:</source>
+        <translation>Function:</translation>
+    </message>
+    <message>
+        <source>Добавить в меню</source>
+        <translation>Add to menu</translation>
+    </message>
+    <message>
+        <source>&amp;Добавить</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>Изменить</source>
+        <translation>Change</translation>
+    </message>
+    <message>
+        <source>Синхронизировать</source>
+        <translation>Synchronize</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Отмена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Библиотека функций не сохранена.</source>
+        <translation>The function library was not saved.</translation>
+    </message>
+</context>
+<context>
     <name>ql::kelmo::TSearchBar</name>
     <message>
         <source>На:</source>
