@@ -29,6 +29,7 @@
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QMenu>
 #include <QTextEdit>
@@ -358,6 +359,9 @@ bool TFormEditBase1::SelectWordInCell(int col, int row, int position, int length
     QWidget* control = textControl(StringGridTable);
     if (!control)
         return false;
+    // The editor clears its selection in a call it posted to itself on loading; that call is
+    // delivered now, so it cannot undo the selection below later.
+    QCoreApplication::sendPostedEvents(control, QEvent::MetaCall);
     TXLCell* shown = XLSheet1->FindCell(col, row);
     const AnsiString text = shown ? shown->GetAsString() : AnsiString();
     selectInControl(control, spell::EditorPosition(text, position), length);

@@ -147,8 +147,6 @@ protected:
     if (!hasEnglish)                                                                                               \
     GTEST_SKIP() << "hunspell-en-us is not installed (scripts/install-deps.sh installs it)"
 
-} // namespace
-
 TEST_F(SpellWindow, ChangeReplacesExactlyTheWordAndIsOneUndoStep)
 {
     REQUIRE_ENGLISH();
@@ -428,3 +426,5 @@ TEST_F(SpellWindow, TheWordDialogAnswersWithItsButtons)
     EXPECT_TRUE(r.ContextEdited);
     EXPECT_EQ(r.Context, QStringLiteral("Hello, world!"));
 }
+
+} // namespace
