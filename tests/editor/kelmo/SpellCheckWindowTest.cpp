@@ -59,6 +59,8 @@ protected:
 
         TSpellPrompts p;
         p.AskWord = [this](QWidget*, const TSpellQuestion& q) {
+            // The real dialog runs an event loop: the selection must outlast it.
+            QCoreApplication::processEvents();
             AskedWord asked { q.Word, q.Context, selectedInEditor(), q.Suggestions };
             this->asked.push_back(asked);
             if (replies.empty()) {
