@@ -1115,4 +1115,51 @@
         <translation>Import</translation>
     </message>
 </context>
+<context>
+    <name>ql::kelmo::TfrmRVSpellWord</name>
+    <message>
+        <source>Правописание</source>
+        <translation>Spelling</translation>
+    </message>
+    <message>
+        <source>Нет в словаре:</source>
+        <translation>Not in dictionary:</translation>
+    </message>
+    <message>
+        <source>Заменить на:</source>
+        <translation>Change to:</translation>
+    </message>
+    <message>
+        <source>Варианты:</source>
+        <translation>Suggestions:</translation>
+    </message>
+    <message>
+        <source>Пропустить</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>&amp;Игнорир. всё</source>
+        <translation>&amp;Ignore All</translation>
+    </message>
+    <message>
+        <source>&amp;Добавить</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Заменить</source>
+        <translation>&amp;Change</translation>
+    </message>
+    <message>
+        <source>З&amp;аменить всё</source>
+        <translation>Ch&amp;ange All</translation>
+    </message>
+    <message>
+        <source>&amp;Предложить</source>
+        <translation>&amp;Suggest</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
+    </message>
+</context>
 </TS>

@@ -382,6 +382,32 @@ TEST_F(SpellWindow, AspellAddSurvivesARestart)
     EXPECT_EQ(asked.size(), 1u);
 }
 
+TEST_F(SpellWindow, AspellChangeAllLastsOneCheckIgnoreAllTheSession)
+{
+    {
+        spell::TAspellEngine probe;
+        if (!probe.Languages().contains(QStringLiteral("en")))
+            GTEST_SKIP() << "aspell-en is not installed (scripts/install-deps.sh installs it)";
+    }
+    TFormEditBase1* w = start();
+    w->Action(QStringLiteral("ASpell1"))->trigger();
+    auto* engine = dynamic_cast<spell::TAspellEngine*>(ActiveSpellEngine());
+    w->AspellLanguageItem(int(engine->Languages().indexOf(QStringLiteral("en"))))->trigger();
+    put(0, 0, QStringLiteral("teh zorbly"));
+    put(0, 1, QStringLiteral("zorbly teh"));
+    replies = { reply(TSpellAnswer::ChangeAll, QStringLiteral("the")), reply(TSpellAnswer::IgnoreAll) };
+    runCheck();
+    EXPECT_EQ(askedWords(), QStringList({ QStringLiteral("teh"), QStringLiteral("zorbly") }));
+    EXPECT_EQ(text(0, 1), QStringLiteral("zorbly the"));
+
+    // A new check forgets the change-all words; Aspell still ignores "zorbly".
+    put(1, 0, QStringLiteral("teh zorbly"));
+    replies = { reply(TSpellAnswer::Ignore) };
+    runCheck();
+    EXPECT_EQ(askedWords(), QStringList({ QStringLiteral("teh"), QStringLiteral("zorbly"), QStringLiteral("teh") }));
+    EXPECT_EQ(text(1, 0), QStringLiteral("teh zorbly"));
+}
+
 TEST_F(SpellWindow, TheWordDialogAnswersWithItsButtons)
 {
     TSpellQuestion q;

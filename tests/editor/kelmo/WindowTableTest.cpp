@@ -300,7 +300,7 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
     // A sample of the items the later parts bring: present, named, disabled.
     for (const char* name :
         { "HyperLinkMenu", "CopyFormulaMenu", "CutMenu", "HintMenu", "PictMenu", "FormatMenu", "ScaleMenu", "relationshipMenu",
-            "OrfoMenu", "CreateFormulaMenu", "LinkTool", "BMerge", "BBold" }) {
+            "WidthCellMenu", "CreateFormulaMenu", "LinkTool", "BMerge", "BBold" }) {
         SCOPED_TRACE(name);
         QAction* item = main->Action(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr);
