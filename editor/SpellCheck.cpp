@@ -6,7 +6,8 @@
 // that word in the editor, and ending the edit stores it through the grid's edit-mode handler,
 // so it gets its undo step and moves linked cells as a typed edit does. The check goes on after
 // the corrected word. Cells whose editor is no text editor (pictures, check boxes, lists,
-// dates), protected cells and cells showing a formula's result are passed over.
+// dates), protected cells and cells showing a formula's result are passed over. An engine
+// without a dictionary checks nothing and says so.
 //
 // The engine is one per process (SpellCheck.h). Hunspell keeps the ignored, added and
 // change-all words for its life; with Aspell the change-all words last one check and Aspell
@@ -14,6 +15,7 @@
 #include "SpellCheck.h"
 #include "SpellWordDialog.h"
 
+#include "EditorPrompts.h"
 #include "EditorSettings.h"
 #include "FormEditBase.h"
 
@@ -305,6 +307,11 @@ void TFormEditBase1::OrfoMenuClick()
 {
     if (IsReadOnly() || !ActiveSpellEngine())
         return;
+    // Without a dictionary every word would be put to the user.
+    if (!ActiveSpellEngine()->HasDictionary()) {
+        Prompts().ShowMessage(this, tr("Орфография"), tr("Словари для проверки орфографии не найдены."));
+        return;
+    }
     if (activeAspell())
         spellState().aspellRun.Clear();
     FillAllCells();

@@ -26,6 +26,7 @@ public:
     TAspellEngine& operator=(const TAspellEngine&) = delete;
 
     TSpellEngineKind Kind() const override { return TSpellEngineKind::Aspell; }
+    bool HasDictionary() override { return Ready(); }
     bool Check(const QString& word) override;
     QStringList Suggest(const QString& word) override;
     void AddWord(const QString& word) override;

@@ -39,6 +39,7 @@ public:
     ~THunspellEngine() override;
 
     TSpellEngineKind Kind() const override { return TSpellEngineKind::Hunspell; }
+    bool HasDictionary() override { return LoadedCount() > 0; }
     bool Check(const QString& word) override;
     QStringList Suggest(const QString& word) override;
     void AddWord(const QString&) override { }

@@ -18,6 +18,8 @@ class TSpellEngine {
 public:
     virtual ~TSpellEngine() = default;
     virtual TSpellEngineKind Kind() const = 0;
+    // Whether a dictionary could be loaded (loads it when not done yet).
+    virtual bool HasDictionary() = 0;
     virtual bool Check(const QString& word) = 0;
     virtual QStringList Suggest(const QString& word) = 0;
     // The user's Add and Ignore All as the engine keeps them (Aspell: its personal word list,

@@ -771,6 +771,14 @@
 <context>
     <name>ql::kelmo::TFormEditBase1</name>
     <message>
+        <source>Орфография</source>
+        <translation>Spelling</translation>
+    </message>
+    <message>
+        <source>Словари для проверки орфографии не найдены.</source>
+        <translation>No spelling dictionaries were found.</translation>
+    </message>
+    <message>
         <source>Не удалось загрузить данные.</source>
         <translation>Could not load the data.</translation>
     </message>

@@ -408,6 +408,17 @@ TEST_F(SpellWindow, AspellChangeAllLastsOneCheckIgnoreAllTheSession)
     EXPECT_EQ(text(1, 0), QStringLiteral("teh zorbly"));
 }
 
+TEST_F(SpellWindow, WithoutADictionaryTheCheckSaysSoAndAsksNothing)
+{
+    SetHunspellFoldersOverride({ path(QStringLiteral("NoDictionaries")) });
+    start();
+    put(0, 0, QStringLiteral("Hello wrld"));
+    runCheck();
+    EXPECT_TRUE(asked.empty());
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].second, QString::fromUtf8("Словари для проверки орфографии не найдены."));
+}
+
 TEST_F(SpellWindow, TheWordDialogAnswersWithItsButtons)
 {
     TSpellQuestion q;

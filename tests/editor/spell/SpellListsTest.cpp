@@ -41,6 +41,7 @@ public:
     {
     }
     TSpellEngineKind Kind() const override { return TSpellEngineKind::Hunspell; }
+    bool HasDictionary() override { return true; }
     bool Check(const QString& word) override
     {
         ++checks;
