@@ -121,6 +121,15 @@ AnsiString cellTextOf(QString context)
     return toAnsi(context);
 }
 
+// Where the replacement typed over span ends once the editor has stored the text: a text
+// editor stores its line breaks as CR LF, which moves what follows a lone CR or LF.
+int endOfReplacement(QWidget* control, const AnsiString& text, spell::TWordSpan span, const AnsiString& replacement)
+{
+    const std::string_view before = std::string_view(text).substr(0, size_t(span.Start));
+    const int start = qobject_cast<QTextEdit*>(control) ? spell::StoredBreaksLength(before) : span.Start;
+    return start + int(replacement.size());
+}
+
 // One word of the cell at (col, row) whose text is text: where the check goes on, or none when
 // the user closed the dialog.
 std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const AnsiString& text, spell::TWordSpan span)
@@ -137,8 +146,9 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
     if (!w.SelectWordInCell(col, row, span.Start, span.Length))
         return after;
     if (decision.Verdict == spell::TWordVerdict::ChangeAll) {
-        typeOverSelection(textControl(w.StringGridTable), fromAnsi(decision.Replacement));
-        return span.Start + int(decision.Replacement.size());
+        QWidget* control = textControl(w.StringGridTable);
+        typeOverSelection(control, fromAnsi(decision.Replacement));
+        return endOfReplacement(control, text, span, decision.Replacement);
     }
 
     TSpellQuestion question;
@@ -181,7 +191,7 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
         if (resume)
             return resume;
         typeOverSelection(control, reply.Replacement);
-        return span.Start + int(replacement.size());
+        return endOfReplacement(control, text, span, replacement);
     case TSpellAnswer::Ignore:
     case TSpellAnswer::Close:
         break;

@@ -78,6 +78,17 @@ int EditorPosition(std::string_view cellText, int position)
     return position - pairs;
 }
 
+int StoredBreaksLength(std::string_view text)
+{
+    int length = 0;
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n')
+            ++i;
+        length += text[i] == '\r' || text[i] == '\n' ? 2 : 1;
+    }
+    return length;
+}
+
 int ResumeAfterChange(std::string_view oldText, std::string_view newText, int from)
 {
     if (oldText == newText)

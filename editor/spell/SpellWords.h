@@ -34,6 +34,10 @@ std::optional<TWordSpan> NextWord(std::string_view text, int from);
 // pair as one line feed, so each pair before the position takes one off.
 int EditorPosition(std::string_view cellText, int position);
 
+// The length of the text once the in-place editor has stored it back: every line break (CR LF,
+// a lone CR, a lone LF) becomes CR LF.
+int StoredBreaksLength(std::string_view text);
+
 // Where the check goes on after the user rewrote a cell's whole text (oldText into newText): after
 // the changed stretch, found by the texts' common start and end, and after the word it ends in;
 // from when nothing changed, and never before from.

@@ -243,6 +243,15 @@ TEST_F(SpellWindow, ScanningGoesOnAfterTheCorrection)
     runCheck();
     EXPECT_EQ(askedWords(), QStringList({ QStringLiteral("alot"), QStringLiteral("wrk"), QStringLiteral("smal") }));
     EXPECT_EQ(text(0, 0), QStringLiteral("a lot of work and small things"));
+
+    // Bare line breaks become CR LF when the editor stores the text: the check still goes on
+    // right after the corrected word.
+    asked.clear();
+    put(1, 0, QStringLiteral("one\rtwo\n wrk xa"));
+    replies = { reply(TSpellAnswer::Change, QStringLiteral("work")), reply(TSpellAnswer::Ignore) };
+    runCheck();
+    EXPECT_EQ(askedWords(), QStringList({ QStringLiteral("wrk"), QStringLiteral("xa") }));
+    EXPECT_EQ(text(1, 0), QStringLiteral("one\r\ntwo\r\n work xa"));
 }
 
 TEST_F(SpellWindow, AnEditedContextReplacesTheWholeText)

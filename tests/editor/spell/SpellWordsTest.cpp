@@ -71,6 +71,15 @@ TEST(SpellWords, EditorPositionCountsLineBreakPairs)
     EXPECT_EQ(EditorPosition(text, 12), 10); // a lone CR is one character in the editor too
 }
 
+TEST(SpellWords, StoredTextHasCrLfBreaks)
+{
+    EXPECT_EQ(StoredBreaksLength(""), 0);
+    EXPECT_EQ(StoredBreaksLength("ab"), 2);
+    EXPECT_EQ(StoredBreaksLength("a\r\nb"), 4);
+    EXPECT_EQ(StoredBreaksLength("a\rb\nc"), 7);
+    EXPECT_EQ(StoredBreaksLength("\n\r"), 4); // LF then CR: two breaks
+}
+
 TEST(SpellWords, ResumeAfterARewrittenText)
 {
     struct Case {
