@@ -156,8 +156,9 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
     question.Context = contextOf(text);
     question.WordStart = spell::EditorPosition(text, span.Start);
     question.Suggestions = engine.Suggest(question.Word);
-    question.Suggest = [&engine](const QString& w) { return engine.Suggest(w); };
+    question.Suggest = [&engine](const QString& other) { return engine.Suggest(other); };
     const TSpellReply reply = SpellPrompts().AskWord(&w, question);
+    // Closing also drops an edit of the context.
     if (reply.Answer == TSpellAnswer::Close)
         return std::nullopt;
 
