@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QMenu>
 #include <QToolBar>
 
 namespace ql::kelmo {
@@ -124,6 +125,16 @@ bool AddRecentFile(const QString& fileName)
     return AddRecentFile(ini, fileName);
 }
 
+QString AspellLibraryFile()
+{
+    return aspellLibrary;
+}
+
+void SetAspellLibraryFile(const QString& file)
+{
+    aspellLibrary = file;
+}
+
 QString IncludeFolder()
 {
     return includeFolder;
@@ -143,9 +154,12 @@ void TFormEditBase1::ReadSettings()
 
     aspellLibrary = ini.readString(Orthography, QStringLiteral("DirASpell"));
     const int dictionary = ini.readInteger(Orthography, QStringLiteral("Dictionary"), 0);
-    if (dictionary == 0 || dictionary == 1) {
-        Action(QStringLiteral("HunSpell1"))->setChecked(dictionary == 0);
-        Action(QStringLiteral("ASpell1"))->setChecked(dictionary == 1);
+    if (dictionary == 0) {
+        HunSpell1Click();
+    } else if (dictionary == 1) {
+        ASpell1Click();
+        if (QAction* language = AspellLanguageItem(ini.readInteger(Orthography, QStringLiteral("LangASpell"), 0)))
+            LangASpellItemClick(language);
     }
 
     for (const OptionKey& option : OptionKeys()) {
@@ -190,6 +204,12 @@ void TFormEditBase1::WriteSettings()
     ini.writeBool(Setup, QStringLiteral("ClearMem"), Action(QStringLiteral("AutoClearMemMenu"))->isChecked());
     ini.writeInteger(
         Orthography, QStringLiteral("Dictionary"), Action(QStringLiteral("HunSpell1"))->isChecked() ? 0 : 1);
+    if (QMenu* languages = Menu(QStringLiteral("LangASpell2"))) {
+        for (QAction* item : languages->actions()) {
+            if (item->isChecked())
+                ini.writeInteger(Orthography, QStringLiteral("LangASpell"), item->property("Tag").toInt());
+        }
+    }
     for (const OptionKey& option : OptionKeys()) {
         if (QAction* item = Action(key(option.Key)))
             ini.writeBool(Setup, key(option.Key), item->isChecked());

@@ -44,6 +44,11 @@ QStringList RecentFiles();
 bool AddRecentFile(IniFile& ini, const QString& fileName);
 bool AddRecentFile(const QString& fileName);
 
+// The Aspell library file the user chose ("Библиотека ASpell"): kept in the settings file for
+// compatibility; libaspell is linked, so nothing loads it.
+QString AspellLibraryFile();
+void SetAspellLibraryFile(const QString& file);
+
 // The folder the script function includefile looks in (the script host's IncludeDir), with a
 // trailing separator unless empty.
 QString IncludeFolder();

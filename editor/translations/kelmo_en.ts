@@ -1002,6 +1002,14 @@
         <source>Пересчёт: %1 из %2 (Esc - остановить)</source>
         <translation>Recalculating: %1 of %2 (Esc to stop)</translation>
     </message>
+    <message>
+        <source>Орфография</source>
+        <translation>Spelling</translation>
+    </message>
+    <message>
+        <source>Словари для проверки орфографии не найдены.</source>
+        <translation>No spelling dictionaries were found.</translation>
+    </message>
 </context>
 <context>
     <name>ql::kelmo::TFormLenPoleEditBase</name>
@@ -1260,6 +1268,53 @@ this dialog is opened again.</translation>
     <message>
         <source>Введите подсказку для элемента</source>
         <translation>Enter the hint of the cell</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TfrmRVSpellWord</name>
+    <message>
+        <source>Правописание</source>
+        <translation>Spelling</translation>
+    </message>
+    <message>
+        <source>Нет в словаре:</source>
+        <translation>Not in dictionary:</translation>
+    </message>
+    <message>
+        <source>Заменить на:</source>
+        <translation>Change to:</translation>
+    </message>
+    <message>
+        <source>Варианты:</source>
+        <translation>Suggestions:</translation>
+    </message>
+    <message>
+        <source>Пропустить</source>
+        <translation>Ignore</translation>
+    </message>
+    <message>
+        <source>&amp;Игнорир. всё</source>
+        <translation>&amp;Ignore All</translation>
+    </message>
+    <message>
+        <source>&amp;Добавить</source>
+        <translation>&amp;Add</translation>
+    </message>
+    <message>
+        <source>&amp;Заменить</source>
+        <translation>&amp;Change</translation>
+    </message>
+    <message>
+        <source>З&amp;аменить всё</source>
+        <translation>Ch&amp;ange All</translation>
+    </message>
+    <message>
+        <source>&amp;Предложить</source>
+        <translation>&amp;Suggest</translation>
+    </message>
+    <message>
+        <source>Закрыть</source>
+        <translation>Close</translation>
     </message>
 </context>
 </TS>
