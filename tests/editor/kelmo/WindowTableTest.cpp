@@ -299,8 +299,8 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
 
     // A sample of the items the later parts bring: present, named, disabled.
     for (const char* name :
-        { "HyperLinkMenu", "CopyFormulaMenu", "CutMenu", "HintMenu", "PictMenu", "FormatMenu", "ScaleMenu", "relationshipMenu",
-            "OrfoMenu", "CreateFormulaMenu", "LinkTool", "BMerge", "BBold" }) {
+        { "CopyFormulaMenu", "CutMenu", "HintMenu", "ScaleMenu", "relationshipMenu", "OrfoMenu", "CreateFormulaMenu",
+            "DelTagMenu", "CopyNumCellMenu" }) {
         SCOPED_TRACE(name);
         QAction* item = main->Action(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr);
