@@ -17,7 +17,7 @@
 namespace ql::kelmo {
 namespace {
 
-TColorToolButton* ButtonOfTag(TFormEditBase1& w, int tag)
+TColorToolButton* ColourButtonOfTag(TFormEditBase1& w, int tag)
 {
     switch (tag) {
     case 0:
@@ -39,7 +39,7 @@ void TFormEditBase1::BBorderColorClick()
         return;
     const QAction* item = ClickedItem();
     const int tag = item ? item->property("Tag").toInt() : 0;
-    TColorToolButton* button = ButtonOfTag(*this, tag);
+    TColorToolButton* button = ColourButtonOfTag(*this, tag);
     if (!button)
         return;
     FPaletteTag = tag;
@@ -52,7 +52,7 @@ void TFormEditBase1::BBorderColorClick()
 void TFormEditBase1::ColorsClick()
 {
     const TColor chosen = Colors->GetActiveColor();
-    TColorToolButton* button = ButtonOfTag(*this, FPaletteTag);
+    TColorToolButton* button = ColourButtonOfTag(*this, FPaletteTag);
     switch (FPaletteTag) {
     case 0:
         button->SetColor(chosen);
@@ -79,7 +79,7 @@ void TFormEditBase1::ColorsClick()
 
 void TFormEditBase1::ColorSpeedButtonsClick()
 {
-    TColorToolButton* button = ButtonOfTag(*this, FPaletteTag);
+    TColorToolButton* button = ColourButtonOfTag(*this, FPaletteTag);
     TColor colour = button ? button->Color() : clBlack;
     // The drop-down would close under the dialog anyway; closing it first keeps the focus sane.
     PopupColors->ClosePopup();

@@ -17,13 +17,13 @@ namespace ql::kelmo {
 namespace {
 
 // The sender's Tag and whether it is down now.
-int ClickedTag(const TFormEditBase1& w)
+int FormatClickedTag(const TFormEditBase1& w)
 {
     const QAction* item = w.ClickedItem();
     return item ? item->property("Tag").toInt() : 0;
 }
 
-bool ClickedDown(const TFormEditBase1& w)
+bool FormatClickedDown(const TFormEditBase1& w)
 {
     const QAction* item = w.ClickedItem();
     return item && item->isChecked();
@@ -118,8 +118,8 @@ void TFormEditBase1::SizeSelectorKeyPress()
 
 void TFormEditBase1::BBoldClick()
 {
-    const auto style = TFontStyle(ClickedTag(*this));
-    const bool down = ClickedDown(*this);
+    const auto style = TFontStyle(FormatClickedTag(*this));
+    const bool down = FormatClickedDown(*this);
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
         WriteFontPart(*selection, [style, down](TFont& font) {
             TFontStyles styles = font.GetStyle();
@@ -134,21 +134,21 @@ void TFormEditBase1::BBoldClick()
 
 void TFormEditBase1::BLeftClick()
 {
-    const auto align = THorzAlign(ClickedTag(*this));
+    const auto align = THorzAlign(FormatClickedTag(*this));
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true }))
         selection->SetHorzAlign(align);
 }
 
 void TFormEditBase1::BTopClick()
 {
-    const auto align = TVertAlign(ClickedTag(*this));
+    const auto align = TVertAlign(FormatClickedTag(*this));
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true }))
         selection->SetVertAlign(align);
 }
 
 void TFormEditBase1::BProtectClick()
 {
-    const bool down = ClickedDown(*this);
+    const bool down = FormatClickedDown(*this);
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
         TXLCellStyles styles = selection->GetStyles();
         if (down)

@@ -18,7 +18,7 @@ FormatPrompts& installedFormatPrompts()
     return prompts;
 }
 
-QString OpenOneFile(QWidget* owner, const QString& folder, const QString& filter)
+QString OpenFormatFile(QWidget* owner, const QString& folder, const QString& filter)
 {
     QFileDialog dialog(owner, QString(), folder);
     dialog.setOption(QFileDialog::DontUseNativeDialog);
@@ -37,7 +37,7 @@ FormatPrompts FormatPrompts::Dialogs()
     FormatPrompts p;
     p.DesignCells = [](QWidget* owner, TXLProRange* range) { return ShowCellDesigner(range, owner); };
     p.OpenPicture = [](QWidget* owner, const QString& folder) {
-        return OpenOneFile(owner, folder,
+        return OpenFormatFile(owner, folder,
             QCoreApplication::translate(
                 "FormatPrompts", "Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;Все файлы (*)"));
     };
@@ -60,7 +60,7 @@ FormatPrompts FormatPrompts::Dialogs()
         return true;
     };
     p.OpenLinkTarget = [](QWidget* owner) {
-        return OpenOneFile(owner, QString(), QCoreApplication::translate("FormatPrompts", "Все файлы (*)"));
+        return OpenFormatFile(owner, QString(), QCoreApplication::translate("FormatPrompts", "Все файлы (*)"));
     };
     return p;
 }

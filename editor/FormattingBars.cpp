@@ -3,6 +3,7 @@
 // selection handler.
 #include "FontSelectorDelegate.h"
 #include "FormEditBase.h"
+#include "MenuPainting.h"
 
 #include "ColorToolButton.h"
 #include "XLColorBox.h"
@@ -67,6 +68,9 @@ TColorToolButton* ReplaceWithColourButton(TFormEditBase1& w, QToolBar* bar, cons
     if (item->icon().isNull())
         button->setToolButtonStyle(Qt::ToolButtonTextOnly);
     button->OnDropDown = [item](QObject*) { item->trigger(); };
+    // Its arrow's menu is never shown, but every menu of the window is the editor's to draw.
+    for (QMenu* menu : button->findChildren<QMenu*>())
+        menu->setStyle(MenuStyle());
     return button;
 }
 
@@ -97,6 +101,8 @@ void TFormEditBase1::SetUpFormatting()
     connect(ColorSpeedButtons, &QPushButton::clicked, this, [this] { ColorSpeedButtonsClick(); });
 
     FontSelector->setItemDelegate(new TFontSelectorDelegate(FontSelector));
+    // Room for the name in its face and again in brackets.
+    FontSelector->view()->setMinimumWidth(320);
     FontSelector->setEnabled(true);
     connect(FontSelector, &QComboBox::activated, this, [this] { FontSelectorClick(); });
     SizeSelector->setEnabled(true);

@@ -20,7 +20,7 @@ namespace {
 constexpr const char* kSideButtons[]
     = { "BLeftBorder", "BTopBorder", "BRightBorder", "BBottomBorder", "BBias1Border", "BBias2Border" };
 
-void SetDown(TFormEditBase1& w, const char* name, bool down)
+void ShowButtonDown(TFormEditBase1& w, const char* name, bool down)
 {
     if (QAction* item = w.Action(QString::fromLatin1(name)))
         item->setChecked(down);
@@ -44,9 +44,9 @@ QPoint HeaderEditCell(TXLSector sector, const TXLRect& selection)
 
 void ShowSelectionFont(TFormEditBase1& w, const TFont& font)
 {
-    SetDown(w, "BBold", font.GetStyle().Contains(fsBold));
-    SetDown(w, "BItalic", font.GetStyle().Contains(fsItalic));
-    SetDown(w, "BUnderline", font.GetStyle().Contains(fsUnderline));
+    ShowButtonDown(w, "BBold", font.GetStyle().Contains(fsBold));
+    ShowButtonDown(w, "BItalic", font.GetStyle().Contains(fsItalic));
+    ShowButtonDown(w, "BUnderline", font.GetStyle().Contains(fsUnderline));
     w.FontSelector->setCurrentIndex(w.FontSelector->findText(fromAnsi(font.GetName()), Qt::MatchFixedString));
     w.SizeSelector->setCurrentText(QString::number(font.GetSize()));
     if (w.BTextColor)
@@ -74,11 +74,17 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
     StatusPanels[1]->setText(
         QStringLiteral("  C%1R%2").arg(StringGridTable->GetCurCol()).arg(StringGridTable->GetCurRow()));
     StatusPanels[2]->setText(SelectionText(*this));
+    // Rows added for the selection to move into change nothing of the document until something
+    // is written into them: merely showing a short table is no reason to ask about saving.
+    const bool modified = FModified;
+    const bool sheetChanged = FSheetChanged;
     ExtendRowsNearEnd();
+    FModified = modified;
+    FSheetChanged = sheetChanged;
 
     if (sector != sClient || !selection || !selection->GetSection()) {
         for (const char* name : kSideButtons)
-            SetDown(*this, name, false);
+            ShowButtonDown(*this, name, false);
         return;
     }
 
@@ -92,18 +98,18 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
 
     ShowSelectionFont(*this, selection->FontInForce());
     const THorzAlign horz = selection->GetHorzAlign();
-    SetDown(*this, "BLeft", horz == haLeft);
-    SetDown(*this, "BRight", horz == haRight);
-    SetDown(*this, "BCenter", horz != haLeft && horz != haRight);
+    ShowButtonDown(*this, "BLeft", horz == haLeft);
+    ShowButtonDown(*this, "BRight", horz == haRight);
+    ShowButtonDown(*this, "BCenter", horz != haLeft && horz != haRight);
     const TVertAlign vert = selection->GetVertAlign();
-    SetDown(*this, "BTop", vert == vaTop);
-    SetDown(*this, "BBottom", vert == vaBottom);
-    SetDown(*this, "BVCenter", vert != vaTop && vert != vaBottom);
+    ShowButtonDown(*this, "BTop", vert == vaTop);
+    ShowButtonDown(*this, "BBottom", vert == vaBottom);
+    ShowButtonDown(*this, "BVCenter", vert != vaTop && vert != vaBottom);
     for (const char* name : kSideButtons) {
         const auto side = TXLSide(Action(QString::fromLatin1(name))->property("Tag").toInt());
-        SetDown(*this, name, selection->GetLine(side).Width != 0);
+        ShowButtonDown(*this, name, selection->GetLine(side).Width != 0);
     }
-    SetDown(*this, "BProtect", selection->GetStyles().Contains(csProtect));
+    ShowButtonDown(*this, "BProtect", selection->GetStyles().Contains(csProtect));
     if (BCellColor)
         BCellColor->SetColor(selection->GetColor());
     if (BBorderColor)

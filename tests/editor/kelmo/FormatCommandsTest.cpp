@@ -18,6 +18,7 @@
 #include "XLSheet.h"
 #include "XLView.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QApplication>
 #include <QBuffer>
@@ -761,6 +762,15 @@ TEST_F(FormatCommandsTest, FontListDrawsEachFamilyInItsOwnFace)
     QStandardItemModel model;
     model.appendRow(new QStandardItem(family));
     const QModelIndex index = model.index(0, 0);
+    // The list as the box drops it down, for a look at it.
+    {
+        TFormEditBase1* w = open();
+        w->show();
+        w->FontSelector->showPopup();
+        QApplication::processEvents();
+        w->FontSelector->view()->grab().save(QStringLiteral(QL_TEST_OUTPUT_DIR "/format-fonts.png"));
+        w->FontSelector->hidePopup();
+    }
     QStyleOptionViewItem option;
     option.rect = QRect(0, 0, 400, 30);
     option.state = QStyle::State_Enabled;
