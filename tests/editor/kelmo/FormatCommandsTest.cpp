@@ -247,9 +247,10 @@ TEST_F(FormatCommandsTest, EveryCommandKeepsItsUndoAndClientOnlyFlags)
     };
     format.hyperlink = std::make_pair(QStringLiteral("https://example.org"), QStringLiteral("Пример"));
 
-    enum class Situation { Client, Rows, Cols, ReadOnly };
+    enum class Situation { Client, Rows, Cols, Title, ReadOnly };
     for (const Command& c : commands) {
-        for (Situation situation : { Situation::Client, Situation::Rows, Situation::Cols, Situation::ReadOnly }) {
+        for (Situation situation :
+            { Situation::Client, Situation::Rows, Situation::Cols, Situation::Title, Situation::ReadOnly }) {
             SCOPED_TRACE(::testing::Message() << c.name << " situation " << int(situation));
             TFormEditBase1* w = open();
             w->XLSheet1->SetCellValue(1, 1, Variant::fromString(QStringLiteral("текст")));
@@ -259,6 +260,8 @@ TEST_F(FormatCommandsTest, EveryCommandKeepsItsUndoAndClientOnlyFlags)
                 w->UpdateSelProps(w->StringGridTable, sRows);
             else if (situation == Situation::Cols)
                 w->UpdateSelProps(w->StringGridTable, sCols);
+            else if (situation == Situation::Title)
+                w->UpdateSelProps(w->StringGridTable, sTitle);
             else if (situation == Situation::ReadOnly)
                 w->ShowReadOnlyState(true);
             w->ClearUndo();
@@ -563,6 +566,15 @@ TEST_F(FormatCommandsTest, FontNameAndStylesChangeOnlyTheirOwnPart)
     EXPECT_TRUE(w->XLSheet1->GetCell(2, 1)->FontInForce().GetStyle().Contains(fsItalic));
     press(w, "BBold", false);
     EXPECT_FALSE(w->XLSheet1->GetCell(1, 1)->FontInForce().GetStyle().Contains(fsBold));
+    // A merged range inside the selection takes the part once, through its top-left cell.
+    w->XLSheet1->Section(sClient)->Merge(TXLRect(2, 2, 4, 4));
+    w->XLSheet1->GetCell(1, 1)->GetFont()->SetSize(12);
+    select(w, TXLRect(1, 1, 5, 5));
+    w->SizeSelector->setCurrentText(QStringLiteral("12"));
+    w->SizeSelectorClick();
+    EXPECT_EQ(w->XLSheet1->GetCell(2, 2)->FontInForce().GetSize(), 12);
+    EXPECT_EQ(w->XLSheet1->GetCell(4, 4)->FontInForce().GetSize(), 12);
+    EXPECT_EQ(w->XLSheet1->CheckConsistency(), "");
     // Undo brings the bold back.
     w->UndoButtonClick();
     EXPECT_TRUE(w->XLSheet1->GetCell(1, 1)->FontInForce().GetStyle().Contains(fsBold));
