@@ -697,6 +697,8 @@ TEST_F(FormatCommandsTest, HyperlinkFormBrowsesForTheAddress)
     TFormHyperlinkPaste form;
     EXPECT_EQ(form.windowTitle(), QStringLiteral("Вставка гиперссылки"));
     form.URLEdit->setText(QStringLiteral("http://a"));
+    form.TextEdit->setText(QStringLiteral("Пример"));
+    form.grab().save(QStringLiteral(QL_TEST_OUTPUT_DIR "/format-hyperlink.png"));
     format.linkTarget.clear();
     form.Button3->click();
     EXPECT_EQ(form.URLEdit->text(), QStringLiteral("http://a")) << "Cancel keeps the address";
