@@ -133,6 +133,7 @@ QIcon padlock(const QColor& body)
     });
 }
 
+// A glyph over a bar of the colour; the colour buttons paint their own bar, so theirs is transparent.
 QIcon colourBar(const QString& text, const QColor& colour)
 {
     return painted([=](QPainter& p) {
@@ -233,7 +234,7 @@ const std::map<QString, std::function<QIcon()>>& painters()
         { QStringLiteral("SortTool"), [] { return glyph(QStringLiteral("A\u2193Z")); } },
         { QStringLiteral("WidthFromTextTool"), [] { return glyph(QStringLiteral("\u2194")); } },
         { QStringLiteral("HeightFromTextTool"), [] { return glyph(QStringLiteral("\u2195")); } },
-        { QStringLiteral("BBorderColor"), [] { return colourBar(QStringLiteral("\u25A1"), Qt::black); } },
+        { QStringLiteral("BBorderColor"), [] { return colourBar(QStringLiteral("\u25A1"), Qt::transparent); } },
         { QStringLiteral("BRemoveBorders"), [] { return borders(0); } },
         { QStringLiteral("BAllBorders"), [] { return borders(1 | 2 | 4 | 8 | 16); } },
         { QStringLiteral("BFrameBorders"), [] { return borders(1 | 2 | 4 | 8); } },
@@ -277,8 +278,8 @@ const std::map<QString, std::function<QIcon()>>& painters()
         { QStringLiteral("BTop"), [] { return vertical(0); } },
         { QStringLiteral("BBottom"), [] { return vertical(1); } },
         { QStringLiteral("BVCenter"), [] { return vertical(2); } },
-        { QStringLiteral("BTextColor"), [] { return colourBar(QStringLiteral("A"), Qt::red); } },
-        { QStringLiteral("BCellColor"), [] { return colourBar(QStringLiteral("\u25A0"), Qt::yellow); } },
+        { QStringLiteral("BTextColor"), [] { return colourBar(QStringLiteral("A"), Qt::transparent); } },
+        { QStringLiteral("BCellColor"), [] { return colourBar(QStringLiteral("\u25A0"), Qt::transparent); } },
     };
     return table;
 }

@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QScopeGuard>
 #include <QTabBar>
 
 namespace ql::kelmo {
@@ -36,6 +37,8 @@ void TFormEditBase1::StoreSheet()
 
 void TFormEditBase1::ShowTableInSheet(int table)
 {
+    m_showingTable = true;
+    const auto showingEnds = qScopeGuard([this] { m_showingTable = false; });
     XLSheet1->FillState = 2;
     StringGridTable->SetSheet(nullptr);
     // Nothing of the table shown before stays: cells, merged ranges, layers, line sizes.

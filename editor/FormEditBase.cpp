@@ -113,6 +113,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     Panel2->OnSearch = [this] { FindButton1Click(); };
     ConnectGrid();
     SetUpSizesHeaderView();
+    SetUpFormatting();
     CreateHeadMenuClick();
     AutoNumberHeader(false);
     FLinkedChanged = false;

@@ -16,6 +16,7 @@
 #include "FormulaTrust.h"
 #include "TableFunc.h"
 #include "UndoLists.h"
+#include "XLCell.h"
 #include "XLColors.h"
 
 #include <QElapsedTimer>
@@ -39,10 +40,14 @@ class QTimer;
 class QToolBar;
 class QToolButton;
 class QComboBox;
+class QPushButton;
 
 namespace ql {
+class TColorToolButton;
 class TXLCell;
+class TXLColorBox;
 class TXLGrid;
+class TXLPopupPanel;
 class TXLSheet;
 struct TXLRect;
 } // namespace ql
@@ -224,6 +229,57 @@ public:
     void StringGridTableClick();
     QTimer* Timer2 = nullptr;
     TBackgroundFiller* Filler = nullptr;
+
+    // ---- Cell formatting (FormatCommands.cpp) ----
+    // The formatting bars' controls made and bound to their commands (FormattingBars.cpp).
+    void SetUpFormatting();
+    // The grid's OnSelChanged: the selection's properties shown in the tool bars and the status
+    // bar, and the sector remembered for the commands that act on the client section only
+    // (SelectionProps.cpp).
+    void UpdateSelProps(QObject* sender, TXLSector sector);
+    // The sector of the last selection change.
+    TXLSector LastSelSector() const { return FSelSector; }
+    TXLSector FSelSector = sClient;
+    // The sector of the previous call, to see the header editor move to another section.
+    TXLSector FHeaderSector = sClient;
+    // The palette's Tag: which colour button dropped it down (0 border, 1 text, 2 cell).
+    int FPaletteTag = 0;
+    void FontSelectorClick();
+    // The size box's text as a whole number from 1 to 1638, 10 for anything else.
+    void SizeSelectorClick();
+    // Enter in the size box; nothing while its list is dropped down.
+    void SizeSelectorKeyPress();
+    void BBoldClick();
+    void BLeftClick();
+    void BTopClick();
+    void BProtectClick();
+    void BMergeClick();
+    void BMergeLinesClick();
+    void BSplitClick();
+    void FormatMenuClick();
+    // Border buttons (BorderCommands.cpp).
+    void BRemoveBordersClick();
+    void BAllBordersClick();
+    void BFrameBordersClick();
+    void BInsideBordersClick();
+    void BLeftBorderClick();
+    // The border lines the buttons draw: width 1, black until a colour is picked.
+    TXLLine CurrentBorderLine = XLLine(clBlack, 1);
+    // Colour buttons and their palette drop-down (ColourButtons.cpp).
+    void BBorderColorClick();
+    void ColorsClick();
+    void ColorSpeedButtonsClick();
+    TColorToolButton* BBorderColor = nullptr;
+    TColorToolButton* BTextColor = nullptr;
+    TColorToolButton* BCellColor = nullptr;
+    TXLPopupPanel* PopupColors = nullptr;
+    TXLColorBox* Colors = nullptr;
+    QPushButton* ColorSpeedButtons = nullptr;
+    // Pictures and hyperlinks (PictureCommands.cpp).
+    void PictMenuClick();
+    void TransPictPopupClick();
+    void SelectionMenuPopup();
+    void HyperLinkMenuClick();
 
     // ---- Reloading a file changed elsewhere (DocumentReload.cpp) ----
     // Watches FFileName from its present size (nothing for an unnamed document).
@@ -483,6 +539,8 @@ private:
     void ShowStartPage(bool visible);
     void ResetCellFormat(int col, int row);
     void ShowTableInSheet(int table);
+    // Set while a table is put into the sheet: selections made then are the program's own.
+    bool m_showingTable = false;
     // Reads the file into a new document, asking for its password when it has one; null
     // when it was not read (the user was told why unless a password prompt ended it).
     std::unique_ptr<TArrayList> ReadDocument(const QString& fileName);

@@ -1010,6 +1010,22 @@
         <source>Словари для проверки орфографии не найдены.</source>
         <translation>No spelling dictionaries were found.</translation>
     </message>
+    <message>
+        <source>Изменён</source>
+        <translation>Modified</translation>
+    </message>
+    <message>
+        <source>Больше &gt;&gt;</source>
+        <translation>More &gt;&gt;</translation>
+    </message>
+    <message>
+        <source>Рисунок</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не является рисунком известного формата.</source>
+        <translation>The file &quot;%1&quot; is not a picture of a known format.</translation>
+    </message>
 </context>
 <context>
     <name>ql::kelmo::TFormLenPoleEditBase</name>
@@ -1315,6 +1331,44 @@ this dialog is opened again.</translation>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TFormHyperlinkPaste</name>
+    <message>
+        <source>Вставка гиперссылки</source>
+        <translation>Insert hyperlink</translation>
+    </message>
+    <message>
+        <source>&amp;Обзор...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Текст:</source>
+        <translation>Text:</translation>
+    </message>
+</context>
+<context>
+    <name>FormatPrompts</name>
+    <message>
+        <source>Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;Все файлы (*)</source>
+        <translation>Pictures (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
     </message>
 </context>
 </TS>

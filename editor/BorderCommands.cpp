@@ -1,0 +1,78 @@
+// The border buttons: each writes lines over the selection's sides by a mask of TXLSide bits
+// (left 0, top 1, right 2, bottom 3, the diagonals 4 and 5, inner horizontal 6 and inner
+// vertical 7). The outer sides of a range are its frame, the inner ones the lines between its
+// cells.
+#include "FormEditBase.h"
+#include "FormatCommand.h"
+
+#include "XLGrids.h"
+#include "XLRange.h"
+
+#include <QAction>
+
+namespace ql::kelmo {
+namespace {
+
+constexpr uint8_t kEverySide = 255;
+constexpr uint8_t kAllButDiagonals = 207;
+constexpr uint8_t kFrameSides = 15;
+constexpr uint8_t kInnerSides = 192;
+
+void ApplyBorderSteps(TFormEditBase1& w, std::string_view button)
+{
+    TXLSelection* selection = StartFormatCommand(w, { .Undo = true, .ClientOnly = true });
+    if (!selection)
+        return;
+    selection->WithChanges([&] {
+        for (const TBorderStep& step : BorderSteps(button))
+            selection->SetLines(TXLSides::FromBits(step.Mask), step.Clear ? XLLine(0, 0) : w.CurrentBorderLine);
+    });
+}
+
+} // namespace
+
+std::vector<TBorderStep> BorderSteps(std::string_view button)
+{
+    if (button == "BRemoveBorders")
+        return { { kEverySide, true } };
+    if (button == "BAllBorders")
+        return { { kAllButDiagonals, false } };
+    if (button == "BFrameBorders")
+        return { { kEverySide, true }, { kFrameSides, false } };
+    if (button == "BInsideBorders")
+        return { { kEverySide, true }, { kInnerSides, false } };
+    return {};
+}
+
+void TFormEditBase1::BRemoveBordersClick()
+{
+    ApplyBorderSteps(*this, "BRemoveBorders");
+}
+
+void TFormEditBase1::BAllBordersClick()
+{
+    ApplyBorderSteps(*this, "BAllBorders");
+}
+
+void TFormEditBase1::BFrameBordersClick()
+{
+    ApplyBorderSteps(*this, "BFrameBorders");
+}
+
+void TFormEditBase1::BInsideBordersClick()
+{
+    ApplyBorderSteps(*this, "BInsideBorders");
+}
+
+void TFormEditBase1::BLeftBorderClick()
+{
+    const QAction* item = ClickedItem();
+    if (!item)
+        return;
+    const auto side = TXLSide(item->property("Tag").toInt());
+    const bool down = item->isChecked();
+    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true, .ClientOnly = true }))
+        selection->SetLine(side, down ? CurrentBorderLine : XLLine(0, 0));
+}
+
+} // namespace ql::kelmo
