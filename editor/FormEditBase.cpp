@@ -109,6 +109,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpSortOption();
     Panel2->OnSearch = [this] { FindButton1Click(); };
     ConnectGrid();
+    SetUpClipboard();
     CreateHeadMenuClick();
     FLinkedChanged = false;
     FDocument->WithFormatting = 1;
