@@ -15,6 +15,7 @@
 #include <QAction>
 #include <QClipboard>
 #include <QFile>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <QTabBar>
@@ -155,6 +156,8 @@ TEST_F(EditorSandbox, OwnCopyAndPasteBringEveryCellPropertyBack)
     TXLCell* right = w->XLSheet1->FindCell(6, 11);
     ASSERT_NE(right, nullptr);
     EXPECT_EQ(right->GetAsString(), "right");
+    // A cell without a colour of its own does not come back painted white.
+    EXPECT_EQ(right->GetColor(), uncoloured(*w));
     EXPECT_EQ(right->GetHorzAlign(), haRight);
     EXPECT_EQ(right->GetVertAlign(), vaBottom);
 
@@ -509,4 +512,22 @@ TEST_F(EditorSandbox, CtrlArrowsMoveBetweenTablesAndDelClears)
     select(*w, TXLRect::Cell(2, 2));
     QTest::keyClick(pane, Qt::Key_Delete);
     EXPECT_EQ(textAt(*w, 2, 2), "");
+}
+
+TEST_F(EditorSandbox, DelInsideTheCellEditorBelongsToTheEditor)
+{
+    TFormEditBase1* w = startMain();
+    put(*w, 2, 2, "abc");
+    put(*w, 3, 2, "keep");
+    select(*w, TXLRect(2, 2, 4, 3));
+    const int undoBefore = w->FUndo.Undo.Index;
+    w->StringGridTable->SetCurCell(QPoint(2, 2));
+    w->StringGridTable->SetEditMode(2);
+    ASSERT_NE(w->StringGridTable->GetEditMode(), 0);
+    QWidget* editor = QApplication::focusWidget();
+    QTest::keyClick(editor ? editor : w->StringGridTable->Pane(sClient), Qt::Key_Delete);
+    EXPECT_NE(w->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(w->FUndo.Undo.Index, undoBefore);
+    w->StringGridTable->SetEditMode(0);
+    EXPECT_EQ(textAt(*w, 3, 2), "keep");
 }
