@@ -192,7 +192,9 @@ QString RangeAsText(TXLSheet& sheet, const TXLRect& rect)
         for (int col = rect.Left; col < rect.Right; ++col) {
             if (col > rect.Left)
                 text += QLatin1Char('\t');
-            if (TXLCell* cell = sheet.FindCell(col, row))
+            // A merged range's text once, at its first position.
+            TXLCell* cell = sheet.FindCell(col, row);
+            if (cell && cell->GetSheetRect().Left == col && cell->GetSheetRect().Top == row)
                 text += fromAnsi(cell->GetText());
         }
         text += QStringLiteral("\r\n");

@@ -249,6 +249,12 @@ TEST_F(EditorSandbox, CopyAsTextAndTheCellAddressAreExactTexts)
     w->CopyButtonClick();
     EXPECT_EQ(clip()->text(), QStringLiteral("a\tb\r\nc\td\r\n"));
 
+    // A merged range gives its text once.
+    TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(0, 0, 2, 1)).Merge();
+    select(*w, TXLRect(0, 0, 2, 2));
+    w->CopyAsTextMenuClick();
+    EXPECT_EQ(clip()->text(), QStringLiteral("a\t\r\nc\td\r\n"));
+
     w->TabSet->setTabText(0, QStringLiteral("Sales"));
     w->StringGridTable->SetCurCell(QPoint(3, 7));
     w->Action(QStringLiteral("CopyNumCellMenu"))->trigger();

@@ -299,7 +299,7 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
 
     // A sample of the items the later parts bring: present, named, disabled.
     for (const char* name :
-        { "HyperLinkMenu", "CopyFormulaMenu", "CutMenu", "HintMenu", "PictMenu", "FormatMenu", "ScaleMenu", "relationshipMenu",
+        { "HyperLinkMenu", "PictPopup", "TransPictPopup", "HintMenu", "PictMenu", "FormatMenu", "ScaleMenu", "relationshipMenu",
             "OrfoMenu", "CreateFormulaMenu", "LinkTool", "BMerge", "BBold" }) {
         SCOPED_TRACE(name);
         QAction* item = main->Action(QString::fromLatin1(name));
@@ -318,7 +318,8 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
     EXPECT_FALSE(main->Action(QStringLiteral("SaveDocMenu"))->isEnabled());
     main->SetReadOnlyMode(false);
     EXPECT_TRUE(main->Action(QStringLiteral("SaveDocMenu"))->isEnabled());
-    EXPECT_FALSE(main->Action(QStringLiteral("CutButton"))->isEnabled());
+    EXPECT_TRUE(main->Action(QStringLiteral("CutButton"))->isEnabled());
+    EXPECT_FALSE(main->Action(QStringLiteral("NomerHorizSagolMenu"))->isEnabled());
     EXPECT_FALSE(main->Action(QStringLiteral("NomerVertSagolMenu"))->isEnabled());
 }
 
