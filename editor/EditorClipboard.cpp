@@ -197,6 +197,12 @@ void TFormEditBase1::PasteMenuClick()
     UndoStateChanged();
     std::vector<QPoint> formulas;
     XLSheet1->WhileChanging([&] {
+        // Merged ranges under the paste would swallow the cells written into them.
+        QPoint local;
+        if (TXLSection* section = XLSheet1->SheetToSection(plan.bounds.Left, plan.bounds.Top, local))
+            TXLProRange(nullptr, section,
+                TXLRect(local.x(), local.y(), local.x() + plan.bounds.Width(), local.y() + plan.bounds.Height()))
+                .Unmerge();
         for (const PasteCell& cell : plan.cells) {
             WritePastedCell(*XLSheet1, cell);
             if (source == PasteSource::Ours && cell.kind != PasteCell::Kind::Picture

@@ -537,3 +537,21 @@ TEST_F(EditorSandbox, DelInsideTheCellEditorBelongsToTheEditor)
     w->StringGridTable->SetEditMode(0);
     EXPECT_EQ(textAt(*w, 3, 2), "keep");
 }
+
+TEST_F(EditorSandbox, PastingOverMergedCellsKeepsTheSheetConsistent)
+{
+    TFormEditBase1* w = startMain();
+    makeBlock(*w); // (1,1)-(2,1) merged
+    select(*w, TXLRect(1, 1, 3, 4));
+    w->CopyButtonClick();
+    TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(5, 5, 8, 7)).Merge();
+    // Our table's merge lands across the sheet's; then text over a covered position.
+    pasteAt(*w, 6, 5);
+    EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
+    EXPECT_EQ(textAt(*w, 6, 5), "merged");
+    clip()->setText(QStringLiteral("a\tb\tc"));
+    pasteAt(*w, 0, 1);
+    EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
+    EXPECT_EQ(textAt(*w, 0, 1), "a");
+    EXPECT_EQ(textAt(*w, 1, 1), "b");
+}
