@@ -17,9 +17,11 @@
 
 #include <QImage>
 #include <QPoint>
+#include <QSize>
 #include <QString>
 #include <QTextCharFormat>
 
+#include <array>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -43,7 +45,7 @@ using BorderColourOf = std::function<TColor(int col, int row)>;
 
 // The cells of rect (sheet coordinates) as one table in a new document: table cell (r, c) is
 // sheet cell (rect.Left + c, rect.Top + r); a merged range is merged in the table over the part
-// of it inside rect. Reads cells that exist and makes none.
+// of it inside rect, with the range's own cell. A missing cell is made (as the fill would).
 std::unique_ptr<QTextDocument> BuildCellTable(
     TXLSheet& sheet, const TXLRect& rect, CopyContent content, const BorderColourOf& borderColour);
 
