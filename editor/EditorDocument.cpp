@@ -372,8 +372,9 @@ void TFormEditBase1::SetReadOnlyMode(bool readOnly)
 {
     ToolBarEditBase2->setVisible(!readOnly);
     for (const char* name : { "NomerVertSagolMenu", "NomerHorizSagolMenu", "UnFixColTool", "BlockDocTool", "SaveButton",
-             "CutButton", "CopyButton", "PasteButton", "ReplaceTool", "SaveDocMenu", "SaveAsMenu", "BlockMenu" })
+             "CutButton", "CopyButton", "ReplaceTool", "SaveDocMenu", "SaveAsMenu", "BlockMenu" })
         SetItemEnabled(name, !readOnly);
+    UpdatePasteCommands(readOnly);
     for (const char* name : { "EditMenu", "InsertMenu", "ServiceMenu", "FormatMainMenu", "DataMenu" })
         Menu(QString::fromLatin1(name))->menuAction()->setEnabled(!readOnly);
 }

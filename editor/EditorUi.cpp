@@ -15,17 +15,10 @@ constexpr ItemKind K = ItemKind::Check;
 constexpr ItemKind S = ItemKind::Separator;
 constexpr ItemState Works = ItemState::Works;
 constexpr ItemState Option = ItemState::Option;
-constexpr ItemState Later = ItemState::Later;
 
 MenuItemDef sep(const char* parent, const char* name, int tag = 0)
 {
     return { parent, name, "-", nullptr, S, Works, nullptr, false, tag };
-}
-
-MenuItemDef later(const char* parent, const char* name, const char* caption, const char* shortcut = nullptr,
-    ItemKind kind = C, int tag = 0)
-{
-    return { parent, name, caption, shortcut, kind, Later, nullptr, false, tag };
 }
 
 } // namespace
@@ -77,15 +70,20 @@ const std::vector<MenuItemDef>& MainMenuItems()
         { "EditMenu", "RedoMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Повторить"), "Ctrl+Y", C, Works,
             RUN(RedoButtonClick) },
         sep("EditMenu", "N7"),
-        later("EditMenu", "CutMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Вырезать"), "Ctrl+X"),
-        later("EditMenu", "CopyMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Копировать"), "Ctrl+C"),
-        later("EditMenu", "CopyAsTextMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать как текст")),
-        later("EditMenu", "CopyCellMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать номер ячейки")),
-        later("EditMenu", "CopyFormulaMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать формулу"), "Ctrl+D"),
-        later("EditMenu", "PasteMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "В&ставить"), "Ctrl+V"),
-        later("EditMenu", "ClearMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Очистить"), nullptr, M),
-        later("ClearMenu", "DeleteMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Содержимое"), nullptr, C, 146),
-        later("ClearMenu", "ClearFormatMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Формат"), "Ctrl+Del"),
+        { "EditMenu", "CutMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Вырезать"), "Ctrl+X", C, Works, RUN(CutMenuClick) },
+        { "EditMenu", "CopyMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Копировать"), "Ctrl+C", C, Works, RUN(CopyButtonClick) },
+        { "EditMenu", "CopyAsTextMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать как текст"), nullptr, C, Works,
+            RUN(CopyAsTextMenuClick) },
+        { "EditMenu", "CopyCellMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать номер ячейки"), nullptr, C, Works,
+            RUN(CopyNumCellMenuClick) },
+        { "EditMenu", "CopyFormulaMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать формулу"), "Ctrl+D", C, Works,
+            RUN(CopyFormulaMenuClick) },
+        { "EditMenu", "PasteMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "В&ставить"), "Ctrl+V", C, Works, RUN(PasteMenuClick) },
+        { "EditMenu", "ClearMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Очистить"), nullptr, M, Works, nullptr },
+        { "ClearMenu", "DeleteMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "&Содержимое"), nullptr, C, Works,
+            RUN(DeleteMenuClick), false, 146 },
+        { "ClearMenu", "ClearFormatMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Формат"), "Ctrl+Del", C, Works,
+            RUN(ClearFormatMenuClick) },
         sep("EditMenu", "N9"),
         { "EditMenu", "SelectAllMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Выделить всё"), "Ctrl+A", C, Works,
             RUN(SelectAllMenuClick) },
@@ -292,13 +290,19 @@ const std::vector<MenuItemDef>& PopupMenuItems()
         { "PopupMenuEditBase5", "TableJustPopup2", QT_TRANSLATE_NOOP("TFormEditBase1", "Таблица"), nullptr, C, Works,
             RUN(TableJustPopupClick), false, 1 },
 
-        later("SelectionMenu", "Cut1", QT_TRANSLATE_NOOP("TFormEditBase1", "Вырезать")),
-        later("SelectionMenu", "Copy1", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать")),
-        later("SelectionMenu", "Paste2", QT_TRANSLATE_NOOP("TFormEditBase1", "Вставить")),
-        later("SelectionMenu", "CopyNumCellMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать номер ячейки")),
-        later("SelectionMenu", "CopyFormulaPopup", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать формулу")),
-        later("SelectionMenu", "Delete1", QT_TRANSLATE_NOOP("TFormEditBase1", "Очистить"), "Del"),
-        later("SelectionMenu", "ClearFormatPopup", QT_TRANSLATE_NOOP("TFormEditBase1", "Очистить формат")),
+        { "SelectionMenu", "Cut1", QT_TRANSLATE_NOOP("TFormEditBase1", "Вырезать"), nullptr, C, Works, RUN(CutMenuClick) },
+        { "SelectionMenu", "Copy1", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать"), nullptr, C, Works,
+            RUN(CopyButtonClick) },
+        { "SelectionMenu", "Paste2", QT_TRANSLATE_NOOP("TFormEditBase1", "Вставить"), nullptr, C, Works,
+            RUN(PasteMenuClick) },
+        { "SelectionMenu", "CopyNumCellMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать номер ячейки"), nullptr, C,
+            Works, RUN(CopyNumCellMenuClick) },
+        { "SelectionMenu", "CopyFormulaPopup", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать формулу"), nullptr, C,
+            Works, RUN(CopyFormulaMenuClick) },
+        { "SelectionMenu", "Delete1", QT_TRANSLATE_NOOP("TFormEditBase1", "Очистить"), "Del", C, Works,
+            RUN(DeleteMenuClick) },
+        { "SelectionMenu", "ClearFormatPopup", QT_TRANSLATE_NOOP("TFormEditBase1", "Очистить формат"), nullptr, C,
+            Works, RUN(ClearFormatMenuClick) },
         sep("SelectionMenu", "N40"),
         { "SelectionMenu", "PasteRowColMenu", QT_TRANSLATE_NOOP("TFormEditBase1", "Вставить"), nullptr, M, Works,
             nullptr },
@@ -358,9 +362,11 @@ const std::vector<ToolButtonDef>& ToolButtons()
         { "ToolBarEditBase3", "RedoButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Повторить"), B, Works,
             RUN(RedoButtonClick) },
         gap("ToolBarEditBase3", "ToolSep3"),
-        soon("ToolBarEditBase3", "CutButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Вырезать")),
-        soon("ToolBarEditBase3", "CopyButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать")),
-        soon("ToolBarEditBase3", "PasteButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Вставить")),
+        { "ToolBarEditBase3", "CutButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Вырезать"), B, Works, RUN(CutMenuClick) },
+        { "ToolBarEditBase3", "CopyButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Копировать"), B, Works,
+            RUN(CopyButtonClick) },
+        { "ToolBarEditBase3", "PasteButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Вставить"), B, Works,
+            RUN(PasteMenuClick) },
         gap("ToolBarEditBase3", "ToolSep4"),
         { "ToolBarEditBase3", "FindButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Найти"), T, Works,
             RUN(FindButtonClick) },

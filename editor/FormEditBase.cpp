@@ -114,6 +114,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     ConnectGrid();
     SetUpSizesHeaderView();
     SetUpFormatting();
+    SetUpClipboard();
     CreateHeadMenuClick();
     AutoNumberHeader(false);
     FLinkedChanged = false;

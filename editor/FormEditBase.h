@@ -213,6 +213,31 @@ public:
     void FillLenPole();
     void XLSheet1Modified();
 
+    // ---- Clipboard (EditorClipboard.cpp) ----
+    // Cut, copy (texts, or formulas with Ctrl+D), copy as text, copy the current cell's
+    // address, paste, clear contents (Del) and clear formats (Ctrl+Del) of the selection.
+    void CutMenuClick();
+    void CopyButtonClick();
+    void CopyAsTextMenuClick();
+    void CopyNumCellMenuClick();
+    void CopyFormulaMenuClick();
+    void PasteMenuClick();
+    void DeleteMenuClick();
+    void ClearFormatMenuClick();
+    // The grid's keys before the grid: Ctrl+Right, Ctrl+Left between tables, Del when not
+    // editing. True when the key was taken.
+    bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
+    // The paste commands are enabled while the clipboard offers something a paste reads (the
+    // tool button also only while the document is not read-only).
+    void UpdatePasteCommands(bool readOnly);
+    // Follows the clipboard and previews the grid's keys; run once by FormCreate.
+    void SetUpClipboard();
+    enum class ClipboardCopyMode { Copy, CutAsText, Formulas };
+    // Puts the selection on the clipboard; false when the clipboard did not take it.
+    bool CopyCellsToClipboard(ClipboardCopyMode mode);
+    // The selection in sheet coordinates (the current cell without one).
+    TXLRect SelectedSheetRect() const;
+
     // ---- Filling on demand (CellFilling.cpp) ----
     // The sheet's fill handler: the stored cell at (col, row) of the shown table, or an empty
     // plain cell; no modified mark.

@@ -529,6 +529,10 @@
         <translation>Cut</translation>
     </message>
     <message>
+        <source>Буфер обмена не принял ячейки, поэтому они не удалены из таблицы.</source>
+        <translation>The clipboard did not take the cells, so they were not removed from the table.</translation>
+    </message>
+    <message>
         <source>Копировать</source>
         <translation>Copy</translation>
     </message>

@@ -297,14 +297,14 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
     EXPECT_EQ(
         bar, QString::fromUtf8("&Файл|&Правка|&Вставить|Формат|&Данные|&Сервис|&Настройки|&Окно|&Помощь").split('|'));
 
-    // A sample of the items the later parts bring: present, named, disabled.
+    // Every part of the window is built now: a sample of the items that came last.
     for (const char* name :
-        { "CopyFormulaMenu", "CutMenu" }) {
+        { "CopyFormulaMenu", "CutMenu", "HyperLinkMenu", "OrfoMenu", "relationshipMenu", "CreateFormulaMenu", "BMerge",
+            "BBold", "ScaleMenu", "HintMenu" }) {
         SCOPED_TRACE(name);
         QAction* item = main->Action(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr);
-        EXPECT_FALSE(item->isEnabled());
-        EXPECT_TRUE(main->IsLaterItem(item));
+        EXPECT_FALSE(main->IsLaterItem(item));
     }
     // Copies of the pop-up menus sit under their menu items.
     EXPECT_EQ(main->Menu(QStringLiteral("ListMenu"))->actions().size(), main->PopupMenuEditBase1->actions().size());
@@ -312,12 +312,12 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
     EXPECT_EQ(main->Menu(QStringLiteral("WidthFromTextMenu"))->actions().size(), 2);
     EXPECT_EQ(main->Menu(QStringLiteral("HeightFromTextMenu"))->actions().size(), 2);
 
-    // Leaving the read-only view enables what it disabled, not the later items.
+    // Leaving the read-only view enables what it disabled.
     main->SetReadOnlyMode(true);
     EXPECT_FALSE(main->Action(QStringLiteral("SaveDocMenu"))->isEnabled());
     main->SetReadOnlyMode(false);
     EXPECT_TRUE(main->Action(QStringLiteral("SaveDocMenu"))->isEnabled());
-    EXPECT_FALSE(main->Action(QStringLiteral("CutButton"))->isEnabled());
+    EXPECT_TRUE(main->Action(QStringLiteral("CutButton"))->isEnabled());
     EXPECT_TRUE(main->Action(QStringLiteral("NomerVertSagolMenu"))->isEnabled());
 }
 

@@ -1,0 +1,294 @@
+// The window's clipboard commands and the clearing of cells. The table a copy builds, the forms
+// it puts on the clipboard and the plan of a paste are window-free (ClipboardTable.h); here they
+// meet the selection, the undo lists, the table's size and the evaluation of formulas.
+//
+// A paste from another program never runs a formula: only a copy that carries our mark (our
+// own copy, of this or another editor window) evaluates its texts beginning with "=".
+#include "FormEditBase.h"
+
+#include "ClipboardTable.h"
+
+#include "UndoLists.h"
+#include "XLGrids.h"
+#include "XLRange.h"
+#include "XLSheet.h"
+#include "XLView.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QTabBar>
+#include <QTextDocument>
+
+namespace ql::kelmo {
+namespace {
+
+QClipboard* Clipboard()
+{
+    return QGuiApplication::clipboard();
+}
+
+TXLSides AllEightSides()
+{
+    TXLSides sides;
+    for (int s = sLeft; s <= sVInside; ++s)
+        sides.Include(TXLSide(s));
+    return sides;
+}
+
+// The keys the window sees before its grid's panes (the form's key preview).
+class GridKeyPreview : public QObject {
+public:
+    explicit GridKeyPreview(TFormEditBase1& window)
+        : QObject(&window)
+        , m_window(window)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::KeyPress) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (m_window.FormKeyDown(key->key(), key->modifiers()))
+                return true;
+        }
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    TFormEditBase1& m_window;
+};
+
+// The clipboard holds what was given to it: the platform may refuse to take it over.
+bool ClipboardHolds(const QString& text)
+{
+    const QMimeData* now = Clipboard()->mimeData();
+    return now && now->text() == text;
+}
+
+} // namespace
+
+void TFormEditBase1::SetUpClipboard()
+{
+    connect(Clipboard(), &QClipboard::dataChanged, this, [this] { UpdatePasteCommands(IsReadOnly()); });
+    auto* preview = new GridKeyPreview(*this);
+    for (TXLSector sector : { sCols, sRows, sTitle, sClient })
+        if (TXLView* pane = StringGridTable->Pane(sector))
+            pane->installEventFilter(preview);
+    UpdatePasteCommands(IsReadOnly());
+}
+
+void TFormEditBase1::UpdatePasteCommands(bool readOnly)
+{
+    const bool offers = OffersPasteableData(Clipboard()->mimeData());
+    for (const char* name : { "PasteMenu", "Paste2" })
+        SetItemEnabled(name, offers);
+    SetItemEnabled("PasteButton", offers && !readOnly);
+}
+
+TXLRect TFormEditBase1::SelectedSheetRect() const
+{
+    if (TXLSelection* selection = StringGridTable->GetSelection())
+        if (TXLSection* section = selection->GetSection())
+            if (const TXLRect r = selection->GetRect(); !r.IsEmpty())
+                return section->SectionToSheet(r);
+    return TXLRect::Cell(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
+}
+
+// ---- Copying ----
+
+bool TFormEditBase1::CopyCellsToClipboard(ClipboardCopyMode mode)
+{
+    const TXLRect rect = SelectedSheetRect();
+    FillCellRange(rect);
+    const std::unique_ptr<QTextDocument> doc = BuildCellTable(*XLSheet1, rect,
+        mode == ClipboardCopyMode::Formulas ? CopyContent::Formulas : CopyContent::Texts,
+        [this](int col, int row) { return ColorsBorder(col, row); });
+    std::unique_ptr<QMimeData> data = CellsMimeData(*doc, mode == ClipboardCopyMode::CutAsText);
+    const QString text = data->text();
+    Clipboard()->clear();
+    Clipboard()->setMimeData(data.release());
+    return ClipboardHolds(text);
+}
+
+void TFormEditBase1::CopyButtonClick()
+{
+    if (IsReadOnly())
+        return;
+    CopyCellsToClipboard(ClipboardCopyMode::Copy);
+}
+
+void TFormEditBase1::CopyFormulaMenuClick()
+{
+    CopyCellsToClipboard(ClipboardCopyMode::Formulas);
+}
+
+void TFormEditBase1::CutMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    const bool asText = Action(QStringLiteral("CutAsTextMenu"))->isChecked();
+    // The cells are cleared only once the clipboard holds them.
+    if (!CopyCellsToClipboard(asText ? ClipboardCopyMode::CutAsText : ClipboardCopyMode::Copy)) {
+        Prompts().ShowMessage(this, tr("Вырезать"),
+            tr("Буфер обмена не принял ячейки, поэтому они не удалены из таблицы."));
+        return;
+    }
+    TXLSelection* selection = StringGridTable->GetSelection();
+    if (!selection)
+        return;
+    const TXLRect rect = SelectedSheetRect();
+    TakeUndoSnapshot();
+    XLSheet1->WhileChanging([&] {
+        selection->ClearCells();
+        selection->SetLines(AllEightSides(), XLLine(clNone, 0));
+        selection->SetColor(clNone);
+        TFont font(selection->FontInForce());
+        font.SetName("Arial");
+        font.SetSize(10);
+        selection->SetFont(&font);
+        // The freed cells' places are not to be filled again from the stored table.
+        for (int col = rect.Left; col < rect.Right; ++col)
+            for (int row = rect.Top; row < rect.Bottom; ++row)
+                if (TXLCell* cell = XLSheet1->GetCell(col, row))
+                    cell->SetFilled(true);
+    });
+}
+
+void TFormEditBase1::CopyAsTextMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    const TXLRect rect = SelectedSheetRect();
+    FillCellRange(rect);
+    Clipboard()->setText(RangeAsText(*XLSheet1, rect));
+}
+
+void TFormEditBase1::CopyNumCellMenuClick()
+{
+    const int tab = TabSet->currentIndex();
+    const QString table = tab >= 0 ? TabSet->tabText(tab) : QString();
+    Clipboard()->setText(CellAddressText(table, StringGridTable->GetCurCol(), StringGridTable->GetCurRow()));
+}
+
+// ---- Pasting ----
+
+void TFormEditBase1::PasteMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    QTextDocument doc;
+    const PasteSource source = ReadPastedDocument(Clipboard()->mimeData(), doc);
+    if (source == PasteSource::Nothing)
+        return;
+    const PastePlan plan = PlanPaste(doc, QPoint(StringGridTable->GetCurCol(), StringGridTable->GetCurRow()));
+    if (plan.cells.empty())
+        return;
+    // What does not fit grows the table first.
+    if (plan.bounds.Right > XLSheet1->ColCount() || plan.bounds.Bottom > XLSheet1->RowCount())
+        SetSheetSize(std::max(plan.bounds.Bottom, XLSheet1->RowCount()), std::max(plan.bounds.Right, XLSheet1->ColCount()));
+    FillCellRange(plan.bounds);
+    // The whole paste is one undo step.
+    RecordUndoCells(*FDocument, *XLSheet1, m_shownTable, plan.bounds.Left, plan.bounds.Top, plan.bounds.Right,
+        plan.bounds.Bottom, FUndo);
+    UndoStateChanged();
+    std::vector<QPoint> formulas;
+    XLSheet1->WhileChanging([&] {
+        // Merged ranges under the paste would swallow the cells written into them.
+        QPoint local;
+        if (TXLSection* section = XLSheet1->SheetToSection(plan.bounds.Left, plan.bounds.Top, local))
+            TXLProRange(nullptr, section,
+                TXLRect(local.x(), local.y(), local.x() + plan.bounds.Width(), local.y() + plan.bounds.Height()))
+                .Unmerge();
+        for (const PasteCell& cell : plan.cells) {
+            WritePastedCell(*XLSheet1, cell);
+            if (source == PasteSource::Ours && cell.kind != PasteCell::Kind::Picture
+                && cell.text.startsWith(QLatin1Char('=')))
+                formulas.push_back(cell.at);
+        }
+    });
+    for (const QPoint& at : formulas)
+        EvaluateCell(at.x(), at.y(), false, false);
+    if (!formulas.empty())
+        ProcessChangedCells();
+    if (TXLSelection* selection = StringGridTable->GetSelection())
+        if (TXLSection* section = selection->GetSection())
+            if (section == XLSheet1->Section(sClient))
+                selection->SetRect(TXLRect(plan.bounds.Left, plan.bounds.Top, plan.bounds.Right, plan.bounds.Bottom));
+}
+
+// ---- Clearing ----
+
+void TFormEditBase1::DeleteMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    const TXLRect rect = SelectedSheetRect();
+    FillCellRange(rect);
+    TakeUndoSnapshot();
+    XLSheet1->WhileChanging([&] {
+        for (int col = rect.Left; col < rect.Right; ++col)
+            for (int row = rect.Top; row < rect.Bottom; ++row) {
+                TXLCell* cell = XLSheet1->FindCell(col, row);
+                if (!cell)
+                    continue;
+                cell->SetAsString(AnsiString());
+                cell->SetFormula(AnsiString());
+                cell->SetRelationShipDb(AnsiString());
+                cell->SetRelationShipD(0);
+            }
+    });
+}
+
+void TFormEditBase1::ClearFormatMenuClick()
+{
+    if (IsReadOnly())
+        return;
+    TXLSelection* selection = StringGridTable->GetSelection();
+    if (!selection)
+        return;
+    FillCellRange(SelectedSheetRect());
+    TakeUndoSnapshot();
+    XLSheet1->WhileChanging([&] {
+        selection->Unmerge();
+        selection->SetLines(AllEightSides(), XLLine(clNone, 0));
+        selection->SetColor(clNone);
+        TFont font(selection->FontInForce());
+        font.SetColor(clBlack);
+        font.SetName("Arial");
+        font.SetSize(10);
+        font.SetStyle(TFontStyles());
+        selection->SetFont(&font);
+        selection->SetFormat(AnsiString());
+        selection->SetHorzAlign(haLeft);
+        selection->SetVertAlign(vaTop);
+        selection->ClearHints();
+    });
+}
+
+// ---- Keys ----
+
+bool TFormEditBase1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
+{
+    const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    if (mods == Qt::ControlModifier && (key == Qt::Key_Right || key == Qt::Key_Left)) {
+        if (key == Qt::Key_Right) {
+            NextTableMenuClick();
+            StringGridTable->SetCurCol(0);
+        } else {
+            LostTableMeuClick();
+            StringGridTable->SetCurCol(std::min(1, XLSheet1->ColCount() - 1));
+        }
+        return true;
+    }
+    if (mods == Qt::NoModifier && key == Qt::Key_Delete && StringGridTable->GetEditMode() == 0) {
+        DeleteMenuClick();
+        return true;
+    }
+    return false;
+}
+
+} // namespace ql::kelmo
