@@ -342,10 +342,6 @@ const std::vector<ToolButtonDef>& ToolButtons()
     const auto gap = [](const char* bar, const char* name) {
         return ToolButtonDef { bar, name, "", ButtonKind::Separator, Works, nullptr };
     };
-    const auto soon = [](const char* bar, const char* name, const char* caption, ButtonKind kind = ButtonKind::Button,
-                          const char* dropDown = nullptr, int tag = 0) {
-        return ToolButtonDef { bar, name, caption, kind, Later, nullptr, dropDown, tag };
-    };
     static const std::vector<ToolButtonDef> buttons = {
         { "ToolBarEditBase3", "NewButton", QT_TRANSLATE_NOOP("TFormEditBase1", "Новый"), B, Works,
             RUN(NewDocMenuClick) },
