@@ -1,6 +1,7 @@
 // The user function library in the editor: application buttons and Data menu items built from
 // the library file in every window, their runs through the real engine, and the library dialog.
 #include "EditorSandbox.h"
+#include "EngineHostEnvironment.h"
 
 #include "Compile.h"
 #include "FunctionLibrary.h"
@@ -33,39 +34,6 @@ using namespace ql;
 using namespace ql::kelmo;
 
 namespace {
-
-std::unique_ptr<TFormCompileAndRun> g_host;
-
-// A script writing a cell of the exposed grid; the grid is found only when the window exposed it.
-ScriptValue setGridCell(ScriptCall& call)
-{
-    auto* grid = qobject_cast<TXLCustomGrid*>(FindExposedComponent("StringGridTable"));
-    if (!grid || !grid->Sheet())
-        return ScriptValue::boolean(false);
-    TXLCell* cell = grid->Sheet()->GetCell(int(call.integer("col")), int(call.integer("row")));
-    if (!cell)
-        return ScriptValue::boolean(false);
-    cell->SetAsString(call.text("text"));
-    return ScriptValue::boolean(true);
-}
-
-class HostEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        HostOptions options;
-        options.engineModule = QStringLiteral(QL_ENGINE_MODULE);
-        options.extraFunctions.push_back({ "setgridcell",
-            { { "col", ScriptParamKind::Integer }, { "row", ScriptParamKind::Integer },
-                { "text", ScriptParamKind::String } },
-            setGridCell });
-        g_host = std::make_unique<TFormCompileAndRun>(std::move(options));
-        g_host->setErrorReporter([](const std::string& text) { ADD_FAILURE() << "error box: " << text; });
-    }
-    void TearDown() override { g_host.reset(); }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
 
 // The library of the checks: entry 0 with two names and a flag, entry 1 without a flag (it
 // serves formulas only), entry 2 with one name whose script writes a formula into a cell.

@@ -2,6 +2,7 @@
 // edit-mode handler's status texts, shortcuts and undo step, linked cells, the change queue,
 // F9 with its question about foreign formulas, and the time limit.
 #include "EditorSandbox.h"
+#include "EngineHostEnvironment.h"
 
 #include "FormulaFixture.h"
 
@@ -36,40 +37,6 @@ using namespace ql;
 using namespace ql::kelmo;
 
 namespace {
-
-std::unique_ptr<TFormCompileAndRun> g_host;
-
-// Stands for a script writing a cell of the exposed grid: the grid is found only when the window
-// exposed it. (The grid's cells are not reachable by property paths yet.)
-ScriptValue setGridCell(ScriptCall& call)
-{
-    auto* grid = qobject_cast<TXLCustomGrid*>(FindExposedComponent("StringGridTable"));
-    if (!grid || !grid->Sheet())
-        return ScriptValue::boolean(false);
-    TXLCell* cell = grid->Sheet()->GetCell(int(call.integer("col")), int(call.integer("row")));
-    if (!cell)
-        return ScriptValue::boolean(false);
-    cell->SetAsString(call.text("text"));
-    return ScriptValue::boolean(true);
-}
-
-class HostEnvironment : public ::testing::Environment {
-public:
-    void SetUp() override
-    {
-        HostOptions options;
-        options.engineModule = QStringLiteral(QL_ENGINE_MODULE);
-        options.extraFunctions.push_back({ "setgridcell",
-            { { "col", ScriptParamKind::Integer }, { "row", ScriptParamKind::Integer },
-                { "text", ScriptParamKind::String } },
-            setGridCell });
-        g_host = std::make_unique<TFormCompileAndRun>(std::move(options));
-        g_host->setErrorReporter([](const std::string& text) { ADD_FAILURE() << "error box: " << text; });
-    }
-    void TearDown() override { g_host.reset(); }
-};
-
-const auto* const environment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
 
 // The fixture of the worked cases as a base: table "Sales" (10 x 6) and "Stock" (2 x 2). The
 // stored (0,0) of Sales is "4"; the window's sheet gets "5" typed over it.
