@@ -46,22 +46,8 @@ TArrayList checksLibrary()
     return library;
 }
 
-class AppButtons : public EditorSandbox {
+class AppButtons : public EngineSandbox {
 protected:
-    void SetUp() override
-    {
-        EditorSandbox::SetUp();
-        ASSERT_TRUE(g_host->engineActive()) << g_host->engineError();
-        FunctionLibrary() = TArrayList();
-        g_host->ExposedComponents.Count = 0;
-    }
-    void TearDown() override
-    {
-        g_host->ExposedComponents.Count = 0;
-        FunctionLibrary() = TArrayList();
-        EditorSandbox::TearDown();
-    }
-
     QString libraryFile() const { return path(QStringLiteral("Func.mb")); }
 
     void writeLibrary(TArrayList library) { ASSERT_TRUE(SaveBase(libraryFile(), library, false)); }

@@ -3,6 +3,8 @@
 // Scripts get setgridcell(col, row, text), which writes a cell of the exposed grid: the grid is
 // found only when the window exposed it.
 #include "Compile.h"
+#include "EditorSandbox.h"
+#include "FunctionLibrary.h"
 #include "ObjectLookup.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
@@ -44,5 +46,24 @@ public:
 };
 
 inline const auto* const hostEnvironment = ::testing::AddGlobalTestEnvironment(new HostEnvironment);
+
+// A window sandbox whose tests start with the engine up, an empty function library and nothing
+// exposed to scripts, and leave it so.
+class EngineSandbox : public EditorSandbox {
+protected:
+    void SetUp() override
+    {
+        EditorSandbox::SetUp();
+        ASSERT_TRUE(g_host->engineActive()) << g_host->engineError();
+        FunctionLibrary() = TArrayList();
+        g_host->ExposedComponents.Count = 0;
+    }
+    void TearDown() override
+    {
+        g_host->ExposedComponents.Count = 0;
+        FunctionLibrary() = TArrayList();
+        EditorSandbox::TearDown();
+    }
+};
 
 } // namespace ql::kelmo

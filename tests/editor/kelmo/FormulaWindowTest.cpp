@@ -91,21 +91,12 @@ void writeCasesBase(const QString& file)
     ASSERT_TRUE(SaveBase(file, base, false));
 }
 
-class FormulaWindow : public EditorSandbox {
+class FormulaWindow : public EngineSandbox {
 protected:
-    void SetUp() override
-    {
-        EditorSandbox::SetUp();
-        ASSERT_TRUE(g_host->engineActive()) << g_host->engineError();
-        FunctionLibrary() = TArrayList();
-        g_host->ExposedComponents.Count = 0;
-    }
     void TearDown() override
     {
-        g_host->ExposedComponents.Count = 0;
-        FunctionLibrary() = TArrayList();
         ClearLinkedBaseCache();
-        EditorSandbox::TearDown();
+        EngineSandbox::TearDown();
     }
 
     TFormEditBase1* openCases()
