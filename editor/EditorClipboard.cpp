@@ -190,19 +190,28 @@ void TFormEditBase1::PasteMenuClick()
     // What does not fit grows the table first.
     if (plan.bounds.Right > XLSheet1->ColCount() || plan.bounds.Bottom > XLSheet1->RowCount())
         SetSheetSize(std::max(plan.bounds.Bottom, XLSheet1->RowCount()), std::max(plan.bounds.Right, XLSheet1->ColCount()));
-    FillCellRange(plan.bounds);
+    // Merged ranges under the paste would swallow the cells written into them, so the paste
+    // splits them; they are recorded whole, top-left cell included, so that undo merges them again.
+    QPoint local;
+    TXLSection* section = XLSheet1->SheetToSection(plan.bounds.Left, plan.bounds.Top, local);
+    const TXLRect localBounds(
+        local.x(), local.y(), local.x() + plan.bounds.Width(), local.y() + plan.bounds.Height());
+    TXLRect recorded = plan.bounds;
+    if (section) {
+        const TXLRect grown = section->ExpandToUnions(localBounds);
+        const int dx = plan.bounds.Left - local.x();
+        const int dy = plan.bounds.Top - local.y();
+        recorded = TXLRect(grown.Left + dx, grown.Top + dy, grown.Right + dx, grown.Bottom + dy);
+    }
+    FillCellRange(recorded);
     // The whole paste is one undo step.
-    RecordUndoCells(*FDocument, *XLSheet1, m_shownTable, plan.bounds.Left, plan.bounds.Top, plan.bounds.Right,
-        plan.bounds.Bottom, FUndo);
+    RecordUndoCells(
+        *FDocument, *XLSheet1, m_shownTable, recorded.Left, recorded.Top, recorded.Right, recorded.Bottom, FUndo);
     UndoStateChanged();
     std::vector<QPoint> formulas;
     XLSheet1->WhileChanging([&] {
-        // Merged ranges under the paste would swallow the cells written into them.
-        QPoint local;
-        if (TXLSection* section = XLSheet1->SheetToSection(plan.bounds.Left, plan.bounds.Top, local))
-            TXLProRange(nullptr, section,
-                TXLRect(local.x(), local.y(), local.x() + plan.bounds.Width(), local.y() + plan.bounds.Height()))
-                .Unmerge();
+        if (section)
+            TXLProRange(nullptr, section, localBounds).Unmerge();
         for (const PasteCell& cell : plan.cells) {
             WritePastedCell(*XLSheet1, cell);
             if (source == PasteSource::Ours && cell.kind != PasteCell::Kind::Picture

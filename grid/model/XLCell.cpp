@@ -257,10 +257,14 @@ int32_t ProCellItem(const TXLSection& s, const TXLRect& r, int item, bool& unifo
         return value;
     case itColor: {
         // The layer keeps "no colour of its own" as the base colour; it reads back as clNone,
-        // also in the masked form that stored files hold for it.
-        const TColor color = TXLLine::Unpack(uint32_t(s.GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top))).Color;
+        // also in the masked form that stored files hold for it. Unlike a line, a colour of 0
+        // is black, not "none".
+        const auto unmasked = [](int32_t raw) {
+            return raw == 0 ? TColor(0) : TXLLine::Unpack(uint32_t(raw)).Color;
+        };
+        const TColor color = unmasked(s.GetLayerItem(TXLSection::LayerOfItem(item), r.Left, r.Top));
         TXLBaseStyle* base = s.BaseStyle();
-        if (base && color == TXLLine::Unpack(uint32_t(base->GetColor())).Color)
+        if (base && color == unmasked(base->GetColor()))
             return clNone;
         return color;
     }

@@ -555,3 +555,30 @@ TEST_F(EditorSandbox, PastingOverMergedCellsKeepsTheSheetConsistent)
     EXPECT_EQ(textAt(*w, 0, 1), "a");
     EXPECT_EQ(textAt(*w, 1, 1), "b");
 }
+
+TEST_F(EditorSandbox, UndoOfAPasteMergesTheRangesItSplitAgain)
+{
+    TFormEditBase1* w = startMain();
+    // The range starts left of and above the paste, so its top-left cell is not pasted over.
+    put(*w, 5, 5, "M");
+    TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(5, 5, 8, 8)).Merge();
+    clip()->setText(QStringLiteral("a\tb\r\nc"));
+    pasteAt(*w, 6, 6);
+    EXPECT_EQ(textAt(*w, 6, 6), "a");
+    EXPECT_EQ(w->XLSheet1->FindCell(5, 5)->GetSheetRect(), TXLRect::Cell(5, 5));
+
+    w->UndoButtonClick();
+    EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
+    TXLCell* merged = w->XLSheet1->FindCell(5, 5);
+    ASSERT_NE(merged, nullptr);
+    EXPECT_EQ(merged->GetSheetRect(), TXLRect(5, 5, 8, 8));
+    EXPECT_EQ(textAt(*w, 5, 5), "M");
+
+    // Redo splits it again and brings the pasted texts back.
+    w->RedoButtonClick();
+    EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
+    EXPECT_EQ(w->XLSheet1->FindCell(5, 5)->GetSheetRect(), TXLRect::Cell(5, 5));
+    EXPECT_EQ(textAt(*w, 6, 6), "a");
+    EXPECT_EQ(textAt(*w, 7, 6), "b");
+    EXPECT_EQ(textAt(*w, 6, 7), "c");
+}

@@ -419,6 +419,27 @@ TEST(SheetTransfer, AttributesAndFormatRoundTrip)
     EXPECT_EQ(bareSheet.GetCell(0, 0)->GetFormula(), "=1+2");
 }
 
+// A black background is a colour of the cell's own, not "none": it comes back black.
+TEST(SheetTransfer, BlackBackgroundRoundTrips)
+{
+    TArrayList base = OneTable(2, 1);
+    TXLSheet sheet;
+    LoadTableToSheet(base, 0, base.Lists[0], base.Tables[0], sheet);
+    for (const TColor colour : { clBlack, TColor(0x00AABBCC), clNone }) {
+        SCOPED_TRACE(colour);
+        auto obj = KindObj(1);
+        auto f = std::make_shared<TFormating>();
+        f->Color = colour;
+        f->Fonts = TFonts { 1, 0, "Arial", 10, 0 };
+        obj->Formating = f;
+        ApplyGridObjToSheet(base, 0, obj.get(), sheet, 0, 0);
+        EXPECT_EQ(sheet.GetCell(0, 0)->GetColor(), colour);
+        auto back = GridObjFromSheetCell(base.Lists[0], sheet, 0, 0, true, TStorageMode::Ordinary);
+        ASSERT_TRUE(back->Formating);
+        EXPECT_EQ(back->Formating->Color, colour);
+    }
+}
+
 TEST(SheetTransfer, DefaultObjectBuiltOnceFromBaseStyle)
 {
     DefaultGridObj.reset();

@@ -48,6 +48,13 @@ TEST(XLCellColour, PositionsWithoutAColourOfTheirOwnReadNone)
             },
             clNone },
         { "own colour", { 2, 2 }, [](TXLSheet&, TXLCell& c) { c.SetColor(clYellow); }, clYellow },
+        { "black of its own", { 2, 3 }, [](TXLSheet&, TXLCell& c) { c.SetColor(clBlack); }, clBlack },
+        { "black as the base colour", { 2, 4 },
+            [](TXLSheet& s, TXLCell& c) {
+                s.BaseClientStyle()->SetColor(clBlack);
+                c.SetColor(clBlack);
+            },
+            clNone },
         { "the base colour written", { 3, 1 }, [](TXLSheet&, TXLCell& c) { c.SetColor(clWindow); }, clNone },
         { "the stored form of the base colour", { 3, 2 },
             [](TXLSheet&, TXLCell& c) { c.SetColor(kStoredWindowColour); }, clNone },

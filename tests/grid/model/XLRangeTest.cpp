@@ -178,9 +178,10 @@ TEST(XLProRange, ItemsReadFromTheTopLeftAndUniformSides)
     TXLSection* client = sheet->Section(sClient);
     TXLProRange range(nullptr, client, TXLRect(1, 1, 4, 3));
 
-    // A black background stores 0, which reads back as no colour of its own.
+    // A black background stores 0, which reads back as black, not as no colour of its own.
     range.SetColor(clBlack);
-    EXPECT_EQ(range.GetColor(), clNone);
+    EXPECT_EQ(range.GetColor(), clBlack);
+    EXPECT_EQ(sheet->GetCell(3, 2)->GetColor(), clBlack);
     range.SetColor(clYellow);
     EXPECT_EQ(range.GetColor(), clYellow);
     EXPECT_EQ(sheet->GetCell(3, 2)->GetColor(), clYellow);
