@@ -2,6 +2,7 @@
 
 #include "Folders.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 namespace ql::kelmo {
@@ -18,6 +19,11 @@ QString FunctionLibraryFiles::ToRead() const
     if (!Shipped.isEmpty() && QFileInfo(Shipped).isFile())
         return Shipped;
     return {};
+}
+
+QString DamagedLibraryCopyName(const QString& userFile)
+{
+    return userFile + QStringLiteral(".damaged");
 }
 
 FunctionLibraryFiles LibraryFilesFor(const QString& languageSuffix)
@@ -41,6 +47,17 @@ BaseFileOutcome WriteFunctionLibrary(TArrayList& library, const FunctionLibraryF
 {
     if (files.User.isEmpty())
         return BaseFileOutcome::failed(BaseFileReason::NotFound);
+    // A user's copy that no longer reads whole was loaded only as far as it goes; the rest
+    // would be gone with the write, so the file is kept beside it first.
+    if (QFileInfo(files.User).isFile()) {
+        TArrayList onDisk;
+        if (!LoadBaseFile(files.User, onDisk, AnsiString())) {
+            const QString kept = DamagedLibraryCopyName(files.User);
+            QFile::remove(kept);
+            if (!QFile::copy(files.User, kept))
+                return BaseFileOutcome::failed(BaseFileReason::WriteFailed);
+        }
+    }
     return SaveBaseFile(files.User, library, false);
 }
 

@@ -34,8 +34,12 @@ FunctionLibraryFiles LibraryFilesFor(const QString& languageSuffix);
 // ended; a damaged file leaves the tables read before the damage.
 std::optional<BaseFileOutcome> ReadFunctionLibrary(TArrayList& library, const FunctionLibraryFiles& files);
 
+// Where a user's copy that does not read whole is kept before the library is written over it.
+QString DamagedLibraryCopyName(const QString& userFile);
+
 // Writes library over the user's copy (never over the shipped file); on failure the copy on
-// disk stays as it was.
+// disk stays as it was. A copy on disk that does not read whole is first kept under
+// DamagedLibraryCopyName (the write fails when it cannot be kept).
 BaseFileOutcome WriteFunctionLibrary(TArrayList& library, const FunctionLibraryFiles& files);
 
 } // namespace ql::kelmo

@@ -250,6 +250,18 @@ TEST_F(LibraryFile, AFailedWriteSaysSoAndADamagedFileReadsAsFarAsItGoes)
     ASSERT_TRUE(outcome.has_value());
     EXPECT_FALSE(outcome->ok());
     EXPECT_FALSE(FindLibraryEntry(read, "sum").has_value());
+
+    // Writing over the damaged copy keeps it beside first: what could not be read is not lost.
+    const QString kept = DamagedLibraryCopyName(files.User);
+    ASSERT_TRUE(WriteFunctionLibrary(library, files).ok());
+    EXPECT_EQ(bytesOf(kept), QByteArray("not a base at all"));
+    TArrayList again;
+    ASSERT_TRUE(ReadFunctionLibrary(again, files).value().ok());
+    EXPECT_TRUE(FindLibraryEntry(again, "sum").has_value());
+    // A sound copy is written over without a kept one.
+    ASSERT_TRUE(QFile::remove(kept));
+    ASSERT_TRUE(WriteFunctionLibrary(library, files).ok());
+    EXPECT_FALSE(QFileInfo::exists(kept));
 }
 
 } // namespace
