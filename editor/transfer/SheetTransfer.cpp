@@ -44,14 +44,16 @@ public:
 
     Format& Slot(const std::array<int32_t, XLItemCount>& items, const TFont* font)
     {
-        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(font));
-        for (const int32_t v : items)
-            h = (h ^ uint32_t(v)) * 0x100000001B3ULL;
-        // The multiplications carry changes only upwards: fold the high bits down.
-        h ^= h >> 33;
-        h *= 0xFF51AFD7ED558CCDULL;
-        h ^= h >> 33;
-        return FFormats[size_t(h % FFormats.size())];
+        // The items two by two, each pair times an odd number of its own: the products do not
+        // wait for one another. Multiplying carries changes upwards, so the slot is the top bits.
+        static constexpr uint64_t odd[XLItemCount / 2 + 1] = { 0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL,
+            0x165667B19E3779F9ULL, 0xD6E8FEB86659FD93ULL, 0xFF51AFD7ED558CCDULL, 0xC4CEB9FE1A85EC53ULL,
+            0x94D049BB133111EBULL };
+        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(font)) * odd[XLItemCount / 2];
+        for (size_t k = 0; k < size_t(XLItemCount); k += 2)
+            h += (uint64_t(uint32_t(items[k])) | uint64_t(uint32_t(items[k + 1])) << 32) * odd[k / 2];
+        static_assert(std::tuple_size_v<decltype(FFormats)> == 64);
+        return FFormats[size_t(h >> 58)];
     }
     static bool Holds(const Format& slot, const std::array<int32_t, XLItemCount>& items, const TFont* font)
     {
