@@ -148,9 +148,12 @@ private:
 // Output buffer, written in one pass; large ones come from the bulk allocator.
 class Out {
 public:
-    explicit Out(size_t estimate)
+    // Large: a large buffer in large pages (bulkAllocateLargePages).
+    enum class Pages { Small, Large };
+    explicit Out(size_t estimate, Pages pages = Pages::Small)
         : m_cap(std::max<size_t>(estimate, 256))
-        , m_p(allocate(m_cap))
+        , m_p(pages == Pages::Large && m_cap >= kBulkThreshold ? static_cast<char*>(bulkAllocateLargePages(m_cap))
+                                                               : allocate(m_cap))
     {
     }
     ~Out() { release(m_p, m_cap); }
@@ -1272,7 +1275,9 @@ BaseFileOutcome LoadBaseFile(const QString& fileName, TArrayList& base, const An
         const Look look = lookOf(view, view.size());
         // The plain text of an enciphered base stays in memory. It is deciphered straight from
         // the mapping, and the tables are read while the rest is deciphered behind the key check.
-        Out plain(view.size());
+        // Written once from end to end by the deciphering thread: in large pages it takes few
+        // page faults.
+        Out plain(view.size(), Out::Pages::Large);
         const WipeOnExit wipe { plain };
         char* dest = plain.extend(view.size());
         std::optional<Rc4Stream> stream = startDeciphering(view.data(), dest, view.size(), password);

@@ -1,5 +1,6 @@
 #include "BulkMemory.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <mutex>
 #include <sys/mman.h>
@@ -50,6 +51,33 @@ void* bulkAllocate(size_t bytes)
     void* p = ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (p == MAP_FAILED)
         throw std::bad_alloc();
+    populate(p, size);
+    return p;
+#endif
+}
+
+void* bulkAllocateLargePages(size_t bytes)
+{
+#if defined(QL_NO_CELL_POOL) || !defined(MADV_HUGEPAGE)
+    return bulkAllocate(bytes);
+#else
+    constexpr size_t kLargePage = size_t(2) << 20;
+    const size_t size = pageRound(bytes ? bytes : 1);
+    if (size < kLargePage)
+        return bulkAllocate(bytes);
+    // Mapped with a large page's room to spare and cut to a large page's boundary, so that every
+    // whole large page of the block can be one.
+    char* p = static_cast<char*>(
+        ::mmap(nullptr, size + kLargePage, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    const size_t head = (kLargePage - reinterpret_cast<uintptr_t>(p) % kLargePage) % kLargePage;
+    if (head > 0)
+        ::munmap(p, head);
+    ::munmap(p + head + size, kLargePage - head);
+    p += head;
+    // Advice only: refused, the block has small pages as bulkAllocate's have.
+    ::madvise(p, size, MADV_HUGEPAGE);
     populate(p, size);
     return p;
 #endif

@@ -11,6 +11,10 @@ namespace ql {
 constexpr size_t kBulkThreshold = size_t(1) << 20;
 
 void* bulkAllocate(size_t bytes); // throws std::bad_alloc
+// As bulkAllocate, in large pages where the system lends them: a block written end to end once,
+// as a deciphered file is, then takes a page fault per 2 MB rather than per 4 KB, which on some
+// virtual machines costs as much as the deciphering. Freed with bulkFree.
+void* bulkAllocateLargePages(size_t bytes);
 void bulkFree(void* block, size_t bytes) noexcept;
 // Grows (or shrinks) a block from bulkAllocate, moving it when needed; throws std::bad_alloc.
 void* bulkResize(void* block, size_t oldBytes, size_t newBytes);

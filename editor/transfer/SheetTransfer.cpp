@@ -15,8 +15,73 @@ namespace ql {
 
 namespace {
 
-std::unique_ptr<TGridObj> gridObjFromCell(const TCellListPtr& list, TXLSheet& sheet, int col, int row,
-    bool withFormatting, TStorageMode storageMode, TFormatOwners* owners);
+// What one StoreSheetToTable has read so far. Most cells of a table repeat a few kinds and
+// formats: a cell whose class and editor, or whose raw items and font, are those of a cell
+// read before takes that cell's answer instead of reading and looking it up again.
+class TStorePass {
+public:
+    TCellKind KindOf(TXLCellClass cellClass, int editor, TXLPersistent& src)
+    {
+        for (const Kind& k : FKinds)
+            if (k.cellClass == cellClass && k.editor == editor)
+                return k.kind;
+        const TXLEditorClass editorClass = src.GetEditorClass();
+        const TCellKind kind = CellKindCode(cellClass ? cellClass->Name : "", editorClass ? editorClass->Name : "");
+        FKinds[FNextKind] = Kind { cellClass, editor, kind };
+        FNextKind = (FNextKind + 1) % FKinds.size();
+        return kind;
+    }
+
+    // The items and the font (by address: nothing in the sheet changes while it is stored) of
+    // a format read before, with what it was read as and, in storage mode 3, its owner.
+    struct Format {
+        std::array<int32_t, XLItemCount> items {};
+        const TFont* font = nullptr;
+        TFormating value;
+        int32_t owner = -1;
+        bool used = false;
+    };
+
+    Format& Slot(const std::array<int32_t, XLItemCount>& items, const TFont* font)
+    {
+        // The items two by two, each pair times an odd number of its own: the products do not
+        // wait for one another. Multiplying carries changes upwards, so the slot is the top bits.
+        static constexpr uint64_t odd[XLItemCount / 2 + 1] = { 0x9E3779B97F4A7C15ULL, 0xC2B2AE3D27D4EB4FULL,
+            0x165667B19E3779F9ULL, 0xD6E8FEB86659FD93ULL, 0xFF51AFD7ED558CCDULL, 0xC4CEB9FE1A85EC53ULL,
+            0x94D049BB133111EBULL };
+        uint64_t h = uint64_t(reinterpret_cast<uintptr_t>(font)) * odd[XLItemCount / 2];
+        for (size_t k = 0; k < size_t(XLItemCount); k += 2)
+            h += (uint64_t(uint32_t(items[k])) | uint64_t(uint32_t(items[k + 1])) << 32) * odd[k / 2];
+        static_assert(std::tuple_size_v<decltype(FFormats)> == 64);
+        return FFormats[size_t(h >> 58)];
+    }
+    static bool Holds(const Format& slot, const std::array<int32_t, XLItemCount>& items, const TFont* font)
+    {
+        return slot.used && slot.font == font && slot.items == items;
+    }
+
+    TFormatOwners Owners;
+
+private:
+    struct Kind {
+        TXLCellClass cellClass = nullptr;
+        int editor = -1;
+        TCellKind kind = TCellKind::Plain;
+    };
+    std::array<Kind, 8> FKinds {};
+    size_t FNextKind = 0;
+    std::array<Format, 64> FFormats {};
+};
+
+// A sheet position as it is read for storing.
+struct TStoredCellSource {
+    TXLCell* cell; // the position's cell; at a covered position the range's top-left cell
+    TXLPersistent* src; // what the attributes are read from: the cell, or a base style
+    bool covered;
+};
+
+void readGridObj(TGridObj& obj, const TCellListPtr& list, TXLSheet& sheet, int col, int row,
+    const TStoredCellSource& at, bool withFormatting, TStorageMode storageMode, TStorePass* pass);
 
 bool SameName(std::string_view a, const char* b)
 {
@@ -97,12 +162,10 @@ void ApplyFormat(TXLCell* cell, const TGridObj& obj, const TFormating& f)
     cell->SetLayout(layout);
 }
 
-// items: src's raw items, read in one pass.
-void ReadFormat(TXLPersistent* src, const std::array<int32_t, XLItemCount>& items, TFormating& f)
+// items: the raw items of a set, read in one pass; font: the font in force there.
+void ReadFormat(const std::array<int32_t, XLItemCount>& items, const TFont& font, TFormating& f)
 {
     f.Color = items[itColor];
-    TXLPersistent* fontSource = src->GetGroupSource(prFont);
-    const TFont font(fontSource ? fontSource->FontInForce() : TFont());
     f.Fonts.Name = font.GetName();
     f.Fonts.Size = font.GetSize();
     f.Fonts.Color = font.GetColor();
@@ -317,29 +380,38 @@ void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& li
     table.CellCount = cols * rows;
 
     // Cells are stored in index order and each looks for its format below itself, as the
-    // owners' index needs.
-    TFormatOwners owners;
-    for (int r = 0; r < rows; ++r)
+    // owners' index needs. A stored cell's object is written over in place.
+    TStorePass pass;
+    TXLSection* client = sheet.Section(sClient);
+    for (int r = 0; r < rows; ++r) {
+        // Without merged ranges a position's cell is the row's own; otherwise the sheet maps a
+        // covered position to its range's top-left cell.
+        const TXLRow* rowCells = client && client->UnionCount() == 0 ? client->Row(r) : nullptr;
         for (int c = 0; c < cols; ++c) {
-            TXLCell* cell = sheet.FindCell(c, r);
-            const bool covered = IsCovered(sheet, c, r);
+            TXLCell* cell = rowCells ? rowCells->Get(c) : nullptr;
+            if (!cell)
+                cell = onlyFilled ? sheet.FindCell(c, r) : sheet.GetCell(c, r);
+            const bool covered = !rowCells && IsCovered(sheet, c, r);
             if (onlyFilled && (covered || !cell || !cell->Filled()))
                 continue;
             const int index = c + r * cols;
-            std::unique_ptr<TGridObj> obj
-                = gridObjFromCell(list, sheet, c, r, base.WithFormatting != 0, base.StorageMode, &owners);
+            if (size_t(index) >= list->size())
+                list->resize(size_t(index) + 1);
+            TCellEntry& entry = (*list)[size_t(index)];
             // What the sheet does not show stays as it was stored: a data block of another kind
             // of cell and the reserved field of the format block.
-            if (const TGridObj* old = GetCellObjAt(list, index)) {
-                if (obj->DataSize == 0 && obj->CellKind != TCellKind::Picture && old->DataSize > 0 && old->Data)
-                    obj->SetData(old->Data.get(), old->DataSize);
-                obj->Reserved = old->Reserved;
-            }
-            AnsiString text = covered ? AnsiString() : sheet.GetCell(c, r)->GetAsString();
+            if (!entry.Object)
+                entry.Object = std::make_unique<TGridObj>();
+            readGridObj(*entry.Object, list, sheet, c, r, TStoredCellSource { cell, cell, covered },
+                base.WithFormatting != 0, base.StorageMode, &pass);
+            AnsiString text = covered || !cell ? AnsiString() : cell->GetAsString();
             if (fixed)
                 text = PadText(text, table.FieldLengths[size_t(c)]);
-            PutCell(list, index, text, true, true, std::move(obj));
+            if (text.find('\r') != AnsiString::npos)
+                text = RemoveCR(text);
+            entry.Text = std::move(text);
         }
+    }
 }
 
 void ApplyGridObjToSheet(
@@ -392,72 +464,113 @@ void ApplyGridObjToSheet(
 
 namespace {
 
-// As GridObjFromSheetCell; with owners, the equal earlier format is found through them.
-std::unique_ptr<TGridObj> gridObjFromCell(const TCellListPtr& list, TXLSheet& sheet, int col, int row,
-    bool withFormatting, TStorageMode storageMode, TFormatOwners* owners)
+void AssignText(PackedText& to, std::string_view text)
 {
-    auto obj = std::make_unique<TGridObj>();
-    obj->Formating = nullptr;
-    obj->SharedFormat = -1;
-    obj->DataSize = 0;
-    const bool styleSource = col == -2 && row == -2;
-    const bool covered = !styleSource && IsCovered(sheet, col, row);
-    TXLCell* cell = styleSource ? nullptr : sheet.GetCell(col, row);
-    TXLPersistent* src = styleSource ? static_cast<TXLPersistent*>(sheet.BaseClientStyle()) : cell;
-    if (!src)
-        return obj;
+    // A cell stored again mostly keeps its texts.
+    if (to.view() != text)
+        to = text;
+}
+
+// The sheet's cell into obj, a new object or the one stored for the position before: every
+// field is set but Data and Reserved, which keep what the sheet does not show (a data block of
+// another kind of cell, the format block's reserved field). With pass, the equal earlier format
+// is found through the pass.
+void readGridObj(TGridObj& obj, const TCellListPtr& list, TXLSheet& sheet, int col, int row,
+    const TStoredCellSource& at, bool withFormatting, TStorageMode storageMode, TStorePass* pass)
+{
+    obj.Formating = nullptr;
+    obj.SharedFormat = -1;
+    obj.MergeRect = TMergeRect {};
+    obj.ItemIndex = 0;
+    obj.Protected = 0;
+    obj.RelationShipD = 0;
+    obj.CellKind = TCellKind::Plain;
+    TXLCell* cell = at.cell;
+    TXLPersistent* src = at.src;
+    if (!src) {
+        obj.Format.clear();
+        obj.Formula.clear();
+        obj.RelationShipDb.clear();
+        obj.Hint.clear();
+        return;
+    }
     if (cell && col >= 0)
-        obj->Hint = cell->GetHint();
-    obj->Format = src->GetFormat();
-    obj->Formula = src->GetFormula();
-    obj->RelationShipDb = src->GetRelationShipDb();
-    obj->RelationShipD = uint8_t(src->GetRelationShipD() & 0xFF);
-    TXLCellClass cellClass = src->GetCellClass();
-    TXLEditorClass editor = src->GetEditorClass();
-    obj->CellKind = CellKindCode(cellClass ? cellClass->Name : "", editor ? editor->Name : "");
+        AssignText(obj.Hint, cell->GetHint());
+    else
+        obj.Hint.clear();
+    AssignText(obj.Format, src->GetFormat());
+    AssignText(obj.Formula, src->GetFormula());
+    AssignText(obj.RelationShipDb, src->GetRelationShipDb());
+    obj.RelationShipD = uint8_t(src->GetRelationShipD() & 0xFF);
+    const TXLCellClass cellClass = src->GetCellClass();
+    if (pass) {
+        obj.CellKind = pass->KindOf(cellClass, src->GetEditor(), *src);
+    } else {
+        const TXLEditorClass editor = src->GetEditorClass();
+        obj.CellKind = CellKindCode(cellClass ? cellClass->Name : "", editor ? editor->Name : "");
+    }
     std::array<int32_t, XLItemCount> items {};
     if (withFormatting)
         src->GetItems(items);
     else
         items[itStyles] = src->GetItem(itStyles);
-    obj->Protected = TXLCellStyles::FromBits(uint8_t(items[itStyles])).Contains(csProtect) ? 1 : 0;
+    obj.Protected = TXLCellStyles::FromBits(uint8_t(items[itStyles])).Contains(csProtect) ? 1 : 0;
     if (cell && col >= 0 && row >= 0)
-        obj->ItemIndex = cell->GetAsInteger();
+        obj.ItemIndex = cell->GetAsInteger();
 
     // The picture goes with the cell whether or not the base keeps formats: the writer stores
     // the block either way and the reader shows it either way.
-    if (cell && obj->CellKind == TCellKind::Picture && !covered) {
+    bool pictureStored = false;
+    if (cell && obj.CellKind == TCellKind::Picture && !at.covered) {
         if (auto* picture = dynamic_cast<TXLCPicture*>(cell); picture && !picture->Picture().IsEmpty()) {
             const QByteArray& bytes = picture->Picture().Data();
             const std::string data = PictureData(
                 picture->Picture().GraphicClassName(), std::string_view(bytes.constData(), size_t(bytes.size())));
-            obj->SetData(data.data(), int32_t(data.size()));
+            obj.SetData(data.data(), int32_t(data.size()));
+            pictureStored = true;
         }
     }
+    if (!pictureStored && (obj.CellKind == TCellKind::Picture || obj.DataSize <= 0 || !obj.Data))
+        obj.SetData(nullptr, 0);
 
-    if (withFormatting) {
-        if (cell && col >= 0) {
-            const TXLRect r = cell->GetSheetRect();
-            // Only the range's top-left position carries the range.
-            if (!covered && (r.Right > col + 1 || r.Bottom > row + 1))
-                obj->MergeRect = TMergeRect { r.Left, r.Top, r.Right, r.Bottom };
-            else
-                obj->MergeRect = TMergeRect { -1, -1, -1, -1 };
-        }
-        // Read on the stack: in mode 3 most cells refer to an earlier equal format and need no
-        // copy of their own.
-        TFormating format {};
-        ReadFormat(src, items, format);
-        const int index = col + row * sheet.ColCount();
-        int shared = -1;
-        if (storageMode == TStorageMode::SharedFormats && col >= 0 && list)
-            shared = owners ? owners->FindBelow(*list, format, index) : FindEqualFormat(list, format, index);
-        if (shared >= 0)
-            obj->SharedFormat = shared;
+    if (!withFormatting)
+        return;
+    if (cell && col >= 0) {
+        // Only the range's top-left position carries the range; a cell that is no range's
+        // top-left one covers itself alone.
+        const TXLRect r = cell->HasFlag(TXLPersistent::flUnionOrigin) ? cell->GetSheetRect() : TXLRect::Cell(col, row);
+        if (!at.covered && (r.Right > col + 1 || r.Bottom > row + 1))
+            obj.MergeRect = TMergeRect { r.Left, r.Top, r.Right, r.Bottom };
         else
-            obj->Formating = std::make_shared<TFormating>(format);
+            obj.MergeRect = TMergeRect { -1, -1, -1, -1 };
     }
-    return obj;
+    TXLPersistent* fontSource = src->GetGroupSource(prFont);
+    static const TFont noFont;
+    const TFont& font = fontSource ? fontSource->FontInForce() : noFont;
+    const int index = col + row * sheet.ColCount();
+    const bool shares = storageMode == TStorageMode::SharedFormats && col >= 0 && list;
+    TStorePass::Format* seen = pass ? &pass->Slot(items, &font) : nullptr;
+    if (seen && TStorePass::Holds(*seen, items, &font)) {
+        // In mode 3 the format was first read at its owner, an entry below this one.
+        if (shares)
+            obj.SharedFormat = seen->owner;
+        else
+            obj.Formating = std::make_shared<TFormating>(seen->value);
+        return;
+    }
+    // Read on the stack: in mode 3 most cells refer to an earlier equal format and need no
+    // copy of their own.
+    TFormating format {};
+    ReadFormat(items, font, format);
+    int shared = -1;
+    if (shares)
+        shared = pass ? pass->Owners.FindBelow(*list, format, index) : FindEqualFormat(list, format, index);
+    if (shared >= 0)
+        obj.SharedFormat = shared;
+    else
+        obj.Formating = std::make_shared<TFormating>(format);
+    if (seen)
+        *seen = TStorePass::Format { items, &font, std::move(format), shared >= 0 ? shared : index, true };
 }
 
 } // namespace
@@ -465,7 +578,14 @@ std::unique_ptr<TGridObj> gridObjFromCell(const TCellListPtr& list, TXLSheet& sh
 std::unique_ptr<TGridObj> GridObjFromSheetCell(
     const TCellListPtr& list, TXLSheet& sheet, int col, int row, bool withFormatting, TStorageMode storageMode)
 {
-    return gridObjFromCell(list, sheet, col, row, withFormatting, storageMode, nullptr);
+    auto obj = std::make_unique<TGridObj>();
+    const bool styleSource = col == -2 && row == -2;
+    const bool covered = !styleSource && IsCovered(sheet, col, row);
+    TXLCell* cell = styleSource ? nullptr : sheet.GetCell(col, row);
+    TXLPersistent* src = styleSource ? static_cast<TXLPersistent*>(sheet.BaseClientStyle()) : cell;
+    readGridObj(*obj, list, sheet, col, row, TStoredCellSource { cell, src, covered }, withFormatting, storageMode,
+        nullptr);
+    return obj;
 }
 
 } // namespace ql

@@ -9,6 +9,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <cstring>
+#include <string_view>
+#include <utility>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -80,6 +83,58 @@ TEST(Rc4Cipher, StreamInStepsGivesTheSameBytesAsOneGo)
         Rc4Stream moved(std::move(first));
         moved.apply(inPlace.data() + steps[0], inPlace.data() + steps[0], plain.size() - steps[0]);
         EXPECT_EQ(inPlace, whole);
+    }
+}
+
+namespace {
+
+// RC4 as its description gives it, one byte at a time: what the stream must agree with.
+std::string textbookRc4(const Rc4Key& key, std::string_view data)
+{
+    uint8_t s[256];
+    for (int k = 0; k < 256; ++k)
+        s[k] = uint8_t(k);
+    uint8_t j = 0;
+    for (int k = 0; k < 256; ++k) {
+        j = uint8_t(j + s[k] + key[size_t(k) % key.size()]);
+        std::swap(s[k], s[j]);
+    }
+    std::string out(data);
+    uint8_t i = 0;
+    j = 0;
+    for (char& c : out) {
+        i = uint8_t(i + 1);
+        j = uint8_t(j + s[i]);
+        std::swap(s[i], s[j]);
+        c = char(uint8_t(c) ^ s[uint8_t(s[i] + s[j])]);
+    }
+    return out;
+}
+
+} // namespace
+
+TEST(Rc4Cipher, AgreesWithTheTextbookCipherForAnyKeyAndSteps)
+{
+    // Keys of both lengths and steps of every size up to a few blocks of eight, at every
+    // alignment, so the whole blocks and the bytes left over both meet their key stream.
+    const std::string plain = patternBytes(20000);
+    uint32_t seed = 12345;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1103515245u + 12345u;
+        return (seed >> 8) % below;
+    };
+    for (int round = 0; round < 12; ++round) {
+        SCOPED_TRACE(round);
+        const Rc4Key key = rc4KeyFor("key " + std::to_string(round), round % 2 ? 40 : 128);
+        const std::string want = textbookRc4(key, plain);
+        Rc4Stream stream(key);
+        std::string got(plain.size(), '\0');
+        for (size_t at = 0; at < plain.size();) {
+            const size_t n = std::min<size_t>(plain.size() - at, round < 6 ? next(40) : next(9000));
+            stream.apply(plain.data() + at, got.data() + at, n);
+            at += n;
+        }
+        EXPECT_EQ(got, want);
     }
 }
 
