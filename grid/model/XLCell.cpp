@@ -330,6 +330,17 @@ void TXLProCell::SetItem(int item, int32_t value)
     s->Sheet()->NotifyInvalidateCells(s->Sector(), r, item <= sBottom);
 }
 
+void TXLCell::PutItems(const std::array<int32_t, XLItemCount>& items, uint16_t mask)
+{
+    mask = uint16_t(mask & ((1u << XLItemCount) - 1));
+    TXLSection* s = GetSection();
+    const TXLRect r = GetRect();
+    if (mask == 0 || r.IsEmpty())
+        return;
+    s->PutItems(r, items, mask);
+    s->Sheet()->NoteChange();
+}
+
 void TXLProCell::SetWidth(int value)
 {
     const TXLRect r = GetRect();
