@@ -22,13 +22,6 @@ TXLProp GroupOfItem(int item)
 
 // ---- TXLLine, TXLLayout ----
 
-uint32_t TXLLine::Pack() const
-{
-    if (Width == 0 || Color == clNone)
-        return 0;
-    return (uint32_t(Color) & 0x9FFFFFFFu) | (uint32_t(Width & 3) << 29);
-}
-
 TXLLine TXLLine::Unpack(uint32_t packed)
 {
     if (packed == 0)

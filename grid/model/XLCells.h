@@ -38,7 +38,12 @@ struct TXLLine {
     TColor Color = clNone;
 
     // 0 for no line; else the colour's bits 0-28 and 31 with the width in bits 29-30.
-    uint32_t Pack() const;
+    uint32_t Pack() const
+    {
+        if (Width == 0 || Color == clNone)
+            return 0;
+        return (uint32_t(Color) & 0x9FFFFFFFu) | (uint32_t(Width & 3) << 29);
+    }
     static TXLLine Unpack(uint32_t packed);
     friend bool operator==(const TXLLine&, const TXLLine&) = default;
 };

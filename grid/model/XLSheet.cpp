@@ -182,7 +182,7 @@ void TXLSection::Renumber(int first, int last)
 
 int32_t TXLSection::BaseItem(int layer) const
 {
-    return m_baseStyle ? m_baseStyle->GetItem(ItemOfLayer(layer)) : 0;
+    return m_baseStyle ? m_baseStyle->ItemDirect(ItemOfLayer(layer)) : 0;
 }
 
 QPoint TXLSection::SectionToSheet(QPoint p) const
@@ -436,9 +436,11 @@ void TXLSection::StoreLayerItems(int layer, const TXLRect& r, int32_t value)
     const int32_t base = BaseItem(layer);
     TListSList& rows = *m_layers[size_t(layer)];
     for (int y = std::max(r.Top, 0); y < r.Bottom; ++y) {
-        if (!rows.FindList(y) && value == base)
+        auto* list = static_cast<TDefSList*>(rows.FindList(y));
+        if (!list && value == base)
             continue;
-        auto* list = static_cast<TDefSList*>(rows.GetList(y));
+        if (!list)
+            list = static_cast<TDefSList*>(rows.GetList(y));
         for (int x = std::max(r.Left, 0); x < r.Right; ++x)
             list->SetValue(x, value);
     }
@@ -474,51 +476,50 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
 {
     if (r.IsEmpty())
         return;
-    std::array<TXLRect, 6> lineRects;
-    size_t lineCount = 0;
-    // As PutLines for one side: the lines stored, and the rectangle of those in reach noted.
-    const auto lines = [&](int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value) {
-        if (StoreLines(layer, firstOuter, lastOuter, firstInner, lastInner, value))
-            lineRects[lineCount++] = layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
-                                                : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
+    // The line ranges of a side, as TXLProCell::SetItem gives them to PutLines.
+    struct Lines {
+        int layer, firstOuter, lastOuter, firstInner, lastInner;
+        TXLRect Rect() const
+        {
+            return layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
+                              : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
+        }
     };
-    TXLRect grown;
-    bool layerItems = false;
+    const auto linesOf = [&r](int side) -> Lines {
+        switch (side) {
+        case sLeft:
+            return { 0, r.Left, r.Left, r.Top, r.Bottom - 1 };
+        case sRight:
+            return { 0, r.Right, r.Right, r.Top, r.Bottom - 1 };
+        case sVInside:
+            return { 0, r.Left + 1, r.Right - 1, r.Top, r.Bottom - 1 };
+        case sTop:
+            return { 1, r.Top, r.Top, r.Left, r.Right - 1 };
+        case sBottom:
+            return { 1, r.Bottom, r.Bottom, r.Left, r.Right - 1 };
+        default: // sHInside
+            return { 1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1 };
+        }
+    };
+    constexpr uint32_t lineItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom)
+        | (1u << sHInside) | (1u << sVInside);
     constexpr uint32_t borderItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom);
     const uint32_t written = mask & ((1u << XLItemCount) - 1);
-    for (uint32_t bits = written; bits != 0; bits &= bits - 1) {
-        const int item = std::countr_zero(bits);
-        const int32_t value = items[size_t(item)];
-        switch (item) {
-        case sLeft:
-            lines(0, r.Left, r.Left, r.Top, r.Bottom - 1, value);
-            break;
-        case sRight:
-            lines(0, r.Right, r.Right, r.Top, r.Bottom - 1, value);
-            break;
-        case sVInside:
-            lines(0, r.Left + 1, r.Right - 1, r.Top, r.Bottom - 1, value);
-            break;
-        case sTop:
-            lines(1, r.Top, r.Top, r.Left, r.Right - 1, value);
-            break;
-        case sBottom:
-            lines(1, r.Bottom, r.Bottom, r.Left, r.Right - 1, value);
-            break;
-        case sHInside:
-            lines(1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1, value);
-            break;
-        default:
-            if (!layerItems) {
-                grown = ExpandToUnions(r);
-                layerItems = true;
-            }
-            StoreLayerItems(LayerOfItem(item), grown, value);
-            break;
-        }
+    uint32_t linesInReach = 0;
+    for (uint32_t bits = written & lineItems; bits != 0; bits &= bits - 1) {
+        const int side = std::countr_zero(bits);
+        const Lines l = linesOf(side);
+        if (StoreLines(l.layer, l.firstOuter, l.lastOuter, l.firstInner, l.lastInner, items[size_t(side)]))
+            linesInReach |= 1u << side;
     }
-    for (size_t i = 0; i < lineCount; ++i)
-        m_sheet->NotifySectorChanged(m_sector, lineRects[i]);
+    const bool layerItems = (written & ~lineItems) != 0;
+    const TXLRect grown = layerItems ? ExpandToUnions(r) : r;
+    for (uint32_t bits = written & ~lineItems; bits != 0; bits &= bits - 1) {
+        const int item = std::countr_zero(bits);
+        StoreLayerItems(LayerOfItem(item), grown, items[size_t(item)]);
+    }
+    for (uint32_t bits = linesInReach; bits != 0; bits &= bits - 1)
+        m_sheet->NotifySectorChanged(m_sector, linesOf(std::countr_zero(bits)).Rect());
     if (layerItems) {
         m_sheet->NotifyInvalidateCells(m_sector, grown, false);
         m_sheet->NotifySectorChanged(m_sector, grown);
@@ -956,13 +957,6 @@ TXLCustomSheet::~TXLCustomSheet()
         m_styler->RemoveSheet(this);
         m_styler = nullptr;
     }
-}
-
-TXLSector TXLCustomSheet::SectorOf(int col, int row)
-{
-    if (col >= 0)
-        return row < 0 ? sCols : sClient;
-    return row < 0 ? sTitle : sRows;
 }
 
 TXLSection* TXLCustomSheet::SheetToSection(int col, int row, QPoint& local) const

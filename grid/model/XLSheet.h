@@ -337,7 +337,12 @@ public:
 
     // Sections and coordinates.
     TXLSection* Section(TXLSector sector) const { return m_sections[sector].get(); }
-    static TXLSector SectorOf(int col, int row);
+    static constexpr TXLSector SectorOf(int col, int row)
+    {
+        if (col >= 0)
+            return row < 0 ? sCols : sClient;
+        return row < 0 ? sTitle : sRows;
+    }
     // The section of a sheet position and the local position in it.
     TXLSection* SheetToSection(int col, int row, QPoint& local) const;
     TXLBaseStyle* BaseClientStyle() const { return m_baseClient.get(); }

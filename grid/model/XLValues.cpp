@@ -200,7 +200,8 @@ void TXLCStrings::SetListText(std::string_view text)
         return;
     }
     // What SetText then Text() give: every line, however it ended, followed by CR LF.
-    if (text.find_first_of("\r\n") == std::string_view::npos) {
+    // A loop, not find_first_of: that searches the two line breaks once for every character.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         m_lines = text.empty() ? TXLText() : TXLText(text, "\r\n");
         return;
     }
