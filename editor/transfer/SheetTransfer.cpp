@@ -88,7 +88,7 @@ void ApplyFormat(TXLCell* cell, const TGridObj& obj, const TFormating& f)
     items.Set(itColor, f.Color);
     items.Set(itFrame, int32_t(TXLFrame(f.Frame)));
     for (int side = 0; side < kBorderSides; ++side)
-        items.Set(side, int32_t(XLLine(f.BorderColors[size_t(side)], f.BorderStyles[size_t(side)]).Pack()));
+        items.Set(side, int32_t(TXLLine { f.BorderStyles[size_t(side)], f.BorderColors[size_t(side)] }.Pack()));
     TXLLayout layout;
     layout.HorzAlign = THorzAlign(f.HorzAlign);
     layout.VertAlign = TVertAlign(f.VertAlign);

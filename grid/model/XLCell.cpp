@@ -458,6 +458,9 @@ TXLRect TXLCell::GetRect()
 void TXLCell::SetRect(const TXLRect& rect)
 {
     TXLSection* section = GetSection();
+    // One cell that is no merged range stays what it is; every cell a table fills comes here.
+    if (rect.Width() == 1 && rect.Height() == 1 && !HasFlag(flUnionOrigin) && !section->UnionOfCell(this))
+        return;
     const int row = GetRow()->Index();
     const TXLRect r = section->ClipToBounds(TXLRect(m_column, row, m_column + rect.Width(), row + rect.Height()));
     TXLUnion* u = section->UnionOfCell(this);
