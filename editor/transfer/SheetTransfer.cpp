@@ -55,15 +55,17 @@ bool ParseInt(std::string_view text, int32_t& value)
 
 void SetLayerDefaults(TXLCell* cell)
 {
-    for (int side = 0; side < kBorderSides; ++side)
-        cell->SetLine(TXLSide(side), TXLLine {});
-    cell->SetColor(clNone);
     TFont font(cell->FontInForce());
     font.SetName("Arial");
     font.SetSize(10);
     font.SetColor(clBlack);
     font.SetStyle(TFontStyles {});
-    cell->SetFontInForce(font);
+    TXLFormatItems items;
+    for (int side = 0; side < kBorderSides; ++side)
+        items.Set(side, int32_t(TXLLine {}.Pack()));
+    items.Set(itColor, clNone);
+    items.Font = &font;
+    cell->SetFormatItems(items);
     cell->SetRect(TXLRect(0, 0, 1, 1));
     cell->SetFormat(AnsiString());
     cell->SetFormula(AnsiString());

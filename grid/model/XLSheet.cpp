@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <algorithm>
 #include <bit>
+#include <limits>
 
 namespace ql {
 
@@ -598,7 +599,9 @@ TXLUnion* TXLSection::UnionAt(QPoint p, bool includeOrigin) const
         const TXLRect& r = u->Rect();
         return r.Contains(p.x(), p.y()) && (includeOrigin || r.Left != p.x() || r.Top != p.y());
     };
-    if (!m_unionIndex.RowsCheaperThanWalk(p.y(), p.y() + 1, m_unions.size())) {
+    // No range reaches the last row number (bottoms are exclusive).
+    const int below = p.y() < std::numeric_limits<int>::max() ? p.y() + 1 : p.y();
+    if (!m_unionIndex.RowsCheaperThanWalk(p.y(), below, m_unions.size())) {
         for (auto it = m_unions.rbegin(); it != m_unions.rend(); ++it) {
             if (covers(it->get()))
                 return it->get();
@@ -607,7 +610,7 @@ TXLUnion* TXLSection::UnionAt(QPoint p, bool includeOrigin) const
     }
     // The range added last, as the walk from the end finds it.
     TXLUnion* found = nullptr;
-    m_unionIndex.ForEachInRows(p.y(), p.y() + 1, [&](TXLUnion* u) {
+    m_unionIndex.ForEachInRows(p.y(), below, [&](TXLUnion* u) {
         if (covers(u) && (!found || u->Order() > found->Order()))
             found = u;
     });
