@@ -622,7 +622,8 @@ void TXLCell::Invalidate()
         return;
     SetFlag(flRepaint);
     TXLSection* section = GetSection();
-    section->Sheet()->NotifyInvalidateCells(section->Sector(), GetRect(), false);
+    if (section->Sheet()->GridCount() > 0)
+        section->Sheet()->NotifyInvalidateCells(section->Sector(), GetRect(), false);
 }
 
 QSize TXLCell::GetTextExtent(QPainter& canvas)

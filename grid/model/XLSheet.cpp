@@ -519,13 +519,17 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
         const int item = std::countr_zero(bits);
         StoreLayerItems(LayerOfItem(item), grown, items[size_t(item)]);
     }
-    for (uint32_t bits = linesInReach; bits != 0; bits &= bits - 1)
+    // A sheet being filled has no grid yet: nobody to tell.
+    const bool told = m_sheet->GridCount() > 0;
+    for (uint32_t bits = told ? linesInReach : 0; bits != 0; bits &= bits - 1)
         m_sheet->NotifySectorChanged(m_sector, linesOf(std::countr_zero(bits)).Rect());
-    if (layerItems) {
+    if (layerItems && told) {
         m_sheet->NotifyInvalidateCells(m_sector, grown, false);
         m_sheet->NotifySectorChanged(m_sector, grown);
     }
     RefreshUnions(r);
+    if (!told)
+        return;
     if (written & borderItems)
         m_sheet->NotifyInvalidateCells(m_sector, r, true);
     if ((written & ~borderItems) && !(layerItems && grown == r))
