@@ -120,15 +120,17 @@ bool ParseInt(std::string_view text, int32_t& value)
 
 void SetLayerDefaults(TXLCell* cell)
 {
-    for (int side = 0; side < kBorderSides; ++side)
-        cell->SetLine(TXLSide(side), TXLLine {});
-    cell->SetColor(clNone);
     TFont font(cell->FontInForce());
     font.SetName("Arial");
     font.SetSize(10);
     font.SetColor(clBlack);
     font.SetStyle(TFontStyles {});
-    cell->SetFontInForce(font);
+    TXLFormatItems items;
+    for (int side = 0; side < kBorderSides; ++side)
+        items.Set(side, int32_t(TXLLine {}.Pack()));
+    items.Set(itColor, clNone);
+    items.Font = &font;
+    cell->SetFormatItems(items);
     cell->SetRect(TXLRect(0, 0, 1, 1));
     cell->SetFormat(AnsiString());
     cell->SetFormula(AnsiString());
@@ -141,25 +143,28 @@ void SetLayerDefaults(TXLCell* cell)
 
 void ApplyFormat(TXLCell* cell, const TGridObj& obj, const TFormating& f)
 {
-    if (obj.Protected)
-        cell->SetStyles(TXLCellStyles { csProtect });
-    cell->SetColor(f.Color);
     // One value, shared with every cell of the same format.
     TFont font(cell->FontInForce());
     font.SetName(f.Fonts.Name);
     font.SetSize(f.Fonts.Size);
     font.SetColor(f.Fonts.Color);
     font.SetStyle(TFontStyles::FromBits(uint8_t(f.Fonts.Style & 0x0F)));
-    cell->SetFontInForce(font);
-    cell->SetFrame(TXLFrame(f.Frame));
+    TXLFormatItems items;
+    if (obj.Protected)
+        items.Set(itStyles, TXLCellStyles { csProtect }.ToBits());
+    items.Set(itColor, f.Color);
+    items.Set(itFrame, int32_t(TXLFrame(f.Frame)));
     for (int side = 0; side < kBorderSides; ++side)
-        cell->SetLine(TXLSide(side), XLLine(f.BorderColors[size_t(side)], f.BorderStyles[size_t(side)]));
+        items.Set(side, int32_t(TXLLine { f.BorderStyles[size_t(side)], f.BorderColors[size_t(side)] }.Pack()));
     TXLLayout layout;
     layout.HorzAlign = THorzAlign(f.HorzAlign);
     layout.VertAlign = TVertAlign(f.VertAlign);
     layout.Indent = uint16_t(std::clamp<int32_t>(f.Indent, 0, 65535));
     layout.WrapMode = TWrapMode(f.WrapMode);
-    cell->SetLayout(layout);
+    items.Set(itLayout, int32_t(layout.Pack()));
+    items.Font = &font;
+    // Every item in one pass: a sheet is filled cell by cell, a million times over.
+    cell->SetFormatItems(items);
 }
 
 // items: the raw items of a set, read in one pass; font: the font in force there.
@@ -250,7 +255,11 @@ TCellKind CellKindCode(std::string_view valueClassName, std::string_view editorN
     return TCellKind::Plain;
 }
 
-void ApplyCellKind(TXLSheet& sheet, int col, int row, TCellKind kind)
+namespace {
+
+// ApplyCellKind, then the cell of the position (made when there is none), looked up once for
+// both.
+TXLCell* CellOfKind(TXLSheet& sheet, int col, int row, TCellKind kind)
 {
     namespace C = XLCellClasses;
     namespace E = XLEditorClasses;
@@ -264,18 +273,26 @@ void ApplyCellKind(TXLSheet& sheet, int col, int row, TCellKind kind)
         { &C::TXLCDateTime, nullptr }, { &C::TXLCDateTime, &E::TXLPickEdit }, { &C::TXLCBoolean, nullptr },
         { &C::TXLCPicture, nullptr }, { &C::TXLCUrl, nullptr } };
     if (kind == TCellKind::Plain || !IsKnown(kind))
-        return;
+        return sheet.GetCell(col, row);
     const Kind& k = kinds[StoredByte(kind)];
-    sheet.SetCellClass(col, row, k.cellClass);
-    TXLCell* cell = sheet.GetCell(col, row);
+    TXLCell* cell = sheet.CellOfClass(col, row, k.cellClass);
     if (!cell)
-        return;
+        return nullptr;
     // An editor the class does not list is refused by the cell: it keeps its editor.
     if (k.editor)
         cell->SetEditorClass(k.editor);
     // A date cell whose editor is the pick list would read back as a date pick list.
     if (kind == TCellKind::DateTime && cell->GetEditorClass() == &E::TXLPickEdit)
         cell->SetEditorClass(&E::TXLDateEdit);
+    return cell;
+}
+
+} // namespace
+
+void ApplyCellKind(TXLSheet& sheet, int col, int row, TCellKind kind)
+{
+    if (kind != TCellKind::Plain && IsKnown(kind))
+        CellOfKind(sheet, col, row, kind);
 }
 
 void ResetSheet(TXLSheet& sheet)
@@ -425,10 +442,9 @@ void ApplyGridObjToSheet(
     // Writing to a covered position would write over the merged range's top-left cell.
     if (IsCovered(sheet, col, row))
         return;
-    ApplyCellKind(sheet, col, row, obj->CellKind);
     if (!IsKnown(obj->CellKind))
         return;
-    TXLCell* cell = sheet.GetCell(col, row);
+    TXLCell* cell = CellOfKind(sheet, col, row, obj->CellKind);
     if (!cell)
         return;
     cell->SetFormula(obj->Formula);

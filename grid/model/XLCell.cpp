@@ -334,6 +334,17 @@ void TXLProCell::SetItem(int item, int32_t value)
     s->Sheet()->NotifyInvalidateCells(s->Sector(), r, item <= sBottom);
 }
 
+void TXLCell::PutItems(const std::array<int32_t, XLItemCount>& items, uint16_t mask)
+{
+    mask = uint16_t(mask & ((1u << XLItemCount) - 1));
+    TXLSection* s = GetSection();
+    const TXLRect r = GetRect();
+    if (mask == 0 || r.IsEmpty())
+        return;
+    s->PutItems(r, items, mask);
+    s->Sheet()->NoteChange();
+}
+
 void TXLProCell::SetWidth(int value)
 {
     const TXLRect r = GetRect();
@@ -451,6 +462,9 @@ TXLRect TXLCell::GetRect()
 void TXLCell::SetRect(const TXLRect& rect)
 {
     TXLSection* section = GetSection();
+    // One cell that is no merged range stays what it is; every cell a table fills comes here.
+    if (rect.Width() == 1 && rect.Height() == 1 && !HasFlag(flUnionOrigin) && !section->UnionOfCell(this))
+        return;
     const int row = GetRow()->Index();
     const TXLRect r = section->ClipToBounds(TXLRect(m_column, row, m_column + rect.Width(), row + rect.Height()));
     TXLUnion* u = section->UnionOfCell(this);
@@ -612,7 +626,8 @@ void TXLCell::Invalidate()
         return;
     SetFlag(flRepaint);
     TXLSection* section = GetSection();
-    section->Sheet()->NotifyInvalidateCells(section->Sector(), GetRect(), false);
+    if (section->Sheet()->GridCount() > 0)
+        section->Sheet()->NotifyInvalidateCells(section->Sector(), GetRect(), false);
 }
 
 QSize TXLCell::GetTextExtent(QPainter& canvas)

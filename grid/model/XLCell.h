@@ -259,6 +259,8 @@ protected:
     virtual void DoneValue() { }
     void BeginChanges() override;
     void EndChanges() override;
+    // In one pass over the section's layers (TXLSection::PutItems).
+    void PutItems(const std::array<int32_t, XLItemCount>& items, uint16_t mask) override;
 
 private:
     void Created();

@@ -22,13 +22,6 @@ TXLProp GroupOfItem(int item)
 
 // ---- TXLLine, TXLLayout ----
 
-uint32_t TXLLine::Pack() const
-{
-    if (Width == 0 || Color == clNone)
-        return 0;
-    return (uint32_t(Color) & 0x9FFFFFFFu) | (uint32_t(Width & 3) << 29);
-}
-
 TXLLine TXLLine::Unpack(uint32_t packed)
 {
     if (packed == 0)
@@ -129,6 +122,37 @@ void TXLPersistent::GetItems(std::array<int32_t, XLItemCount>& items)
 {
     for (int item = 0; item < XLItemCount; ++item)
         items[size_t(item)] = GetItem(item);
+}
+
+void TXLPersistent::PutItems(const std::array<int32_t, XLItemCount>& items, uint16_t mask)
+{
+    for (int item = 0; item < XLItemCount; ++item) {
+        if ((mask >> item) & 1u)
+            SetItem(item, items[size_t(item)]);
+    }
+}
+
+void TXLPersistent::SetFormatItems(const TXLFormatItems& format)
+{
+    WithChanges([&] {
+        std::array<int32_t, XLItemCount> items = format.Items;
+        uint16_t mask = format.Mask;
+        // As SetLayout: an equal layout is not written and does not notify.
+        bool layout = false;
+        if (format.Has(itLayout)) {
+            const TXLLayout value = TXLLayout::Unpack(uint32_t(items[itLayout]));
+            layout = HasFlag(flWriteAlways) || !(GetLayout() == value);
+            if (layout)
+                items[itLayout] = int32_t(value.Pack());
+            else
+                mask = uint16_t(mask & ~(1u << itLayout));
+        }
+        PutItems(items, mask);
+        if (format.Font)
+            SetFontInForce(*format.Font);
+        if (layout)
+            Changed(prLayout, 0);
+    });
 }
 
 void TXLPersistent::Changed(TXLProp group, int)

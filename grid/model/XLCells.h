@@ -38,7 +38,12 @@ struct TXLLine {
     TColor Color = clNone;
 
     // 0 for no line; else the colour's bits 0-28 and 31 with the width in bits 29-30.
-    uint32_t Pack() const;
+    uint32_t Pack() const
+    {
+        if (Width == 0 || Color == clNone)
+            return 0;
+        return (uint32_t(Color) & 0x9FFFFFFFu) | (uint32_t(Width & 3) << 29);
+    }
     static TXLLine Unpack(uint32_t packed);
     friend bool operator==(const TXLLine&, const TXLLine&) = default;
 };
@@ -55,6 +60,22 @@ struct TXLLayout {
     uint32_t Pack() const;
     static TXLLayout Unpack(uint32_t packed);
     friend bool operator==(const TXLLayout&, const TXLLayout&) = default;
+};
+
+// A whole format to write in one pass (TXLPersistent::SetFormatItems): the raw items named in
+// Mask, as SetItem takes them (lines and the layout packed), and a font to take as
+// SetFontInForce does (none: the font stays).
+struct TXLFormatItems {
+    std::array<int32_t, XLItemCount> Items {};
+    uint16_t Mask = 0;
+    const TFont* Font = nullptr;
+
+    void Set(int item, int32_t value)
+    {
+        Items[size_t(item)] = value;
+        Mask = uint16_t(Mask | (1u << item));
+    }
+    bool Has(int item) const { return (Mask >> item) & 1u; }
 };
 
 struct TXLControl {
@@ -150,6 +171,11 @@ public:
     // Every raw item, each as GetItem reads it; a subclass that finds them all in one place
     // reads them in one pass (storing a million cells reads every item of each).
     virtual void GetItems(std::array<int32_t, XLItemCount>& items);
+
+    // As SetItem for each item of the format in turn, then SetFontInForce and SetLayout (the
+    // layout item), as one change: the set ends the same and its groups notify as there. A cell
+    // writes the items in one pass, with one range check and each repaint request sent once.
+    void SetFormatItems(const TXLFormatItems& format);
 
     // Marks the group own (unless suppressed); overrides repaint and pass changes on.
     virtual void Changed(TXLProp group, int mask);
@@ -276,6 +302,9 @@ protected:
     // count it as one change.
     virtual void BeginChanges() { }
     virtual void EndChanges() { }
+    // The raw items of mask, as SetItem writes each of them in turn; cells write them in one
+    // pass.
+    virtual void PutItems(const std::array<int32_t, XLItemCount>& items, uint16_t mask);
     // For subclasses: the editor index without notification.
     void SetEditorDirect(int value) { m_editor = value; }
     // The font created without inheriting, as the setters want it.

@@ -4,6 +4,8 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <bit>
+#include <limits>
 
 namespace ql {
 
@@ -45,9 +47,23 @@ TXLUnion::~TXLUnion()
 
 void TXLUnion::SetCell(TXLCell* cell)
 {
+    m_section->m_unionIndex.RemoveCell(this);
     m_cell = cell;
     if (cell)
         cell->SetFlag(TXLPersistent::flUnionOrigin);
+    m_section->m_unionIndex.AddCell(this);
+}
+
+void TXLUnion::StoreRect(const TXLRect& rect)
+{
+    m_section->m_unionIndex.Remove(this);
+    m_rect = rect;
+    m_section->m_unionIndex.Add(this);
+}
+
+void TXLUnion::SetRectDirect(const TXLRect& rect)
+{
+    StoreRect(rect);
 }
 
 void TXLUnion::SetRect(const TXLRect& rect)
@@ -56,7 +72,7 @@ void TXLUnion::SetRect(const TXLRect& rect)
         return;
     if (!m_rect.IsEmpty())
         m_section->Sheet()->NotifyInvalidateCells(m_section->Sector(), m_rect, false);
-    m_rect = rect;
+    StoreRect(rect);
     Apply();
 }
 
@@ -167,19 +183,7 @@ void TXLSection::Renumber(int first, int last)
 
 int32_t TXLSection::BaseItem(int layer) const
 {
-    return m_baseStyle ? m_baseStyle->GetItem(ItemOfLayer(layer)) : 0;
-}
-
-int TXLSection::LayerOfItem(int item)
-{
-    static constexpr int layers[XLItemCount] = { 0, 1, 0, 1, 2, 3, 1, 0, 4, 5, 6, 7 };
-    return unsigned(item) < unsigned(XLItemCount) ? layers[item] : -1;
-}
-
-int TXLSection::ItemOfLayer(int layer)
-{
-    static constexpr int items[LayerCount] = { sLeft, sTop, sBias1, sBias2, itColor, itFrame, itStyles, itLayout };
-    return unsigned(layer) < unsigned(LayerCount) ? items[layer] : 0;
+    return m_baseStyle ? m_baseStyle->ItemDirect(ItemOfLayer(layer)) : 0;
 }
 
 QPoint TXLSection::SectionToSheet(QPoint p) const
@@ -244,6 +248,8 @@ std::string TXLSection::CheckConsistency() const
     for (const TXLCell* cell : AllCells())
         if (cell->HasFlag(TXLPersistent::flUnionOrigin) && !UnionOfCell(cell))
             return "a cell has the origin mark without a merged range";
+    if (std::string why = m_unionIndex.CheckConsistency(m_unions); !why.empty())
+        return why;
     return {};
 }
 
@@ -419,25 +425,41 @@ void TXLSection::SetLayerItems(int layer, TXLRect r, int32_t value)
     r = ExpandToUnions(r);
     if (r.IsEmpty())
         return;
+    StoreLayerItems(layer, r, value);
+    m_sheet->NotifyInvalidateCells(m_sector, r, false);
+    m_sheet->NotifySectorChanged(m_sector, r);
+}
+
+void TXLSection::StoreLayerItems(int layer, const TXLRect& r, int32_t value)
+{
     if (layer == LayerOfItem(itColor) && value == clNone)
         value = m_baseStyle->GetColor();
     const int32_t base = BaseItem(layer);
     TListSList& rows = *m_layers[size_t(layer)];
     for (int y = std::max(r.Top, 0); y < r.Bottom; ++y) {
-        if (!rows.FindList(y) && value == base)
+        auto* list = static_cast<TDefSList*>(rows.FindList(y));
+        if (!list && value == base)
             continue;
-        auto* list = static_cast<TDefSList*>(rows.GetList(y));
+        if (!list)
+            list = static_cast<TDefSList*>(rows.GetList(y));
         for (int x = std::max(r.Left, 0); x < r.Right; ++x)
             list->SetValue(x, value);
     }
-    m_sheet->NotifyInvalidateCells(m_sector, r, false);
-    m_sheet->NotifySectorChanged(m_sector, r);
 }
 
 void TXLSection::PutLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value)
 {
-    if ((layer != 0 && layer != 1) || firstOuter > lastOuter || firstInner > lastInner)
+    if (!StoreLines(layer, firstOuter, lastOuter, firstInner, lastInner, value))
         return;
+    const TXLRect r = layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
+                                 : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
+    m_sheet->NotifySectorChanged(m_sector, r);
+}
+
+bool TXLSection::StoreLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value)
+{
+    if ((layer != 0 && layer != 1) || firstOuter > lastOuter || firstInner > lastInner)
+        return false;
     TListSList& lines = *m_layers[size_t(layer)];
     bool touched = false;
     for (int outer = std::max(firstOuter, 0); outer <= lastOuter; ++outer) {
@@ -448,11 +470,70 @@ void TXLSection::PutLines(int layer, int firstOuter, int lastOuter, int firstInn
             list->Put(inner, value);
         touched = true;
     }
-    if (!touched)
+    return touched;
+}
+
+void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCount>& items, uint16_t mask)
+{
+    if (r.IsEmpty())
         return;
-    const TXLRect r = layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
-                                 : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
-    m_sheet->NotifySectorChanged(m_sector, r);
+    // The line ranges of a side, as TXLProCell::SetItem gives them to PutLines.
+    struct Lines {
+        int layer, firstOuter, lastOuter, firstInner, lastInner;
+        TXLRect Rect() const
+        {
+            return layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
+                              : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
+        }
+    };
+    const auto linesOf = [&r](int side) -> Lines {
+        switch (side) {
+        case sLeft:
+            return { 0, r.Left, r.Left, r.Top, r.Bottom - 1 };
+        case sRight:
+            return { 0, r.Right, r.Right, r.Top, r.Bottom - 1 };
+        case sVInside:
+            return { 0, r.Left + 1, r.Right - 1, r.Top, r.Bottom - 1 };
+        case sTop:
+            return { 1, r.Top, r.Top, r.Left, r.Right - 1 };
+        case sBottom:
+            return { 1, r.Bottom, r.Bottom, r.Left, r.Right - 1 };
+        default: // sHInside
+            return { 1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1 };
+        }
+    };
+    constexpr uint32_t lineItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom)
+        | (1u << sHInside) | (1u << sVInside);
+    constexpr uint32_t borderItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom);
+    const uint32_t written = mask & ((1u << XLItemCount) - 1);
+    uint32_t linesInReach = 0;
+    for (uint32_t bits = written & lineItems; bits != 0; bits &= bits - 1) {
+        const int side = std::countr_zero(bits);
+        const Lines l = linesOf(side);
+        if (StoreLines(l.layer, l.firstOuter, l.lastOuter, l.firstInner, l.lastInner, items[size_t(side)]))
+            linesInReach |= 1u << side;
+    }
+    const bool layerItems = (written & ~lineItems) != 0;
+    const TXLRect grown = layerItems ? ExpandToUnions(r) : r;
+    for (uint32_t bits = written & ~lineItems; bits != 0; bits &= bits - 1) {
+        const int item = std::countr_zero(bits);
+        StoreLayerItems(LayerOfItem(item), grown, items[size_t(item)]);
+    }
+    // A sheet being filled has no grid yet: nobody to tell.
+    const bool told = m_sheet->GridCount() > 0;
+    for (uint32_t bits = told ? linesInReach : 0; bits != 0; bits &= bits - 1)
+        m_sheet->NotifySectorChanged(m_sector, linesOf(std::countr_zero(bits)).Rect());
+    if (layerItems && told) {
+        m_sheet->NotifyInvalidateCells(m_sector, grown, false);
+        m_sheet->NotifySectorChanged(m_sector, grown);
+    }
+    RefreshUnions(r);
+    if (!told)
+        return;
+    if (written & borderItems)
+        m_sheet->NotifyInvalidateCells(m_sector, r, true);
+    if ((written & ~borderItems) && !(layerItems && grown == r))
+        m_sheet->NotifyInvalidateCells(m_sector, r, false);
 }
 
 bool TXLSection::UniformItem(
@@ -490,89 +571,163 @@ void TXLSection::SetLayerDefault(int layer, int32_t value)
 
 // ---- Merged ranges ----
 
+size_t TXLSection::FindUnionEntry(uint64_t order, const TXLUnion* u) const
+{
+    const auto it = std::lower_bound(m_unions.begin(), m_unions.end(), order,
+        [](const std::unique_ptr<TXLUnion>& entry, uint64_t value) { return entry->Order() < value; });
+    return it != m_unions.end() && it->get() == u ? size_t(it - m_unions.begin()) : m_unions.size();
+}
+
+template <class F> void TXLSection::ForEachUnionIn(const TXLRect& r, F&& f) const
+{
+    if (r.IsEmpty() || m_unions.empty())
+        return;
+    if (m_unionIndex.RowsCheaperThanWalk(r.Top, r.Bottom, m_unions.size())) {
+        m_unionIndex.ForEachInRows(r.Top, r.Bottom, [&](TXLUnion* u) {
+            if (u->Rect().Intersects(r))
+                f(u);
+        });
+        return;
+    }
+    for (const auto& u : m_unions) {
+        if (u->Rect().Intersects(r))
+            f(u.get());
+    }
+}
+
 TXLUnion* TXLSection::UnionAt(QPoint p, bool includeOrigin) const
 {
-    for (auto it = m_unions.rbegin(); it != m_unions.rend(); ++it) {
-        const TXLRect& r = (*it)->Rect();
-        if (!r.Contains(p.x(), p.y()))
-            continue;
-        if (!includeOrigin && r.Left == p.x() && r.Top == p.y())
-            continue;
-        return it->get();
+    if (m_unions.empty())
+        return nullptr;
+    const auto covers = [&](const TXLUnion* u) {
+        const TXLRect& r = u->Rect();
+        return r.Contains(p.x(), p.y()) && (includeOrigin || r.Left != p.x() || r.Top != p.y());
+    };
+    // No range reaches the last row number (bottoms are exclusive).
+    const int below = p.y() < std::numeric_limits<int>::max() ? p.y() + 1 : p.y();
+    if (!m_unionIndex.RowsCheaperThanWalk(p.y(), below, m_unions.size())) {
+        for (auto it = m_unions.rbegin(); it != m_unions.rend(); ++it) {
+            if (covers(it->get()))
+                return it->get();
+        }
+        return nullptr;
     }
-    return nullptr;
+    // The range added last, as the walk from the end finds it.
+    TXLUnion* found = nullptr;
+    m_unionIndex.ForEachInRows(p.y(), below, [&](TXLUnion* u) {
+        if (covers(u) && (!found || u->Order() > found->Order()))
+            found = u;
+    });
+    return found;
 }
 
 TXLUnion* TXLSection::UnionOfCell(const TXLCell* cell) const
 {
-    for (auto it = m_unions.rbegin(); it != m_unions.rend(); ++it) {
-        if ((*it)->Cell() == cell)
-            return it->get();
+    if (m_unions.empty())
+        return nullptr;
+    if (!cell) {
+        // Ranges without a cell are not indexed by cell; nobody asks for them but tests.
+        for (auto it = m_unions.rbegin(); it != m_unions.rend(); ++it) {
+            if (!(*it)->Cell())
+                return it->get();
+        }
+        return nullptr;
     }
-    return nullptr;
+    TXLUnion* found = nullptr;
+    m_unionIndex.ForEachOfCell(cell, [&](TXLUnion* u) {
+        if (!found || u->Order() > found->Order())
+            found = u;
+    });
+    return found;
 }
 
 TXLUnion* TXLSection::FindUnion(const TXLRect& r, const TXLUnion* except) const
 {
-    for (const auto& u : m_unions) {
-        if (u.get() != except && u->Rect().Intersects(r))
-            return u.get();
-    }
-    return nullptr;
+    // The range added first, as the walk from the start finds it.
+    TXLUnion* found = nullptr;
+    ForEachUnionIn(r, [&](TXLUnion* u) {
+        if (u != except && (!found || u->Order() < found->Order()))
+            found = u;
+    });
+    return found;
+}
+
+std::vector<TXLUnion*> TXLSection::UnionsIn(const TXLRect& r) const
+{
+    std::vector<TXLUnion*> found;
+    ForEachUnionIn(r, [&](TXLUnion* u) { found.push_back(u); });
+    std::sort(found.begin(), found.end(), [](const TXLUnion* a, const TXLUnion* b) { return a->Order() < b->Order(); });
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
 }
 
 bool TXLSection::HasUnion(const TXLRect& r) const
 {
-    return std::any_of(m_unions.begin(), m_unions.end(), [&](const auto& u) { return u->Rect() == r; });
+    if (m_unions.empty())
+        return false;
+    const auto same = [&](const TXLUnion* u) { return u->Rect() == r; };
+    if (r.IsEmpty() || !m_unionIndex.RowsCheaperThanWalk(r.Top, r.Top + 1, m_unions.size()))
+        return std::any_of(m_unions.begin(), m_unions.end(), [&](const auto& u) { return same(u.get()); });
+    bool found = false;
+    m_unionIndex.ForEachInRows(r.Top, r.Top + 1, [&](TXLUnion* u) { found = found || same(u); });
+    return found;
 }
 
 TXLRect TXLSection::ExpandToUnions(TXLRect r) const
 {
-    for (bool grown = true; grown;) {
-        grown = false;
-        for (const auto& u : m_unions) {
-            if (!u->Rect().Intersects(r))
-                continue;
-            const TXLRect bigger = r.United(u->Rect());
-            if (!(bigger == r)) {
-                r = bigger;
-                grown = true;
-            }
-        }
+    // The smallest rectangle holding r and every range it meets: the same whatever order the
+    // ranges are taken in.
+    for (bool grown = !m_unions.empty(); grown;) {
+        TXLRect bigger = r;
+        ForEachUnionIn(r, [&](TXLUnion* u) { bigger = bigger.United(u->Rect()); });
+        grown = !(bigger == r);
+        r = bigger;
     }
     return r;
 }
 
 void TXLSection::RefreshUnions(const TXLRect& r)
 {
-    std::vector<TXLUnion*> hit;
-    for (const auto& u : m_unions) {
-        if (u->Rect().Intersects(r))
-            hit.push_back(u.get());
-    }
-    for (TXLUnion* u : hit) {
+    if (m_unions.empty())
+        return;
+    const std::vector<TXLUnion*> hit = UnionsIn(r);
+    std::vector<uint64_t> orders;
+    orders.reserve(hit.size());
+    for (const TXLUnion* u : hit)
+        orders.push_back(u->Order());
+    for (size_t i = 0; i < hit.size(); ++i) {
         // A range applied before may have removed a later one.
-        const bool alive = std::any_of(m_unions.begin(), m_unions.end(), [&](const auto& p) { return p.get() == u; });
-        if (alive)
-            u->Apply();
+        if (FindUnionEntry(orders[i], hit[i]) != m_unions.size())
+            hit[i]->Apply();
     }
+}
+
+TXLUnion* TXLSection::AppendUnion(std::unique_ptr<TXLUnion> u)
+{
+    u->m_order = ++m_nextUnionOrder;
+    TXLUnion* added = u.get();
+    m_unions.push_back(std::move(u));
+    m_unionIndex.Add(added);
+    m_unionIndex.AddCell(added);
+    return added;
 }
 
 TXLUnion* TXLSection::AddUnion(TXLCell* cell, const TXLRect& r)
 {
-    m_unions.push_back(std::make_unique<TXLUnion>(this, cell, r));
-    TXLUnion* u = m_unions.back().get();
+    TXLUnion* u = AppendUnion(std::make_unique<TXLUnion>(this, cell, r));
     u->SetRect(r);
     return u;
 }
 
 void TXLSection::RemoveUnion(TXLUnion* u)
 {
-    auto it = std::find_if(m_unions.begin(), m_unions.end(), [&](const auto& p) { return p.get() == u; });
-    if (it == m_unions.end())
+    const size_t index = FindUnionEntry(u->Order(), u);
+    if (index == m_unions.size())
         return;
-    std::unique_ptr<TXLUnion> gone = std::move(*it);
-    m_unions.erase(it);
+    m_unionIndex.Remove(u);
+    m_unionIndex.RemoveCell(u);
+    std::unique_ptr<TXLUnion> gone = std::move(m_unions[index]);
+    m_unions.erase(m_unions.begin() + std::ptrdiff_t(index));
     m_sheet->NotifyInvalidateCells(m_sector, gone->Rect(), false);
 }
 
@@ -603,11 +758,12 @@ void TXLSection::Unmerge(const TXLRect& r)
 
 void TXLSection::CutUnions(TXLAxis axis, int count)
 {
-    std::vector<TXLUnion*> all;
+    std::vector<std::pair<uint64_t, TXLUnion*>> all;
+    all.reserve(m_unions.size());
     for (const auto& u : m_unions)
-        all.push_back(u.get());
-    for (TXLUnion* u : all) {
-        const bool alive = std::any_of(m_unions.begin(), m_unions.end(), [&](const auto& p) { return p.get() == u; });
+        all.emplace_back(u->Order(), u.get());
+    for (const auto& [order, u] : all) {
+        const bool alive = FindUnionEntry(order, u) != m_unions.size();
         if (alive && u->Cut(axis, count))
             RemoveUnion(u);
     }
@@ -763,7 +919,11 @@ void TXLSection::FreeCells(const TXLRect& r)
 void TXLSection::Clear()
 {
     TListSList::Clear();
+    // Whatever a range's going reaches finds no ranges, rather than a list half freed.
+    std::vector<std::unique_ptr<TXLUnion>> unions = std::move(m_unions);
     m_unions.clear();
+    m_unionIndex.Clear();
+    unions.clear();
     for (auto& layer : m_layers)
         layer->Clear();
     m_hints.clear();
@@ -804,13 +964,6 @@ TXLCustomSheet::~TXLCustomSheet()
         m_styler->RemoveSheet(this);
         m_styler = nullptr;
     }
-}
-
-TXLSector TXLCustomSheet::SectorOf(int col, int row)
-{
-    if (col >= 0)
-        return row < 0 ? sCols : sClient;
-    return row < 0 ? sTitle : sRows;
 }
 
 TXLSection* TXLCustomSheet::SheetToSection(int col, int row, QPoint& local) const
@@ -987,6 +1140,19 @@ void TXLCustomSheet::SetCellClass(int col, int row, TXLCellClass cellClass)
         s->SetCellClass(local, cellClass);
         NoteChange();
     });
+}
+
+TXLCell* TXLCustomSheet::CellOfClass(int col, int row, TXLCellClass cellClass)
+{
+    QPoint local;
+    TXLSection* s = SheetToSection(col, row, local);
+    TXLCell* cell = s->FindCell(local);
+    if (cellClass != (cell ? cell->GetCellClass() : s->BaseStyle()->GetCellClass()))
+        WhileChanging([&] {
+            s->SetCellClass(local, cellClass);
+            NoteChange();
+        });
+    return s->GetCell(local);
 }
 
 ql::Variant TXLCustomSheet::GetCellValue(int col, int row) const

@@ -9,6 +9,7 @@
 #include "XLCell.h"
 #include "XLLists.h"
 #include "XLStyles.h"
+#include "XLUnionIndex.h"
 
 #include <QImage>
 #include <QObject>
@@ -97,12 +98,19 @@ public:
     // Applies the stored rectangle again (after items were written over it).
     void Apply();
     // Stores the rectangle without applying it: a stream reader fills the section afterwards.
-    void SetRectDirect(const TXLRect& rect) { m_rect = rect; }
+    void SetRectDirect(const TXLRect& rect);
+    // Rises with each range the section adds: the section's list is in this order.
+    uint64_t Order() const { return m_order; }
 
 private:
+    friend class TXLSection;
+    // The rectangle stored, the section's index following it.
+    void StoreRect(const TXLRect& rect);
+
     TXLSection* m_section;
     TXLRect m_rect;
     TXLCell* m_cell;
+    uint64_t m_order = 0;
 };
 
 class TXLSection : public TListSList {
@@ -143,12 +151,25 @@ public:
     // Layers 0 and 1, inclusive index ranges.
     void PutLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value);
     bool UniformItem(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t& uniform) const;
+    // The raw items of mask over r as TXLProCell::SetItem writes them one by one (the same
+    // layers, lines and merged ranges), with one range check and each repaint and sector
+    // change sent once.
+    void PutItems(const TXLRect& r, const std::array<int32_t, XLItemCount>& items, uint16_t mask);
     void SetLayerDefault(int layer, int32_t value);
     TListSList& Layer(int layer) { return *m_layers[size_t(layer)]; }
-    static int LayerOfItem(int item);
-    static int ItemOfLayer(int layer);
+    static constexpr int LayerOfItem(int item)
+    {
+        constexpr int layers[XLItemCount] = { 0, 1, 0, 1, 2, 3, 1, 0, 4, 5, 6, 7 };
+        return unsigned(item) < unsigned(XLItemCount) ? layers[item] : -1;
+    }
+    static constexpr int ItemOfLayer(int layer)
+    {
+        constexpr int items[LayerCount] = { sLeft, sTop, sBias1, sBias2, itColor, itFrame, itStyles, itLayout };
+        return unsigned(layer) < unsigned(LayerCount) ? items[layer] : 0;
+    }
 
-    // Merged ranges, in the order they were added.
+    // Merged ranges, in the order they were added. Look-ups go through an index by row
+    // (XLUnionIndex.h) and answer what a walk over the list in that order answers.
     int UnionCount() const { return int(m_unions.size()); }
     TXLUnion* Union(int index) const { return m_unions[size_t(index)].get(); }
     void Merge(TXLRect r);
@@ -156,6 +177,8 @@ public:
     TXLUnion* UnionAt(QPoint p, bool includeOrigin) const;
     TXLUnion* UnionOfCell(const TXLCell* cell) const;
     TXLUnion* FindUnion(const TXLRect& r, const TXLUnion* except) const;
+    // Every range that intersects r, in the order they were added.
+    std::vector<TXLUnion*> UnionsIn(const TXLRect& r) const;
     bool HasUnion(const TXLRect& r) const;
     TXLRect ExpandToUnions(TXLRect r) const;
     void RefreshUnions(const TXLRect& r);
@@ -210,6 +233,8 @@ protected:
 
 private:
     std::vector<std::unique_ptr<TXLUnion>> m_unions;
+    TXLUnionIndex m_unionIndex;
+    uint64_t m_nextUnionOrder = 0;
     std::unordered_map<const TXLCell*, ql::AnsiString> m_hints;
     // A style pointer, or a pending number n stored as 2n+1.
     std::unordered_map<const TXLCell*, uintptr_t> m_styles;
@@ -219,6 +244,18 @@ private:
     std::array<std::unique_ptr<TListSList>, LayerCount> m_layers;
 
     int32_t BaseItem(int layer) const;
+    // Numbers the range, lists it last and indexes it.
+    TXLUnion* AppendUnion(std::unique_ptr<TXLUnion> u);
+    // The range's place in the list, or UnionCount() when it is not there (u may have been
+    // freed: only its number is read).
+    size_t FindUnionEntry(uint64_t order, const TXLUnion* u) const;
+    // Calls f with every range that intersects r, some more than once, through the index or
+    // the list, whichever is cheaper.
+    template <class F> void ForEachUnionIn(const TXLRect& r, F&& f) const;
+    // SetLayerItems over a rectangle already grown to its merged ranges, and PutLines, without
+    // their notifications; PutLines' answers whether a list was in reach.
+    void StoreLayerItems(int layer, const TXLRect& r, int32_t value);
+    bool StoreLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value);
     bool UniformValue(int layer, const TXLRect& r, int32_t& value) const;
     friend class TXLUnion;
 };
@@ -300,7 +337,12 @@ public:
 
     // Sections and coordinates.
     TXLSection* Section(TXLSector sector) const { return m_sections[sector].get(); }
-    static TXLSector SectorOf(int col, int row);
+    static constexpr TXLSector SectorOf(int col, int row)
+    {
+        if (col >= 0)
+            return row < 0 ? sCols : sClient;
+        return row < 0 ? sTitle : sRows;
+    }
     // The section of a sheet position and the local position in it.
     TXLSection* SheetToSection(int col, int row, QPoint& local) const;
     TXLBaseStyle* BaseClientStyle() const { return m_baseClient.get(); }
@@ -312,6 +354,9 @@ public:
     TXLCell* FindCell(int col, int row) const;
     TXLCellClass GetCellClass(int col, int row) const;
     void SetCellClass(int col, int row, TXLCellClass cellClass);
+    // SetCellClass, then GetCell: the cell of the position, of the class when the class makes
+    // cells.
+    TXLCell* CellOfClass(int col, int row, TXLCellClass cellClass);
     ql::Variant GetCellValue(int col, int row) const;
     void SetCellValue(int col, int row, const ql::Variant& value);
 

@@ -278,8 +278,7 @@ void TXLSection::ReadData(QIODevice& stream)
                 RemoveUnion(other);
             // The section is still empty: applying the range (lines, items, cells) would find
             // nothing to change and cost a walk over its whole area.
-            m_unions.push_back(std::make_unique<TXLUnion>(this, nullptr, r));
-            m_unions.back()->SetRectDirect(r);
+            AppendUnion(std::make_unique<TXLUnion>(this, nullptr, r))->SetRectDirect(r);
         }
     }
 

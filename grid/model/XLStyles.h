@@ -34,6 +34,9 @@ public:
     void WriteData(QIODevice& stream) override;
     bool IsStyle() const override { return true; }
 
+    // The raw item as GetItem reads it, without the call through the property set.
+    int32_t ItemDirect(int item) const { return unsigned(item) < unsigned(XLItemCount) ? m_items[size_t(item)] : 0; }
+
 protected:
     void SetItemDirect(int item, int32_t value) { m_items[size_t(item)] = value; }
 

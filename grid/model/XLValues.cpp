@@ -200,7 +200,8 @@ void TXLCStrings::SetListText(std::string_view text)
         return;
     }
     // What SetText then Text() give: every line, however it ended, followed by CR LF.
-    if (text.find_first_of("\r\n") == std::string_view::npos) {
+    // A loop, not find_first_of: that searches the two line breaks once for every character.
+    if (std::none_of(text.begin(), text.end(), [](char c) { return c == '\r' || c == '\n'; })) {
         m_lines = text.empty() ? TXLText() : TXLText(text, "\r\n");
         return;
     }
@@ -249,7 +250,11 @@ ql::AnsiString TXLCStrings::GetAsString()
 
 void TXLCStrings::SetAsString(const ql::AnsiString& value)
 {
-    if (value == GetAsString())
+    // GetAsString's text, compared without a copy.
+    ql::AnsiString buffer;
+    const std::string_view text = ListTextView(buffer);
+    const std::string_view shorter = WithoutFinalLineBreak(text);
+    if (value == (shorter.empty() ? text : shorter))
         return;
     SetListText(value);
     ValueChanged();
@@ -416,6 +421,23 @@ void TXLCInteger::SetValue(const ql::Variant& value)
         return;
     if (const std::optional<int32_t> number = ql::strToInt(*text))
         SetAsInteger(*number);
+}
+
+void TXLCInteger::SetAsString(const ql::AnsiString& value)
+{
+    // Up to nine digits, with a minus sign or none, always fit and read as SetValue reads
+    // them; anything else goes the long way.
+    const size_t sign = !value.empty() && value[0] == '-' ? 1 : 0;
+    const size_t digits = value.size() - sign;
+    if (digits == 0 || digits > 9
+        || !std::all_of(value.begin() + std::ptrdiff_t(sign), value.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        TXLCNumber::SetAsString(value);
+        return;
+    }
+    int32_t number = 0;
+    for (size_t i = sign; i < value.size(); ++i)
+        number = number * 10 + (value[i] - '0');
+    SetAsInteger(sign ? -number : number);
 }
 
 void TXLCInteger::SetAsInteger(int32_t value)

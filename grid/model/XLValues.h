@@ -162,6 +162,9 @@ public:
     ql::AnsiString GetAsString() override { return std::to_string(m_value); }
     // Only a value whose text is an integer; anything else leaves the cell as it is.
     void SetValue(const ql::Variant& value) override;
+    // As SetValue with the text; a plain decimal number without a wide string (filling a
+    // table sets every cell's text).
+    void SetAsString(const ql::AnsiString& value) override;
     int32_t GetAsInteger() override { return m_value; }
     void SetAsInteger(int32_t value) override;
     void ReadData(QIODevice& stream) override;

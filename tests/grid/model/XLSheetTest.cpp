@@ -1244,3 +1244,50 @@ TEST(XLCell, InheritedFontIsReadWithoutBeingTaken)
     EXPECT_FALSE(other->GetProps().Contains(prFont));
     EXPECT_EQ(other->FontInForce().GetSize(), 16);
 }
+
+// CellOfClass is SetCellClass followed by GetCell: the same cell, class and sheet, at a
+// position with no cell, with a cell of the class, with one of another class, in a title
+// section and inside a merged range.
+TEST(XLSheet, CellOfClassIsSetCellClassThenGetCell)
+{
+    struct Case {
+        const char* name;
+        QPoint at;
+        TXLCellClass cellClass;
+    };
+    const Case cases[] = {
+        { "no cell yet", QPoint(3, 3), &NumberClass },
+        { "a cell of the class", QPoint(1, 1), &TextClass },
+        { "a cell of another class", QPoint(1, 1), &NumberClass },
+        { "the base style's class where no cell is", QPoint(4, 0), &TextClass },
+        { "a title cell", QPoint(-1, 2), &NumberClass },
+        { "inside a merged range", QPoint(3, 1), &NumberClass },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<TXLSheet> sheets[2];
+        for (auto& sheet : sheets) {
+            sheet = MakeSheet(6, 6, 1, 1);
+            sheet->GetCell(1, 1)->SetAsString("12");
+            sheet->GetCell(-1, 2)->SetAsString("title");
+            sheet->Section(sClient)->Merge(TXLRect(2, 1, 4, 3));
+        }
+        sheets[0]->SetCellClass(c.at.x(), c.at.y(), c.cellClass);
+        TXLCell* stepByStep = sheets[0]->GetCell(c.at.x(), c.at.y());
+        TXLCell* atOnce = sheets[1]->CellOfClass(c.at.x(), c.at.y(), c.cellClass);
+        ASSERT_NE(atOnce, nullptr);
+        EXPECT_EQ(atOnce, sheets[1]->FindCell(c.at.x(), c.at.y()));
+        EXPECT_EQ(atOnce->GetCellClass(), stepByStep->GetCellClass());
+        EXPECT_EQ(atOnce->GetAsString(), stepByStep->GetAsString());
+        EXPECT_EQ(atOnce->GetRect(), stepByStep->GetRect());
+        EXPECT_EQ(sheets[0]->Modified(), sheets[1]->Modified());
+        EXPECT_CONSISTENT(*sheets[1]);
+        QByteArray streams[2];
+        for (int i = 0; i < 2; ++i) {
+            QBuffer buffer(&streams[i]);
+            buffer.open(QIODevice::WriteOnly);
+            sheets[i]->WriteData(buffer);
+        }
+        EXPECT_EQ(streams[0], streams[1]);
+    }
+}
