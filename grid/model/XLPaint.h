@@ -51,15 +51,14 @@ struct TXLPaintInfo {
 // Draws a value's text: rect is first placed vertically by align, taking the height that
 // QPainter::boundingRect(QRect(left, 0, width, 65536), flags, text) gives, and the text is then
 // drawn as QPainter::drawText(rect moved 2 pixels right, flags, text) draws it. One-line texts
-// are laid out once for both and the layout is kept in a bounded cache (by text, font, device
-// resolution, flags and, when wrapping, width), so a repaint of what is shown shapes nothing
-// again; other texts go through QPainter as before. Same pixels either way.
+// are laid out once for both; the last few layouts are kept (by text, font, device resolution,
+// flags and, when wrapping, width). Other texts go through QPainter as before. Same pixels.
 void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align);
 // Off: the plain drawing that tests compare the shortcuts with. Every text goes through QPainter
 // (the layout cache is emptied) and every cell is clipped against the merged ranges, near or not.
 void XLSetPaintShortcuts(bool on);
-// Layouts kept now.
-int XLTextLayoutCount();
+// Layouts made for one-line texts since the shortcuts were last turned off.
+int XLTextLayoutsMade();
 
 // Content inset of each frame: left, top, right, bottom.
 TXLRect XLFrameInset(TXLFrame frame);

@@ -1,7 +1,7 @@
-// Value texts are laid out once and kept in a cache, and cells away from merged ranges are not
+// Value texts are laid out once for measuring and drawing (the last few layouts kept), and cells away from merged ranges are not
 // clipped against them; the pixels must be those of the plain drawing. A small formatted pane is
-// painted with the shortcuts off (the reference), then twice with them on (laid out, then taken
-// from the cache), and the three must match.
+// painted with the shortcuts off (the reference), then twice with them on, and the three must
+// match.
 #include "XLPaint.h"
 #include "XLSheet.h"
 #include "XLView.h"
@@ -130,11 +130,11 @@ TEST_P(ValueTextTest, CachedLayoutsDrawWhatQPainterDraws)
     auto sheet = MakeValueTextSheet();
     XLSetPaintShortcuts(false);
     const QImage reference = PaintValueTextPane(*sheet, c.scale, c.format);
-    EXPECT_EQ(XLTextLayoutCount(), 0);
+    EXPECT_EQ(XLTextLayoutsMade(), 0);
     XLSetPaintShortcuts(true);
     const QImage first = PaintValueTextPane(*sheet, c.scale, c.format);
-    // Most texts take the cache; tabs, line breaks and texts of many lines do not.
-    EXPECT_GT(XLTextLayoutCount(), 80);
+    // Most texts take the shortcut; tabs, line breaks and texts of many lines do not.
+    EXPECT_GT(XLTextLayoutsMade(), 80);
     const QImage again = PaintValueTextPane(*sheet, c.scale, c.format);
     EXPECT_TRUE(first == reference) << FirstDifference(first, reference);
     EXPECT_TRUE(again == reference) << FirstDifference(again, reference);
@@ -150,14 +150,15 @@ INSTANTIATE_TEST_SUITE_P(Panes, ValueTextTest,
         ValueTextCase { "Rgb70", 70, QImage::Format_RGB32 }),
     [](const testing::TestParamInfo<ValueTextCase>& info) { return std::string(info.param.name); });
 
-// A changed value or font is a new key: the pane shows the new text, not a kept layout.
+// A changed value or font is a new key: the pane shows the new text, not a kept layout (the
+// last row is painted last, so its layouts are the ones kept).
 TEST(ValueTextCache, ChangedCellsAreDrawnAnew)
 {
     auto sheet = MakeValueTextSheet();
     XLSetPaintShortcuts(true);
     PaintValueTextPane(*sheet, 100, QImage::Format_RGB32);
     for (int c = 0; c < 12; ++c) {
-        if (TXLCell* cell = sheet->FindCell(c, 0)) {
+        if (TXLCell* cell = sheet->FindCell(c, 13)) {
             cell->SetAsString("changed " + std::to_string(c));
             TFont font(cell->FontInForce());
             font.SetSize(font.GetSize() + 1);
