@@ -129,8 +129,9 @@ void BM_RepaintSmallSheet(benchmark::State& state)
 }
 BENCHMARK(BM_RepaintSmallSheet)->Unit(benchmark::kMillisecond);
 
-// The worst and the median of runs repaints, each after a scroll to another place.
-void FormattedRuns(Pane& pane, int runs)
+// The worst and the median of runs repaints, each after a scroll to another place; plainMs is the
+// plain-text repaint of the same pane, to see what the formatting costs.
+void FormattedRuns(Pane& pane, int runs, double plainMs)
 {
     std::vector<double> times;
     pane.Paint();
@@ -145,6 +146,17 @@ void FormattedRuns(Pane& pane, int runs)
     std::printf("formatted repaint 1920x1080 (fonts, colours, borders, merged ranges), %d runs: median %.3f ms, "
                 "best %.3f ms, worst %.3f ms  aim worst < 8 ms: %s\n",
         runs, times[times.size() / 2], times.front(), worst, worst < 8 ? "met" : "not met");
+    if (plainMs > 0)
+        std::printf("formatted to plain text repaint: median %.2f, worst %.2f times\n", times[times.size() / 2] / plainMs,
+            worst / plainMs);
+    // The same place again, as after a selection change: what was laid out is not laid out again.
+    double again = 0;
+    for (int i = 0; i < runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        pane.Paint();
+        again = std::max(again, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::printf("formatted repaint of the same place, %d runs: worst %.3f ms\n", runs, again);
 }
 
 } // namespace
@@ -166,7 +178,7 @@ int main(int argc, char** argv)
         ms1k > 0 ? ms1m / ms1k : 0.0);
     auto formatted = MakeFormattedSheet(30, 4000);
     Pane f(*formatted);
-    FormattedRuns(f, 10);
+    FormattedRuns(f, 10, ms1k);
     benchmark::Shutdown();
     return 0;
 }

@@ -1,5 +1,6 @@
 #include "XLCell.h"
 
+#include "XLPaint.h"
 #include "XLSheet.h"
 
 #include <QFontMetrics>
@@ -213,18 +214,7 @@ void TXLValue::Draw(TXLDrawInfo& info, QRect& rect)
         flags |= Qt::TextWordWrap;
     else if (info.Layout.WrapMode == wmEllipsis)
         s = p.fontMetrics().elidedText(s, Qt::ElideRight, rect.width() - 2);
-    if (info.Layout.VertAlign != vaTop) {
-        const QRect probe(rect.left(), 0, rect.width(), 65536);
-        const int height = p.boundingRect(probe, flags, s).height();
-        const int bottom = rect.top() + rect.height();
-        if (info.Layout.VertAlign == vaCenter)
-            rect.moveTop((bottom + rect.top() - height) / 2);
-        else
-            rect.moveTop(bottom - height);
-        rect.setHeight(height);
-    }
-    rect.setLeft(rect.left() + 2);
-    p.drawText(rect, flags, s);
+    XLDrawValueText(p, rect, s, flags, info.Layout.VertAlign);
 }
 
 // ---- TXLProCell ----

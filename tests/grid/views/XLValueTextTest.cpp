@@ -1,0 +1,175 @@
+// Value texts are laid out once for measuring and drawing (the last few layouts kept), and cells away from merged ranges are not
+// clipped against them; the pixels must be those of the plain drawing. A small formatted pane is
+// painted with the shortcuts off (the reference), then twice with them on, and the three must
+// match.
+#include "XLPaint.h"
+#include "XLSheet.h"
+#include "XLView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
+#include <string>
+#include <vector>
+
+using namespace ql;
+
+namespace {
+
+// Every text kind the value drawing meets: one word, numbers, spaces at either end, text that
+// wraps or overflows, tabs and line breaks (QPainter's own path), Cyrillic bytes, empty.
+const std::vector<std::string> valueTexts = {
+    "Item 12/3",
+    "1234567",
+    "  leading",
+    "trailing   ",
+    "a longer text that wraps over several words",
+    "WWWWWWWWWWWWWWWWWWWW overflow",
+    "tab\there",
+    "two\nlines",
+    "\xcf\xf0\xe8\xe2\xe5\xf2 \xec\xe8\xf0",
+    "fi ffl AV To",
+    "",
+    "-0.5",
+};
+
+// Columns and rows of sizes that make texts fit, wrap and overflow.
+std::unique_ptr<TXLSheet> MakeValueTextSheet()
+{
+    auto sheet = std::make_unique<TXLSheet>();
+    sheet->SetColCount(12);
+    sheet->SetRowCount(14);
+    for (int c = 0; c < 12; ++c)
+        sheet->SetSize(c, axCols, 30 + (c * 23) % 90);
+    for (int r = 0; r < 14; ++r)
+        sheet->SetSize(r, axRows, 14 + (r * 11) % 40);
+    sheet->WhileUpdating([&] {
+        for (int r = 0; r < 14; ++r)
+            for (int c = 0; c < 12; ++c) {
+                TXLCell* cell = sheet->GetCell(c, r);
+                if (!cell)
+                    continue; // covered by a merged range
+                const int i = r * 12 + c;
+                cell->SetAsString(valueTexts[size_t(i) % valueTexts.size()]);
+                TFont font(cell->FontInForce());
+                font.SetName(i % 4 == 3 ? "Times New Roman" : "Arial");
+                font.SetSize(8 + (i % 5) * 2);
+                font.SetColor(i % 3 == 1 ? 0x0000C0 : 0);
+                // Bold, italic, underline and strike-out in turn and together.
+                font.SetStyle(TFontStyles::FromBits(uint8_t((i / 7) % 16)));
+                cell->SetFontInForce(font);
+                TXLLayout layout;
+                layout.HorzAlign = THorzAlign(i % 3);
+                layout.VertAlign = TVertAlign((i / 3) % 3);
+                layout.WrapMode = TWrapMode((i / 2) % 3);
+                layout.Indent = uint16_t(i % 11 == 4 ? 3 : 0);
+                cell->SetLayout(layout);
+                if (i % 13 == 5)
+                    cell->SetFrame(TXLFrame(1 + i % 6));
+                if (i % 17 == 2)
+                    cell->SetColor(0xE0F0FF);
+                // Wide diagonals reach past their cell, also next to merged ranges.
+                if (i % 7 == 3)
+                    cell->SetLine(i % 2 ? sBias1 : sBias2, XLLine(0x008000, 1 + i % 3));
+                if (i % 5 == 0)
+                    cell->SetLine(sBottom, XLLine(0x808080, 1 + i % 3));
+                if (r % 5 == 1 && c % 4 == 1)
+                    cell->SetRect(TXLRect(c, r, c + 2, r + 2));
+            }
+    });
+    return sheet;
+}
+
+QImage PaintValueTextPane(TXLSheet& sheet, int scale, QImage::Format format)
+{
+    TXLView view(sClient);
+    view.SetSection(sheet.Section(sClient));
+    view.SetSizeLists(&sheet.SizeList(axCols, skClient), &sheet.SizeList(axRows, skClient));
+    view.resize(700, 400);
+    view.Scale = scale;
+    view.UpdateExtent();
+    QImage image(700, 400, format);
+    image.fill(Qt::white);
+    QPainter p(&image);
+    view.PaintPane(p, QRect(0, 0, 700, 400));
+    return image;
+}
+
+// Where two images first differ, for the failure message.
+std::string FirstDifference(const QImage& a, const QImage& b)
+{
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y))
+                return "first difference at " + std::to_string(x) + "," + std::to_string(y);
+    return "no difference";
+}
+
+struct ValueTextCase {
+    const char* name;
+    int scale;
+    QImage::Format format;
+};
+
+void PrintTo(const ValueTextCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
+
+class ValueTextTest : public testing::TestWithParam<ValueTextCase> {
+protected:
+    void TearDown() override { XLSetPaintShortcuts(true); }
+};
+
+TEST_P(ValueTextTest, CachedLayoutsDrawWhatQPainterDraws)
+{
+    const ValueTextCase& c = GetParam();
+    auto sheet = MakeValueTextSheet();
+    XLSetPaintShortcuts(false);
+    const QImage reference = PaintValueTextPane(*sheet, c.scale, c.format);
+    EXPECT_EQ(XLTextLayoutsMade(), 0);
+    XLSetPaintShortcuts(true);
+    const QImage first = PaintValueTextPane(*sheet, c.scale, c.format);
+    // Most texts take the shortcut; tabs, line breaks and texts of many lines do not.
+    EXPECT_GT(XLTextLayoutsMade(), 80);
+    const QImage again = PaintValueTextPane(*sheet, c.scale, c.format);
+    EXPECT_TRUE(first == reference) << FirstDifference(first, reference);
+    EXPECT_TRUE(again == reference) << FirstDifference(again, reference);
+    // The painted pane is not blank: the comparison is about text.
+    QImage blank(reference.size(), reference.format());
+    blank.fill(Qt::white);
+    EXPECT_FALSE(reference == blank);
+}
+
+INSTANTIATE_TEST_SUITE_P(Panes, ValueTextTest,
+    testing::Values(ValueTextCase { "Argb100", 100, QImage::Format_ARGB32_Premultiplied },
+        ValueTextCase { "Rgb100", 100, QImage::Format_RGB32 }, ValueTextCase { "Argb150", 150, QImage::Format_ARGB32_Premultiplied },
+        ValueTextCase { "Rgb70", 70, QImage::Format_RGB32 }),
+    [](const testing::TestParamInfo<ValueTextCase>& info) { return std::string(info.param.name); });
+
+// A changed value or font is a new key: the pane shows the new text, not a kept layout (the
+// last row is painted last, so its layouts are the ones kept).
+TEST(ValueTextCache, ChangedCellsAreDrawnAnew)
+{
+    auto sheet = MakeValueTextSheet();
+    XLSetPaintShortcuts(true);
+    PaintValueTextPane(*sheet, 100, QImage::Format_RGB32);
+    for (int c = 0; c < 12; ++c) {
+        if (TXLCell* cell = sheet->FindCell(c, 13)) {
+            cell->SetAsString("changed " + std::to_string(c));
+            TFont font(cell->FontInForce());
+            font.SetSize(font.GetSize() + 1);
+            cell->SetFontInForce(font);
+        }
+    }
+    const QImage cached = PaintValueTextPane(*sheet, 100, QImage::Format_RGB32);
+    XLSetPaintShortcuts(false);
+    const QImage reference = PaintValueTextPane(*sheet, 100, QImage::Format_RGB32);
+    XLSetPaintShortcuts(true);
+    EXPECT_TRUE(cached == reference) << FirstDifference(cached, reference);
+}
+
+} // namespace
