@@ -13,6 +13,7 @@
 #include <string_view>
 #include <utility>
 #include <gtest/gtest.h>
+#include <nettle/arcfour.h>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,13 @@ TEST(Rc4Cipher, AgreesWithTheTextbookCipherForAnyKeyAndSteps)
             at += n;
         }
         EXPECT_EQ(got, want);
+        // And with the cipher library's own RC4, which files written before were made with.
+        arcfour_ctx library;
+        arcfour_set_key(&library, key.size(), key.data());
+        std::string theirs(plain.size(), '\0');
+        arcfour_crypt(&library, plain.size(), reinterpret_cast<uint8_t*>(theirs.data()),
+            reinterpret_cast<const uint8_t*>(plain.data()));
+        EXPECT_EQ(got, theirs);
     }
 }
 
