@@ -440,6 +440,69 @@ TEST(SheetTransfer, BlackBackgroundRoundTrips)
     }
 }
 
+// Cells filled one after another, as the editor fills them: each reads back its own format,
+// whether it shares the object of a neighbour, holds an equal copy of it, or differs from it
+// in one item only.
+TEST(SheetTransfer, FilledCellsReadTheirOwnFormat)
+{
+    auto shared = std::make_shared<TFormating>(TFormating::Default());
+    shared->Fonts.Size = 10;
+    shared->Color = 0xF4F4F4;
+    shared->BorderStyles = { 1, 1, 1, 1, 0, 0, 0, 0 };
+    shared->BorderColors = { 0x808080, 0x808080, 0x808080, 0x808080, 0, 0, 0, 0 };
+    const auto changed = [&](const std::function<void(TFormating&)>& change) {
+        auto f = std::make_shared<TFormating>(*shared);
+        change(*f);
+        return f;
+    };
+    struct Case {
+        const char* what;
+        std::shared_ptr<TFormating> format;
+        bool protect;
+    };
+    const Case cases[] = {
+        { "shared", shared, false },
+        { "equal copy", std::make_shared<TFormating>(*shared), false },
+        { "shared again", shared, false },
+        { "alignment", changed([](TFormating& f) { f.HorzAlign = 1; }), false },
+        { "shared, protected", shared, true },
+        { "background", changed([](TFormating& f) { f.Color = 0xFFFFFF; }), false },
+        { "font size", changed([](TFormating& f) { f.Fonts.Size = 11; }), false },
+        { "font name", changed([](TFormating& f) { f.Fonts.Name = "Courier New"; }), false },
+        { "font style", changed([](TFormating& f) { f.Fonts.Style = 0x01; }), false },
+        // A diagonal: the other sides are edges shared with the neighbours.
+        { "one diagonal", changed([](TFormating& f) {
+             f.BorderStyles[4] = 2;
+             f.BorderColors[4] = 0x123456;
+         }),
+            false },
+        { "shared, last", shared, false },
+    };
+    const int n = int(std::size(cases));
+    for (const uint8_t mode : { uint8_t(1), uint8_t(3) }) {
+        SCOPED_TRACE(int(mode));
+        TArrayList base = OneTable(n, 1, mode);
+        TXLSheet sheet;
+        LoadTableToSheet(base, 0, base.Lists[0], base.Tables[0], sheet);
+        std::vector<std::unique_ptr<TGridObj>> objs;
+        for (int c = 0; c < n; ++c) {
+            objs.push_back(KindObj(c % 2 ? 5 : 2));
+            objs.back()->Formating = cases[c].format;
+            objs.back()->Protected = cases[c].protect ? 1 : 0;
+            ApplyGridObjToSheet(base, 0, objs.back().get(), sheet, c, 0);
+        }
+        for (int c = 0; c < n; ++c) {
+            SCOPED_TRACE(cases[c].what);
+            auto back = GridObjFromSheetCell(base.Lists[0], sheet, c, 0, true, TStorageMode::Ordinary);
+            ASSERT_TRUE(back->Formating);
+            EXPECT_TRUE(SameFormat(*back->Formating, *cases[c].format));
+            EXPECT_EQ(back->Protected, cases[c].protect ? 1 : 0);
+            EXPECT_EQ(back->Formating->Fonts.Size, cases[c].format->Fonts.Size);
+            EXPECT_EQ(back->Formating->Fonts.Name, cases[c].format->Fonts.Name);
+        }
+    }
+}
+
 TEST(SheetTransfer, DefaultObjectBuiltOnceFromBaseStyle)
 {
     DefaultGridObj.reset();
