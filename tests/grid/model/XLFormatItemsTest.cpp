@@ -6,7 +6,6 @@
 #include "SheetConsistency.h"
 #include "SheetTestCells.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -106,15 +105,6 @@ TFont CaseFont()
     return font;
 }
 
-QByteArray Stream(TXLCustomSheet& sheet)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    sheet.WriteData(buffer);
-    return data;
-}
-
 struct Outcome {
     std::unique_ptr<TXLSheet> sheet;
     std::unique_ptr<TXLProRange> range;
@@ -203,7 +193,7 @@ TEST(XLFormatItems, OnePassLeavesWhatTheItemSettersLeave)
         EXPECT_TRUE(each.target->FontInForce().Equals(once.target->FontInForce()));
         EXPECT_EQ(each.target->GetProps(), once.target->GetProps());
         // Every cell, layer and merged range, as a file keeps them.
-        EXPECT_EQ(Stream(*each.sheet), Stream(*once.sheet));
+        EXPECT_EQ(SheetBytes(*each.sheet), SheetBytes(*once.sheet));
         // The grids repaint the same places; each place is asked for once.
         EXPECT_EQ(each.grid.notices, once.grid.notices);
         // The groups notify as they did; the sheet counts one change.

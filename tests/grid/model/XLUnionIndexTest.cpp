@@ -5,7 +5,6 @@
 #include "SheetConsistency.h"
 #include "SheetTestCells.h"
 
-#include <QBuffer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -132,22 +131,6 @@ std::vector<TXLRect> Rects(const TXLSection& s)
     return ::testing::AssertionSuccess();
 }
 
-QByteArray SaveSheet(TXLCustomSheet& sheet)
-{
-    QByteArray data;
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::WriteOnly);
-    sheet.WriteData(buffer);
-    return data;
-}
-
-void LoadSheet(TXLCustomSheet& sheet, QByteArray data)
-{
-    QBuffer buffer(&data);
-    buffer.open(QIODevice::ReadOnly);
-    sheet.ReadData(buffer);
-}
-
 } // namespace
 
 // Ranges that overlap (as stored rectangles that were never applied, a stream's) are found in
@@ -261,7 +244,7 @@ TEST(XLUnionIndex, LookUpsAnswerAsTheWalkAfterEveryChange)
         EXPECT_GT(s->UnionCount(), 3);
         // Read back into a fresh sheet: the same ranges in the same order, indexed.
         auto copy = MakeIndexSheet(12, 80);
-        LoadSheet(*copy, SaveSheet(*sheet));
+        ReadSheetBytes(*copy, SheetBytes(*sheet));
         EXPECT_EQ(Rects(*copy->Section(sClient)), Rects(*s));
         EXPECT_CONSISTENT(*copy);
         EXPECT_TRUE(LookUpsAsWalks(*copy->Section(sClient)));
@@ -306,7 +289,7 @@ TEST(XLUnionIndex, ManyRanges)
     EXPECT_EQ(s->UnionAt(QPoint(1, 3), true), s->Union(1));
     EXPECT_CONSISTENT(*sheet);
     auto copy = MakeIndexSheet(4, rows);
-    LoadSheet(*copy, SaveSheet(*sheet));
+    ReadSheetBytes(*copy, SheetBytes(*sheet));
     EXPECT_EQ(Rects(*copy->Section(sClient)), Rects(*s));
     EXPECT_CONSISTENT(*copy);
 }

@@ -3,6 +3,9 @@
 // their own, so the tests do not depend on (or rebind) the grid's registered value classes.
 #include "XLSheet.h"
 
+#include <QBuffer>
+#include <QByteArray>
+
 namespace ql::sheettest {
 
 class TextCell;
@@ -73,6 +76,23 @@ inline void UseTestClasses(TXLCustomSheet& sheet)
     sheet.BaseClientStyle()->SetCellClass(&TextClass);
     sheet.BaseTitleStyle()->SetCellClass(&TextClass);
     sheet.SetModified(false);
+}
+
+// A sheet's binary data, and a sheet read back from it.
+inline QByteArray SheetBytes(TXLCustomSheet& sheet)
+{
+    QByteArray data;
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::WriteOnly);
+    sheet.WriteData(buffer);
+    return data;
+}
+
+inline void ReadSheetBytes(TXLCustomSheet& sheet, QByteArray data)
+{
+    QBuffer buffer(&data);
+    buffer.open(QIODevice::ReadOnly);
+    sheet.ReadData(buffer);
 }
 
 } // namespace ql::sheettest
