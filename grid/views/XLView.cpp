@@ -6,6 +6,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <algorithm>
+#include <limits>
 
 namespace ql {
 
@@ -534,11 +535,10 @@ void TXLView::LineSizeChanged(TXLAxis axis, int lineStart, int newSize, int oldS
     if (m_section && (horizontal ? m_colSizes : m_rowSizes)) {
         int pos = lineStart;
         const int index = (horizontal ? m_colSizes : m_rowSizes)->IndexAt(pos);
-        for (int i = 0; i < m_section->UnionCount(); ++i) {
-            const TXLRect& u = m_section->Union(i)->Rect();
-            if (horizontal ? (u.Left <= index && index < u.Right) : (u.Top <= index && index < u.Bottom))
-                InvalidateCells(u, false, 0);
-        }
+        constexpr int all = std::numeric_limits<int>::max();
+        const TXLRect line = horizontal ? TXLRect(index, 0, index + 1, all) : TXLRect(0, index, all, index + 1);
+        for (TXLUnion* u : m_section->UnionsIn(line))
+            InvalidateCells(u->Rect(), false, 0);
     }
     UpdateScrollBars();
     // A title strip is as wide (high) as its lines, so that a title line sized with the mouse
@@ -819,10 +819,7 @@ void TXLView::PaintPane(QPainter& p, const QRect& updateRect)
     info.BlockRect = blockRect;
     info.PaintRect = update;
     info.Background = [this](TXLPaintInfo& i) { PaintBackground(*i.Canvas, i.PaintRect); };
-    for (int i = 0; i < m_section->UnionCount(); ++i) {
-        TXLUnion* u = m_section->Union(i);
-        if (!u->Rect().Intersects(block))
-            continue;
+    for (TXLUnion* u : m_section->UnionsIn(block)) {
         bool shown = false;
         const TXLRect d = CellsToDevice(u->Rect(), 0, &shown);
         if (shown)
