@@ -140,10 +140,12 @@ void TXLPersistent::SetFormatItems(const TXLFormatItems& format)
         // As SetLayout: an equal layout is not written and does not notify.
         bool layout = false;
         if (format.Has(itLayout)) {
-            const TXLLayout value = TXLLayout::Unpack(uint32_t(items[itLayout]));
-            layout = HasFlag(flWriteAlways) || !(GetLayout() == value);
+            // Pack(Unpack(p)) keeps p's low 28 bits: layouts are equal when those are.
+            constexpr uint32_t packedBits = 0x0FFFFFFFu;
+            const uint32_t value = uint32_t(items[itLayout]) & packedBits;
+            layout = HasFlag(flWriteAlways) || (uint32_t(GetItem(itLayout)) & packedBits) != value;
             if (layout)
-                items[itLayout] = int32_t(value.Pack());
+                items[itLayout] = int32_t(value);
             else
                 mask = uint16_t(mask & ~(1u << itLayout));
         }

@@ -506,18 +506,25 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
         | (1u << sHInside) | (1u << sVInside);
     constexpr uint32_t borderItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom);
     const uint32_t written = mask & ((1u << XLItemCount) - 1);
-    uint32_t linesInReach = 0;
-    for (uint32_t bits = written & lineItems; bits != 0; bits &= bits - 1) {
-        const int side = std::countr_zero(bits);
-        const Lines l = linesOf(side);
-        if (StoreLines(l.layer, l.firstOuter, l.lastOuter, l.firstInner, l.lastInner, items[size_t(side)]))
-            linesInReach |= 1u << side;
-    }
     const bool layerItems = (written & ~lineItems) != 0;
-    const TXLRect grown = layerItems ? ExpandToUnions(r) : r;
-    for (uint32_t bits = written & ~lineItems; bits != 0; bits &= bits - 1) {
-        const int item = std::countr_zero(bits);
-        StoreLayerItems(LayerOfItem(item), grown, items[size_t(item)]);
+    uint32_t linesInReach = 0;
+    TXLRect grown = r;
+    if (m_unions.empty() && r.Left >= 0 && r.Top >= 0 && r.Right == r.Left + 1 && r.Bottom == r.Top + 1) {
+        // One cell and no merged range to grow into, as a sheet being filled writes: one slot a
+        // layer. The inside lines of one cell have no position, as StoreLines finds.
+        linesInReach = StoreCellItems(r.Left, r.Top, items, written & ~((1u << sHInside) | (1u << sVInside)));
+    } else {
+        for (uint32_t bits = written & lineItems; bits != 0; bits &= bits - 1) {
+            const int side = std::countr_zero(bits);
+            const Lines l = linesOf(side);
+            if (StoreLines(l.layer, l.firstOuter, l.lastOuter, l.firstInner, l.lastInner, items[size_t(side)]))
+                linesInReach |= 1u << side;
+        }
+        grown = layerItems ? ExpandToUnions(r) : r;
+        for (uint32_t bits = written & ~lineItems; bits != 0; bits &= bits - 1) {
+            const int item = std::countr_zero(bits);
+            StoreLayerItems(LayerOfItem(item), grown, items[size_t(item)]);
+        }
     }
     // A sheet being filled has no grid yet: nobody to tell.
     const bool told = m_sheet->GridCount() > 0;
@@ -534,6 +541,47 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
         m_sheet->NotifyInvalidateCells(m_sector, r, true);
     if ((written & ~borderItems) && !(layerItems && grown == r))
         m_sheet->NotifyInvalidateCells(m_sector, r, false);
+}
+
+uint32_t TXLSection::StoreCellItems(int col, int row, const std::array<int32_t, XLItemCount>& items, uint32_t written)
+{
+    uint32_t linesInReach = 0;
+    const auto putLine = [&](int side, int layer, int outer, int inner) {
+        const int32_t value = items[size_t(side)];
+        TListSList& lines = *m_layers[size_t(layer)];
+        auto* list = static_cast<TSList*>(value ? lines.GetList(outer) : lines.FindList(outer));
+        if (!list)
+            return;
+        list->Put(inner, value);
+        linesInReach |= 1u << side;
+    };
+    if (written & (1u << sLeft))
+        putLine(sLeft, 0, col, row);
+    if (written & (1u << sTop))
+        putLine(sTop, 1, row, col);
+    if (written & (1u << sRight))
+        putLine(sRight, 0, col + 1, row);
+    if (written & (1u << sBottom))
+        putLine(sBottom, 1, row + 1, col);
+    constexpr uint32_t sideItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom)
+        | (1u << sHInside) | (1u << sVInside);
+    for (uint32_t bits = written & ~sideItems; bits != 0; bits &= bits - 1) {
+        const int item = std::countr_zero(bits);
+        const int layer = LayerOfItem(item);
+        int32_t value = items[size_t(item)];
+        if (layer == LayerOfItem(itColor) && value == clNone)
+            value = m_baseStyle->GetColor();
+        TListSList& rows = *m_layers[size_t(layer)];
+        auto* list = static_cast<TDefSList*>(rows.FindList(row));
+        if (!list) {
+            // A row without a list reads the base item everywhere.
+            if (value == BaseItem(layer))
+                continue;
+            list = static_cast<TDefSList*>(rows.GetList(row));
+        }
+        list->SetValue(col, value);
+    }
+    return linesInReach;
 }
 
 bool TXLSection::UniformItem(

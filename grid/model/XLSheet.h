@@ -256,6 +256,8 @@ private:
     // their notifications; PutLines' answers whether a list was in reach.
     void StoreLayerItems(int layer, const TXLRect& r, int32_t value);
     bool StoreLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value);
+    // PutItems for the one cell (col, row) outside merged ranges; the sides stored, as a mask.
+    uint32_t StoreCellItems(int col, int row, const std::array<int32_t, XLItemCount>& items, uint32_t written);
     bool UniformValue(int layer, const TXLRect& r, int32_t& value) const;
     friend class TXLUnion;
 };

@@ -75,9 +75,10 @@ struct FormatCase {
     QSize merged; // the cell's merged range; 1 x 1 for a single cell
     bool range; // through a range over the rectangle instead of its cell
     std::vector<Step> steps;
+    bool noMergedRange = false; // the sheet without its merged range: one cell takes a path of its own
 };
 
-std::unique_ptr<TXLSheet> MakeFormatSheet()
+std::unique_ptr<TXLSheet> MakeFormatSheet(bool mergedRange = true)
 {
     auto sheet = std::make_unique<TXLSheet>();
     UseTestClasses(*sheet);
@@ -90,7 +91,8 @@ std::unique_ptr<TXLSheet> MakeFormatSheet()
     sheet->GetCell(3, 3)->SetLine(sTop, XLLine(clGreen, 1));
     sheet->GetCell(2, 2)->SetColor(clAqua);
     sheet->GetCell(2, 2)->SetAsString("text");
-    sheet->Section(sClient)->Merge(TXLRect(5, 5, 7, 7));
+    if (mergedRange)
+        sheet->Section(sClient)->Merge(TXLRect(5, 5, 7, 7));
     sheet->SetModified(false);
     return sheet;
 }
@@ -117,7 +119,7 @@ struct Outcome {
 // The case's sheet and its target, watched from here on.
 void Prepare(const FormatCase& c, Outcome& o)
 {
-    o.sheet = MakeFormatSheet();
+    o.sheet = MakeFormatSheet(!c.noMergedRange);
     TXLCell* cell = o.sheet->GetCell(c.at.x(), c.at.y());
     if (c.merged != QSize(1, 1))
         cell->SetRect(TXLRect(0, 0, c.merged.width(), c.merged.height()));
@@ -157,6 +159,20 @@ TEST(XLFormatItems, OnePassLeavesWhatTheItemSettersLeave)
             { { itLayout, Layout(haLeft, vaBottom, 0, wmWrapWords) } } },
         { "at the edge of the sheet", QPoint(7, 7), QSize(1, 1), false, fill },
         { "a range of four cells", QPoint(2, 2), QSize(2, 2), true, fill },
+        // Without merged ranges: neighbours whose shared lines differ, lines taken away where
+        // lists exist and where none do, base items on rows without lists.
+        { "a lone cell between neighbours with lines", QPoint(3, 2), QSize(1, 1), false, fill, true },
+        { "a lone cell, lines taken away", QPoint(3, 2), QSize(1, 1), false,
+            { { itColor, clNone }, { sLeft, 0 }, { sRight, 0 }, { sTop, 0 }, { sBottom, 0 },
+                { itLayout, Layout(haLeft, vaBottom, 0, wmWrapWords) } },
+            true },
+        { "a lone cell, base items on an empty row", QPoint(6, 6), QSize(1, 1), false,
+            { { itColor, clNone }, { itFrame, frNone }, { itStyles, 0 }, { sBottom, 0 }, { sRight, 0 },
+                { sHInside, Line(clBlue, 1) }, { sVInside, Line(clBlue, 1) } },
+            true },
+        { "a lone title cell", QPoint(-1, 3), QSize(1, 1), false, fill, true },
+        { "a lone cell at the edge", QPoint(7, 7), QSize(1, 1), false, fill, true },
+        { "a lone cell through a range", QPoint(4, 3), QSize(1, 1), true, fill, true },
     };
     for (const FormatCase& c : cases) {
         SCOPED_TRACE(c.name);
