@@ -54,16 +54,11 @@ void TXLUnion::SetCell(TXLCell* cell)
     m_section->m_unionIndex.AddCell(this);
 }
 
-void TXLUnion::StoreRect(const TXLRect& rect)
+void TXLUnion::SetRectDirect(const TXLRect& rect)
 {
     m_section->m_unionIndex.Remove(this);
     m_rect = rect;
     m_section->m_unionIndex.Add(this);
-}
-
-void TXLUnion::SetRectDirect(const TXLRect& rect)
-{
-    StoreRect(rect);
 }
 
 void TXLUnion::SetRect(const TXLRect& rect)
@@ -72,7 +67,7 @@ void TXLUnion::SetRect(const TXLRect& rect)
         return;
     if (!m_rect.IsEmpty())
         m_section->Sheet()->NotifyInvalidateCells(m_section->Sector(), m_rect, false);
-    StoreRect(rect);
+    SetRectDirect(rect);
     Apply();
 }
 
@@ -447,13 +442,26 @@ void TXLSection::StoreLayerItems(int layer, const TXLRect& r, int32_t value)
     }
 }
 
+namespace {
+
+// The items that are lines between cells rather than layer values of a cell.
+constexpr uint32_t kLineItemMask = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom)
+    | (1u << sHInside) | (1u << sVInside);
+
+// The cells next to the lines of a layer (0 vertical, 1 horizontal) in the given ranges.
+TXLRect RectOfLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner)
+{
+    return layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
+                      : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
+}
+
+} // namespace
+
 void TXLSection::PutLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value)
 {
     if (!StoreLines(layer, firstOuter, lastOuter, firstInner, lastInner, value))
         return;
-    const TXLRect r = layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
-                                 : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
-    m_sheet->NotifySectorChanged(m_sector, r);
+    m_sheet->NotifySectorChanged(m_sector, RectOfLines(layer, firstOuter, lastOuter, firstInner, lastInner));
 }
 
 bool TXLSection::StoreLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value)
@@ -480,11 +488,7 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
     // The line ranges of a side, as TXLProCell::SetItem gives them to PutLines.
     struct Lines {
         int layer, firstOuter, lastOuter, firstInner, lastInner;
-        TXLRect Rect() const
-        {
-            return layer == 0 ? TXLRect(firstOuter, firstInner, lastOuter + 1, lastInner + 1)
-                              : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
-        }
+        TXLRect Rect() const { return RectOfLines(layer, firstOuter, lastOuter, firstInner, lastInner); }
     };
     const auto linesOf = [&r](int side) -> Lines {
         switch (side) {
@@ -502,8 +506,7 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
             return { 1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1 };
         }
     };
-    constexpr uint32_t lineItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom)
-        | (1u << sHInside) | (1u << sVInside);
+    constexpr uint32_t lineItems = kLineItemMask;
     constexpr uint32_t borderItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom);
     const uint32_t written = mask & ((1u << XLItemCount) - 1);
     const bool layerItems = (written & ~lineItems) != 0;
@@ -563,9 +566,7 @@ uint32_t TXLSection::StoreCellItems(int col, int row, const std::array<int32_t, 
         putLine(sRight, 0, col + 1, row);
     if (written & (1u << sBottom))
         putLine(sBottom, 1, row + 1, col);
-    constexpr uint32_t sideItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom)
-        | (1u << sHInside) | (1u << sVInside);
-    for (uint32_t bits = written & ~sideItems; bits != 0; bits &= bits - 1) {
+    for (uint32_t bits = written & ~kLineItemMask; bits != 0; bits &= bits - 1) {
         const int item = std::countr_zero(bits);
         const int layer = LayerOfItem(item);
         int32_t value = items[size_t(item)];

@@ -97,15 +97,14 @@ public:
     bool Cut(TXLAxis axis, int count);
     // Applies the stored rectangle again (after items were written over it).
     void Apply();
-    // Stores the rectangle without applying it: a stream reader fills the section afterwards.
+    // Stores the rectangle without applying it (a stream reader fills the section afterwards);
+    // the section's index follows it.
     void SetRectDirect(const TXLRect& rect);
     // Rises with each range the section adds: the section's list is in this order.
     uint64_t Order() const { return m_order; }
 
 private:
     friend class TXLSection;
-    // The rectangle stored, the section's index following it.
-    void StoreRect(const TXLRect& rect);
 
     TXLSection* m_section;
     TXLRect m_rect;
