@@ -3,12 +3,16 @@
 #include "XLDrawShim.h"
 
 #include <QCoreApplication>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QGuiApplication>
 #include <QPainter>
 #include <QPolygon>
+#include <QRawFont>
 #include <QTextLayout>
 #include <QThread>
 #include <algorithm>
+#include <cmath>
 #include <list>
 #include <memory>
 #include <unordered_map>
@@ -146,22 +150,41 @@ void Painter::Backgrounds()
     const int lastRow = std::min(b.Bottom - 1, colors.Last());
     TColor current = base;
     QColor brush;
+    // Neighbours of one colour are filled as one rectangle: the colours are opaque, so the
+    // pixels are those of filling each in turn.
+    TXLRect run;
+    const auto flush = [&] {
+        if (run.IsEmpty())
+            return;
+        XLFillRect(p, run, brush);
+        excluded |= XLRegion(run);
+        run = TXLRect();
+    };
     for (int row = b.Top; row <= lastRow; ++row) {
         if (!colors.FindList(row))
             continue;
         for (int col = b.Left; col < b.Right; ++col) {
             const TColor color = s.GetLayerItem(4, col, row);
-            if (color == base)
+            if (color == base) {
+                flush();
                 continue;
+            }
             if (color != current || !brush.isValid()) {
+                flush();
                 current = color;
                 brush = XLPaintColor(color);
             }
             const TXLRect r = CellRect(col, row);
             const TXLRect grown(r.Left - 1, r.Top - 1, r.Right, r.Bottom);
-            XLFillRect(p, grown, brush);
-            excluded |= XLRegion(grown);
+            if (!run.IsEmpty()
+                && (!paintShortcuts || brush.alpha() != 255 || grown.Left > run.Right || grown.Top != run.Top || grown.Bottom != run.Bottom))
+                flush();
+            if (run.IsEmpty())
+                run = grown;
+            else
+                run.Right = grown.Right;
         }
+        flush();
     }
 }
 
@@ -401,19 +424,42 @@ void Painter::Borders()
                 continue;
             const int at = outerPos[oi] - 1;
             const int lastInner = std::min(innerEnd, list->Last());
-            for (int i = innerFirst; i <= lastInner; ++i) {
-                const size_t ii = size_t(i - innerFirst);
-                const TXLLine line = TXLLine::Unpack(uint32_t(list->Get(i)));
-                if (line.Width == 0 || innerSize[ii] <= 0)
-                    continue;
-                const int before = innerPos[ii] - 1;
-                const int after = innerPos[ii + 1] - 1;
+            // A run of neighbouring pieces of one line is drawn as one line: the pieces are
+            // opaque rectangles that meet end to end.
+            uint32_t runLine = 0;
+            int runBefore = 0;
+            int runAfter = 0;
+            const auto flush = [&] {
+                if (runLine == 0)
+                    return;
+                const TXLLine line = TXLLine::Unpack(runLine);
                 const QColor color = XLPaintColor(line.Color);
                 if (vertical)
-                    XLDrawLine(p, at, after, at, before, color, line.Width);
+                    XLDrawLine(p, at, runAfter, at, runBefore, color, line.Width);
                 else
-                    XLDrawLine(p, after, at, before, at, color, line.Width);
+                    XLDrawLine(p, runAfter, at, runBefore, at, color, line.Width);
+                runLine = 0;
+            };
+            for (int i = innerFirst; i <= lastInner; ++i) {
+                const size_t ii = size_t(i - innerFirst);
+                const uint32_t packed = uint32_t(list->Get(i));
+                if (innerSize[ii] <= 0)
+                    continue;
+                if (TXLLine::Unpack(packed).Width == 0) {
+                    flush();
+                    continue;
+                }
+                const int before = innerPos[ii] - 1;
+                const int after = innerPos[ii + 1] - 1;
+                if (!paintShortcuts || packed != runLine || before != runAfter)
+                    flush();
+                if (runLine == 0) {
+                    runLine = packed;
+                    runBefore = before;
+                }
+                runAfter = after;
             }
+            flush();
         }
     };
     draw(0);
@@ -450,8 +496,300 @@ struct ValueTextKeyHash {
 // One line laid out as QPainter lays it out, or nothing when the text takes more lines.
 struct ValueTextLayout {
     std::unique_ptr<QTextLayout> Layout;
-    // What QPainter::boundingRect gives as the height.
+    int Lines = 0;
+    // What QPainter::boundingRect gives as the height, of one line.
     int Height = 0;
+};
+
+// One line of text laid out by Qt as the painter would lay it out for drawing.
+struct ShapedLine {
+    QList<QGlyphRun> Runs;
+    qreal Advance = 0;
+    qreal Ascent = 0;
+    qreal Descent = 0;
+};
+
+bool ShapeOneLine(const QFont& font, const QString& text, ShapedLine& shaped)
+{
+    QTextLayout layout(text, font);
+    QTextOption option;
+    option.setTextDirection(Qt::LeftToRight);
+    option.setAlignment(Qt::AlignLeft);
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(0x01000000);
+    line.setPosition(QPointF(0, 0));
+    const bool more = layout.createLine().isValid();
+    layout.endLayout();
+    if (more)
+        return false;
+    shaped.Runs = layout.glyphRuns();
+    shaped.Advance = line.horizontalAdvance();
+    shaped.Ascent = line.ascent();
+    shaped.Descent = line.descent();
+    return true;
+}
+
+// A length in 64ths of a pixel, as Qt places glyphs; false when it is not a whole number of them.
+bool ToSixtyFourths(qreal v, int32_t& out)
+{
+    const qreal scaled = v * 64;
+    if (scaled != std::floor(scaled) || std::abs(scaled) > 1e9)
+        return false;
+    out = int32_t(scaled);
+    return true;
+}
+
+// The glyph of each character of one font, and whether neighbouring characters shape apart.
+// Qt lays a one-line text out as the glyphs of its characters side by side unless the font joins
+// or moves neighbours (kerning, ligatures, marks) or a character comes from another font. Qt lays
+// each character, and each pair of neighbours met, out once here; a text whose characters and
+// neighbour pairs all came out plain is then drawn from these glyphs without laying it out. That
+// is most of a grid's texts, and laying them out is most of a repaint after a scroll. A font
+// that rewrites runs of three or more characters none of whose pairs it touches would be drawn
+// unjoined; Latin and Cyrillic faces do not do that.
+class FontGlyphs {
+public:
+    explicit FontGlyphs(const QFont& font)
+        : m_font(font)
+        , m_usable(!font.underline() && !font.overline() && !font.strikeOut() && font.letterSpacing() == 0
+              && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase)
+    {
+        std::fill(std::begin(m_overhangLow), std::end(m_overhangLow), -1);
+    }
+
+    // Glyphs and their places (64ths from the text's start) for a one-line text and the advance
+    // Qt measures for it, trailing spaces included; false when the text must be laid out.
+    bool Place(const QString& text, int32_t& advance, int& slot)
+    {
+        if (!m_usable)
+            return false;
+        const qsizetype n = text.size();
+        m_glyphs.resize(size_t(n));
+        m_places.resize(size_t(n));
+        int32_t x = 0;
+        slot = -1;
+        char16_t before = 0;
+        for (qsizetype i = 0; i < n; ++i) {
+            const char16_t c = text.at(i).unicode();
+            const CharGlyph& g = Glyph(c);
+            if (g.State != Plain || (slot >= 0 && g.Slot != slot))
+                return false;
+            if (i > 0 && !Apart(before, c))
+                return false;
+            slot = g.Slot;
+            m_glyphs[size_t(i)] = g.Index;
+            m_places[size_t(i)] = x;
+            x += g.Advance;
+            before = c;
+        }
+        advance = x;
+        return true;
+    }
+
+    // Draws what Place placed, the line's top left at (x, top), as QTextLine::draw would.
+    void Draw(QPainter& p, qreal x, int top, int slot)
+    {
+        const Slot& s = m_slots[size_t(slot)];
+        // Qt places the line where the 64ths of x fall, truncated, and the glyphs from there.
+        const int32_t x64 = int32_t(x * 64);
+        const qreal baseline = top + s.Ascent / 64.0;
+        m_points.resize(m_places.size());
+        for (size_t i = 0; i < m_places.size(); ++i)
+            m_points[i] = QPointF((x64 + m_places[i]) / 64.0, baseline);
+        s.Run.setRawData(m_glyphs.data(), m_points.data(), int(m_glyphs.size()));
+        p.drawGlyphRun(QPointF(0, 0), s.Run);
+    }
+
+    // The line height Qt gives the texts of a slot.
+    int Height(int slot) const { return m_slots[size_t(slot)].Height; }
+
+    // The most any glyph of a placed text reaches past its advance, in 64ths of a pixel, rounded
+    // up: Qt wraps a line whose width and overhang exceed the line's width.
+    int32_t Overhang(const QString& text)
+    {
+        int32_t most = 0;
+        for (const QChar q : text) {
+            const char16_t c = q.unicode();
+            int32_t& known = c < std::size(m_overhangLow) ? m_overhangLow[c] : m_overhangHigh.try_emplace(c, -1).first->second;
+            if (known < 0) {
+                if (!m_metrics)
+                    m_metrics = std::make_unique<QFontMetricsF>(m_font);
+                known = int32_t(std::ceil(std::max<qreal>(0, -m_metrics->rightBearing(q)) * 64));
+            }
+            most = std::max(most, known);
+        }
+        return most;
+    }
+
+private:
+    enum GlyphState : uint8_t { Unknown, Plain, Joined };
+    struct CharGlyph {
+        quint32 Index = 0;
+        int32_t Advance = 0;
+        int Slot = -1;
+        GlyphState State = Unknown;
+    };
+    // The glyphs of one font engine: characters of a script the font lacks come from another.
+    struct Slot {
+        QRawFont Raw;
+        int32_t Ascent = 0;
+        int32_t Descent = 0;
+        int Height = 0;
+        mutable QGlyphRun Run;
+    };
+
+    const CharGlyph& Glyph(char16_t c)
+    {
+        CharGlyph& g = c < std::size(m_low) ? m_low[c] : m_high[c];
+        if (g.State == Unknown)
+            g = MakeGlyph(c);
+        return g;
+    }
+
+    CharGlyph MakeGlyph(char16_t c)
+    {
+        CharGlyph g;
+        g.State = Joined;
+        const QChar q(c);
+        // Other spaces, controls and halves of surrogate pairs are left to the layout.
+        if (q.isSurrogate() || (q.isSpace() && c != u' ') || q.category() == QChar::Other_Control
+            || q.category() == QChar::Mark_NonSpacing || q.category() == QChar::Mark_Enclosing
+            || q.category() == QChar::Mark_SpacingCombining || q.category() == QChar::Other_Format)
+            return g;
+        ShapedLine shaped;
+        if (!ShapeOneLine(m_font, QString(q), shaped) || shaped.Runs.size() != 1)
+            return g;
+        const QGlyphRun& run = shaped.Runs.front();
+        if (run.glyphIndexes().size() != 1 || run.positions().size() != 1)
+            return g;
+        int32_t ascent = 0;
+        int32_t descent = 0;
+        if (!ToSixtyFourths(shaped.Ascent, ascent) || !ToSixtyFourths(shaped.Descent, descent))
+            return g;
+        if (run.positions().front() != QPointF(0, shaped.Ascent))
+            return g;
+        const QRawFont raw = run.rawFont();
+        // A line of spaces alone may measure nothing; ask the font, and let pairs confirm it.
+        const qreal advance = c == u' ' ? raw.advancesForGlyphIndexes(run.glyphIndexes()).value(0).x() : shaped.Advance;
+        if (!ToSixtyFourths(advance, g.Advance) || (c == u' ' && shaped.Advance != 0 && shaped.Advance != advance))
+            return g;
+        int slot = 0;
+        while (slot < int(m_slots.size()) && m_slots[size_t(slot)].Raw != raw)
+            ++slot;
+        if (slot == int(m_slots.size())) {
+            Slot s;
+            s.Raw = raw;
+            s.Ascent = ascent;
+            s.Descent = descent;
+            s.Height = qCeil(shaped.Ascent + shaped.Descent);
+            s.Run.setRawFont(raw);
+            m_slots.push_back(std::move(s));
+        } else if (m_slots[size_t(slot)].Ascent != ascent || m_slots[size_t(slot)].Descent != descent) {
+            return g;
+        }
+        g.Index = run.glyphIndexes().front();
+        g.Slot = slot;
+        g.State = Plain;
+        return g;
+    }
+
+    // Whether a and b, both plain and of one slot, shape as themselves side by side.
+    bool Apart(char16_t a, char16_t b)
+    {
+        const uint32_t key = (uint32_t(a) << 16) | b;
+        if (const GlyphState* known = m_pairs.Find(key))
+            return *known == Plain;
+        const bool apart = PairShapesApart(a, b);
+        m_pairs.Insert(key, apart ? Plain : Joined);
+        return apart;
+    }
+
+    bool PairShapesApart(char16_t a, char16_t b)
+    {
+        const CharGlyph ga = Glyph(a);
+        const CharGlyph gb = Glyph(b);
+        if (ga.Slot != gb.Slot)
+            return false;
+        const Slot& s = m_slots[size_t(ga.Slot)];
+        ShapedLine shaped;
+        const char16_t pair[2] = { a, b };
+        if (!ShapeOneLine(m_font, QString(reinterpret_cast<const QChar*>(pair), 2), shaped) || shaped.Runs.size() != 1)
+            return false;
+        const QGlyphRun& run = shaped.Runs.front();
+        const qreal ascent = s.Ascent / 64.0;
+        const QList<QPointF> expected = { QPointF(0, ascent), QPointF(ga.Advance / 64.0, ascent) };
+        const int32_t measured = ga.Advance + gb.Advance;
+        return run.rawFont() == s.Raw && run.glyphIndexes() == QList<quint32> { ga.Index, gb.Index } && run.positions() == expected
+            && shaped.Advance * 64 == measured && shaped.Ascent == ascent && shaped.Descent * 64 == s.Descent;
+    }
+
+    // Pairs met, by both characters: a small open table, as a repaint asks for thousands.
+    class PairTable {
+    public:
+        const GlyphState* Find(uint32_t key) const
+        {
+            if (m_slots.empty())
+                return nullptr;
+            for (size_t i = Hash(key) & (m_slots.size() - 1);; i = (i + 1) & (m_slots.size() - 1)) {
+                const Entry& e = m_slots[i];
+                if (e.State == Unknown)
+                    return nullptr;
+                if (e.Key == key)
+                    return &e.State;
+            }
+        }
+        void Insert(uint32_t key, GlyphState state)
+        {
+            if ((m_used + 1) * 2 > m_slots.size())
+                Grow();
+            Put(key, state);
+        }
+
+    private:
+        struct Entry {
+            uint32_t Key = 0;
+            GlyphState State = Unknown;
+        };
+        static size_t Hash(uint32_t key) { return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32); }
+        void Put(uint32_t key, GlyphState state)
+        {
+            size_t i = Hash(key) & (m_slots.size() - 1);
+            while (m_slots[i].State != Unknown && m_slots[i].Key != key)
+                i = (i + 1) & (m_slots.size() - 1);
+            if (m_slots[i].State == Unknown)
+                ++m_used;
+            m_slots[i] = Entry { key, state };
+        }
+        void Grow()
+        {
+            std::vector<Entry> old = std::move(m_slots);
+            m_slots.assign(std::max<size_t>(64, old.size() * 2), Entry {});
+            m_used = 0;
+            for (const Entry& e : old)
+                if (e.State != Unknown)
+                    Put(e.Key, e.State);
+        }
+        std::vector<Entry> m_slots;
+        size_t m_used = 0;
+    };
+
+    QFont m_font;
+    bool m_usable;
+    // Latin and Cyrillic directly; the rest by character.
+    CharGlyph m_low[0x500];
+    std::unordered_map<char16_t, CharGlyph> m_high;
+    // Overhangs asked for so far, -1 for not yet.
+    std::unique_ptr<QFontMetricsF> m_metrics;
+    int32_t m_overhangLow[0x500];
+    std::unordered_map<char16_t, int32_t> m_overhangHigh;
+    std::vector<Slot> m_slots;
+    PairTable m_pairs;
+    // Of the text being placed and drawn.
+    std::vector<quint32> m_glyphs;
+    std::vector<int32_t> m_places;
+    std::vector<QPointF> m_points;
 };
 
 // Least recently used first out. Layouts hold font engines, so they go before the application
@@ -470,17 +808,28 @@ public:
     struct SharedFont {
         QFont Font;
         size_t Hash = 0;
+        // Made when the font first draws.
+        std::unique_ptr<FontGlyphs> Glyphs;
     };
-    const SharedFont& Font(const QFont& font, int dpi)
+    SharedFont& Font(const QFont& font, int dpi)
     {
         if (m_fonts.size() >= FontCapacity)
             m_fonts.clear();
         const size_t hash = qHashMulti(0, font, dpi);
         const auto [it, added] = m_fonts.try_emplace(FontKey { font, dpi, hash });
         if (added)
-            it->second = SharedFont { font, hash };
+            it->second = SharedFont { font, hash, nullptr };
         return it->second;
     }
+    FontGlyphs& Glyphs(const QFont& font, int dpi)
+    {
+        SharedFont& shared = Font(font, dpi);
+        if (!shared.Glyphs)
+            shared.Glyphs = std::make_unique<FontGlyphs>(shared.Font);
+        return *shared.Glyphs;
+    }
+    void CountGlyphText() { ++m_glyphTexts; }
+    int GlyphTexts() const { return m_glyphTexts; }
 
     const ValueTextLayout& Get(ValueTextKey&& key)
     {
@@ -504,6 +853,7 @@ public:
         m_index.clear();
         m_order.clear();
         m_made = 0;
+        m_glyphTexts = 0;
     }
     size_t Size() const { return m_order.size(); }
     int Made() const { return m_made; }
@@ -522,10 +872,26 @@ private:
         QTextLine line = layout->createLine();
         line.setLineWidth(key.Width >= 0 ? key.Width : 0x01000000);
         line.setPosition(QPointF(0, 0));
-        const bool more = layout->createLine().isValid();
+        QTextLine next = layout->createLine();
+        const bool more = next.isValid();
+        // A wrapping text of more lines is laid out further, each line placed as QPainter
+        // places it: on a whole pixel, the font's leading below the one before. Lines under or
+        // through the text are drawn with it, so such texts are left to QPainter.
+        const bool wrapped = more && key.Width >= 0 && !key.Font.underline() && !key.Font.overline() && !key.Font.strikeOut();
+        if (wrapped) {
+            const qreal leading = QFontMetricsF(key.Font).leading();
+            qreal height = line.ascent() + line.descent();
+            for (; next.isValid(); next = layout->createLine()) {
+                next.setLineWidth(key.Width);
+                height = qCeil(height + leading);
+                next.setPosition(QPointF(0, height));
+                height += next.ascent() + next.descent();
+            }
+        }
         layout->endLayout();
-        if (more)
+        if (more && !wrapped)
             return laid;
+        laid.Lines = layout->lineCount();
         laid.Height = qCeil(line.ascent() + line.descent());
         laid.Layout = std::move(layout);
         return laid;
@@ -542,6 +908,7 @@ private:
     };
     std::unordered_map<FontKey, SharedFont, FontKeyHash> m_fonts;
     int m_made = 0;
+    int m_glyphTexts = 0;
     std::list<std::pair<ValueTextKey, ValueTextLayout>> m_order;
     std::unordered_map<ValueTextKey, std::list<std::pair<ValueTextKey, ValueTextLayout>>::iterator, ValueTextKeyHash> m_index;
 };
@@ -611,15 +978,60 @@ const ValueTextLayout* FindValueText(QPainter& p, const QString& text, int flags
     return laid.Layout ? &laid : nullptr;
 }
 
+// Places rect as XLDrawValueText does and draws the text from its font's glyphs; false when the
+// text is not one whose glyphs may be drawn side by side.
+bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align)
+{
+    if ((flags & ~valueTextFlags) || p.layoutDirection() == Qt::RightToLeft || text.isEmpty()
+        || p.pen().style() == Qt::NoPen || !ValueTextIsPlain(text))
+        return false;
+    ValueTextCache* cache = ValueTexts();
+    if (!cache)
+        return false;
+    FontGlyphs& glyphs = cache->Glyphs(p.font(), p.device() ? p.device()->logicalDpiY() : 0);
+    int32_t advance = 0;
+    int slot = -1;
+    if (!glyphs.Place(text, advance, slot))
+        return false;
+    // A wrapping text is one line when its width and its glyphs' overhang are below the line's
+    // (a pixel narrower than the rectangle, as XLDrawValueText measures), with no space at the
+    // end for the line to break at; otherwise the layout decides.
+    if ((flags & Qt::TextWordWrap)
+        && (text.back() == u' ' || int64_t(advance) + glyphs.Overhang(text) >= int64_t(rect.width() - 2) * 64))
+        return false;
+    if (align != vaTop) {
+        const int height = glyphs.Height(slot);
+        const int bottom = rect.top() + rect.height();
+        if (align == vaCenter)
+            rect.moveTop((bottom + rect.top() - height) / 2);
+        else
+            rect.moveTop(bottom - height);
+        rect.setHeight(height);
+    }
+    rect.setLeft(rect.left() + 2);
+    qreal x = rect.x();
+    const qreal width = advance / 64.0;
+    if (flags & Qt::AlignRight)
+        x += rect.width() - width;
+    else if (flags & Qt::AlignHCenter)
+        x += (rect.width() - width) / 2;
+    glyphs.Draw(p, x, rect.y(), slot);
+    cache->CountGlyphText();
+    return true;
+}
+
 } // namespace
 
 void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align)
 {
+    if (DrawValueGlyphs(p, rect, text, flags, align))
+        return;
     // Wrapping measures at the full width and draws 2 pixels narrower: one line at the narrower
     // width is one line at the full one too, of the same height.
     const ValueTextLayout* laid = FindValueText(p, text, flags, rect.width() - 2);
     if (align != vaTop) {
-        const int height = laid ? laid->Height : p.boundingRect(QRect(rect.left(), 0, rect.width(), 65536), flags, text).height();
+        const int height = laid && laid->Lines == 1 ? laid->Height
+                                                    : p.boundingRect(QRect(rect.left(), 0, rect.width(), 65536), flags, text).height();
         const int bottom = rect.top() + rect.height();
         if (align == vaCenter)
             rect.moveTop((bottom + rect.top() - height) / 2);
@@ -632,13 +1044,16 @@ void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, T
         p.drawText(rect, flags, text);
         return;
     }
-    const QTextLine line = laid->Layout->lineAt(0);
-    qreal x = rect.x();
-    if (flags & Qt::AlignRight)
-        x += rect.width() - line.horizontalAdvance();
-    else if (flags & Qt::AlignHCenter)
-        x += (rect.width() - line.horizontalAdvance()) / 2;
-    line.draw(&p, QPointF(x, rect.y()));
+    // Each line aligned in the rectangle on its own, as QPainter aligns them.
+    for (int i = 0; i < laid->Lines; ++i) {
+        const QTextLine line = laid->Layout->lineAt(i);
+        qreal x = rect.x();
+        if (flags & Qt::AlignRight)
+            x += rect.width() - line.horizontalAdvance();
+        else if (flags & Qt::AlignHCenter)
+            x += (rect.width() - line.horizontalAdvance()) / 2;
+        line.draw(&p, QPointF(x, rect.y()));
+    }
 }
 
 void XLSetPaintShortcuts(bool on)
@@ -651,6 +1066,11 @@ void XLSetPaintShortcuts(bool on)
 int XLTextLayoutsMade()
 {
     return valueTextCache ? valueTextCache->Made() : 0;
+}
+
+int XLTextsDrawnFromGlyphs()
+{
+    return valueTextCache ? valueTextCache->GlyphTexts() : 0;
 }
 
 TXLRect XLFrameInset(TXLFrame frame)

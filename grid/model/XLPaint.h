@@ -50,15 +50,20 @@ struct TXLPaintInfo {
 
 // Draws a value's text: rect is first placed vertically by align, taking the height that
 // QPainter::boundingRect(QRect(left, 0, width, 65536), flags, text) gives, and the text is then
-// drawn as QPainter::drawText(rect moved 2 pixels right, flags, text) draws it. One-line texts
-// are laid out once for both; the last few layouts are kept (by text, font, device resolution,
-// flags and, when wrapping, width). Other texts go through QPainter as before. Same pixels.
+// drawn as QPainter::drawText(rect moved 2 pixels right, flags, text) draws it. A one-line text
+// whose characters the font neither joins nor moves apart is drawn from their glyphs without a
+// layout; other one-line texts are laid out once for both, the last few layouts kept (by text,
+// font, device resolution, flags and, when wrapping, width). Other texts go through QPainter as
+// before. Same pixels.
 void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align);
 // Off: the plain drawing that tests compare the shortcuts with. Every text goes through QPainter
 // (the layout cache is emptied) and every cell is clipped against the merged ranges, near or not.
 void XLSetPaintShortcuts(bool on);
 // Layouts made for one-line texts since the shortcuts were last turned off.
 int XLTextLayoutsMade();
+// Texts drawn from their characters' glyphs, without a layout, since the shortcuts were last
+// turned off.
+int XLTextsDrawnFromGlyphs();
 
 // Content inset of each frame: left, top, right, bottom.
 TXLRect XLFrameInset(TXLFrame frame);

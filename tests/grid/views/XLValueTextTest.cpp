@@ -1,7 +1,8 @@
-// Value texts are laid out once for measuring and drawing (the last few layouts kept), and cells away from merged ranges are not
-// clipped against them; the pixels must be those of the plain drawing. A small formatted pane is
-// painted with the shortcuts off (the reference), then twice with them on, and the three must
-// match.
+// Value texts are drawn from their characters' glyphs where the font would not join them, else laid
+// out once for measuring and drawing (the last few layouts kept), and cells away from merged ranges
+// are not clipped against them; the pixels must be those of the plain drawing. A small formatted
+// pane is painted with the shortcuts off (the reference), then twice with them on, and the three
+// must match.
 #include "XLPaint.h"
 #include "XLSheet.h"
 #include "XLView.h"
@@ -20,7 +21,8 @@ using namespace ql;
 namespace {
 
 // Every text kind the value drawing meets: one word, numbers, spaces at either end, text that
-// wraps or overflows, tabs and line breaks (QPainter's own path), Cyrillic bytes, empty.
+// wraps or overflows, tabs and line breaks (QPainter's own path), Cyrillic bytes, empty, signs of
+// the code page, a no-break space and a soft hyphen, spaces alone, and pairs that fonts kern.
 const std::vector<std::string> valueTexts = {
     "Item 12/3",
     "1234567",
@@ -34,16 +36,22 @@ const std::vector<std::string> valueTexts = {
     "fi ffl AV To",
     "",
     "-0.5",
+    "\xb9 5 \x97 \xab\xcd\xe0\xe1\xee\xf0\xbb \x88" "1 \x89 \x99",
+    "no\xa0" "break soft\xad" "hyphen",
+    "   ",
+    "Yo! WAVE Tj \xc3\xe4\xe5 \xd2\xee",
 };
 
-// Columns and rows of sizes that make texts fit, wrap and overflow.
+// Columns and rows of sizes that make texts fit, wrap and overflow, and one hidden column.
 std::unique_ptr<TXLSheet> MakeValueTextSheet()
 {
     auto sheet = std::make_unique<TXLSheet>();
     sheet->SetColCount(12);
     sheet->SetRowCount(14);
+    // Grid lines shown.
+    sheet->BaseClientStyle()->SetLinesColor(0xC0C0C0);
     for (int c = 0; c < 12; ++c)
-        sheet->SetSize(c, axCols, 30 + (c * 23) % 90);
+        sheet->SetSize(c, axCols, c == 7 ? 0 : 30 + (c * 23) % 90);
     for (int r = 0; r < 14; ++r)
         sheet->SetSize(r, axRows, 14 + (r * 11) % 40);
     sheet->WhileUpdating([&] {
@@ -58,8 +66,9 @@ std::unique_ptr<TXLSheet> MakeValueTextSheet()
                 font.SetName(i % 4 == 3 ? "Times New Roman" : "Arial");
                 font.SetSize(8 + (i % 5) * 2);
                 font.SetColor(i % 3 == 1 ? 0x0000C0 : 0);
-                // Bold, italic, underline and strike-out in turn and together.
-                font.SetStyle(TFontStyles::FromBits(uint8_t((i / 7) % 16)));
+                // Bold, italic, underline and strike-out in turn and together; the lines less
+                // often, as texts with them are always laid out.
+                font.SetStyle(TFontStyles::FromBits(uint8_t((i / 7) % 16 & (i % 3 ? 3 : 15))));
                 cell->SetFontInForce(font);
                 TXLLayout layout;
                 layout.HorzAlign = THorzAlign(i % 3);
@@ -76,6 +85,15 @@ std::unique_ptr<TXLSheet> MakeValueTextSheet()
                     cell->SetLine(i % 2 ? sBias1 : sBias2, XLLine(0x008000, 1 + i % 3));
                 if (i % 5 == 0)
                     cell->SetLine(sBottom, XLLine(0x808080, 1 + i % 3));
+                // Whole rows of one colour and runs of one line, across a hidden column.
+                if (r % 4 == 2) {
+                    cell->SetColor(c % 5 == 4 ? 0xD0E0D0 : 0xF4F4F4);
+                    cell->SetLine(sTop, XLLine(0x606060, 1 + c / 6));
+                    cell->SetLine(sLeft, XLLine(0x606060, 1 + c / 9));
+                }
+                // Hint marks are drawn past the content's clip, also on merged ranges.
+                if (i % 4 == 1)
+                    cell->SetHint("hint");
                 if (r % 5 == 1 && c % 4 == 1)
                     cell->SetRect(TXLRect(c, r, c + 2, r + 2));
             }
@@ -133,8 +151,11 @@ TEST_P(ValueTextTest, CachedLayoutsDrawWhatQPainterDraws)
     EXPECT_EQ(XLTextLayoutsMade(), 0);
     XLSetPaintShortcuts(true);
     const QImage first = PaintValueTextPane(*sheet, c.scale, c.format);
-    // Most texts take the shortcut; tabs, line breaks and texts of many lines do not.
-    EXPECT_GT(XLTextLayoutsMade(), 80);
+    // Most texts take a shortcut: drawn from their characters' glyphs, or, with underlined
+    // fonts, kerned pairs and the like, from a kept layout. Tabs, line breaks and texts of many
+    // lines take neither.
+    EXPECT_GT(XLTextsDrawnFromGlyphs(), 30);
+    EXPECT_GT(XLTextLayoutsMade(), 30);
     const QImage again = PaintValueTextPane(*sheet, c.scale, c.format);
     EXPECT_TRUE(first == reference) << FirstDifference(first, reference);
     EXPECT_TRUE(again == reference) << FirstDifference(again, reference);
@@ -149,6 +170,58 @@ INSTANTIATE_TEST_SUITE_P(Panes, ValueTextTest,
         ValueTextCase { "Rgb100", 100, QImage::Format_RGB32 }, ValueTextCase { "Argb150", 150, QImage::Format_ARGB32_Premultiplied },
         ValueTextCase { "Rgb70", 70, QImage::Format_RGB32 }),
     [](const testing::TestParamInfo<ValueTextCase>& info) { return std::string(info.param.name); });
+
+// Wrapping texts in cells of every width around their own: where Qt keeps a text on one line,
+// and where it breaks it, the pane must show what QPainter draws. Italic glyphs reach past their
+// advance, which Qt counts when it decides.
+TEST(ValueTextWrap, BreaksWhereQPainterBreaks)
+{
+    const std::vector<std::string> texts = { "Item 12/3", "AV To fff", "ab cd", "\xcf\xf0\xe8\xe2\xe5\xf2 f", "Wf fj" };
+    auto sheet = std::make_unique<TXLSheet>();
+    constexpr int firstWidth = 16;
+    constexpr int widths = 60;
+    sheet->SetColCount(widths);
+    sheet->SetRowCount(int(texts.size()) * 2);
+    for (int c = 0; c < widths; ++c)
+        sheet->SetSize(c, axCols, firstWidth + c);
+    sheet->WhileUpdating([&] {
+        for (int r = 0; r < int(texts.size()) * 2; ++r)
+            for (int c = 0; c < widths; ++c) {
+                TXLCell* cell = sheet->GetCell(c, r);
+                cell->SetAsString(texts[size_t(r / 2)]);
+                TFont font(cell->FontInForce());
+                font.SetName(r % 2 ? "Times New Roman" : "Arial");
+                font.SetSize(9 + r % 3);
+                font.SetStyle(TFontStyles::FromBits(uint8_t(r % 2 ? 2 : 3)));
+                cell->SetFontInForce(font);
+                TXLLayout layout;
+                layout.HorzAlign = THorzAlign(c % 3);
+                layout.VertAlign = vaCenter;
+                layout.WrapMode = wmWrapWords;
+                cell->SetLayout(layout);
+            }
+    });
+    sheet->SetRowDefHeight(40);
+    const auto paint = [&] {
+        TXLView view(sClient);
+        view.SetSection(sheet->Section(sClient));
+        view.SetSizeLists(&sheet->SizeList(axCols, skClient), &sheet->SizeList(axRows, skClient));
+        view.resize(3000, 420);
+        view.UpdateExtent();
+        QImage image(3000, 420, QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        view.PaintPane(p, QRect(0, 0, 3000, 420));
+        return image;
+    };
+    XLSetPaintShortcuts(false);
+    const QImage reference = paint();
+    XLSetPaintShortcuts(true);
+    const QImage drawn = paint();
+    EXPECT_TRUE(drawn == reference) << FirstDifference(drawn, reference);
+    // Most of the narrow-enough texts were drawn from glyphs, so the edge was decided here.
+    EXPECT_GT(XLTextsDrawnFromGlyphs(), 100);
+}
 
 // A changed value or font is a new key: the pane shows the new text, not a kept layout (the
 // last row is painted last, so its layouts are the ones kept).
