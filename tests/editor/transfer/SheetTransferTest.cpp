@@ -878,3 +878,49 @@ TEST(SheetTransfer, FormatsFirstSeenLateAreSharedWithTheirFirstOwnerInMode3)
         EXPECT_EQ(uint32_t(obj->Formating->Color), colours[size_t(i / cols)]);
     }
 }
+
+// An object's empty formula, link, format and hint clear what the cell had, each alone; a text
+// on a cell without one is taken. Empty texts on a cell without them are not written at all.
+TEST(SheetTransfer, EmptyTextsOfAnObjectClearTheCells)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TGridObj&)> set;
+        std::function<std::string(TXLCell&)> read;
+    };
+    const Case cases[] = {
+        { "formula", [](TGridObj& o) { o.Formula = "=1"; }, [](TXLCell& c) { return c.GetFormula(); } },
+        { "link", [](TGridObj& o) { o.RelationShipDb = "b.mb;1"; },
+            [](TXLCell& c) { return c.GetRelationShipDb(); } },
+        { "format", [](TGridObj& o) { o.Format = "0.0"; }, [](TXLCell& c) { return c.GetFormat(); } },
+        { "hint", [](TGridObj& o) { o.Hint = "Tag:1"; }, [](TXLCell& c) { return c.GetHint(); } },
+    };
+    TArrayList base = OneTable(2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto with = KindObj(5);
+        c.set(*with);
+        const auto empty = KindObj(5);
+        TXLSheet sheet;
+        LoadTableToSheet(base, 0, base.Lists[0], base.Tables[0], sheet);
+        ApplyGridObjToSheet(base, 0, with.get(), sheet, 0, 0);
+        TXLCell* cell = sheet.GetCell(0, 0);
+        const std::string text = c.read(*cell);
+        EXPECT_FALSE(text.empty());
+        ApplyGridObjToSheet(base, 0, empty.get(), sheet, 0, 0);
+        ASSERT_EQ(sheet.GetCell(0, 0), cell);
+        EXPECT_EQ(c.read(*cell), "");
+        EXPECT_FALSE(cell->GetProps().Contains(prHint));
+        ApplyGridObjToSheet(base, 0, with.get(), sheet, 0, 0);
+        EXPECT_EQ(c.read(*cell), text);
+
+        // A cell without texts given none tells nothing.
+        int changes = 0;
+        sheet.OnCellChanged = [&](QObject*, TXLCell*, int, int) { ++changes; };
+        ApplyGridObjToSheet(base, 0, empty.get(), sheet, 1, 0);
+        const int made = changes;
+        ApplyGridObjToSheet(base, 0, empty.get(), sheet, 1, 0);
+        EXPECT_EQ(changes, made);
+        EXPECT_EQ(c.read(*sheet.GetCell(1, 0)), "");
+    }
+}
