@@ -10,6 +10,7 @@
 #include <array>
 #include <charconv>
 #include <cstring>
+#include <optional>
 
 namespace ql {
 
@@ -141,14 +142,64 @@ void SetLayerDefaults(TXLCell* cell)
     cell->SetAsString(AnsiString());
 }
 
+// The font a format's font parts make of an inherited font, and what it was made of last: a
+// table gives cell after cell the same parts over the same inherited font, which is then not
+// copied and changed again for every cell. Compared by value, so nothing it was made of needs
+// to stay alive.
+class TFormatFont {
+public:
+    const TFont& Of(const TFont& inherited, const TFonts& parts)
+    {
+        const uint8_t style = uint8_t(parts.Style & 0x0F);
+        if (m_font && m_size == parts.Size && m_color == parts.Color && m_style == style && m_name == parts.Name
+            && m_inherited->Equals(inherited))
+            return *m_font;
+        m_font.reset();
+        m_inherited.emplace(inherited);
+        m_name = parts.Name;
+        m_size = parts.Size;
+        m_color = parts.Color;
+        m_style = style;
+        return Make(m_font, inherited, parts);
+    }
+    static const TFont& Make(std::optional<TFont>& into, const TFont& inherited, const TFonts& parts)
+    {
+        TFont& font = into.emplace(inherited);
+        font.SetName(parts.Name);
+        font.SetSize(parts.Size);
+        font.SetColor(parts.Color);
+        font.SetStyle(TFontStyles::FromBits(uint8_t(parts.Style & 0x0F)));
+        return font;
+    }
+
+private:
+    std::optional<TFont> m_inherited;
+    std::optional<TFont> m_font;
+    AnsiString m_name;
+    int32_t m_size = 0;
+    int32_t m_color = 0;
+    uint8_t m_style = 0;
+};
+
 void ApplyFormat(TXLCell* cell, const TGridObj& obj, const TFormating& f)
 {
-    // One value, shared with every cell of the same format.
-    TFont font(cell->FontInForce());
-    font.SetName(f.Fonts.Name);
-    font.SetSize(f.Fonts.Size);
-    font.SetColor(f.Fonts.Color);
-    font.SetStyle(TFontStyles::FromBits(uint8_t(f.Fonts.Style & 0x0F)));
+    // One value, shared with every cell of the same format. A format applied from a handler of
+    // the cell's notifications makes its own, leaving the font in use alone.
+    thread_local TFormatFont formatFont;
+    thread_local bool formatFontInUse = false;
+    std::optional<TFont> own;
+    const bool reused = !formatFontInUse;
+    const TFont& font = reused ? formatFont.Of(cell->FontInForce(), f.Fonts)
+                               : TFormatFont::Make(own, cell->FontInForce(), f.Fonts);
+    struct InUse {
+        bool reused;
+        ~InUse()
+        {
+            if (reused)
+                formatFontInUse = false;
+        }
+    } inUse { reused };
+    formatFontInUse = true;
     TXLFormatItems items;
     if (obj.Protected)
         items.Set(itStyles, TXLCellStyles { csProtect }.ToBits());
@@ -447,11 +498,17 @@ void ApplyGridObjToSheet(
     TXLCell* cell = CellOfKind(sheet, col, row, obj->CellKind);
     if (!cell)
         return;
-    cell->SetFormula(obj->Formula);
-    cell->SetRelationShipDb(obj->RelationShipDb);
+    // An empty text on a cell without one changes nothing: most cells of a table have none, and
+    // each setter would build a text to compare.
+    if (!obj->Formula.empty() || !cell->GetFormula().empty())
+        cell->SetFormula(obj->Formula);
+    if (!obj->RelationShipDb.empty() || !cell->GetRelationShipDb().empty())
+        cell->SetRelationShipDb(obj->RelationShipDb);
     cell->SetRelationShipD(obj->RelationShipD);
-    cell->SetFormat(obj->Format);
-    cell->SetHint(obj->Hint);
+    if (!obj->Format.empty() || !cell->GetFormat().empty())
+        cell->SetFormat(obj->Format);
+    if (!obj->Hint.empty() || cell->GetProps().Contains(prHint))
+        cell->SetHint(obj->Hint);
     if (col >= 0)
         cell->SetAsInteger(obj->ItemIndex);
 

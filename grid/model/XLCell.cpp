@@ -26,10 +26,9 @@ TXLText::TXLText(std::string_view text, std::string_view suffix)
         return;
     if (text.size() > UINT32_MAX || size > UINT32_MAX)
         RaiseGridError("Text too long");
-    void* p = std::malloc(offsetof(Rep, data) + size);
-    if (!p)
-        throw std::bad_alloc();
-    m_rep = static_cast<Rep*>(p);
+    // From the grid's pools, as the cells that hold most texts: a million texts made and freed
+    // with a sheet cost the heap far more.
+    m_rep = static_cast<Rep*>(XLPoolAllocate(offsetof(Rep, data) + size));
     m_rep->refs = 1;
     m_rep->size = uint32_t(size);
     std::memcpy(m_rep->data, text.data(), text.size());
@@ -66,7 +65,7 @@ TXLText& TXLText::operator=(TXLText&& other) noexcept
 void TXLText::Release()
 {
     if (m_rep && --m_rep->refs == 0)
-        std::free(m_rep);
+        XLPoolFree(m_rep, offsetof(Rep, data) + m_rep->size);
     m_rep = nullptr;
 }
 
@@ -501,6 +500,11 @@ TXLCellClass TXLCell::GetCellClass()
 
 TXLPersistent* TXLCell::GetGroupSource(TXLProp group)
 {
+    // Without styles of cells in the section a cell is based on nothing: the group is its own
+    // or the base style's.
+    TXLSection* section = GetSection();
+    if (!section->HasCellStyles())
+        return GetProps().Contains(group) ? static_cast<TXLPersistent*>(this) : section->BaseStyle();
     if (TXLPersistent* source = TXLPersistent::GetGroupSource(group))
         return source;
     return GetSection()->BaseStyle();
@@ -610,10 +614,8 @@ void TXLCell::SetHint(const ql::AnsiString& text)
     SetProps(props);
 }
 
-void TXLCell::Invalidate()
+void TXLCell::RequestRepaint()
 {
-    if (HasFlag(flRepaint))
-        return;
     SetFlag(flRepaint);
     TXLSection* section = GetSection();
     if (section->Sheet()->GridCount() > 0)

@@ -242,7 +242,11 @@ public:
     virtual void KeyPress(char16_t&) { }
 
     // Asks every grid once for a repaint of the cell until it is painted.
-    void Invalidate();
+    void Invalidate()
+    {
+        if (!HasFlag(flRepaint))
+            RequestRepaint();
+    }
 
     // The style number read from a stream, until the sheet resolves it; -1 for none.
     int PendingStyleNumber() const;
@@ -263,6 +267,8 @@ protected:
     void PutItems(const std::array<int32_t, XLItemCount>& items, uint16_t mask) override;
 
 private:
+    // Invalidate for a cell without a repaint requested.
+    void RequestRepaint();
     void Created();
     void Destroying();
     int32_t m_column = 0;

@@ -157,13 +157,6 @@ void TXLPersistent::SetFormatItems(const TXLFormatItems& format)
     });
 }
 
-void TXLPersistent::Changed(TXLProp group, int)
-{
-    if (HasFlag(flSuppress) || unsigned(group) > 15)
-        return;
-    m_props.Include(group);
-}
-
 TXLPersistent* TXLPersistent::GetGroupSource(TXLProp group)
 {
     // The chain is short (a cell, its style); the bound only guards against a loop.
@@ -321,12 +314,15 @@ TFont* TXLPersistent::OwnFont()
 
 const TFont& TXLPersistent::FontInForce()
 {
-    if (HasFont())
-        return *m_extra->font;
-    TXLPersistent* source = GetGroupSource(prFont);
-    if (source && source != this)
-        return source->FontInForce();
-    return DefaultFont();
+    // Along the sources in a loop: a cell's font is mostly its base style's.
+    for (TXLPersistent* p = this;;) {
+        if (p->HasFont())
+            return *p->m_extra->font;
+        TXLPersistent* source = p->GetGroupSource(prFont);
+        if (!source || source == p)
+            return DefaultFont();
+        p = source;
+    }
 }
 
 const TFont& TXLPersistent::DefaultFont()
@@ -570,9 +566,12 @@ TXLEditorClass TXLPersistent::GetEditorClass()
 
 void TXLPersistent::SetEditorClass(TXLEditorClass editor)
 {
+    // An index of the class's list is in range: SetEditor's check is not needed.
     const int index = XLManager().IndexOfEditor(GetCellClass(), editor);
-    if (index >= 0)
-        SetEditor(index);
+    if (index >= 0 && (index != m_editor || HasFlag(flWriteAlways))) {
+        m_editor = index;
+        Changed(prControl, 2);
+    }
 }
 
 void TXLPersistent::SetFormat(const ql::AnsiString& value)

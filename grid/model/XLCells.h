@@ -178,7 +178,11 @@ public:
     void SetFormatItems(const TXLFormatItems& format);
 
     // Marks the group own (unless suppressed); overrides repaint and pass changes on.
-    virtual void Changed(TXLProp group, int mask);
+    virtual void Changed(TXLProp group, int /*mask*/)
+    {
+        if (!HasFlag(flSuppress) && unsigned(group) <= 15)
+            m_props.Include(group);
+    }
     // Copies one group (with mask 0) or the parts of it that mask names, through the setters.
     virtual void AssignGroup(TXLPersistent* source, TXLProp group, int mask);
     // The first set along the based-on chain that holds the group, none when no one does.

@@ -79,8 +79,9 @@ void TFont::SetStyle(TFontStyles value)
 
 bool TFont::Equals(const TFont& other) const
 {
-    return m_name == other.m_name && m_charset == other.m_charset && m_color == other.m_color
-        && m_height == other.m_height && m_style == other.m_style;
+    // The name last: fonts that differ mostly differ in a number.
+    return m_height == other.m_height && m_color == other.m_color && m_charset == other.m_charset
+        && m_style == other.m_style && m_name == other.m_name;
 }
 
 void TFont::Assign(const TFont& source)

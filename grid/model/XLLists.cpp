@@ -13,8 +13,7 @@ void TSListBase::Renumber(int, int)
 void TSListBase::SetSizeClass(uint8_t sizeClass)
 {
     m_sizeClass = sizeClass;
-    m_pageSize = sizeClass == 0 ? 16 : 256;
-    m_mask = m_pageSize - 1;
+    m_mask = sizeClass == 0 ? 15 : 255;
     m_shift = sizeClass == 0 ? 4 : 8;
 }
 
@@ -33,7 +32,7 @@ void TSList::LoadFromStream(QIODevice& stream)
         SetSizeClass(sizeClass);
         m_count = count;
         const int32_t pages = ReadInteger(stream);
-        const qint64 pageBytes = 4 + qint64(m_pageSize) * 4;
+        const qint64 pageBytes = 4 + qint64(PageSize()) * 4;
         if (pages < 0 || pages > MaxPages)
             RaiseGridError("Invalid list page count");
         CheckStreamHolds(stream, qint64(pages) * pageBytes);
@@ -42,8 +41,8 @@ void TSList::LoadFromStream(QIODevice& stream)
             if (number < 0 || number >= MaxPages)
                 RaiseGridError("Invalid list page number");
             int32_t* page = &Slot(number << m_shift);
-            ReadBuffer(stream, page, qint64(m_pageSize) * 4);
-            for (int s = 0; s < m_pageSize; ++s)
+            ReadBuffer(stream, page, qint64(PageSize()) * 4);
+            for (int s = 0; s < PageSize(); ++s)
                 page[s] = qFromLittleEndian(page[s]);
             m_last = std::max(m_last, ((number + 1) << m_shift) - 1);
         }
@@ -59,15 +58,15 @@ void TSList::SaveToStream(QIODevice& stream) const
     WriteByte(stream, m_sizeClass);
     WriteInteger(stream, m_count);
     WriteInteger(stream, AllocatedPages());
-    std::vector<int32_t> buffer(static_cast<size_t>(m_pageSize));
+    std::vector<int32_t> buffer(static_cast<size_t>(PageSize()));
     for (size_t page = 0; page < m_dir.size(); ++page) {
         const int32_t* p = m_dir[page];
         if (!p)
             continue;
         WriteInteger(stream, int32_t(page));
-        for (int s = 0; s < m_pageSize; ++s)
+        for (int s = 0; s < PageSize(); ++s)
             buffer[size_t(s)] = qToLittleEndian(p[s]);
-        WriteBuffer(stream, buffer.data(), qint64(m_pageSize) * 4);
+        WriteBuffer(stream, buffer.data(), qint64(PageSize()) * 4);
     }
 }
 
@@ -78,7 +77,7 @@ int TProZeroSList::Offset(int n) const
     if (n <= 0)
         return 0;
     int64_t sum = int64_t(n) * m_default;
-    const int64_t size = m_pageSize;
+    const int64_t size = PageSize();
     for (size_t page = 0; page < m_dir.size(); ++page) {
         const int64_t first = int64_t(page) * size;
         if (first >= n)
@@ -102,18 +101,18 @@ int TProZeroSList::IndexAt(int& pos) const
     }
     int64_t r = pos;
     int64_t base = 0;
-    const int64_t nilSpan = int64_t(m_pageSize) * m_default;
+    const int64_t nilSpan = int64_t(PageSize()) * m_default;
     for (size_t page = 0; page < m_dir.size(); ++page) {
         const int32_t* p = m_dir[page];
         if (!p) {
             if (r >= nilSpan) {
                 r -= nilSpan;
-                base += m_pageSize;
+                base += PageSize();
                 continue;
             }
             break;
         }
-        for (int s = 0; s < m_pageSize; ++s) {
+        for (int s = 0; s < PageSize(); ++s) {
             const int64_t span = int64_t(p[s]) + m_default;
             r -= span;
             if (r < 0) {
@@ -121,7 +120,7 @@ int TProZeroSList::IndexAt(int& pos) const
                 return int(std::min<int64_t>(base + s, std::numeric_limits<int>::max()));
             }
         }
-        base += m_pageSize;
+        base += PageSize();
     }
     // Beyond the directory every page is nil: one division covers them all.
     const int64_t index = base + r / m_default;
@@ -144,12 +143,10 @@ TListSList::TListSList(ItemFactory factory)
 {
 }
 
-TSListBase* TListSList::GetList(int index)
+TSListBase* TListSList::CreateList(int index)
 {
     if (index < 0)
         return nullptr;
-    if (TSListBase* list = Get(index))
-        return list;
     std::unique_ptr<TSListBase> created(m_factory());
     Slot(index) = created.get();
     TSListBase* list = created.release();

@@ -52,7 +52,7 @@ public:
     bool IsEmpty() const { return m_last < 0; }
     // 0: pages of 16 slots, 1: pages of 256 slots.
     uint8_t SizeClass() const { return m_sizeClass; }
-    int PageSize() const { return m_pageSize; }
+    int PageSize() const { return int(m_mask) + 1; }
 
     virtual void LoadFromStream(QIODevice& stream) = 0;
     virtual void SaveToStream(QIODevice& stream) const = 0;
@@ -65,12 +65,13 @@ public:
 protected:
     void SetSizeClass(uint8_t sizeClass);
 
+    // Small fields: a sheet has four lists a row, and the subclass's first field takes the
+    // padding after these.
     int m_count = 0;
     int m_last = -1;
     uint8_t m_sizeClass = 0;
-    int m_pageSize = 16;
-    int m_mask = 15;
-    int m_shift = 4;
+    uint8_t m_shift = 4;
+    uint16_t m_mask = 15; // the page size less one
 };
 
 // The page directory: an array of page pointers that holds its first entry in place, so a
@@ -93,15 +94,15 @@ public:
         if (n <= m_size)
             return;
         if (n > m_capacity) {
-            const size_t capacity = std::max(n, 2 * m_capacity);
+            const size_t capacity = std::max(n, 2 * size_t(m_capacity));
             auto grown = std::make_unique<Item*[]>(capacity);
             std::copy(m_data, m_data + m_size, grown.get());
             m_heap = std::move(grown);
             m_data = m_heap.get();
-            m_capacity = capacity;
+            m_capacity = uint32_t(capacity);
         }
         std::fill(m_data + m_size, m_data + n, nullptr);
-        m_size = n;
+        m_size = uint32_t(n);
     }
     // No entries, and no memory beyond the one in place.
     void Reset()
@@ -116,8 +117,9 @@ public:
 private:
     Item* m_inline[1] = { nullptr };
     Item** m_data = m_inline;
-    size_t m_size = 0;
-    size_t m_capacity = 1;
+    // At most MaxPages entries.
+    uint32_t m_size = 0;
+    uint32_t m_capacity = 1;
     std::unique_ptr<Item*[]> m_heap;
 };
 
@@ -177,7 +179,7 @@ public:
             const Item* p = m_dir[page];
             if (!p)
                 continue;
-            for (int slot = 0; slot < m_pageSize; ++slot) {
+            for (int slot = 0; slot < PageSize(); ++slot) {
                 if (p[slot] != Item {}) {
                     if (int r = f(int((page << m_shift) + size_t(slot)), p[slot]))
                         return r;
@@ -223,8 +225,8 @@ public:
             const bool inChunk = (m_firstPageUsed && page == m_firstPage)
                 || std::any_of(m_chunks.begin(), m_chunks.end(), [&](const auto& c) {
                        const Item* first = c.first.get();
-                       return page >= first && page < first + c.second * size_t(m_pageSize)
-                           && (page - first) % m_pageSize == 0;
+                       return page >= first && page < first + c.second * size_t(PageSize())
+                           && (page - first) % PageSize() == 0;
                    });
             if (!inChunk)
                 return "a page lies outside the list's chunks";
@@ -259,7 +261,7 @@ protected:
     // are rows of a few columns, and a page allocated for each would double their count.
     Item* AllocatePage()
     {
-        if (!m_firstPageUsed && m_chunks.empty() && m_pageSize == kFirstPageSize) {
+        if (!m_firstPageUsed && m_chunks.empty() && PageSize() == kFirstPageSize) {
             m_firstPageUsed = true;
             return m_firstPage;
         }
@@ -267,11 +269,11 @@ protected:
             size_t pages = m_firstPageUsed ? 1 : 0;
             for (const auto& c : m_chunks)
                 pages += c.second;
-            m_chunkPages = std::clamp<size_t>(pages, 1, 256);
-            m_chunks.emplace_back(std::unique_ptr<Item[]>(new Item[m_chunkPages * size_t(m_pageSize)]()), m_chunkPages);
+            m_chunkPages = uint32_t(std::clamp<size_t>(pages, 1, 256));
+            m_chunks.emplace_back(std::unique_ptr<Item[]>(new Item[m_chunkPages * size_t(PageSize())]()), m_chunkPages);
             m_chunkUsed = 0;
         }
-        return m_chunks.back().first.get() + (m_chunkUsed++) * size_t(m_pageSize);
+        return m_chunks.back().first.get() + (m_chunkUsed++) * size_t(PageSize());
     }
 
     // Slot() for an index whose page does not exist yet.
@@ -318,13 +320,15 @@ protected:
     const Item* Page(size_t page) const { return page < m_dir.size() ? m_dir[page] : nullptr; }
     size_t DirectoryLength() const { return m_dir.size(); }
 
+    // First, in the padding at the end of the base.
+    bool m_firstPageUsed = false;
     // Page directory: one entry per page number, none until a slot of the page is written.
     TSListDirectory<Item> m_dir;
     std::vector<std::pair<std::unique_ptr<Item[]>, size_t>> m_chunks;
-    size_t m_chunkPages = 0;
-    size_t m_chunkUsed = 0;
+    // At most 256.
+    uint32_t m_chunkPages = 0;
+    uint32_t m_chunkUsed = 0;
     static constexpr int kFirstPageSize = 16;
-    bool m_firstPageUsed = false;
     Item m_firstPage[kFirstPageSize] = {};
 };
 
@@ -412,7 +416,7 @@ private:
             T** p = this->m_dir[page];
             if (!p)
                 continue;
-            for (int slot = 0; slot < this->m_pageSize; ++slot) {
+            for (int slot = 0; slot < this->PageSize(); ++slot) {
                 if (T* item = p[slot]) {
                     p[slot] = nullptr;
                     this->FreeItem(item);
@@ -431,7 +435,12 @@ public:
 
     // The sub-list at index, created, stored and announced through ItemCreated when absent;
     // none for a negative index.
-    TSListBase* GetList(int index);
+    TSListBase* GetList(int index)
+    {
+        if (TSListBase* list = Get(index))
+            return list;
+        return CreateList(index);
+    }
     template <typename L> L* GetListAs(int index) { return static_cast<L*>(GetList(index)); }
     // The sub-list at index or none; creates nothing.
     TSListBase* FindList(int index) const { return Get(index); }
@@ -446,6 +455,9 @@ protected:
     virtual void ItemCreated(TSListBase* list, int index);
 
 private:
+    // GetList for an index without a sub-list.
+    TSListBase* CreateList(int index);
+
     ItemFactory m_factory;
 };
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <new>
+#include <thread>
 #include <sys/mman.h>
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -112,8 +114,24 @@ namespace {
 
 constexpr size_t kClasses = kXLPoolLargest / 16;
 
+// The pools are held for a few instructions, nearly always by the main thread alone: taking a
+// flag costs less than a mutex's lock and unlock, paid for every cell made and freed.
+class TXLPoolLock {
+public:
+    void lock() noexcept
+    {
+        while (m_held.exchange(true, std::memory_order_acquire))
+            while (m_held.load(std::memory_order_relaxed))
+                std::this_thread::yield();
+    }
+    void unlock() noexcept { m_held.store(false, std::memory_order_release); }
+
+private:
+    std::atomic<bool> m_held { false };
+};
+
 struct SharedPools {
-    std::mutex lock;
+    TXLPoolLock lock;
     std::array<TXLSlabPool*, kClasses> pools {};
 
     TXLSlabPool& Of(size_t bytes)

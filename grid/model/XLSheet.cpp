@@ -176,11 +176,6 @@ void TXLSection::Renumber(int first, int last)
     }
 }
 
-int32_t TXLSection::BaseItem(int layer) const
-{
-    return m_baseStyle ? m_baseStyle->ItemDirect(ItemOfLayer(layer)) : 0;
-}
-
 QPoint TXLSection::SectionToSheet(QPoint p) const
 {
     if (m_sector == sRows || m_sector == sTitle)
@@ -644,10 +639,8 @@ template <class F> void TXLSection::ForEachUnionIn(const TXLRect& r, F&& f) cons
     }
 }
 
-TXLUnion* TXLSection::UnionAt(QPoint p, bool includeOrigin) const
+TXLUnion* TXLSection::FindUnionAt(QPoint p, bool includeOrigin) const
 {
-    if (m_unions.empty())
-        return nullptr;
     const auto covers = [&](const TXLUnion* u) {
         const TXLRect& r = u->Rect();
         return r.Contains(p.x(), p.y()) && (includeOrigin || r.Left != p.x() || r.Top != p.y());
@@ -670,10 +663,8 @@ TXLUnion* TXLSection::UnionAt(QPoint p, bool includeOrigin) const
     return found;
 }
 
-TXLUnion* TXLSection::UnionOfCell(const TXLCell* cell) const
+TXLUnion* TXLSection::FindUnionOfCell(const TXLCell* cell) const
 {
-    if (m_unions.empty())
-        return nullptr;
     if (!cell) {
         // Ranges without a cell are not indexed by cell; nobody asks for them but tests.
         for (auto it = m_unions.rbegin(); it != m_unions.rend(); ++it) {
@@ -1196,6 +1187,16 @@ TXLCell* TXLCustomSheet::CellOfClass(int col, int row, TXLCellClass cellClass)
     QPoint local;
     TXLSection* s = SheetToSection(col, row, local);
     TXLCell* cell = s->FindCell(local);
+    if (!cell && cellClass != s->BaseStyle()->GetCellClass() && local.x() >= 0 && local.y() >= 0
+        && s->UnionCount() == 0) {
+        // An empty place outside merged ranges, as every cell of a sheet being filled: the new
+        // cell is the place's cell, so neither its origin nor the cell is looked up again.
+        WhileChanging([&] {
+            cell = s->CreateCell(cellClass, local);
+            NoteChange();
+        });
+        return cell;
+    }
     if (cellClass != (cell ? cell->GetCellClass() : s->BaseStyle()->GetCellClass()))
         WhileChanging([&] {
             s->SetCellClass(local, cellClass);
@@ -1229,25 +1230,10 @@ void TXLCustomSheet::FillCell(int col, int row)
     });
 }
 
-void TXLCustomSheet::EndChange()
+void TXLCustomSheet::ChangesEnded()
 {
-    if (m_changeDepth > 0)
-        --m_changeDepth;
-    if (m_changeDepth == 0 && m_changed) {
-        m_changed = false;
-        if (OnModified && !Loading())
-            OnModified(this);
-    }
-}
-
-void TXLCustomSheet::NoteChange()
-{
-    if (Loading())
-        return;
-    m_modified = true;
-    if (m_changeDepth > 0)
-        m_changed = true;
-    else if (OnModified)
+    m_changed = false;
+    if (OnModified && !Loading())
         OnModified(this);
 }
 

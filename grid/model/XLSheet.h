@@ -173,8 +173,11 @@ public:
     TXLUnion* Union(int index) const { return m_unions[size_t(index)].get(); }
     void Merge(TXLRect r);
     void Unmerge(const TXLRect& r);
-    TXLUnion* UnionAt(QPoint p, bool includeOrigin) const;
-    TXLUnion* UnionOfCell(const TXLCell* cell) const;
+    TXLUnion* UnionAt(QPoint p, bool includeOrigin) const
+    {
+        return m_unions.empty() ? nullptr : FindUnionAt(p, includeOrigin);
+    }
+    TXLUnion* UnionOfCell(const TXLCell* cell) const { return m_unions.empty() ? nullptr : FindUnionOfCell(cell); }
     TXLUnion* FindUnion(const TXLRect& r, const TXLUnion* except) const;
     // Every range that intersects r, in the order they were added.
     std::vector<TXLUnion*> UnionsIn(const TXLRect& r) const;
@@ -199,6 +202,8 @@ public:
 
     // Based-on styles of cells; a number (read from a stream) until the sheet resolves it.
     TXLStyle* CellStyle(const TXLCell* cell) const;
+    // Some cell has a style or a pending style number.
+    bool HasCellStyles() const { return !m_styles.empty(); }
     int CellStyleNumber(const TXLCell* cell) const;
     void SetCellStyle(const TXLCell* cell, TXLStyle* style);
     void SetCellStyleNumber(const TXLCell* cell, int number);
@@ -242,7 +247,10 @@ private:
     TXLBaseStyle* m_baseStyle;
     std::array<std::unique_ptr<TListSList>, LayerCount> m_layers;
 
-    int32_t BaseItem(int layer) const;
+    // UnionAt and UnionOfCell with some range in the section.
+    TXLUnion* FindUnionAt(QPoint p, bool includeOrigin) const;
+    TXLUnion* FindUnionOfCell(const TXLCell* cell) const;
+    int32_t BaseItem(int layer) const { return m_baseStyle ? m_baseStyle->ItemDirect(ItemOfLayer(layer)) : 0; }
     // Numbers the range, lists it last and indexes it.
     TXLUnion* AppendUnion(std::unique_ptr<TXLUnion> u);
     // The range's place in the list, or UnionCount() when it is not there (u may have been
@@ -387,9 +395,24 @@ public:
     // Changes made through the sheet: OnModified is raised once when the outermost change
     // ends, never while loading or filling.
     void BeginChange() { ++m_changeDepth; }
-    void EndChange();
+    void EndChange()
+    {
+        if (m_changeDepth > 0)
+            --m_changeDepth;
+        if (m_changeDepth == 0 && m_changed)
+            ChangesEnded();
+    }
     // A cell or base style changed something.
-    void NoteChange();
+    void NoteChange()
+    {
+        if (Loading())
+            return;
+        m_modified = true;
+        if (m_changeDepth > 0)
+            m_changed = true;
+        else if (OnModified)
+            OnModified(this);
+    }
     // Loading a stream or filling cells: nothing counts as a change by the user.
     void BeginLoading() { ++m_loading; }
     void EndLoading() { --m_loading; }
@@ -474,6 +497,8 @@ protected:
 
 private:
     void CutSections(TXLAxis axis, TXLSizeKind kind, int count);
+    // The outermost change with something changed has ended.
+    void ChangesEnded();
 
     std::vector<IXLSheetView*> m_grids;
     std::unique_ptr<TXLBaseStyle> m_baseClient;

@@ -470,6 +470,7 @@ TEST(SheetTransfer, FilledCellsReadTheirOwnFormat)
         { "font size", changed([](TFormating& f) { f.Fonts.Size = 11; }), false },
         { "font name", changed([](TFormating& f) { f.Fonts.Name = "Courier New"; }), false },
         { "font style", changed([](TFormating& f) { f.Fonts.Style = 0x01; }), false },
+        { "font colour", changed([](TFormating& f) { f.Fonts.Color = 0x0000FF; }), false },
         // A diagonal: the other sides are edges shared with the neighbours.
         { "one diagonal", changed([](TFormating& f) {
              f.BorderStyles[4] = 2;
@@ -481,7 +482,7 @@ TEST(SheetTransfer, FilledCellsReadTheirOwnFormat)
     const int n = int(std::size(cases));
     for (const uint8_t mode : { uint8_t(1), uint8_t(3) }) {
         SCOPED_TRACE(int(mode));
-        TArrayList base = OneTable(n, 1, mode);
+        TArrayList base = OneTable(n, 2, mode);
         TXLSheet sheet;
         LoadTableToSheet(base, 0, base.Lists[0], base.Tables[0], sheet);
         std::vector<std::unique_ptr<TGridObj>> objs;
@@ -499,7 +500,16 @@ TEST(SheetTransfer, FilledCellsReadTheirOwnFormat)
             EXPECT_EQ(back->Protected, cases[c].protect ? 1 : 0);
             EXPECT_EQ(back->Formating->Fonts.Size, cases[c].format->Fonts.Size);
             EXPECT_EQ(back->Formating->Fonts.Name, cases[c].format->Fonts.Name);
+            EXPECT_EQ(back->Formating->Fonts.Color, cases[c].format->Fonts.Color);
         }
+        // The parts the format does not name come from the inherited font, also when that
+        // changes between two new cells of the same format.
+        ApplyGridObjToSheet(base, 0, objs[0].get(), sheet, 0, 1);
+        sheet.BaseClientStyle()->GetFont()->SetCharset(204);
+        ApplyGridObjToSheet(base, 0, objs[0].get(), sheet, 1, 1);
+        EXPECT_EQ(sheet.FindCell(1, 1)->FontInForce().GetCharset(), 204);
+        EXPECT_EQ(sheet.FindCell(1, 1)->FontInForce().GetSize(), shared->Fonts.Size);
+        EXPECT_NE(sheet.FindCell(0, 1)->FontInForce().GetCharset(), 204);
     }
 }
 
@@ -876,5 +886,51 @@ TEST(SheetTransfer, FormatsFirstSeenLateAreSharedWithTheirFirstOwnerInMode3)
         const TGridObj* obj = GetCellObjAt(base.Lists[0], i);
         ASSERT_TRUE(obj && obj->Formating);
         EXPECT_EQ(uint32_t(obj->Formating->Color), colours[size_t(i / cols)]);
+    }
+}
+
+// An object's empty formula, link, format and hint clear what the cell had, each alone; a text
+// on a cell without one is taken. Empty texts on a cell without them are not written at all.
+TEST(SheetTransfer, EmptyTextsOfAnObjectClearTheCells)
+{
+    struct Case {
+        const char* name;
+        std::function<void(TGridObj&)> set;
+        std::function<std::string(TXLCell&)> read;
+    };
+    const Case cases[] = {
+        { "formula", [](TGridObj& o) { o.Formula = "=1"; }, [](TXLCell& c) { return c.GetFormula(); } },
+        { "link", [](TGridObj& o) { o.RelationShipDb = "b.mb;1"; },
+            [](TXLCell& c) { return c.GetRelationShipDb(); } },
+        { "format", [](TGridObj& o) { o.Format = "0.0"; }, [](TXLCell& c) { return c.GetFormat(); } },
+        { "hint", [](TGridObj& o) { o.Hint = "Tag:1"; }, [](TXLCell& c) { return c.GetHint(); } },
+    };
+    TArrayList base = OneTable(2, 1);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto with = KindObj(5);
+        c.set(*with);
+        const auto empty = KindObj(5);
+        TXLSheet sheet;
+        LoadTableToSheet(base, 0, base.Lists[0], base.Tables[0], sheet);
+        ApplyGridObjToSheet(base, 0, with.get(), sheet, 0, 0);
+        TXLCell* cell = sheet.GetCell(0, 0);
+        const std::string text = c.read(*cell);
+        EXPECT_FALSE(text.empty());
+        ApplyGridObjToSheet(base, 0, empty.get(), sheet, 0, 0);
+        ASSERT_EQ(sheet.GetCell(0, 0), cell);
+        EXPECT_EQ(c.read(*cell), "");
+        EXPECT_FALSE(cell->GetProps().Contains(prHint));
+        ApplyGridObjToSheet(base, 0, with.get(), sheet, 0, 0);
+        EXPECT_EQ(c.read(*cell), text);
+
+        // A cell without texts given none tells nothing.
+        int changes = 0;
+        sheet.OnCellChanged = [&](QObject*, TXLCell*, int, int) { ++changes; };
+        ApplyGridObjToSheet(base, 0, empty.get(), sheet, 1, 0);
+        const int made = changes;
+        ApplyGridObjToSheet(base, 0, empty.get(), sheet, 1, 0);
+        EXPECT_EQ(changes, made);
+        EXPECT_EQ(c.read(*sheet.GetCell(1, 0)), "");
     }
 }

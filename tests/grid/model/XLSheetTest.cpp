@@ -1247,13 +1247,15 @@ TEST(XLCell, InheritedFontIsReadWithoutBeingTaken)
 
 // CellOfClass is SetCellClass followed by GetCell: the same cell, class and sheet, at a
 // position with no cell, with a cell of the class, with one of another class, in a title
-// section and inside a merged range.
+// section and inside a merged range; an empty place in a section without merged ranges (as a
+// sheet being filled has) takes a shorter way to the same result.
 TEST(XLSheet, CellOfClassIsSetCellClassThenGetCell)
 {
     struct Case {
         const char* name;
         QPoint at;
         TXLCellClass cellClass;
+        bool merged = true;
     };
     const Case cases[] = {
         { "no cell yet", QPoint(3, 3), &NumberClass },
@@ -1262,15 +1264,24 @@ TEST(XLSheet, CellOfClassIsSetCellClassThenGetCell)
         { "the base style's class where no cell is", QPoint(4, 0), &TextClass },
         { "a title cell", QPoint(-1, 2), &NumberClass },
         { "inside a merged range", QPoint(3, 1), &NumberClass },
+        { "no cell yet, no merged range", QPoint(3, 3), &NumberClass, false },
+        { "no title cell yet", QPoint(-1, 4), &NumberClass, false },
+        { "the base style's class, no merged range", QPoint(4, 0), &TextClass, false },
+        { "a cell of another class, no merged range", QPoint(1, 1), &NumberClass, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::unique_ptr<TXLSheet> sheets[2];
-        for (auto& sheet : sheets) {
+        int modified[2] = { 0, 0 };
+        for (int i = 0; i < 2; ++i) {
+            auto& sheet = sheets[i];
             sheet = MakeSheet(6, 6, 1, 1);
             sheet->GetCell(1, 1)->SetAsString("12");
             sheet->GetCell(-1, 2)->SetAsString("title");
-            sheet->Section(sClient)->Merge(TXLRect(2, 1, 4, 3));
+            if (c.merged)
+                sheet->Section(sClient)->Merge(TXLRect(2, 1, 4, 3));
+            sheet->SetModified(false);
+            sheet->OnModified = [&modified, i](QObject*) { ++modified[i]; };
         }
         sheets[0]->SetCellClass(c.at.x(), c.at.y(), c.cellClass);
         TXLCell* stepByStep = sheets[0]->GetCell(c.at.x(), c.at.y());
@@ -1280,7 +1291,9 @@ TEST(XLSheet, CellOfClassIsSetCellClassThenGetCell)
         EXPECT_EQ(atOnce->GetCellClass(), stepByStep->GetCellClass());
         EXPECT_EQ(atOnce->GetAsString(), stepByStep->GetAsString());
         EXPECT_EQ(atOnce->GetRect(), stepByStep->GetRect());
+        EXPECT_EQ(atOnce->Filled(), stepByStep->Filled());
         EXPECT_EQ(sheets[0]->Modified(), sheets[1]->Modified());
+        EXPECT_EQ(modified[0], modified[1]);
         EXPECT_CONSISTENT(*sheets[1]);
         QByteArray streams[2];
         for (int i = 0; i < 2; ++i) {
@@ -1290,4 +1303,57 @@ TEST(XLSheet, CellOfClassIsSetCellClassThenGetCell)
         }
         EXPECT_EQ(streams[0], streams[1]);
     }
+}
+
+// A section without styles of cells finds a cell's group at the cell or its base style at
+// once; a section where another cell has a style walks the based-on chain. Both answer alike
+// for every group of a plain cell and of one with groups of its own, in both kinds of section.
+TEST(XLSheet, GroupSourceWithoutStylesIsTheChainsAnswer)
+{
+    TXLStyler styler;
+    auto* named = new TXLStyle(&styler);
+    named->SetAlias("styled");
+    named->SetColor(clAqua);
+    std::unique_ptr<TXLSheet> sheets[2];
+    for (int i = 0; i < 2; ++i) {
+        sheets[i] = MakeSheet(5, 5, 1, 1);
+        if (i == 1) {
+            sheets[i]->SetStyler(&styler);
+            sheets[i]->GetCell(4, 4)->SetBasedOn(named);
+            sheets[i]->GetCell(-1, 4)->SetBasedOn(named);
+        }
+        TXLCell* own = sheets[i]->GetCell(1, 1);
+        own->SetHorzAlign(haCenter);
+        own->SetColor(clYellow);
+        TFont font(own->FontInForce());
+        font.SetSize(14);
+        own->SetFontInForce(font);
+        TXLCell* title = sheets[i]->GetCell(-1, 1);
+        title->SetHorzAlign(haRight);
+        sheets[i]->GetCell(2, 2);
+    }
+    ASSERT_FALSE(sheets[0]->Section(sClient)->HasCellStyles());
+    ASSERT_TRUE(sheets[1]->Section(sClient)->HasCellStyles());
+    ASSERT_TRUE(sheets[1]->Section(sRows)->HasCellStyles());
+    const QPoint places[] = { QPoint(1, 1), QPoint(2, 2), QPoint(-1, 1) };
+    for (const QPoint at : places) {
+        for (int g = prBasedOn; g <= prHint; ++g) {
+            SCOPED_TRACE(testing::Message() << "cell " << at.x() << "," << at.y() << " group " << g);
+            const auto role = [&](TXLSheet& sheet) {
+                TXLCell* cell = sheet.FindCell(at.x(), at.y());
+                QPoint local;
+                TXLPersistent* source = cell->GetGroupSource(TXLProp(g));
+                if (source == cell)
+                    return 1;
+                return source == sheet.SheetToSection(at.x(), at.y(), local)->BaseStyle() ? 2 : 0;
+            };
+            EXPECT_EQ(role(*sheets[0]), role(*sheets[1]));
+            EXPECT_NE(role(*sheets[0]), 0);
+        }
+        EXPECT_TRUE(sheets[0]->FindCell(at.x(), at.y())->FontInForce().Equals(
+            sheets[1]->FindCell(at.x(), at.y())->FontInForce()));
+        EXPECT_EQ(sheets[0]->FindCell(at.x(), at.y())->GetHorzAlign(),
+            sheets[1]->FindCell(at.x(), at.y())->GetHorzAlign());
+    }
+    EXPECT_EQ(sheets[0]->FindCell(1, 1)->FontInForce().GetSize(), 14);
 }
