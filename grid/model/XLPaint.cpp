@@ -501,6 +501,28 @@ struct ValueTextLayout {
     int Height = 0;
 };
 
+// Not a character that QPainter lays out in a way of its own (tabs, line breaks, length
+// variants) or that may run right to left.
+bool ValueCharIsPlain(QChar c)
+{
+    if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9C))
+        return false;
+    switch (c.direction()) {
+    case QChar::DirL:
+    case QChar::DirEN:
+    case QChar::DirES:
+    case QChar::DirET:
+    case QChar::DirCS:
+    case QChar::DirWS:
+    case QChar::DirON:
+    case QChar::DirBN:
+    case QChar::DirNSM:
+        return true;
+    default:
+        return false;
+    }
+}
+
 // One line of text laid out by Qt as the painter would lay it out for drawing.
 struct ShapedLine {
     QList<QGlyphRun> Runs;
@@ -653,8 +675,9 @@ private:
         CharGlyph g;
         g.State = Joined;
         const QChar q(c);
-        // Other spaces, controls and halves of surrogate pairs are left to the layout.
-        if (q.isSurrogate() || (q.isSpace() && c != u' ') || q.category() == QChar::Other_Control
+        // Other spaces, controls and halves of surrogate pairs are left to the layout, as are
+        // characters the value drawing lays out itself.
+        if (!ValueCharIsPlain(q) || q.isSurrogate() || (q.isSpace() && c != u' ') || q.category() == QChar::Other_Control
             || q.category() == QChar::Mark_NonSpacing || q.category() == QChar::Mark_Enclosing
             || q.category() == QChar::Mark_SpacingCombining || q.category() == QChar::Other_Format)
             return g;
@@ -935,29 +958,9 @@ ValueTextCache* ValueTexts()
     return valueTextCache;
 }
 
-// Texts that QPainter lays out in a way of its own (tabs, line breaks, length variants) and
-// those that may run right to left.
 bool ValueTextIsPlain(const QString& text)
 {
-    for (const QChar c : text) {
-        if (c == u'\t' || c == u'\r' || c == u'\n' || c == QChar(0x9C))
-            return false;
-        switch (c.direction()) {
-        case QChar::DirL:
-        case QChar::DirEN:
-        case QChar::DirES:
-        case QChar::DirET:
-        case QChar::DirCS:
-        case QChar::DirWS:
-        case QChar::DirON:
-        case QChar::DirBN:
-        case QChar::DirNSM:
-            break;
-        default:
-            return false;
-        }
-    }
-    return true;
+    return std::all_of(text.begin(), text.end(), ValueCharIsPlain);
 }
 
 constexpr int valueTextFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::TextExpandTabs
@@ -982,8 +985,9 @@ const ValueTextLayout* FindValueText(QPainter& p, const QString& text, int flags
 // text is not one whose glyphs may be drawn side by side.
 bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align)
 {
+    // Place() takes plain characters alone.
     if ((flags & ~valueTextFlags) || p.layoutDirection() == Qt::RightToLeft || text.isEmpty()
-        || p.pen().style() == Qt::NoPen || !ValueTextIsPlain(text))
+        || p.pen().style() == Qt::NoPen)
         return false;
     ValueTextCache* cache = ValueTexts();
     if (!cache)
