@@ -981,6 +981,34 @@ const ValueTextLayout* FindValueText(QPainter& p, const QString& text, int flags
     return laid.Layout ? &laid : nullptr;
 }
 
+// The text's rectangle placed by its height and vertical alignment, and moved 2 pixels right, as
+// XLDrawValueText places it.
+template <typename Height>
+void PlaceValueRect(QRect& rect, TVertAlign align, const Height& height)
+{
+    if (align != vaTop) {
+        const int h = height();
+        const int bottom = rect.top() + rect.height();
+        if (align == vaCenter)
+            rect.moveTop((bottom + rect.top() - h) / 2);
+        else
+            rect.moveTop(bottom - h);
+        rect.setHeight(h);
+    }
+    rect.setLeft(rect.left() + 2);
+}
+
+// Where a line of the given advance starts in rect, as QPainter aligns it.
+qreal AlignedX(const QRect& rect, int flags, qreal advance)
+{
+    qreal x = rect.x();
+    if (flags & Qt::AlignRight)
+        x += rect.width() - advance;
+    else if (flags & Qt::AlignHCenter)
+        x += (rect.width() - advance) / 2;
+    return x;
+}
+
 // Places rect as XLDrawValueText does and draws the text from its font's glyphs; false when the
 // text is not one whose glyphs may be drawn side by side.
 bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align)
@@ -1003,23 +1031,8 @@ bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, T
     if ((flags & Qt::TextWordWrap)
         && (text.back() == u' ' || int64_t(advance) + glyphs.Overhang(text) >= int64_t(rect.width() - 2) * 64))
         return false;
-    if (align != vaTop) {
-        const int height = glyphs.Height(slot);
-        const int bottom = rect.top() + rect.height();
-        if (align == vaCenter)
-            rect.moveTop((bottom + rect.top() - height) / 2);
-        else
-            rect.moveTop(bottom - height);
-        rect.setHeight(height);
-    }
-    rect.setLeft(rect.left() + 2);
-    qreal x = rect.x();
-    const qreal width = advance / 64.0;
-    if (flags & Qt::AlignRight)
-        x += rect.width() - width;
-    else if (flags & Qt::AlignHCenter)
-        x += (rect.width() - width) / 2;
-    glyphs.Draw(p, x, rect.y(), slot);
+    PlaceValueRect(rect, align, [&] { return glyphs.Height(slot); });
+    glyphs.Draw(p, AlignedX(rect, flags, advance / 64.0), rect.y(), slot);
     cache->CountGlyphText();
     return true;
 }
@@ -1033,17 +1046,9 @@ void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, T
     // Wrapping measures at the full width and draws 2 pixels narrower: one line at the narrower
     // width is one line at the full one too, of the same height.
     const ValueTextLayout* laid = FindValueText(p, text, flags, rect.width() - 2);
-    if (align != vaTop) {
-        const int height = laid && laid->Lines == 1 ? laid->Height
-                                                    : p.boundingRect(QRect(rect.left(), 0, rect.width(), 65536), flags, text).height();
-        const int bottom = rect.top() + rect.height();
-        if (align == vaCenter)
-            rect.moveTop((bottom + rect.top() - height) / 2);
-        else
-            rect.moveTop(bottom - height);
-        rect.setHeight(height);
-    }
-    rect.setLeft(rect.left() + 2);
+    PlaceValueRect(rect, align, [&] {
+        return laid && laid->Lines == 1 ? laid->Height : p.boundingRect(QRect(rect.left(), 0, rect.width(), 65536), flags, text).height();
+    });
     if (!laid) {
         p.drawText(rect, flags, text);
         return;
@@ -1051,12 +1056,7 @@ void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, T
     // Each line aligned in the rectangle on its own, as QPainter aligns them.
     for (int i = 0; i < laid->Lines; ++i) {
         const QTextLine line = laid->Layout->lineAt(i);
-        qreal x = rect.x();
-        if (flags & Qt::AlignRight)
-            x += rect.width() - line.horizontalAdvance();
-        else if (flags & Qt::AlignHCenter)
-            x += (rect.width() - line.horizontalAdvance()) / 2;
-        line.draw(&p, QPointF(x, rect.y()));
+        line.draw(&p, QPointF(AlignedX(rect, flags, line.horizontalAdvance()), rect.y()));
     }
 }
 
