@@ -563,13 +563,14 @@ bool ToSixtyFourths(qreal v, int32_t& out)
     return true;
 }
 
-// The glyph of each character of one font, and whether neighbouring characters shape apart.
-// Qt lays a one-line text out as the glyphs of its characters side by side unless the font joins
-// or moves neighbours (kerning, ligatures, marks) or a character comes from another font. Qt lays
-// each character, and each pair of neighbours met, out once here; a text whose characters and
-// neighbour pairs all came out plain is then drawn from these glyphs without laying it out. That
-// is most of a grid's texts, and laying them out is most of a repaint after a scroll. A font
-// that rewrites runs of three or more characters none of whose pairs it touches would be drawn
+// The glyph of each character of one font, and how neighbouring characters shape together.
+// Qt lays a one-line text out as the glyphs of its characters side by side, each pair of
+// neighbours moved closer or apart by the font's kerning, unless the font joins or changes
+// neighbours (ligatures, marks) or a character comes from another font. Qt lays each character,
+// and each pair of neighbours met, out once here; a text whose characters and neighbour pairs
+// all came out plain or kerned is then drawn from these glyphs without laying it out. That is
+// most of a grid's texts, and laying them out is most of a repaint after a scroll. A font that
+// rewrites runs of three or more characters none of whose pairs it touches would be drawn
 // unjoined; Latin and Cyrillic faces do not do that.
 class FontGlyphs {
 public:
@@ -598,8 +599,12 @@ public:
             const CharGlyph& g = Glyph(c);
             if (g.State != Plain || (slot >= 0 && g.Slot != slot))
                 return false;
-            if (i > 0 && !Apart(before, c))
-                return false;
+            if (i > 0) {
+                int32_t kern = 0;
+                if (!Apart(before, c, kern))
+                    return false;
+                x += kern;
+            }
             slot = g.Slot;
             m_glyphs[size_t(i)] = g.Index;
             m_places[size_t(i)] = x;
@@ -627,20 +632,16 @@ public:
     // The line height Qt gives the texts of a slot.
     int Height(int slot) const { return m_slots[size_t(slot)].Height; }
 
-    // The most any glyph of a placed text reaches past its advance, in 64ths of a pixel, rounded
-    // up: Qt wraps a line whose width and overhang exceed the line's width.
-    int32_t Overhang(const QString& text)
+    // How far the text placed last reaches, in 64ths of a pixel rounded up: the furthest end of
+    // a glyph's advance and what the glyph draws past it. Qt breaks a line where the width up to
+    // the end of a glyph, with that overhang, exceeds the line's width; the text is one line
+    // when no glyph reaches that far.
+    int32_t Reach(const QString& text, int32_t advance)
     {
         int32_t most = 0;
-        for (const QChar q : text) {
-            const char16_t c = q.unicode();
-            int32_t& known = c < std::size(m_overhangLow) ? m_overhangLow[c] : m_overhangHigh.try_emplace(c, -1).first->second;
-            if (known < 0) {
-                if (!m_metrics)
-                    m_metrics = std::make_unique<QFontMetricsF>(m_font);
-                known = int32_t(std::ceil(std::max<qreal>(0, -m_metrics->rightBearing(q)) * 64));
-            }
-            most = std::max(most, known);
+        for (size_t i = 0; i < m_places.size(); ++i) {
+            const int32_t end = i + 1 < m_places.size() ? m_places[i + 1] : advance;
+            most = std::max(most, end + Overhang(text.at(qsizetype(i))));
         }
         return most;
     }
@@ -661,6 +662,18 @@ private:
         int Height = 0;
         mutable QGlyphRun Run;
     };
+
+    int32_t Overhang(QChar q)
+    {
+        const char16_t c = q.unicode();
+        int32_t& known = c < std::size(m_overhangLow) ? m_overhangLow[c] : m_overhangHigh.try_emplace(c, -1).first->second;
+        if (known < 0) {
+            if (!m_metrics)
+                m_metrics = std::make_unique<QFontMetricsF>(m_font);
+            known = int32_t(std::ceil(std::max<qreal>(0, -m_metrics->rightBearing(q)) * 64));
+        }
+        return known;
+    }
 
     const CharGlyph& Glyph(char16_t c)
     {
@@ -718,18 +731,24 @@ private:
         return g;
     }
 
-    // Whether a and b, both plain and of one slot, shape as themselves side by side.
-    bool Apart(char16_t a, char16_t b)
+    // Whether a and b, both plain and of one slot, shape as themselves side by side, b moved by
+    // kern (64ths) when the font kerns the pair.
+    bool Apart(char16_t a, char16_t b, int32_t& kern)
     {
         const uint32_t key = (uint32_t(a) << 16) | b;
-        if (const GlyphState* known = m_pairs.Find(key))
-            return *known == Plain;
-        const bool apart = PairShapesApart(a, b);
-        m_pairs.Insert(key, apart ? Plain : Joined);
-        return apart;
+        const PairTable::Entry* known = m_pairs.Find(key);
+        if (!known) {
+            int32_t found = 0;
+            const bool apart = PairShapesApart(a, b, found);
+            known = &m_pairs.Insert(key, apart ? Plain : Joined, found);
+        }
+        kern = known->Kern;
+        return known->State == Plain;
     }
 
-    bool PairShapesApart(char16_t a, char16_t b)
+    // Kerning moves the second glyph and leaves both glyphs and the second's advance as they are;
+    // Qt adds the kerning of each neighbouring pair along a line.
+    bool PairShapesApart(char16_t a, char16_t b, int32_t& kern)
     {
         const CharGlyph ga = Glyph(a);
         const CharGlyph gb = Glyph(b);
@@ -742,16 +761,27 @@ private:
             return false;
         const QGlyphRun& run = shaped.Runs.front();
         const qreal ascent = s.Ascent / 64.0;
-        const QList<QPointF> expected = { QPointF(0, ascent), QPointF(ga.Advance / 64.0, ascent) };
-        const int32_t measured = ga.Advance + gb.Advance;
-        return run.rawFont() == s.Raw && run.glyphIndexes() == QList<quint32> { ga.Index, gb.Index } && run.positions() == expected
-            && shaped.Advance * 64 == measured && shaped.Ascent == ascent && shaped.Descent * 64 == s.Descent;
+        const QList<QPointF> positions = run.positions();
+        if (run.rawFont() != s.Raw || run.glyphIndexes() != QList<quint32> { ga.Index, gb.Index } || positions.size() != 2
+            || positions[0] != QPointF(0, ascent) || positions[1].y() != ascent || shaped.Ascent != ascent
+            || shaped.Descent * 64 != s.Descent)
+            return false;
+        int32_t second = 0;
+        if (!ToSixtyFourths(positions[1].x(), second))
+            return false;
+        kern = second - ga.Advance;
+        return shaped.Advance * 64 == ga.Advance + kern + gb.Advance;
     }
 
     // Pairs met, by both characters: a small open table, as a repaint asks for thousands.
     class PairTable {
     public:
-        const GlyphState* Find(uint32_t key) const
+        struct Entry {
+            uint32_t Key = 0;
+            GlyphState State = Unknown;
+            int32_t Kern = 0;
+        };
+        const Entry* Find(uint32_t key) const
         {
             if (m_slots.empty())
                 return nullptr;
@@ -760,30 +790,27 @@ private:
                 if (e.State == Unknown)
                     return nullptr;
                 if (e.Key == key)
-                    return &e.State;
+                    return &e;
             }
         }
-        void Insert(uint32_t key, GlyphState state)
+        const Entry& Insert(uint32_t key, GlyphState state, int32_t kern)
         {
             if ((m_used + 1) * 2 > m_slots.size())
                 Grow();
-            Put(key, state);
+            return Put(Entry { key, state, kern });
         }
 
     private:
-        struct Entry {
-            uint32_t Key = 0;
-            GlyphState State = Unknown;
-        };
         static size_t Hash(uint32_t key) { return size_t((uint64_t(key) * 0x9E3779B97F4A7C15ull) >> 32); }
-        void Put(uint32_t key, GlyphState state)
+        const Entry& Put(const Entry& entry)
         {
-            size_t i = Hash(key) & (m_slots.size() - 1);
-            while (m_slots[i].State != Unknown && m_slots[i].Key != key)
+            size_t i = Hash(entry.Key) & (m_slots.size() - 1);
+            while (m_slots[i].State != Unknown && m_slots[i].Key != entry.Key)
                 i = (i + 1) & (m_slots.size() - 1);
             if (m_slots[i].State == Unknown)
                 ++m_used;
-            m_slots[i] = Entry { key, state };
+            m_slots[i] = entry;
+            return m_slots[i];
         }
         void Grow()
         {
@@ -792,7 +819,7 @@ private:
             m_used = 0;
             for (const Entry& e : old)
                 if (e.State != Unknown)
-                    Put(e.Key, e.State);
+                    Put(e);
         }
         std::vector<Entry> m_slots;
         size_t m_used = 0;
@@ -1025,11 +1052,10 @@ bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, T
     int slot = -1;
     if (!glyphs.Place(text, advance, slot))
         return false;
-    // A wrapping text is one line when its width and its glyphs' overhang are below the line's
-    // (a pixel narrower than the rectangle, as XLDrawValueText measures), with no space at the
-    // end for the line to break at; otherwise the layout decides.
-    if ((flags & Qt::TextWordWrap)
-        && (text.back() == u' ' || int64_t(advance) + glyphs.Overhang(text) >= int64_t(rect.width() - 2) * 64))
+    // A wrapping text is one line when no glyph reaches the line's end (a pixel narrower than the
+    // rectangle, as XLDrawValueText measures), with no space at the end for the line to break
+    // at; otherwise the layout decides.
+    if ((flags & Qt::TextWordWrap) && (text.back() == u' ' || int64_t(glyphs.Reach(text, advance)) >= int64_t(rect.width() - 2) * 64))
         return false;
     PlaceValueRect(rect, align, [&] { return glyphs.Height(slot); });
     glyphs.Draw(p, AlignedX(rect, flags, advance / 64.0), rect.y(), slot);

@@ -51,7 +51,7 @@ struct TXLPaintInfo {
 // Draws a value's text: rect is first placed vertically by align, taking the height that
 // QPainter::boundingRect(QRect(left, 0, width, 65536), flags, text) gives, and the text is then
 // drawn as QPainter::drawText(rect moved 2 pixels right, flags, text) draws it. A one-line text
-// whose characters the font neither joins nor moves apart is drawn from their glyphs without a
+// whose characters the font does not join (kerning aside) is drawn from their glyphs without a
 // layout; other one-line texts are laid out once for both, the last few layouts kept (by text,
 // font, device resolution, flags and, when wrapping, width). Other texts go through QPainter as
 // before. Same pixels.

@@ -40,6 +40,7 @@ const std::vector<std::string> valueTexts = {
     "no\xa0" "break soft\xad" "hyphen",
     "   ",
     "Yo! WAVE Tj \xc3\xe4\xe5 \xd2\xee",
+    "1111 11 WAVAW To.",
 };
 
 // Columns and rows of sizes that make texts fit, wrap and overflow, and one hidden column.
@@ -176,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(Panes, ValueTextTest,
 // advance, which Qt counts when it decides.
 TEST(ValueTextWrap, BreaksWhereQPainterBreaks)
 {
-    const std::vector<std::string> texts = { "Item 12/3", "AV To fff", "ab cd", "\xcf\xf0\xe8\xe2\xe5\xf2 f", "Wf fj" };
+    const std::vector<std::string> texts = { "Item 12/3", "AV To fff", "ab cd", "\xcf\xf0\xe8\xe2\xe5\xf2 f", "Wf fj", "11 111 1" };
     auto sheet = std::make_unique<TXLSheet>();
     constexpr int firstWidth = 16;
     constexpr int widths = 60;
@@ -206,12 +207,12 @@ TEST(ValueTextWrap, BreaksWhereQPainterBreaks)
         TXLView view(sClient);
         view.SetSection(sheet->Section(sClient));
         view.SetSizeLists(&sheet->SizeList(axCols, skClient), &sheet->SizeList(axRows, skClient));
-        view.resize(3000, 420);
+        view.resize(3000, 500);
         view.UpdateExtent();
-        QImage image(3000, 420, QImage::Format_RGB32);
+        QImage image(3000, 500, QImage::Format_RGB32);
         image.fill(Qt::white);
         QPainter p(&image);
-        view.PaintPane(p, QRect(0, 0, 3000, 420));
+        view.PaintPane(p, QRect(0, 0, 3000, 500));
         return image;
     };
     XLSetPaintShortcuts(false);
