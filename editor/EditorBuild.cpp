@@ -84,10 +84,6 @@ public:
         action->setObjectName(name);
         action->setProperty("Tag", def.Tag);
         action->setProperty("Caption", QByteArray(def.Caption));
-        if (def.State == ItemState::Later) {
-            action->setEnabled(false);
-            w.m_laterItems.insert(action);
-        }
         w.m_actions[name] = action;
     }
 
@@ -116,10 +112,6 @@ public:
                     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
             }
             connectHandler(action, def.Handler);
-            if (def.State == ItemState::Later) {
-                action->setEnabled(false);
-                w.m_laterItems.insert(action);
-            }
             w.m_actions[name] = action;
         }
     }
@@ -283,8 +275,6 @@ void TFormEditBase1::CloneMenus()
             copy->setProperty("Tag", item->property("Tag"));
             copy->setProperty("Caption", item->property("Caption"));
             copy->setEnabled(item->isEnabled());
-            if (IsLaterItem(item))
-                m_laterItems.insert(copy);
             // The copy does what the item does; check marks and the enabled state follow it.
             connect(copy, &QAction::triggered, item, [item] { item->trigger(); });
             connect(item, &QAction::toggled, copy, &QAction::setChecked);

@@ -14,8 +14,8 @@ class TFormEditBase1;
 enum class ItemKind : quint8 { Menu, Command, Check, Separator };
 
 // Works: the handler runs on a click. Option: a check mark kept in the settings (its handler,
-// when it has one, runs on a click). Later: the command comes with a later part of the editor.
-enum class ItemState : quint8 { Works, Option, Later };
+// when it has one, runs on a click).
+enum class ItemState : quint8 { Works, Option };
 
 using ItemHandler = void (*)(TFormEditBase1&);
 

@@ -228,7 +228,7 @@ void TFormEditBase1::ApplyOptionsToSheet()
 void TFormEditBase1::SetItemEnabled(QAction* action, bool enabled)
 {
     if (action)
-        action->setEnabled(enabled && !IsLaterItem(action));
+        action->setEnabled(enabled);
 }
 
 void TFormEditBase1::SetItemEnabled(const char* name, bool enabled)

@@ -527,8 +527,6 @@ public:
 
     // The menu or tool-bar item whose click runs now (the Sender of the handlers).
     QAction* ClickedItem() const { return m_clickedItem; }
-    // Items whose Parts are not built yet: they exist and stay disabled.
-    bool IsLaterItem(const QAction* action) const { return m_laterItems.count(action) != 0; }
 
     // Set when the first frame of the window has been painted (start-up benchmark).
     std::function<void()> OnFirstPaint;
@@ -588,7 +586,6 @@ private:
     std::array<int, 3> m_editStartCell {};
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QAction* m_clickedItem = nullptr;
-    std::set<const QAction*> m_laterItems;
     std::map<QString, QAction*> m_actions;
     std::map<QString, QMenu*> m_menus;
 };

@@ -762,7 +762,6 @@ TEST_F(FormatCommandsTest, BuiltItemsAreEnabled)
         SCOPED_TRACE(name);
         QAction* item = w->Action(QString::fromLatin1(name));
         EXPECT_TRUE(item->isEnabled());
-        EXPECT_FALSE(w->IsLaterItem(item));
     }
     EXPECT_TRUE(w->FontSelector->isEnabled());
     EXPECT_TRUE(w->SizeSelector->isEnabled());

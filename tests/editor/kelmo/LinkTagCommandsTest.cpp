@@ -526,7 +526,6 @@ TEST_F(LinkTagCommands, TheCommandsAreWorkingMenuItems)
         QAction* item = w->Action(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isEnabled());
-        EXPECT_FALSE(w->IsLaterItem(item));
     }
     EXPECT_EQ(w->Action(QStringLiteral("HintMenu"))->shortcut(), QKeySequence(QStringLiteral("F6")));
 }

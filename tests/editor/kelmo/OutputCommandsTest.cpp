@@ -218,7 +218,6 @@ TEST_F(OutputCommands, TheCommandsAreInTheMenusAndEnabled)
         QAction* item = w->Action(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr);
         EXPECT_TRUE(item->isEnabled());
-        EXPECT_FALSE(w->IsLaterItem(item));
     }
     EXPECT_TRUE(w->Menu(QStringLiteral("CreateMenu"))->menuAction()->isEnabled());
     EXPECT_TRUE(w->Menu(QStringLiteral("OpenMenu"))->menuAction()->isEnabled());

@@ -304,7 +304,6 @@ TEST_F(EditorSandbox, MenuShapeIsCompleteAndLaterItemsStayDisabled)
         SCOPED_TRACE(name);
         QAction* item = main->Action(QString::fromLatin1(name));
         ASSERT_NE(item, nullptr);
-        EXPECT_FALSE(main->IsLaterItem(item));
     }
     // Copies of the pop-up menus sit under their menu items.
     EXPECT_EQ(main->Menu(QStringLiteral("ListMenu"))->actions().size(), main->PopupMenuEditBase1->actions().size());
