@@ -28,7 +28,7 @@ class QLibrary;
 namespace ql {
 
 struct ImpExpFormat {
-    int library = 0; // index of the library, from 0 (the Part's Tag is library + 1)
+    int library = 0; // index of the library, from 0 (its menu items' Tag is library + 1)
     int kind = 0; // the library's format number, from 1
     int number = 0; // running number over all libraries, from 1
 };
