@@ -4,9 +4,8 @@
 #include "RtfParser.h"
 #include "RtfReader.h"
 #include "RtfTableGrid.h"
+#include "TestImages.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTextDocument>
 #include <QTextTable>
 #include <gtest/gtest.h>
@@ -111,21 +110,10 @@ TEST(RtfLimits, ReasonSaysWhereTheTextWasRefused)
     EXPECT_TRUE(r.reason.contains("byte 10")) << r.reason.toStdString();
 }
 
-QByteArray png(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::gray);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(RtfLimits, LeavesOutPicturesOverTheLimitsAndReadsTheRest)
 {
-    const QByteArray big = png(300, 200);
-    const QByteArray tiny = png(2, 2);
+    const QByteArray big = qltest::pngBytes(300, 200, Qt::gray);
+    const QByteArray tiny = qltest::pngBytes(2, 2, Qt::gray);
     const QByteArray rtf = "{\\rtf1 a{\\pict\\pngblip " + big.toHex() + "}b{\\pict\\pngblip " + tiny.toHex()
         + "}c{\\pict\\pngblip\\bin" + QByteArray::number(big.size()) + " " + big + "}d}";
     RtfLimits limits;

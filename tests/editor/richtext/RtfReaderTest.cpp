@@ -4,9 +4,8 @@
 #include "RichCompanions.h"
 #include "RichFormats.h"
 #include "RichItems.h"
+#include "TestImages.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTextTable>
@@ -172,20 +171,9 @@ TEST(RtfReader, ReadsCharacterFormats)
     EXPECT_EQ(b.verticalAlignment(), QTextCharFormat::AlignSuperScript);
 }
 
-QByteArray pngBytes(int w, int h)
-{
-    QImage image(w, h, QImage::Format_RGB32);
-    image.fill(Qt::darkCyan);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 TEST(RtfReader, ReadsPngAndJpegAndLeavesOtherPicturesOut)
 {
-    const QByteArray png = pngBytes(4, 3);
+    const QByteArray png = qltest::pngBytes(4, 3, Qt::darkCyan);
     const QByteArray rtf = "{\\rtf1 a{\\*\\shppict{\\pict\\pngblip\\picw4\\pich3\\picwgoal120\\pichgoal90 "
         + png.toHex()
         + "}}{\\nonshppict{\\pict\\wmetafile8 0100090000}}b{\\pict\\wmetafile8 010009000003}"

@@ -2,13 +2,12 @@
 // one cell at a time through GridObjFromSheetCell: the texts, every attribute, the data blocks
 // and which cells own and which share their formats, and the bytes a save writes.
 #include "SheetTransfer.h"
+#include "TestImages.h"
 
 #include "XLPictures.h"
 #include "XLSheet.h"
 #include "XLValues.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <cstring>
 #include <gtest/gtest.h>
 
@@ -38,12 +37,7 @@ private:
 
 std::string PngData()
 {
-    QImage image(2, 2, QImage::Format_RGB32);
-    image.fill(Qt::blue);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
+    const QByteArray bytes = qltest::pngBytes(2, 2, Qt::blue);
     return PictureData("TPNGObject", std::string_view(bytes.constData(), size_t(bytes.size())));
 }
 

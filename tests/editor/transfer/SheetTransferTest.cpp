@@ -1,12 +1,11 @@
 #include "SheetTransfer.h"
+#include "TestImages.h"
 
 #include "TestSupport.h"
 #include "XLPictures.h"
 #include "XLSheet.h"
 #include "XLValues.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
@@ -552,17 +551,6 @@ TEST(SheetTransfer, SharedFormatsInMode3)
 
 namespace {
 
-QByteArray PngBytes()
-{
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
-
 // A placeable metafile header and records that nothing here decodes.
 QByteArray MetafileBytes()
 {
@@ -584,7 +572,7 @@ std::unique_ptr<TGridObj> PictureObj(const char* className, const QByteArray& gr
 
 TEST(SheetTransfer, PicturesSingleAndMergedStoredOnce)
 {
-    const QByteArray png = PngBytes();
+    const QByteArray png = qltest::pngBytes(3, 2, Qt::red);
     const QByteArray wmf = MetafileBytes();
     TArrayList base = OneTable(3, 3);
     PutCell(base.Lists[0], 0, "", true, true, PictureObj("TPNGObject", png));
@@ -758,7 +746,7 @@ TEST(SheetTransfer, PictureKeptInBaseWithoutFormats)
 {
     // The writer stores a picture block whether or not the base keeps formats, and the sheet
     // shows it either way; storing back must not drop it.
-    const QByteArray png = PngBytes();
+    const QByteArray png = qltest::pngBytes(3, 2, Qt::red);
     TArrayList base = OneTable(1, 1, 1, false);
     PutCell(base.Lists[0], 0, "", true, true, PictureObj("TPNGObject", png));
     TXLSheet sheet;

@@ -3,11 +3,10 @@
 #include "UndoLists.h"
 
 #include "SheetTransfer.h"
+#include "TestImages.h"
 #include "XLPictures.h"
 #include "XLSheet.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <gtest/gtest.h>
 
 #include <random>
@@ -62,17 +61,6 @@ protected:
     TUndoLists lists;
     int changes = 0;
 };
-
-QByteArray PngBytes()
-{
-    QImage image(3, 2, QImage::Format_RGB32);
-    image.fill(Qt::red);
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    image.save(&buffer, "PNG");
-    return bytes;
-}
 
 TEST_F(UndoFixture, OneCellTextAndFormatGoBackAndForth)
 {
@@ -207,7 +195,7 @@ TEST_F(UndoFixture, MergingAndSplittingAreUndoneWithTheCoveredCells)
 
 TEST_F(UndoFixture, APictureIsRestoredWithItsBytes)
 {
-    const QByteArray png = PngBytes();
+    const QByteArray png = qltest::pngBytes(3, 2, Qt::red);
     auto obj = std::make_unique<TGridObj>();
     obj->CellKind = TCellKind::Picture;
     obj->MergeRect = { -1, -1, -1, -1 };
