@@ -579,7 +579,6 @@ public:
         , m_usable(!font.underline() && !font.overline() && !font.strikeOut() && font.letterSpacing() == 0
               && font.wordSpacing() == 0 && font.capitalization() == QFont::MixedCase)
     {
-        std::fill(std::begin(m_overhangLow), std::end(m_overhangLow), -1);
     }
 
     // Glyphs and their places (64ths from the text's start) for a one-line text and the advance
@@ -651,6 +650,8 @@ private:
     struct CharGlyph {
         quint32 Index = 0;
         int32_t Advance = 0;
+        // What the glyph draws past its advance, asked for when a text wraps; -1 for not yet.
+        int32_t Overhang = -1;
         int Slot = -1;
         GlyphState State = Unknown;
     };
@@ -663,10 +664,11 @@ private:
         mutable QGlyphRun Run;
     };
 
+    CharGlyph& Known(char16_t c) { return c < std::size(m_low) ? m_low[c] : m_high[c]; }
+
     int32_t Overhang(QChar q)
     {
-        const char16_t c = q.unicode();
-        int32_t& known = c < std::size(m_overhangLow) ? m_overhangLow[c] : m_overhangHigh.try_emplace(c, -1).first->second;
+        int32_t& known = Known(q.unicode()).Overhang;
         if (known < 0) {
             if (!m_metrics)
                 m_metrics = std::make_unique<QFontMetricsF>(m_font);
@@ -677,7 +679,7 @@ private:
 
     const CharGlyph& Glyph(char16_t c)
     {
-        CharGlyph& g = c < std::size(m_low) ? m_low[c] : m_high[c];
+        CharGlyph& g = Known(c);
         if (g.State == Unknown)
             g = MakeGlyph(c);
         return g;
@@ -830,10 +832,8 @@ private:
     // Latin and Cyrillic directly; the rest by character.
     CharGlyph m_low[0x500];
     std::unordered_map<char16_t, CharGlyph> m_high;
-    // Overhangs asked for so far, -1 for not yet.
+    // For the overhangs, made when first asked.
     std::unique_ptr<QFontMetricsF> m_metrics;
-    int32_t m_overhangLow[0x500];
-    std::unordered_map<char16_t, int32_t> m_overhangHigh;
     std::vector<Slot> m_slots;
     PairTable m_pairs;
     // Of the text being placed and drawn.
@@ -993,17 +993,28 @@ bool ValueTextIsPlain(const QString& text)
 constexpr int valueTextFlags = Qt::AlignLeft | Qt::AlignRight | Qt::AlignHCenter | Qt::TextExpandTabs
     | Qt::TextDontClip | Qt::TextWordWrap;
 
-const ValueTextLayout* FindValueText(QPainter& p, const QString& text, int flags, int width)
+// The kept layouts and glyphs, when the painter would lay the text out as they do: flags that
+// QPainter::drawText treats alike, left to right, with a pen; otherwise none.
+ValueTextCache* ValueTextsFor(QPainter& p, const QString& text, int flags)
 {
     if ((flags & ~valueTextFlags) || p.layoutDirection() == Qt::RightToLeft || text.isEmpty()
-        || p.pen().style() == Qt::NoPen || !ValueTextIsPlain(text))
+        || p.pen().style() == Qt::NoPen)
         return nullptr;
-    ValueTextCache* cache = ValueTexts();
+    return ValueTexts();
+}
+
+int PainterDpi(QPainter& p)
+{
+    return p.device() ? p.device()->logicalDpiY() : 0;
+}
+
+const ValueTextLayout* FindValueText(QPainter& p, const QString& text, int flags, int width)
+{
+    ValueTextCache* cache = ValueTextIsPlain(text) ? ValueTextsFor(p, text, flags) : nullptr;
     if (!cache)
         return nullptr;
-    const QFont& font = p.font();
-    const int dpi = p.device() ? p.device()->logicalDpiY() : 0;
-    const auto& shared = cache->Font(font, dpi);
+    const int dpi = PainterDpi(p);
+    const auto& shared = cache->Font(p.font(), dpi);
     const ValueTextLayout& laid = cache->Get(ValueTextKey { text, shared.Font, shared.Hash, dpi, flags, flags & Qt::TextWordWrap ? std::max(0, width) : -1 });
     return laid.Layout ? &laid : nullptr;
 }
@@ -1041,13 +1052,10 @@ qreal AlignedX(const QRect& rect, int flags, qreal advance)
 bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align)
 {
     // Place() takes plain characters alone.
-    if ((flags & ~valueTextFlags) || p.layoutDirection() == Qt::RightToLeft || text.isEmpty()
-        || p.pen().style() == Qt::NoPen)
-        return false;
-    ValueTextCache* cache = ValueTexts();
+    ValueTextCache* cache = ValueTextsFor(p, text, flags);
     if (!cache)
         return false;
-    FontGlyphs& glyphs = cache->Glyphs(p.font(), p.device() ? p.device()->logicalDpiY() : 0);
+    FontGlyphs& glyphs = cache->Glyphs(p.font(), PainterDpi(p));
     int32_t advance = 0;
     int slot = -1;
     if (!glyphs.Place(text, advance, slot))
