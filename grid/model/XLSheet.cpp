@@ -450,6 +450,30 @@ TXLRect RectOfLines(int layer, int firstOuter, int lastOuter, int firstInner, in
                       : TXLRect(firstInner, firstOuter, lastInner + 1, lastOuter + 1);
 }
 
+// The line ranges of one side of r, as TXLProCell::SetItem gives them to PutLines.
+struct TSideLines {
+    int layer, firstOuter, lastOuter, firstInner, lastInner;
+    TXLRect Rect() const { return RectOfLines(layer, firstOuter, lastOuter, firstInner, lastInner); }
+};
+
+TSideLines SideLinesOfRect(const TXLRect& r, int side)
+{
+    switch (side) {
+    case sLeft:
+        return { 0, r.Left, r.Left, r.Top, r.Bottom - 1 };
+    case sRight:
+        return { 0, r.Right, r.Right, r.Top, r.Bottom - 1 };
+    case sVInside:
+        return { 0, r.Left + 1, r.Right - 1, r.Top, r.Bottom - 1 };
+    case sTop:
+        return { 1, r.Top, r.Top, r.Left, r.Right - 1 };
+    case sBottom:
+        return { 1, r.Bottom, r.Bottom, r.Left, r.Right - 1 };
+    default: // sHInside
+        return { 1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1 };
+    }
+}
+
 } // namespace
 
 void TXLSection::PutLines(int layer, int firstOuter, int lastOuter, int firstInner, int lastInner, int32_t value)
@@ -480,27 +504,6 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
 {
     if (r.IsEmpty())
         return;
-    // The line ranges of a side, as TXLProCell::SetItem gives them to PutLines.
-    struct Lines {
-        int layer, firstOuter, lastOuter, firstInner, lastInner;
-        TXLRect Rect() const { return RectOfLines(layer, firstOuter, lastOuter, firstInner, lastInner); }
-    };
-    const auto linesOf = [&r](int side) -> Lines {
-        switch (side) {
-        case sLeft:
-            return { 0, r.Left, r.Left, r.Top, r.Bottom - 1 };
-        case sRight:
-            return { 0, r.Right, r.Right, r.Top, r.Bottom - 1 };
-        case sVInside:
-            return { 0, r.Left + 1, r.Right - 1, r.Top, r.Bottom - 1 };
-        case sTop:
-            return { 1, r.Top, r.Top, r.Left, r.Right - 1 };
-        case sBottom:
-            return { 1, r.Bottom, r.Bottom, r.Left, r.Right - 1 };
-        default: // sHInside
-            return { 1, r.Top + 1, r.Bottom - 1, r.Left, r.Right - 1 };
-        }
-    };
     constexpr uint32_t lineItems = kLineItemMask;
     constexpr uint32_t borderItems = (1u << sLeft) | (1u << sTop) | (1u << sRight) | (1u << sBottom);
     const uint32_t written = mask & ((1u << XLItemCount) - 1);
@@ -514,7 +517,7 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
     } else {
         for (uint32_t bits = written & lineItems; bits != 0; bits &= bits - 1) {
             const int side = std::countr_zero(bits);
-            const Lines l = linesOf(side);
+            const TSideLines l = SideLinesOfRect(r, side);
             if (StoreLines(l.layer, l.firstOuter, l.lastOuter, l.firstInner, l.lastInner, items[size_t(side)]))
                 linesInReach |= 1u << side;
         }
@@ -527,7 +530,7 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
     // A sheet being filled has no grid yet: nobody to tell.
     const bool told = m_sheet->GridCount() > 0;
     for (uint32_t bits = told ? linesInReach : 0; bits != 0; bits &= bits - 1)
-        m_sheet->NotifySectorChanged(m_sector, linesOf(std::countr_zero(bits)).Rect());
+        m_sheet->NotifySectorChanged(m_sector, SideLinesOfRect(r, std::countr_zero(bits)).Rect());
     if (layerItems && told) {
         m_sheet->NotifyInvalidateCells(m_sector, grown, false);
         m_sheet->NotifySectorChanged(m_sector, grown);
@@ -544,23 +547,19 @@ void TXLSection::PutItems(const TXLRect& r, const std::array<int32_t, XLItemCoun
 uint32_t TXLSection::StoreCellItems(int col, int row, const std::array<int32_t, XLItemCount>& items, uint32_t written)
 {
     uint32_t linesInReach = 0;
-    const auto putLine = [&](int side, int layer, int outer, int inner) {
+    // Each side of one cell is one slot of a line list.
+    const TXLRect cell(col, row, col + 1, row + 1);
+    for (uint32_t bits = written & kLineItemMask; bits != 0; bits &= bits - 1) {
+        const int side = std::countr_zero(bits);
+        const TSideLines l = SideLinesOfRect(cell, side);
         const int32_t value = items[size_t(side)];
-        TListSList& lines = *m_layers[size_t(layer)];
-        auto* list = static_cast<TSList*>(value ? lines.GetList(outer) : lines.FindList(outer));
+        TListSList& lines = *m_layers[size_t(l.layer)];
+        auto* list = static_cast<TSList*>(value ? lines.GetList(l.firstOuter) : lines.FindList(l.firstOuter));
         if (!list)
-            return;
-        list->Put(inner, value);
+            continue;
+        list->Put(l.firstInner, value);
         linesInReach |= 1u << side;
-    };
-    if (written & (1u << sLeft))
-        putLine(sLeft, 0, col, row);
-    if (written & (1u << sTop))
-        putLine(sTop, 1, row, col);
-    if (written & (1u << sRight))
-        putLine(sRight, 0, col + 1, row);
-    if (written & (1u << sBottom))
-        putLine(sBottom, 1, row + 1, col);
+    }
     for (uint32_t bits = written & ~kLineItemMask; bits != 0; bits &= bits - 1) {
         const int item = std::countr_zero(bits);
         const int layer = LayerOfItem(item);
