@@ -201,7 +201,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
 
 bool TFormEditBase1::SaveDocument()
 {
-    // The window's own writing is no change from elsewhere: the watch restarts from the size
+    // The window's own writing is no change from elsewhere: the watch restarts from the file
     // the save leaves.
     StopFileWatcher();
     const bool saved = WriteDocument();

@@ -79,7 +79,7 @@ bool findLinkTag(TFormEditBase1& target, int table, int tag, int& col, int& row)
         if (target.ShownTable() != table)
             return false;
     }
-    return FindTaggedCellInSheet(*target.XLSheet1, tag, col, row);
+    return FindTaggedCellInSheet(*target.XLSheet1, *target.FDocument, target.ShownTable(), tag, col, row);
 }
 
 } // namespace

@@ -30,11 +30,13 @@ bool insideSheet(const TXLCustomSheet& sheet, int col, int row)
     return col >= -sheet.TitleCols() && col < sheet.ColCount() && row >= -sheet.TitleRows() && row < sheet.RowCount();
 }
 
-// The sheet cell a reference names: a direct one as it is, a tag one where the tag is.
-bool sheetTarget(TXLSheet& sheet, int col, int row, int& atCol, int& atRow)
+// The cell of the host's shown sheet a reference names: a direct one as it is, a tag one where
+// the tag is, filled or not.
+bool sheetTarget(ILinkedCellHost& host, int col, int row, int& atCol, int& atRow)
 {
+    TXLSheet& sheet = host.ShownSheet();
     if (IsTagReference(col, row))
-        return FindTaggedCellInSheet(sheet, col, atCol, atRow);
+        return FindTaggedCellInSheet(sheet, host.Document(), host.ShownTableIndex(), col, atCol, atRow);
     atCol = col;
     atRow = row;
     return insideSheet(sheet, col, row);
@@ -55,11 +57,12 @@ bool tableTarget(const TArrayList& base, int t, int col, int row, int& atCol, in
     return true;
 }
 
-AnsiString readSheet(TXLSheet& sheet, int col, int row)
+AnsiString readSheet(ILinkedCellHost& host, int col, int row)
 {
+    TXLSheet& sheet = host.ShownSheet();
     int c = 0;
     int r = 0;
-    if (!sheetTarget(sheet, col, row, c, r))
+    if (!sheetTarget(host, col, row, c, r))
         return {};
     // A cell the table has not handed to the sheet yet would read empty.
     sheet.FillCell(c, r);
@@ -139,7 +142,7 @@ AnsiString ReadLinkedValue(ILinkedCellHost* host, std::string_view base, std::st
         return {};
     const int t = documentTable(*host, table);
     if (t < 0)
-        return readSheet(host->ShownSheet(), col, row);
+        return readSheet(*host, col, row);
     return readTable(host->Document(), t, col, row);
 }
 
@@ -180,12 +183,11 @@ LinkedWriteOutcome WriteLinkedValue(
         host->MarkModified();
         return LinkedWriteOutcome::Written;
     }
-    TXLSheet& sheet = host->ShownSheet();
     int c = 0;
     int r = 0;
-    if (!sheetTarget(sheet, col, row, c, r))
+    if (!sheetTarget(*host, col, row, c, r))
         return LinkedWriteOutcome::NotFound;
-    writeSheetCell(sheet, c, r, value);
+    writeSheetCell(host->ShownSheet(), c, r, value);
     host->MarkModified();
     return LinkedWriteOutcome::Written;
 }

@@ -72,6 +72,24 @@ TEST_F(LinkedInDocument, ReadingACellNotYetFilledFillsItFirst)
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>> { { 9, 9 } }));
 }
 
+// A tag in a cell the sheet has not been filled with yet is found all the same: the answer
+// does not depend on how far the background fill has got. Reading and writing fill it first.
+TEST_F(LinkedInDocument, TagReferencesFindCellsNotFilledYet)
+{
+    editor.SetStored(0, 6, 7, "far", "Tag:11");
+    editor.sheet.OnFillCell = [&](QObject*, int col, int row) {
+        TXLCell* cell = editor.sheet.GetCell(col, row);
+        cell->SetAsString(editor.StoredText(0, col, row));
+        if (const TGridObj* obj = GetCellObj(editor.document.Lists[0], col, row, 10))
+            cell->SetHint(obj->Hint.str());
+        cell->SetFilled(true);
+    };
+    EXPECT_EQ(Read("", -11, -11), "far");
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "", -11, -11, "near"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(editor.SheetText(6, 7), "near");
+    EXPECT_EQ(Read("", -11, -11), "near");
+}
+
 TEST_F(LinkedInDocument, WritesGoWhereTheReferencePoints)
 {
     EXPECT_EQ(WriteLinkedValue(&editor, "", "", 5, 0, "11"), LinkedWriteOutcome::Written);
