@@ -134,7 +134,7 @@ TFormEditorRunAndCompile::TFormEditorRunAndCompile(int tag, QWidget* parent)
     OutputPane->setObjectName(QStringLiteral("OutputPane"));
     OutputPane->setReadOnly(true);
     OutputPane->setFont(MemoEditorCompileAndRun1->font());
-    OutputPane->setLineWrapMode(QPlainTextEdit::NoWrap);
+    OutputPane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     auto* scriptAndOutput = new QSplitter(Qt::Vertical, this);
     scriptAndOutput->addWidget(MemoEditorCompileAndRun1);
     scriptAndOutput->addWidget(OutputPane);

@@ -274,8 +274,10 @@ ScriptValue createstrucFunction(TFormCompileAndRun& host, ScriptCall& call)
     return ScriptValue::text(std::string(kStructPrefix) + std::to_string(address));
 }
 
-ScriptValue retstrucFunction(TFormCompileAndRun&, ScriptCall&)
+ScriptValue retstrucFunction(TFormCompileAndRun& host, ScriptCall&)
 {
+    // Structures are not read back; the script learns it instead of reading a null.
+    host.ScriptWarning("structures are not read back; a text argument of calllib gives back what the function wrote");
     return {};
 }
 

@@ -23,7 +23,6 @@
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTest>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -354,11 +353,7 @@ TEST_F(EditorWindowTest, EnglishPackLeavesNoRussianTextInMenusAndPrompts)
     m_rec.saveNames = { path(QStringLiteral("no/such/folder/new.php")) };
     w->SaveAsToolEditorCompileAndRunClick();
     texts << UnrepresentableMessage(FindUnrepresentable(QStringLiteral(u"\u65E5")));
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 deadPid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 deadPid = endedProcessId();
     WriteRecoveryFile(QString(), QStringLiteral("kept"), deadPid);
     m_rec.yesNoAnswer = false;
     w->OfferRecoveredScripts();

@@ -13,7 +13,6 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -109,11 +108,7 @@ TEST_F(RunOutputTest, TextIsKeptWhileTheScriptRunsAndOfferedBackAfterACrash)
     EXPECT_TRUE(QDir(ql::userDataFolder() + QStringLiteral("/recovery")).isEmpty());
 
     // A run that ended the program leaves its file; the next start offers it back.
-    QProcess ended;
-    ended.start(QStringLiteral("true"), {});
-    ASSERT_TRUE(ended.waitForStarted());
-    const qint64 deadPid = ended.processId();
-    ASSERT_TRUE(ended.waitForFinished());
+    const qint64 deadPid = endedProcessId();
     ASSERT_FALSE(WriteRecoveryFile(file, QStringLiteral("lost typing"), deadPid).isEmpty());
     // A file of a process that still runs is not offered: that program is still at work.
     ASSERT_FALSE(WriteRecoveryFile(QString(), QStringLiteral("other"), QCoreApplication::applicationPid()).isEmpty());

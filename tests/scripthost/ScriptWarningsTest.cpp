@@ -111,6 +111,8 @@ INSTANTIATE_TEST_SUITE_P(Reasons, ScriptWarnings,
             "calllib(): the library has no function 'no_such_function'" },
         Reasoned { "TextIsNoEncipheredBase", "ispassbase(\"$dir/text.mb\", 0)", "false",
             "ispassbase(): 'DIR/text.mb' is a text file, no base" },
+        Reasoned { "StructuresAreNotReadBack", "retstruc(5)", "NULL",
+            "retstruc(): structures are not read back; a text argument of calllib gives back what the function wrote" },
         Reasoned { "SlotOutOfRange", "readbase(300, 0, 0, 0)", "NULL",
             "readbase(): there is no base slot 300; slots are 0 to 255" }));
 
