@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,16 @@ struct ExposedComponentTable {
     std::array<QPointer<QObject>, 10> Items;
 };
 
+// How a script from a file runs (the script editor's Run, "Nerit run").
+struct ScriptRunOptions {
+    // What error texts name the script by; "-" for a text of no file.
+    std::string sourceName = "-";
+    // Each piece of output as the script writes it.
+    std::function<void(std::string_view)> onOutput;
+    // Each reason the host gives for an answer that does not end the script, as it is given.
+    std::function<void(const std::string&)> onWarning;
+};
+
 struct HostOptions {
     // Path of the engine module; empty looks in the usual places. Tests point it at a missing file
     // to run with an inactive engine.
@@ -58,6 +69,32 @@ public:
     // Runs the script (an optional variable header, then the body) and returns what it echoed, or
     // the error text that ended it. Never throws.
     std::string RunScript(const std::string& Script, bool ReportErrors, bool Console);
+    // The same run with everything it gave apart: the output (also what an error discarded, when
+    // onOutput collects it), the error text and the reasons given along the way.
+    ScriptRunResult RunScriptFile(
+        const std::string& Script, bool ReportErrors, bool Console, const ScriptRunOptions& Options);
+
+    // Gives the script a reason for an answer that does not end it (an object not found, a file
+    // that did not open): "Warning:  ", the script function's name and the reason, the script's
+    // source and line. Nothing happens outside a run.
+    void ScriptWarning(const std::string& reason);
+    // The script function whose handler runs now; ScriptWarning names it.
+    class CurrentFunction {
+    public:
+        CurrentFunction(TFormCompileAndRun& host, const char* name)
+            : m_host(host)
+            , m_saved(host.m_currentFunction)
+        {
+            host.m_currentFunction = name;
+        }
+        ~CurrentFunction() { m_host.m_currentFunction = m_saved; }
+        CurrentFunction(const CurrentFunction&) = delete;
+        CurrentFunction& operator=(const CurrentFunction&) = delete;
+
+    private:
+        TFormCompileAndRun& m_host;
+        const char* m_saved;
+    };
 
     // Evaluates plain code inside the running script (includefile, event calls); false when no run
     // is active or the code failed (the run's error text then says why). A failure ends the script,
@@ -120,6 +157,10 @@ private:
     bool m_handleErrors = false;
     unsigned m_timeLimit = 0;
     std::function<void(const std::string&)> m_reportError;
+    // The run in progress: where the host's reasons go.
+    ScriptRunResult* m_runResult = nullptr;
+    const ScriptRunOptions* m_runOptions = nullptr;
+    const char* m_currentFunction = nullptr;
 };
 
 // Sets the host's run time limit for its own lifetime and puts the earlier one back.
@@ -142,6 +183,8 @@ private:
 
 // The host of the process, or nullptr before it is created.
 extern TFormCompileAndRun* FormCompileAndRun;
+// ScriptWarning on the host of the process, for code that is not handed the host.
+void WarnScript(const std::string& reason);
 
 // Splits a variable header ("var", items "name=value;", "end var") off the text: on return Script
 // holds the body (unchanged without a header) and the lists the items in order.

@@ -165,6 +165,61 @@ TEST(Runner, ErrorIsReportedAfterTheEngineFinished)
     EXPECT_TRUE(observed().reported.empty());
 }
 
+// Recursion through functions that call the script back (array_map, a magic method) nests the
+// thread's stack: it ends the script with an error while stack is left, and the program goes on.
+// The engine's own calls nest no stack and still go as deep as the script likes.
+TEST(Runner, DeepRecursionEndsTheScriptNotTheProgram)
+{
+    const char* deep[] = {
+        "function f($n) { return array_map('f', [$n + 1]); } f(0);",
+        "class A { function __get($n) { return $this->{$n . 'x'}; } } echo (new A)->a;",
+        "function s($n) { $a = [2, 1]; usort($a, function ($x, $y) use ($n) { s($n + 1); return $x <=> $y; }); } s(0);",
+    };
+    for (const char* script : deep) {
+        SCOPED_TRACE(script);
+        const std::string out = run(script);
+        EXPECT_EQ(out.rfind("Fatal error:  Uncaught Error: Maximum call stack size reached", 0), 0u) << out;
+        EXPECT_EQ(run("echo 'alive';"), "alive");
+    }
+    EXPECT_EQ(run("function g($n) { return $n ? g($n - 1) + 1 : 0; } echo g(50000);"), "50000");
+    // Caught, the script goes on.
+    EXPECT_EQ(run("function f($n) { return array_map('f', [$n + 1]); }"
+                  " try { f(0); } catch (Error $e) { echo get_class($e), ' caught'; }"),
+        "Error caught");
+}
+
+// A script from a file: errors name the file, the output comes as it is written (also what the
+// error then discards), and a formula's text stays "-".
+TEST(Runner, ScriptOfAFileNamesItAndGivesItsOutputAsWritten)
+{
+    ql::ScriptRunOptions options;
+    options.sourceName = "/home/u/scripts/report.php";
+    std::vector<std::string> pieces;
+    options.onOutput = [&pieces](std::string_view piece) { pieces.emplace_back(piece); };
+    const ql::ScriptRunResult r
+        = host().RunScriptFile("<?php\necho 'one ';\nprint 'two';\nnosuch();\n", false, false, options);
+    EXPECT_EQ(r.error,
+        "Fatal error:  Uncaught Error: Call to undefined function nosuch() in /home/u/scripts/report.php on line 4");
+    std::string streamed;
+    for (const std::string& p : pieces)
+        streamed += p;
+    EXPECT_EQ(streamed, "one two");
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(run("nosuch();"), "Fatal error:  Uncaught Error: Call to undefined function nosuch() in - on line 1");
+
+    const ql::ScriptRunResult ended = host().RunScriptFile("<?php die('bye');", false, false, options);
+    EXPECT_EQ(ended.output, "bye");
+    EXPECT_EQ(ended.error, "");
+
+    // A file with a variable header counts its lines from the file's first.
+    const ql::ScriptRunResult headed
+        = host().RunScriptFile("var\r\nA=1;\r\nend var\r\necho $A;\r\nnosuch();", false, false, options);
+    EXPECT_EQ(headed.error,
+        "Fatal error:  Uncaught Error: Call to undefined function nosuch() in /home/u/scripts/report.php on line 5");
+    EXPECT_EQ(run("var\r\nA=1;\r\nend var\r\necho $A;\r\nnosuch();"),
+        "Fatal error:  Uncaught Error: Call to undefined function nosuch() in - on line 3");
+}
+
 TEST(HostFunctions, ArgumentsAndResults)
 {
     EXPECT_EQ(run("echo hostconcat('n', 5), hostconcat(null, true), HOSTCONCAT('c', null);"),
