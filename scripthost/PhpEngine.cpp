@@ -44,6 +44,8 @@ struct EngineState {
     pthread_t engineThread {};
 
     void (*originalErrorCb)(int, zend_string*, const uint32_t, zend_string*) = nullptr;
+    // The engine's own handler of "max_execution_time", which set_time_limit() goes through too.
+    decltype(zend_ini_entry::on_modify) originalTimeoutModify = nullptr;
     int (*originalRegisterExtensions)() = nullptr;
 } g;
 
@@ -438,6 +440,27 @@ bool callInScript(const char* name, size_t nameLen, const std::string* args, uin
     return !EG(exception) && !g.ending;
 }
 
+// A run under the host's limit keeps that limit: set_time_limit() and ini_set() of
+// "max_execution_time" change the setting's text but neither the limit nor its message, and arm
+// no CPU-time timer of the engine (whose second signal would end the whole process).
+ZEND_INI_MH(hostTimeoutModify)
+{
+    if (g.inRun && g.timeLimit > 0)
+        return SUCCESS;
+    return g.originalTimeoutModify ? g.originalTimeoutModify(entry, new_value, mh_arg1, mh_arg2, mh_arg3, stage)
+                                   : SUCCESS;
+}
+
+void takeOverTimeoutSetting()
+{
+    auto* entry = static_cast<zend_ini_entry*>(
+        zend_hash_str_find_ptr(EG(ini_directives), "max_execution_time", sizeof("max_execution_time") - 1));
+    if (!entry || entry->on_modify == hostTimeoutModify)
+        return;
+    g.originalTimeoutModify = entry->on_modify;
+    entry->on_modify = hostTimeoutModify;
+}
+
 int registerExtensions()
 {
     if (g.originalRegisterExtensions() == FAILURE)
@@ -622,6 +645,7 @@ public:
         }
         g.originalErrorCb = zend_error_cb;
         zend_error_cb = hostErrorCb;
+        takeOverTimeoutSetting();
         g.started = true;
         // The engine's start opened the request that the first run uses.
         SG(headers_sent) = 1;

@@ -265,6 +265,46 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
     EXPECT_EQ(run("usleep(1200000); echo 'done';"), "done");
 }
 
+// Whatever a run starts ends within its limit and one second more: code that runs after the
+// script's own end (shutdown functions, destructors, output callbacks) is held to the same limit,
+// and the script cannot lift the limit nor change the number its message names.
+TEST(TimeLimit, WhatARunStartsEndsWithItsLimit)
+{
+    ASSERT_TRUE(host().engineActive()) << host().engineError();
+    using Clock = std::chrono::steady_clock;
+    const struct {
+        const char* name;
+        std::string script;
+    } cases[] = {
+        { "ShutdownLoopAfterLoop",
+            "(function(){register_shutdown_function(function(){while(true){}}); while(true){} })();" },
+        { "ShutdownSleepAfterLoop", "register_shutdown_function(function(){ sleep(100); }); while(true){}" },
+        { "ShutdownLoopOnly", "register_shutdown_function(function(){ while(true){} }); echo 'a';" },
+        { "ShutdownRegistersItself",
+            "function again() { register_shutdown_function('again'); }\r\nregister_shutdown_function('again');" },
+        { "LoopInGlobalDestructor",
+            "$GLOBALS['d'] = new class { function __destruct() { while (true) { } } }; echo 'a';" },
+        { "DestructorAfterLoop",
+            "$d = new class { function __destruct() { sleep(100); } };\r\nwhile (true) { }" },
+        { "OutputCallback", "ob_start(function ($b) { while (true) { } return $b; }); echo 'a';" },
+        { "SetTimeLimitZero", "set_time_limit(0); while (true) { }" },
+        { "SetTimeLimitLonger", "set_time_limit(100); register_shutdown_function(function(){ while(true){} });" },
+        { "IniSet", "ini_set('max_execution_time', '100'); usleep(3000000); echo 'late';" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        ql::ScopedRunTimeLimit limit(host(), 1);
+        const auto start = Clock::now();
+        const std::string out = run(c.script);
+        const auto took = Clock::now() - start;
+        EXPECT_EQ(out.rfind("Fatal error:  Maximum execution time of 1 second exceeded in - on line ", 0), 0u) << out;
+        EXPECT_LT(took, std::chrono::seconds(2));
+        EXPECT_EQ(run("echo 2+2;"), "4");
+    }
+    // Outside a limited run the script's own limit is the engine's as before.
+    EXPECT_EQ(run("set_time_limit(7); echo ini_get('max_execution_time');"), "7");
+}
+
 TEST(HostForm, StaysHiddenAndIsFoundByName)
 {
     host().show();
