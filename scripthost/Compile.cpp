@@ -164,6 +164,12 @@ void TFormCompileAndRun::PHPCompileAndRunBeforeExecute()
 
 std::string TFormCompileAndRun::RunScript(const std::string& Script, bool ReportErrors, bool Console)
 {
+    return RunScript(Script, ReportErrors, Console, {});
+}
+
+std::string TFormCompileAndRun::RunScript(
+    const std::string& Script, bool ReportErrors, bool Console, const ScriptVariables& Variables)
+{
     // The engine is not thread-safe: scripts run on the thread the host lives on, nowhere else.
     if (QThread::currentThread() != thread())
         return errorText("Scripts run only on the main thread; this one was not started");
@@ -181,10 +187,11 @@ std::string TFormCompileAndRun::RunScript(const std::string& Script, bool Report
     std::vector<std::string> values;
     std::string body = Script;
     ParseVarHeader(body, names, values);
-    std::vector<std::pair<std::string, std::string>> globals;
-    globals.reserve(names.size());
+    ScriptVariables globals;
+    globals.reserve(names.size() + Variables.size());
     for (size_t i = 0; i < names.size(); ++i)
         globals.emplace_back(std::move(names[i]), std::move(values[i]));
+    globals.insert(globals.end(), Variables.begin(), Variables.end());
 
     // The process's standard streams are its console here; there is none to open or release.
     (void)Console;

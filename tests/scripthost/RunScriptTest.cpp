@@ -265,6 +265,20 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
     EXPECT_EQ(run("usleep(1200000); echo 'done';"), "done");
 }
 
+// Variables handed over beside the script reach it byte for byte, where the header's text would
+// split, drop or end them; they come after the header's, and a run's variables are gone in the next.
+TEST(RunVariables, ArriveUnchanged)
+{
+    ASSERT_TRUE(host().engineActive()) << host().engineError();
+    const char raw[] = "a;b=c\"d'e\r\nf\nend var\\$x{${y}}<?php ?>\0z\xD1\xEE";
+    const std::string hostile(raw, sizeof raw - 1);
+    const ql::ScriptVariables vars = { { "param1", hostile }, { "namefunc", "n=a;m" }, { "A", "given" } };
+    EXPECT_EQ(host().RunScript("var\r\nA=header;B=2;\r\nend var\r\necho bin2hex($param1), '|', $namefunc, '|', $A, $B;",
+                  false, false, vars),
+        QByteArray::fromStdString(hostile).toHex().toStdString() + "|n=a;m|given2");
+    EXPECT_EQ(run("echo isset($param1) ? 'kept' : 'gone';"), "gone");
+}
+
 // Whatever a run starts ends within its limit and one second more: code that runs after the
 // script's own end (shutdown functions, destructors, output callbacks) is held to the same limit,
 // and the script cannot lift the limit nor change the number its message names.
