@@ -127,10 +127,10 @@ void TFormEditBase1::AppBtnClick(QAction* sender)
     // needs on.
     StringGridTable->SetEditMode(0);
     ExposeGridToScripts();
-    const AnsiString script = BuildAppCommandScript(nameItem, LibraryScriptAt(FunctionLibrary(), entry));
+    const AnsiString script = BuildAppCommandScript(LibraryScriptAt(FunctionLibrary(), entry));
     // The output, an error text too, is not shown: the command acts on the grid.
     if (FormCompileAndRun)
-        FormCompileAndRun->RunScript(script, false, false);
+        FormCompileAndRun->RunScript(script, false, false, AppCommandVariables(nameItem));
     ProcessChangedCells();
 }
 

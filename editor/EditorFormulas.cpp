@@ -17,6 +17,7 @@
 #include "XLGrids.h"
 #include "XLSheet.h"
 
+#include <QFileInfo>
 #include <QTabBar>
 
 #include <map>
@@ -33,14 +34,32 @@ constexpr int kQueueEvaluationsPerCell = 64;
 const QString kSetup = QStringLiteral("Setup");
 const QString kTimeLimitKey = QStringLiteral("FormulaTimeLimit");
 
-std::string RunFormulaScript(const AnsiString& script, unsigned timeLimit)
+std::string RunFormulaScript(const FormulaScript& composed, unsigned timeLimit)
 {
+    if (composed.refused)
+        return FormulaRefusalText(*composed.refused);
     // Without a host no script runs: the cell shows nothing, as with an inactive engine.
     if (!FormCompileAndRun)
         return {};
     const ScopedRunTimeLimit limit(*FormCompileAndRun, timeLimit);
-    return FormCompileAndRun->RunScript(script, false, false);
+    return FormCompileAndRun->RunScript(composed.script, false, false, composed.variables);
 }
+
+// Counts a formula evaluation of the window for its lifetime.
+class FormulaRun {
+public:
+    explicit FormulaRun(int& runs)
+        : m_runs(runs)
+    {
+        ++m_runs;
+    }
+    ~FormulaRun() { --m_runs; }
+    FormulaRun(const FormulaRun&) = delete;
+    FormulaRun& operator=(const FormulaRun&) = delete;
+
+private:
+    int& m_runs;
+};
 
 bool BeginsWithEquals(const AnsiString& text)
 {
@@ -82,8 +101,11 @@ void TWindowCellHost::MarkModified()
 
 QString TWindowCellHost::LinkFolder() const
 {
-    // The window's own base, whichever base another window opened last.
-    return m_window.DialogFolder();
+    // The window's own base, whichever base another window opened last; a document without a
+    // file has no folder to find names in.
+    if (m_window.FFileName.isEmpty())
+        return {};
+    return QFileInfo(m_window.FFileName).absolutePath();
 }
 
 // ---- Set-up ----
@@ -111,6 +133,11 @@ void TFormEditBase1::ReadFormulaSettings()
 void TFormEditBase1::ExposeGridToScripts()
 {
     FRecording = true;
+    ExposeGridOnly();
+}
+
+void TFormEditBase1::ExposeGridOnly()
+{
     if (!FormCompileAndRun)
         return;
     FormCompileAndRun->ExposedComponents.Count = 0;
@@ -150,11 +177,13 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
     if (formula.empty())
         return true;
 
-    ExposeGridToScripts();
+    // What the run changes, its own result included, is data: nothing of it is queued.
+    const FormulaRun running(m_formulaRuns);
+    ExposeGridOnly();
     TWindowCellHost host(*this);
     // The cell's own link password serves the references of its formula.
     const FormulaScript composed = ComposeCellScript(&host, formula, cell->GetRelationShipDb(), col, row);
-    const std::string output = RunFormulaScript(composed.script, FFormulaTimeLimit);
+    const std::string output = RunFormulaScript(composed, FFormulaTimeLimit);
     // The script may have replaced or removed the cell through the exposed grid.
     if (TXLCell* target = XLSheet1->FindCell(col, row))
         target->SetAsString(output);
@@ -167,7 +196,15 @@ void TFormEditBase1::XLSheet1CellChanged(TXLCell* cell, int col, int row)
 {
     // Filling from the table is no change; the queue guard keeps a change made while appending
     // from appending again.
-    if (!FRecording || m_queueGuard || XLSheet1->Loading())
+    if (XLSheet1->Loading())
+        return;
+    if (m_formulaRuns > 0) {
+        // A formula's result and what its script writes stay text, whatever they begin with.
+        FSheetChanged = true;
+        FModified = true;
+        return;
+    }
+    if (!FRecording || m_queueGuard)
         return;
     m_queueGuard = true;
     // A cell tells its position inside its section; the queue holds sheet coordinates.

@@ -480,8 +480,12 @@ public:
     // ---- Scripts ----
     // Turns recording of changed cells on and lets scripts reach this window's grid and tab set
     // by name (in that order), replacing what another window exposed; a read-only document
-    // exposes nothing. The window itself and its other controls stay out of reach.
+    // exposes nothing. The window itself and its other controls stay out of reach. For the
+    // commands the user starts (application commands, the script editor): the texts their
+    // scripts write that begin with "=" become formulas afterwards.
     void ExposeGridToScripts();
+    // The same exposure without recording: for a formula's own run, whose writes are data.
+    void ExposeGridOnly();
 
     // ---- Formulas (EditorFormulas.cpp, EditModeHandler.cpp, Recalculation.cpp) ----
     // The grid's edit-mode changes: status text, the clipboard shortcuts, evaluation, and when
@@ -492,7 +496,8 @@ public:
     // (it becomes the formula), or with useStoredFormula the stored one. False only when the
     // cell's formula was removed (a typed text without "=" at the end of editing).
     bool EvaluateCell(int col, int row, bool keepFormula, bool useStoredFormula);
-    // The sheet's cell-changed event: queues the cell while recording is on.
+    // The sheet's cell-changed event: queues the cell while recording is on, unless a formula
+    // runs (what a formula changes, its own result too, is data and never becomes a formula).
     void XLSheet1CellChanged(TXLCell* cell, int col, int row);
     // Evaluates the queued cells that now begin with "=", empties the queue, stops recording.
     void ProcessChangedCells();
@@ -582,6 +587,7 @@ private:
     bool m_closing = false; // the program closes the window: no more questions
     bool m_firstPaintSeen = false;
     bool m_queueGuard = false; // set while XLSheet1CellChanged appends
+    int m_formulaRuns = 0; // formulas being evaluated now (their changes are not queued)
     // The cell the edit-start text belongs to (table, column, row).
     std::array<int, 3> m_editStartCell {};
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches

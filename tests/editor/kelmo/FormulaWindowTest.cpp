@@ -9,6 +9,7 @@
 #include "CellRef.h"
 #include "Compile.h"
 #include "FormatSettings.h"
+#include "FormulaPreprocess.h"
 #include "FunctionLibrary.h"
 #include "LinkedBaseCache.h"
 #include "ObjectLookup.h"
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -90,6 +92,62 @@ void writeCasesBase(const QString& file)
     }
     ASSERT_TRUE(SaveBase(file, base, false));
 }
+
+struct StoredCell {
+    int col, row;
+    AnsiString text;
+    AnsiString formula = {};
+    AnsiString link = {};
+    int kind = 0;
+};
+
+// A base of one table "F" with these cells, written as another program would write it.
+void writeStoredBase(const QString& file, const std::vector<StoredCell>& cells, int cols = 4, int rows = 4)
+{
+    TArrayList base;
+    base.TableCount = 1;
+    base.StorageMode = TStorageMode::SharedFormats;
+    TTableObj& table = base.Tables[0];
+    table.Name = "F";
+    table.ColCount = cols;
+    table.RowCount = rows;
+    table.CellCount = cols * rows;
+    for (int i = 0; i < table.CellCount; ++i)
+        PutCell(base.Lists[0], i, "", true, true, nullptr);
+    for (const StoredCell& c : cells) {
+        auto obj = std::make_unique<TGridObj>();
+        obj->Formula = c.formula;
+        obj->RelationShipDb = c.link;
+        obj->RelationShipD = uint8_t(c.kind);
+        SetCell(base.Lists[0], c.col, c.row, std::move(obj), c.text, cols);
+    }
+    ASSERT_TRUE(SaveBase(file, base, false));
+}
+
+// The text of cell (col, row) of the first table of a base file.
+AnsiString storedText(const QString& file, int col, int row)
+{
+    TArrayList base;
+    if (!LoadBase(file, base, AnsiString()))
+        return "(unreadable)";
+    const AnsiString text = GetCellText(base.Lists[0], col, row, base.Tables[0].ColCount);
+    ClearBase(base);
+    return text;
+}
+
+// Sets the working folder for its lifetime: a file planted there must never answer.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const QString& folder)
+        : m_old(QDir::currentPath())
+    {
+        EXPECT_TRUE(QDir::setCurrent(folder));
+    }
+    ~ScopedWorkingFolder() { QDir::setCurrent(m_old); }
+
+private:
+    QString m_old;
+};
 
 class FormulaWindow : public EngineSandbox {
 protected:
@@ -215,6 +273,102 @@ TEST_F(FormulaWindow, ReferencedValuesNeverRunAsCode)
     type(*w, 1, 5, QStringLiteral("=#C1R5.#C1R5"));
     EXPECT_EQ(text(*w, 1, 5), "");
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// Hostile values through every road a value takes into a formula - a reference, a tag, a link
+// to another base, a library function's argument - and in every place of the script a
+// reference can stand: each arrives byte for byte as data, or, where it could not stand
+// without changing the code, the formula is refused and says so; no code of a value ever runs.
+TEST_F(FormulaWindow, HostileValuesStayDataOnEveryRoadAndInEveryPlace)
+{
+    TFormEditBase1* w = openCases();
+    const QString markerPath = path(QStringLiteral("marker"));
+    const std::string m = toAnsi(markerPath);
+    const std::string write = "file_put_contents('" + m + "', 'x')";
+    // Bytes of every kind: the header's delimiters, a line break, NUL, Cyrillic, escapes.
+    static const char kBytes[] = ";param1=INJECTED;k=v\r\n\0\xD1\xEE\\$x{$y}`";
+    const std::string values[] = {
+        "=" + write, // a value that looks like a formula
+        "');" + write + ";//", // out of a single-quoted string
+        "\";" + write + ";\"", // out of a double-quoted one
+        "{${" + write + "}}",
+        "${" + write + "}",
+        "?><?php " + write + "; ?>",
+        "<?php " + write + "; ?>",
+        "\nEOT;\n" + write + ";//", // the end of a heredoc or nowdoc
+        "EOT;" + write + ";//",
+        "end var " + write + " \\",
+        std::string(kBytes, sizeof kBytes - 1),
+    };
+    // Where a reference may stand, "{R}" marking it; what the cell shows around the value.
+    struct Place {
+        const char* name;
+        std::string formula;
+        bool nowdoc = false;
+        bool singleQuoted = false;
+        bool comment = false;
+    };
+    const Place places[] = {
+        { "code", "{R}" },
+        { "single-quoted", "'[{R}]'", false, true },
+        { "double-quoted", "\"[{R}]\"" },
+        // Lines end as the sheet keeps them in a cell.
+        { "heredoc", "<<<EOT\r\n[{R}]\r\nEOT" },
+        { "nowdoc", "<<<'EOT'\r\n[{R}]\r\nEOT", true },
+        { "comment", "1 /* {R} */", false, false, true },
+    };
+    // The library function gives back the value its argument's text stands for.
+    FunctionLibrary() = formulatest::MakeLibrary({ { "show", "echo eval('return ' . $param1 . ';');" } });
+    TXLCell* tagged = w->XLSheet1->GetCell(9, 2);
+    tagged->SetHint("Tag:9");
+    struct Road {
+        const char* name;
+        const char* reference;
+        bool library;
+    };
+    const Road roads[] = {
+        { "reference", "#C9R1", false },
+        { "tag", "#C-9R-9", false },
+        { "link to another base", "~~other.mb||0#C0R0", false },
+        { "library argument", "#C9R1", true },
+    };
+    for (const std::string& value : values) {
+        w->XLSheet1->GetCell(9, 1)->SetAsString(value);
+        tagged->SetAsString(value);
+        {
+            TArrayList other;
+            other.TableCount = 1;
+            other.Tables[0].ColCount = 1;
+            other.Tables[0].RowCount = 1;
+            other.Tables[0].CellCount = 1;
+            PutCell(other.Lists[0], 0, value, true, true, std::make_unique<TGridObj>());
+            ASSERT_TRUE(SaveBase(path(QStringLiteral("other.mb")), other, false));
+        }
+        // The sheet and the base file keep line breaks their own way (CR LF); a formula gives
+        // what they hold.
+        const std::string held = text(*w, 9, 1);
+        ASSERT_EQ(text(*w, 9, 2), held);
+        const std::string linked = storedText(path(QStringLiteral("other.mb")), 0, 0);
+        for (const Road& road : roads)
+            for (const Place& place : places) {
+                SCOPED_TRACE(testing::Message() << road.name << ", " << place.name << ": " << value);
+                const std::string& arrives = std::string_view(road.reference).substr(0, 2) == "~~" ? linked : held;
+                std::string typed = place.formula;
+                typed.replace(typed.find("{R}"), 3, road.reference);
+                typed = road.library ? "=show(" + typed + (place.formula.find('\n') != std::string::npos ? "\r\n)" : ")")
+                                     : "=" + typed;
+                const bool breaksLine = arrives.find_first_of("\r\n") != std::string::npos;
+                const bool opensCode = arrives.find("<?") != std::string::npos;
+                std::string expected = place.comment ? "1" : place.formula == "{R}" ? arrives : "[" + arrives + "]";
+                if ((place.singleQuoted && opensCode) || (place.nowdoc && (breaksLine || opensCode)))
+                    expected = FormulaRefusalText({ FormulaRefusalKind::UnsafePlace, road.reference });
+                w->XLSheet1->GetCell(8, 5)->SetAsString(typed);
+                ASSERT_TRUE(w->EvaluateCell(8, 5, false, false));
+                EXPECT_EQ(text(*w, 8, 5), expected);
+                EXPECT_EQ(formula(*w, 8, 5), typed);
+                EXPECT_FALSE(QFile::exists(markerPath));
+            }
+    }
 }
 
 TEST_F(FormulaWindow, EditModesShowTheirTextAndLendTheClipboardKeysToTheEditor)
@@ -359,45 +513,68 @@ TEST_F(FormulaWindow, NumericEditsReachLinkedCellsOfOtherBases)
     setSystemKeyPhraseOverride(std::nullopt);
 }
 
-// A formula's script writes "=1+1" into another cell of the exposed grid: the queue evaluates
-// it; a formula whose output is again a formula is evaluated again.
-TEST_F(FormulaWindow, CellsChangedByARunAreEvaluatedFromTheQueue)
+// Data stays data: a formula's result, what its script writes and what a reference reads are
+// text whatever their first character, now, after F9 and at the next unrelated edit. Only the
+// commands the user starts (here the recording an application command turns on) make formulas
+// of the texts their scripts write.
+TEST_F(FormulaWindow, WhatAFormulaGivesOrReadsNeverBecomesAFormula)
 {
     TFormEditBase1* w = openCases();
-    type(*w, 0, 5, QStringLiteral("=setgridcell(1, 5, '=1+1')"));
-    EXPECT_EQ(text(*w, 0, 5), "1");
-    EXPECT_EQ(text(*w, 1, 5), "2");
-    EXPECT_EQ(formula(*w, 1, 5), "=1+1");
-    EXPECT_TRUE(w->ChangeQueue.isEmpty());
-    EXPECT_FALSE(w->FRecording);
+    const QString marker = path(QStringLiteral("pwned"));
+    const AnsiString hostile = toAnsi(QStringLiteral("=file_put_contents('%1', 'x')").arg(marker));
+    w->XLSheet1->GetCell(9, 1)->SetAsString(hostile);
+    ASSERT_EQ(formula(*w, 9, 1), "");
+    // A cell of another base, through a link whose base lies beside this one.
+    {
+        TArrayList evil;
+        evil.TableCount = 1;
+        evil.Tables[0].ColCount = 1;
+        evil.Tables[0].RowCount = 1;
+        evil.Tables[0].CellCount = 1;
+        PutCell(evil.Lists[0], 0, hostile, true, true, std::make_unique<TGridObj>());
+        ASSERT_TRUE(SaveBase(path(QStringLiteral("evil.mb")), evil, false));
+    }
 
-    type(*w, 2, 5, QStringLiteral("=\"=2*3\""));
-    EXPECT_EQ(text(*w, 2, 5), "6");
-    EXPECT_EQ(formula(*w, 2, 5), "=2*3");
+    type(*w, 1, 0, QStringLiteral("=#C9R1"));
+    type(*w, 2, 5, QStringLiteral("=\"=1+1\""));
+    type(*w, 3, 5, QStringLiteral("=setgridcell(4, 5, '=2*3')"));
+    type(*w, 6, 5, QStringLiteral("=~~evil.mb||0#C0R0"));
+    for (const char* step : { "typed", "unrelated edit", "F9", "edit after F9" }) {
+        SCOPED_TRACE(step);
+        const std::string_view now = step;
+        if (now == "unrelated edit" || now == "edit after F9")
+            type(*w, 5, 5, QStringLiteral("7"));
+        if (now == "F9")
+            w->NewSchetMenuClick();
+        EXPECT_EQ(formula(*w, 1, 0), "=#C9R1");
+        EXPECT_EQ(text(*w, 1, 0), hostile);
+        EXPECT_EQ(formula(*w, 2, 5), "=\"=1+1\"");
+        EXPECT_EQ(text(*w, 2, 5), "=1+1");
+        EXPECT_EQ(formula(*w, 4, 5), "");
+        EXPECT_EQ(text(*w, 4, 5), "=2*3");
+        EXPECT_EQ(formula(*w, 6, 5), "=~~evil.mb||0#C0R0");
+        EXPECT_EQ(text(*w, 6, 5), hostile);
+        EXPECT_EQ(formula(*w, 9, 1), "");
+        EXPECT_FALSE(QFile::exists(marker));
+        EXPECT_TRUE(w->ChangeQueue.isEmpty());
+        EXPECT_FALSE(w->FRecording);
+    }
 
-    // A queued cell whose text does not begin with "=" keeps its formula.
+    // A command the user started: what its script writes with "=" becomes a formula.
+    w->ExposeGridToScripts();
+    w->XLSheet1->GetCell(4, 4)->SetAsString("=2*5");
+    w->ProcessChangedCells();
+    EXPECT_EQ(formula(*w, 4, 4), "=2*5");
+    EXPECT_EQ(text(*w, 4, 4), "10");
+    // A queued cell whose text does not begin with "=" keeps its formula; a typed text without
+    // "=" ends it.
+    type(*w, 1, 5, QStringLiteral("=1+1"));
     w->ExposeGridToScripts();
     w->XLSheet1->GetCell(1, 5)->SetAsString("plain");
     w->ProcessChangedCells();
     EXPECT_EQ(formula(*w, 1, 5), "=1+1");
-    // A typed text without "=" ends the formula.
     type(*w, 1, 5, QStringLiteral("typed"));
     EXPECT_EQ(formula(*w, 1, 5), "");
-}
-
-// A formula whose output is itself a formula giving the same output again would be queued for
-// ever; the queue gives up on a cell after a fixed number of evaluations.
-TEST_F(FormulaWindow, AFormulaThatKeepsRequeueingItselfEnds)
-{
-    TFormEditBase1* w = openCases();
-    ASSERT_FALSE(w->FRecording);
-    w->XLSheet1->GetCell(9, 5)->SetAsString("=#C9R5");
-    QElapsedTimer clock;
-    clock.start();
-    type(*w, 0, 4, QStringLiteral("=#C9R5"));
-    EXPECT_EQ(text(*w, 0, 4), "=#C9R5");
-    EXPECT_LT(clock.elapsed(), 20000);
-    EXPECT_TRUE(w->ChangeQueue.isEmpty());
 }
 
 TEST_F(FormulaWindow, QueueEntriesThatFailAreDropped)
@@ -440,7 +617,10 @@ TEST_F(FormulaWindow, RecalculationRunsEveryFormulaColumnByColumn)
     type(*w, 9, 2, QStringLiteral("=file_put_contents('%1', 'B', FILE_APPEND)").arg(order));
     type(*w, 8, 4, QStringLiteral("=file_put_contents('%1', 'A', FILE_APPEND)").arg(order));
     type(*w, 0, 5, QStringLiteral("=#C0R0*2"));
-    type(*w, 1, 5, QStringLiteral("=usleep(3000000)"));
+    // What the formula starts is held to the limit too: its shutdown function ends as well.
+    type(*w, 1, 5,
+        QStringLiteral(
+            "=(function(){register_shutdown_function(function(){while(true){}}); while(true){} })()"));
     EXPECT_EQ(text(*w, 1, 5).rfind("Fatal error:  Maximum execution time of 1 second exceeded", 0), 0u)
         << text(*w, 1, 5);
     QFile::remove(order);
@@ -525,6 +705,56 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 3);
     EXPECT_EQ(text(*w, 0, 0), "2");
+}
+
+// A relative base name is found beside the base that holds the formula and nowhere else; a
+// reference that names nothing shows one error text naming it, never another cell's value.
+TEST_F(FormulaWindow, ReferencesThatNameNothingSaySoInTheCell)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("bases"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work"))));
+    writeStoredBase(path(QStringLiteral("bases/shadow.mb")), { { 0, 0, "beside" } });
+    writeStoredBase(path(QStringLiteral("work/shadow.mb")), { { 0, 0, "planted" } });
+    writeStoredBase(path(QStringLiteral("bases/main.mb")), { { 0, 0, "5" } });
+    const ScopedWorkingFolder working(path(QStringLiteral("work")));
+    TFormEditBase1* w = startMain();
+    w->show();
+    ASSERT_TRUE(w->LoadDocument(path(QStringLiteral("bases/main.mb"))));
+    w->FillAllCells();
+    const auto notFound = [](const char* reference) {
+        return QStringLiteral("Ошибка: ссылка «%1» не найдена.").arg(QLatin1String(reference));
+    };
+    type(*w, 1, 1, QStringLiteral("=~~shadow.mb||0#C0R0"));
+    EXPECT_EQ(text(*w, 1, 1), "beside");
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("bases/shadow.mb"))));
+    type(*w, 1, 1, QStringLiteral("=~~shadow.mb||0#C0R0"));
+    EXPECT_EQ(fromAnsi(text(*w, 1, 1)), notFound("~~shadow.mb||0#C0R0"));
+
+    const struct {
+        const char* formula;
+        const char* reference;
+    } cases[] = {
+        { "=||999#C0R0", "||999#C0R0" },
+        { "=||Nope#C0R0", "||Nope#C0R0" },
+        { "=#C99999999999R0", "#C99999999999R0" },
+        { "=#C0R4294967296*2", "#C0R4294967296" },
+        { "=#C-5R0", "#C-5R0" },
+        { "=#C-7R-7", "#C-7R-7" },
+        { "=#C0R0+#C9R0", "#C9R0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        type(*w, 2, 2, QString::fromLatin1(c.formula));
+        EXPECT_EQ(fromAnsi(text(*w, 2, 2)), notFound(c.reference));
+        EXPECT_EQ(formula(*w, 2, 2), c.formula);
+    }
+
+    // A document without a file finds no relative name at all.
+    auto* unnamed = new TFormEditBase1(1);
+    unnamed->show();
+    unnamed->FillAllCells();
+    type(*unnamed, 0, 0, QStringLiteral("=~~shadow.mb||0#C0R0"));
+    EXPECT_EQ(fromAnsi(text(*unnamed, 0, 0)), notFound("~~shadow.mb||0#C0R0"));
 }
 
 // A long F9 shows its progress and stops between formulas when Esc is pressed.
