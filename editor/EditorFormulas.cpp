@@ -9,7 +9,9 @@
 
 #include "EditorSettings.h"
 #include "CellFormula.h"
+#include "CellLinkRules.h"
 #include "LinkedBaseCache.h"
+#include "NumericChange.h"
 
 #include "Compile.h"
 #include "IniFile.h"
@@ -17,7 +19,9 @@
 #include "XLGrids.h"
 #include "XLSheet.h"
 
+#include <QDir>
 #include <QFileInfo>
+#include <QStatusBar>
 #include <QTabBar>
 
 #include <map>
@@ -30,6 +34,9 @@ constexpr unsigned kLongestFormulaTimeLimit = 3600;
 // How often one pass over the queue evaluates the same cell: a formula whose output is again a
 // formula that gives a formula... ends there instead of holding the editor.
 constexpr int kQueueEvaluationsPerCell = 64;
+
+// How long the status bar says why a linked cell was not changed.
+constexpr int kLinkMessageMs = 15000;
 
 const QString kSetup = QStringLiteral("Setup");
 const QString kTimeLimitKey = QStringLiteral("FormulaTimeLimit");
@@ -108,6 +115,11 @@ QString TWindowCellHost::LinkFolder() const
     return QFileInfo(m_window.FFileName).absolutePath();
 }
 
+bool TWindowCellHost::MayWriteOtherBase(const QString& fileName)
+{
+    return m_ownLink || m_window.MayWriteLinkedBase(fileName);
+}
+
 // ---- Set-up ----
 
 void TFormEditBase1::SetUpFormulas()
@@ -115,7 +127,7 @@ void TFormEditBase1::SetUpFormulas()
     // A base read by an earlier window may have changed on disk since.
     ClearLinkedBaseCache();
     ReadFormulaSettings();
-    FFormulaTrust.Opened({});
+    FFormulaTrust.Opened({}, *FDocument);
     XLSheet1->OnCellChanged
         = [this](QObject*, TXLCell* cell, int col, int row) { XLSheet1CellChanged(cell, col, row); };
     StringGridTable->OnEditModeChanged = [this](QObject* sender) { StringGridTableEditModeChanged(sender); };
@@ -145,6 +157,54 @@ void TFormEditBase1::ExposeGridOnly()
         return;
     ExposeComponent(StringGridTable);
     ExposeComponent(TabSet);
+}
+
+// ---- Links into other bases ----
+
+bool TFormEditBase1::MayWriteLinkedBase(const QString& fileName)
+{
+    // The window's own file is no other base.
+    if (!FFileName.isEmpty() && FormulaTrustKey(fileName) == FormulaTrustKey(FFileName))
+        return true;
+    switch (FFormulaTrust.StoredFormulas()) {
+    case FormulaPermission::Run:
+        return true;
+    case FormulaPermission::Skip:
+        return false;
+    case FormulaPermission::Ask:
+        break;
+    }
+    const bool yes = Prompts().AskYesNo(this, tr("Связанная ячейка"),
+        tr("Ячейка этой базы связана с ячейкой другой базы и изменит файл «%1».\n\nЭта база создана не в этом "
+           "редакторе: её связи могут изменять другие ваши файлы, а её формулы выполняются как сценарии PHP с "
+           "правами вашей учётной записи. Доверять этой базе?")
+            .arg(QDir::toNativeSeparators(fileName)));
+    FFormulaTrust.Answered(yes, FFileName);
+    return yes;
+}
+
+void TFormEditBase1::TellLinkNotWritten(const NumericChangeResult& change, const AnsiString& linkText)
+{
+    if (!change.outcome || *change.outcome == LinkedWriteOutcome::Written)
+        return;
+    const QString link = fromAnsi(LinkReferencePart(linkText));
+    QString text;
+    switch (*change.outcome) {
+    case LinkedWriteOutcome::NotFound:
+        text = tr("Связанная ячейка %1 не найдена: ничего не изменено.").arg(link);
+        break;
+    case LinkedWriteOutcome::NeedsPassword:
+        text = tr("Связанная ячейка %1 не изменена: её база защищена паролем, которого нет в связи.").arg(link);
+        break;
+    case LinkedWriteOutcome::Refused:
+        text = tr("Связанная ячейка %1 не изменена: этой базе не разрешено изменять другие базы.").arg(link);
+        break;
+    case LinkedWriteOutcome::Failed:
+    case LinkedWriteOutcome::Written:
+        text = tr("Связанная ячейка %1 не изменена: её базу не удалось записать.").arg(link);
+        break;
+    }
+    StatusBar->showMessage(text, kLinkMessageMs);
 }
 
 // ---- One cell ----

@@ -56,6 +56,7 @@ namespace ql::kelmo {
 
 class TImpExpMenus;
 class TBackgroundFiller;
+struct NumericChangeResult;
 class TFileWatcher;
 class TSearchBar;
 enum class TSearchMode;
@@ -513,8 +514,14 @@ public:
     bool FEditStartCaptured = false;
     // Seconds a formula may run (setting FormulaTimeLimit).
     unsigned FFormulaTimeLimit = 10;
-    // Whose formulas F9 may run without asking (FormulaTrust.h).
+    // Whose formulas F9 may run and whose links may change other bases without asking
+    // (FormulaTrust.h).
     TFormulaTrust FFormulaTrust;
+    // A link of this window would change another base file: true when the window's base is
+    // trusted, else the user is asked (one decision with that of its formulas).
+    bool MayWriteLinkedBase(const QString& fileName);
+    // Says in the status bar why the cell linked by linkText was not changed.
+    void TellLinkNotWritten(const NumericChangeResult& change, const AnsiString& linkText);
     // Set while F9 runs: user input is held back, Esc asks it to stop.
     bool FRecalculating = false;
     // The script editor, modal over this window with the grid exposed: a new application (1) or

@@ -136,8 +136,11 @@ void TFormEditBase1::relationshipMenuClick()
         const AnsiString link = reference + "::" + scrambled;
         cell->SetRelationShipDb(link);
         cell->SetRelationShipD(kind);
+        // The user's own link and formula: they act without the question of the base's own.
+        FFormulaTrust.LinkSet(m_shownTable, col, row, link);
         if (actions.Assign) {
             cell->SetFormula("=" + reference);
+            FFormulaTrust.Typed(m_shownTable, col, row, "=" + reference);
             const ScopedPasswordContext context(password);
             cell->SetAsString(
                 LinkedValueOrError(ReadLinkedValue(&host, ref->Base, ref->Table, ref->Col, ref->Row), reference));

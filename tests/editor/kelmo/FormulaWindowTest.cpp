@@ -639,24 +639,7 @@ TEST_F(FormulaWindow, RecalculationRunsEveryFormulaColumnByColumn)
 TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
 {
     const QString file = path(QStringLiteral("foreign.mb"));
-    {
-        TArrayList base;
-        base.TableCount = 1;
-        base.StorageMode = TStorageMode::SharedFormats;
-        TTableObj& table = base.Tables[0];
-        table.Name = "F";
-        table.ColCount = 2;
-        table.RowCount = 600;
-        table.CellCount = table.ColCount * table.RowCount;
-        for (int i = 0; i < table.CellCount; ++i)
-            PutCell(base.Lists[0], i, "", true, true, nullptr);
-        for (int row : { 0, 500 }) {
-            auto obj = std::make_unique<TGridObj>();
-            obj->Formula = "=1+1";
-            SetCell(base.Lists[0], 0, row, std::move(obj), "old", table.ColCount);
-        }
-        ASSERT_TRUE(SaveBase(file, base, false));
-    }
+    writeStoredBase(file, { { 0, 0, "old", "=1+1" }, { 0, 500, "old", "=1+1" } }, 2, 600);
     TFormEditBase1* w = startMain();
     w->show();
     ASSERT_TRUE(w->LoadDocument(file));
@@ -672,7 +655,6 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     EXPECT_EQ(text(*w, 1, 0), "6");
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 1);
-    EXPECT_FALSE(IsFormulaFileTrusted(file));
 
     // Opened again, Yes: the filled stored formula runs, the unfilled one is skipped.
     ASSERT_TRUE(w->LoadDocument(file));
@@ -683,28 +665,247 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     EXPECT_EQ(text(*w, 0, 0), "2");
     TXLCell* far = w->XLSheet1->FindCell(0, 500);
     EXPECT_TRUE(!far || !far->Filled());
-    EXPECT_TRUE(IsFormulaFileTrusted(file));
+    // Yes is kept with the content: no question when it is opened again.
     ASSERT_TRUE(w->LoadDocument(file));
     w->FillCellRange(TXLRect(0, 0, 2, 2));
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "2");
+}
 
-    // A copy from elsewhere asks again, until this editor has saved it.
-    const QString copy = path(QStringLiteral("copy.mb"));
-    ASSERT_TRUE(QFile::copy(file, copy));
-    ASSERT_TRUE(w->LoadDocument(copy));
-    w->FillCellRange(TXLRect(0, 0, 2, 2));
+// Trust belongs to the content: another program's change of a trusted base asks again between
+// two F9s, and the content trusted before is trusted again.
+TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
+{
+    const QString file = path(QStringLiteral("foreign.mb"));
+    const QString ran = path(QStringLiteral("ran.txt"));
+    const auto appending = [&](const char* what) {
+        return toAnsi(QStringLiteral("=file_put_contents('%1', '%2', FILE_APPEND)").arg(ran, QLatin1String(what)));
+    };
+    writeStoredBase(file, { { 0, 0, "old", appending("a") } });
+    TFormEditBase1* w = startMain();
+    w->show();
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillAllCells();
+    prompts.yesNo = { true };
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(qltest::readFileBytes(ran), "a");
+
+    // The program changes the formula; the window reads the file again, as its watcher makes it.
+    writeStoredBase(file, { { 0, 0, "old", appending("b") } });
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillAllCells();
+    prompts.yesNo = { false };
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(qltest::readFileBytes(ran), "a");
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+
+    // The content trusted before, back again: no question.
+    writeStoredBase(file, { { 0, 0, "old", appending("a") } });
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillAllCells();
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(qltest::readFileBytes(ran), "aa");
+
+    // One entry per file, the digest with the path; an entry of the older form (the path alone)
+    // matches no content.
+    const QStringList keys = ini().readSection(QStringLiteral("FormulaTrust"));
+    ASSERT_EQ(keys.size(), 1);
+    const QString entry = ini().readString(QStringLiteral("FormulaTrust"), keys.front());
+    EXPECT_EQ(entry.mid(65), FormulaTrustKey(file));
+    ini().writeString(QStringLiteral("FormulaTrust"), keys.front(), FormulaTrustKey(file));
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillAllCells();
     prompts.yesNo = { false };
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 3);
-    ASSERT_TRUE(w->SaveDocument());
-    EXPECT_TRUE(IsFormulaFileTrusted(copy));
-    ASSERT_TRUE(w->LoadDocument(copy));
-    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    EXPECT_EQ(qltest::readFileBytes(ran), "aa");
+}
+
+// No holds for the refused content until the user says Yes, also after a save; a saved base is
+// trusted only for what was trusted or typed.
+TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
+{
+    const QString file = path(QStringLiteral("foreign.mb"));
+    writeStoredBase(file, { { 0, 0, "old", "=1+1" } });
+    TFormEditBase1* w = startMain();
+    w->show();
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillAllCells();
+    prompts.yesNo = { false };
     w->NewSchetMenuClick();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    type(*w, 1, 0, QStringLiteral("=3+3"));
+    ASSERT_TRUE(w->SaveDocument());
+    w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(text(*w, 0, 0), "old");
+    EXPECT_EQ(text(*w, 1, 0), "6");
+    // Opened again the saved base asks again; No leaves the refused formula and the one typed
+    // beside it unrun.
+    ASSERT_TRUE(w->LoadDocument(file));
+    w->FillAllCells();
+    w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
+    prompts.yesNo = { false };
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(text(*w, 0, 0), "old");
+    EXPECT_EQ(text(*w, 1, 0), "stale");
+
+    // A base made here holds what the user typed: saved, it is trusted when opened again.
+    auto* mine = new TFormEditBase1(1);
+    mine->show();
+    mine->FillAllCells();
+    type(*mine, 0, 0, QStringLiteral("=3*3"));
+    prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
+    ASSERT_TRUE(mine->SaveAsButtonClick());
+    ASSERT_TRUE(mine->LoadDocument(path(QStringLiteral("mine.mb"))));
+    mine->FillAllCells();
+    mine->XLSheet1->GetCell(0, 0)->SetAsString("stale");
+    mine->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(text(*mine, 0, 0), "9");
+}
+
+// A link of kind 2 to 5 into another base from a base that is not trusted asks first, naming
+// the file, with the same decision and record as the base's formulas; inside the base, and
+// from a base made and saved here, no question.
+TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
+{
+    const ScopedFormatSettings settings { FormatSettings::neutral() };
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("sent"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("accounts"))));
+    const QString target = path(QStringLiteral("accounts/accounts.mb"));
+    writeStoredBase(target, { { 0, 0, "10" } });
+    const QString sent = path(QStringLiteral("sent/sent.mb"));
+    const AnsiString link = "~~" + toAnsi(target) + "||0#C0R0";
+    writeStoredBase(sent, { { 0, 0, "3", {}, link, 2 }, { 1, 0, "3", {}, "#C2R0", 2 }, { 2, 0, "1" } });
+    TFormEditBase1* w = startMain();
+    w->show();
+    ASSERT_TRUE(w->LoadDocument(sent));
+    w->FillAllCells();
+
+    // No: the other base stays byte for byte, and the status bar says why.
+    const std::string before = qltest::readFileBytes(target);
+    prompts.yesNo = { false };
+    type(*w, 0, 0, QStringLiteral("5"));
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions.back().contains(QDir::toNativeSeparators(target)));
+    EXPECT_EQ(qltest::readFileBytes(target), before);
+    EXPECT_TRUE(w->StatusBar->currentMessage().contains(QStringLiteral("не изменена")))
+        << w->StatusBar->currentMessage().toStdString();
+    type(*w, 0, 0, QStringLiteral("6"));
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(qltest::readFileBytes(target), before);
+    // Inside the base: no question.
+    type(*w, 1, 0, QStringLiteral("5"));
+    EXPECT_EQ(text(*w, 2, 0), "3");
+    EXPECT_EQ(prompts.questions.size(), 1);
+
+    // Opened again, Yes: written once, and kept for the content.
+    ASSERT_TRUE(w->LoadDocument(sent));
+    w->FillAllCells();
+    prompts.yesNo = { true };
+    type(*w, 0, 0, QStringLiteral("5"));
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(storedText(target, 0, 0), "12");
+    ASSERT_TRUE(w->LoadDocument(sent));
+    w->FillAllCells();
+    type(*w, 0, 0, QStringLiteral("4"));
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(storedText(target, 0, 0), "13");
+
+    // A relative link with ".." resolves beside the base that holds it, never from the working
+    // folder, and asks the same way.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("deep/sub"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work/here"))));
+    const QString beside = path(QStringLiteral("deep/acc.mb"));
+    const QString planted = path(QStringLiteral("work/acc.mb"));
+    writeStoredBase(beside, { { 0, 0, "10" } });
+    writeStoredBase(planted, { { 0, 0, "10" } });
+    const QString relative = path(QStringLiteral("deep/sub/rel.mb"));
+    writeStoredBase(relative, { { 0, 0, "3", {}, "~~../acc.mb||0#C0R0", 3 } });
+    const ScopedWorkingFolder working(path(QStringLiteral("work/here")));
+    const std::string plantedBytes = qltest::readFileBytes(planted);
+    ASSERT_TRUE(w->LoadDocument(relative));
+    w->FillAllCells();
+    prompts.yesNo = { true };
+    type(*w, 0, 0, QStringLiteral("5"));
+    ASSERT_EQ(prompts.questions.size(), 3);
+    EXPECT_TRUE(prompts.questions.back().contains(QDir::toNativeSeparators(beside)));
+    EXPECT_EQ(storedText(beside, 0, 0), "8");
+    EXPECT_EQ(qltest::readFileBytes(planted), plantedBytes);
+
+    // A base made here and saved: its links write without a question.
+    auto* mine = new TFormEditBase1(1);
+    mine->show();
+    mine->FillAllCells();
+    TXLCell* linked = mine->XLSheet1->GetCell(0, 0);
+    linked->SetAsString("1");
+    linked->SetRelationShipDb(link);
+    linked->SetRelationShipD(2);
+    prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
+    ASSERT_TRUE(mine->SaveAsButtonClick());
+    ASSERT_TRUE(mine->LoadDocument(path(QStringLiteral("mine.mb"))));
+    mine->FillAllCells();
+    type(*mine, 0, 0, QStringLiteral("2"));
     EXPECT_EQ(prompts.questions.size(), 3);
-    EXPECT_EQ(text(*w, 0, 0), "2");
+    EXPECT_EQ(storedText(target, 0, 0), "14");
+}
+
+// A link whose base cannot be found, or needs a password the link does not give, changes
+// nothing and says so in the status bar.
+TEST_F(FormulaWindow, LinksThatCannotReachTheirBaseChangeNothingAndSaySo)
+{
+    const ScopedFormatSettings settings { FormatSettings::neutral() };
+    setSystemKeyPhraseOverride(AnsiString("formulawindowph"));
+    TFormEditBase1* w = startMain();
+    w->show();
+    w->FillAllCells();
+    TArrayList locked;
+    locked.TableCount = 1;
+    locked.Password = "pw";
+    locked.Tables[0].ColCount = 1;
+    locked.Tables[0].RowCount = 1;
+    locked.Tables[0].CellCount = 1;
+    PutCell(locked.Lists[0], 0, "10", true, true, std::make_unique<TGridObj>());
+    const QString secret = path(QStringLiteral("secret.mb"));
+    ASSERT_TRUE(SaveBase(secret, locked, false));
+    ClearBase(locked);
+    const std::string secretBytes = qltest::readFileBytes(secret);
+    const struct {
+        const char* name;
+        AnsiString link;
+        QString says;
+    } cases[] = {
+        { "Missing", "~~" + toAnsi(path(QStringLiteral("nowhere.mb"))) + "||0#C0R0", QStringLiteral("не найдена") },
+        { "Relative in an unnamed document", "~~secret.mb||0#C0R0", QStringLiteral("не найдена") },
+        { "No such cell", "~~" + toAnsi(secret) + "||0#C5R0::" + ScrambleLinkPassword("pw"),
+            QStringLiteral("не найдена") },
+        { "Password", "~~" + toAnsi(secret) + "||0#C0R0", QStringLiteral("паролем") },
+        { "Wrong password", "~~" + toAnsi(secret) + "||0#C0R0::" + ScrambleLinkPassword("no"),
+            QStringLiteral("паролем") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TXLCell* a = w->XLSheet1->GetCell(0, 3);
+        a->SetRelationShipD(0);
+        a->SetAsString("3");
+        a->SetRelationShipDb(c.link);
+        a->SetRelationShipD(2);
+        w->StatusBar->clearMessage();
+        type(*w, 0, 3, QStringLiteral("5"));
+        EXPECT_TRUE(w->StatusBar->currentMessage().contains(c.says)) << w->StatusBar->currentMessage().toStdString();
+        EXPECT_EQ(qltest::readFileBytes(secret), secretBytes);
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("nowhere.mb"))));
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    setSystemKeyPhraseOverride(std::nullopt);
 }
 
 // A relative base name is found beside the base that holds the formula and nowhere else; a
