@@ -56,6 +56,7 @@ namespace ql::kelmo {
 
 class TImpExpMenus;
 class TBackgroundFiller;
+struct FunctionLibraryFiles;
 struct NumericChangeResult;
 class TFileWatcher;
 class TSearchBar;
@@ -166,8 +167,12 @@ public:
     // ---- Function library and application buttons (AppButtons.cpp) ----
     // Reads the user function library (the user's copy, else the one beside the program) and
     // rebuilds the application commands of every window; without a library file the library is
-    // empty and the windows' commands stay as they are.
+    // empty and the windows' commands stay as they are. A file that does not read whole is
+    // loaded as far as it goes and reported once (TellDamagedLibrary).
     static void LoadFunctionLibrary();
+    // Says that the library file is damaged, naming it and, for the user's copy, the copy of it
+    // kept beside (made now, before anything writes over the file); once per file as it is.
+    static void TellDamagedLibrary(const FunctionLibraryFiles& files);
     // Removes this window's application commands.
     void ClearAppButtons();
     // The command of library entry `entry`: a tool button on ToolBarEditBase2 and an item under
