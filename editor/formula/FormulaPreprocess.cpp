@@ -472,18 +472,18 @@ AnsiString EscapeScriptString(std::string_view value)
 
 AnsiString FormulaRefusalText(const FormulaRefusal& refusal)
 {
-    const char* const context = "ql::kelmo::FormulaTexts";
     QString text;
     switch (refusal.kind) {
     case FormulaRefusalKind::NotFound:
-        text = QCoreApplication::translate(context, "Ошибка: ссылка «%1» не найдена.");
+        text = QCoreApplication::translate("ql::kelmo::FormulaTexts", "Ошибка: ссылка «%1» не найдена.");
         break;
     case FormulaRefusalKind::NeedsPassword:
-        text = QCoreApplication::translate(context, "Ошибка: для ссылки «%1» нужен пароль другой базы.");
+        text = QCoreApplication::translate(
+            "ql::kelmo::FormulaTexts", "Ошибка: для ссылки «%1» нужен пароль другой базы.");
         break;
     case FormulaRefusalKind::UnsafePlace:
-        text = QCoreApplication::translate(
-            context, "Ошибка: значение ссылки «%1» не может стоять в этом месте формулы: оно изменило бы её код.");
+        text = QCoreApplication::translate("ql::kelmo::FormulaTexts",
+            "Ошибка: значение ссылки «%1» не может стоять в этом месте формулы: оно изменило бы её код.");
         break;
     }
     return toAnsi(text.arg(fromAnsi(refusal.reference)));
