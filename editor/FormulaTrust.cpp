@@ -125,8 +125,8 @@ bool TrustContent(const QString& fileName, const QByteArray& digest)
 
 void TFormulaTrust::Opened(const QString& file, const TArrayList& doc)
 {
-    m_typed.clear();
-    m_links.clear();
+    m_typed.Clear();
+    m_links.Clear();
     m_refused = false;
     m_digest = ContentDigest(doc);
     m_trusted = file.isEmpty() || !HoldsFormulas(doc) || IsContentTrusted(file, m_digest);
@@ -136,33 +136,31 @@ void TFormulaTrust::Saved(const QString& file, const TArrayList& doc)
 {
     m_digest = ContentDigest(doc);
     // Only what the user trusted or made is kept as trusted; a refused or unanswered base asks
-    // again when it is opened again.
-    if (m_trusted)
+    // again when it is opened again. A base without formulas and links needs no entry.
+    if (m_trusted && HoldsFormulas(doc))
         TrustContent(file, m_digest);
 }
 
 void TFormulaTrust::Typed(int table, int col, int row, const AnsiString& formula)
 {
     if (!m_trusted)
-        m_typed[{ table, col, row }] = formula;
+        m_typed.Set(table, col, row, formula);
 }
 
 bool TFormulaTrust::IsTyped(int table, int col, int row, const AnsiString& formula) const
 {
-    const auto it = m_typed.find({ table, col, row });
-    return it != m_typed.end() && it->second == formula;
+    return m_typed.Holds(table, col, row, formula);
 }
 
 void TFormulaTrust::LinkSet(int table, int col, int row, const AnsiString& link)
 {
     if (!m_trusted)
-        m_links[{ table, col, row }] = link;
+        m_links.Set(table, col, row, link);
 }
 
 bool TFormulaTrust::IsOwnLink(int table, int col, int row, const AnsiString& link) const
 {
-    const auto it = m_links.find({ table, col, row });
-    return it != m_links.end() && it->second == link;
+    return m_links.Holds(table, col, row, link);
 }
 
 FormulaPermission TFormulaTrust::StoredFormulas() const
@@ -180,8 +178,8 @@ void TFormulaTrust::Answered(bool yes, const QString& fileName)
     }
     m_trusted = true;
     m_refused = false;
-    m_typed.clear();
-    m_links.clear();
+    m_typed.Clear();
+    m_links.Clear();
     if (!fileName.isEmpty())
         TrustContent(fileName, m_digest);
 }

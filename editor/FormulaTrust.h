@@ -49,6 +49,21 @@ bool TrustContent(const QString& fileName, const QByteArray& digest);
 
 enum class FormulaPermission : quint8 { Run, Ask, Skip };
 
+// Cells of the document with what the user made there since it was opened (a formula, a link).
+class TOwnCells {
+public:
+    void Set(int table, int col, int row, const AnsiString& text) { m_cells[{ table, col, row }] = text; }
+    bool Holds(int table, int col, int row, const AnsiString& text) const
+    {
+        const auto it = m_cells.find({ table, col, row });
+        return it != m_cells.end() && it->second == text;
+    }
+    void Clear() { m_cells.clear(); }
+
+private:
+    std::map<std::tuple<int, int, int>, AnsiString> m_cells;
+};
+
 class TFormulaTrust {
 public:
     // A document read from file (empty: made here) with that content.
@@ -71,8 +86,8 @@ private:
     bool m_refused = false;
     // The content the document's file holds as far as this window knows: as read, or as saved.
     QByteArray m_digest;
-    std::map<std::tuple<int, int, int>, AnsiString> m_typed;
-    std::map<std::tuple<int, int, int>, AnsiString> m_links;
+    TOwnCells m_typed;
+    TOwnCells m_links;
 };
 
 } // namespace ql::kelmo

@@ -11,7 +11,6 @@ namespace ql::kelmo {
 namespace {
 
 constexpr char kCyrillicCapitalEs = char(0xD1); // "С" in code page 1251
-constexpr std::string_view kHeaderEnd = "end var";
 constexpr size_t npos = std::string_view::npos;
 
 char upperAscii(char c)
@@ -373,12 +372,6 @@ AnsiString escapeInterpolating(std::string_view value, char quote)
             else
                 out += c;
             break;
-        case 'e':
-            if (value.substr(i, kHeaderEnd.size()) == kHeaderEnd)
-                out += "\\x65";
-            else
-                out += c;
-            break;
         default:
             if (c == quote || c == '\0')
                 out += hexByte(c);
@@ -401,13 +394,11 @@ AnsiString escapeSingleQuoted(std::string_view value)
     return out;
 }
 
-// A value that stands as it is (nowdoc, text outside code): could it end its place? In a
-// nowdoc a line break or, at a line's start, a text that begins like the closing label could;
-// outside code "<?" (also made with the text on either side) opens code.
+// A value that stands as it is (nowdoc, text outside code): can it stay in its place? In a
+// nowdoc a line break or, at a line's start, a text that begins like the closing label could
+// end it; outside code "<?" (also made with the text on either side) opens code.
 bool rawValueStays(std::string_view value, const Frame& frame, std::string_view before, std::string_view after)
 {
-    if (value.find_first_of("\r\n") != npos)
-        return false;
     if (frame.place == Place::Html) {
         if (value.find("<?") != npos)
             return false;
@@ -417,8 +408,10 @@ bool rawValueStays(std::string_view value, const Frame& frame, std::string_view 
             return false;
         return true;
     }
-    // Nowdoc: only a line's start matters; what follows the value on that line counts when
-    // the value is blank.
+    // Nowdoc: a line break in the value starts a line the label could end; at a line's start,
+    // what follows the value on that line counts when the value is blank.
+    if (value.find_first_of("\r\n") != npos)
+        return false;
     if (!frame.lineStart)
         return true;
     std::string_view rest = value;
@@ -456,12 +449,6 @@ AnsiString EscapeScriptString(std::string_view value)
             } else {
                 out += c;
             }
-            break;
-        case 'e':
-            if (value.substr(i, kHeaderEnd.size()) == kHeaderEnd)
-                out += "\\x65";
-            else
-                out += c;
             break;
         default:
             out += c;

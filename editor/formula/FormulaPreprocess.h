@@ -35,8 +35,8 @@
 namespace ql::kelmo {
 
 // The value as the body of a double-quoted script string: "\" -> "\\", '"' -> '\"', "$" -> "\$",
-// "<?" -> "<\x3f" (a script without "<?" is run as code, so the value must not add one), and the
-// "e" of "end var" -> "\x65". A text without these comes back unchanged.
+// "<?" -> "<\x3f" (a script without "<?" is run as code, so the value must not add one). A text
+// without these comes back unchanged.
 AnsiString EscapeScriptString(std::string_view value);
 
 enum class FormulaRefusalKind : uint8_t {

@@ -218,8 +218,11 @@ TEST(HostFunctions, ErrorsInEvaluatedCodeEndTheScript)
     EXPECT_FALSE(host().EvalInRun("echo 1;")); // no run active
 }
 
-// A run over its limit ends with the engine's own error text, a busy loop and a sleep alike, and
-// the limit leaves no trace: the next run and runs without a limit go on as before.
+// A run over its limit ends with the engine's own error text, a busy loop and a sleep alike,
+// within the limit and one second more; so does what the run starts after the script's own end
+// (shutdown functions, destructors, output callbacks), and the script cannot lift the limit nor
+// change the number its message names. The limit leaves no trace: the next run and runs without
+// a limit go on as before.
 TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
 {
     ASSERT_TRUE(host().engineActive()) << host().engineError();
@@ -231,6 +234,19 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
         { "BusyLoop", "echo 'a';\r\nwhile (true) { }" },
         { "Sleep", "echo 'a';\r\nsleep(30);\r\necho 'b';" },
         { "LoopInDestructor", "class D { function __destruct() { while (true) { } } }\r\n$d = new D;" },
+        { "ShutdownLoopAfterLoop",
+            "(function(){register_shutdown_function(function(){while(true){}}); while(true){} })();" },
+        { "ShutdownSleepAfterLoop", "register_shutdown_function(function(){ sleep(100); }); while(true){}" },
+        { "ShutdownLoopOnly", "register_shutdown_function(function(){ while(true){} }); echo 'a';" },
+        { "ShutdownRegistersItself",
+            "function again() { register_shutdown_function('again'); }\r\nregister_shutdown_function('again');" },
+        { "LoopInGlobalDestructor",
+            "$GLOBALS['d'] = new class { function __destruct() { while (true) { } } }; echo 'a';" },
+        { "DestructorAfterLoop", "$d = new class { function __destruct() { sleep(100); } };\r\nwhile (true) { }" },
+        { "OutputCallback", "ob_start(function ($b) { while (true) { } return $b; }); echo 'a';" },
+        { "SetTimeLimitZero", "set_time_limit(0); while (true) { }" },
+        { "SetTimeLimitLonger", "set_time_limit(100); register_shutdown_function(function(){ while(true){} });" },
+        { "IniSet", "ini_set('max_execution_time', '100'); usleep(3000000); echo 'late';" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,9 +256,11 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_EQ(out.rfind("Fatal error:  Maximum execution time of 1 second exceeded in - on line ", 0), 0u) << out;
         EXPECT_GE(took, 900);
-        EXPECT_LT(took, 5000);
+        EXPECT_LT(took, 2000);
         EXPECT_EQ(run("echo 2+2;"), "4");
     }
+    // Outside a limited run the script's own limit is the engine's as before.
+    EXPECT_EQ(run("set_time_limit(7); echo ini_get('max_execution_time');"), "7");
     EXPECT_EQ(host().runTimeLimit(), 0u);
     // Quick runs under a limit are not touched, however many follow each other.
     {
@@ -277,46 +295,6 @@ TEST(RunVariables, ArriveUnchanged)
                   false, false, vars),
         QByteArray::fromStdString(hostile).toHex().toStdString() + "|n=a;m|given2");
     EXPECT_EQ(run("echo isset($param1) ? 'kept' : 'gone';"), "gone");
-}
-
-// Whatever a run starts ends within its limit and one second more: code that runs after the
-// script's own end (shutdown functions, destructors, output callbacks) is held to the same limit,
-// and the script cannot lift the limit nor change the number its message names.
-TEST(TimeLimit, WhatARunStartsEndsWithItsLimit)
-{
-    ASSERT_TRUE(host().engineActive()) << host().engineError();
-    using Clock = std::chrono::steady_clock;
-    const struct {
-        const char* name;
-        std::string script;
-    } cases[] = {
-        { "ShutdownLoopAfterLoop",
-            "(function(){register_shutdown_function(function(){while(true){}}); while(true){} })();" },
-        { "ShutdownSleepAfterLoop", "register_shutdown_function(function(){ sleep(100); }); while(true){}" },
-        { "ShutdownLoopOnly", "register_shutdown_function(function(){ while(true){} }); echo 'a';" },
-        { "ShutdownRegistersItself",
-            "function again() { register_shutdown_function('again'); }\r\nregister_shutdown_function('again');" },
-        { "LoopInGlobalDestructor",
-            "$GLOBALS['d'] = new class { function __destruct() { while (true) { } } }; echo 'a';" },
-        { "DestructorAfterLoop",
-            "$d = new class { function __destruct() { sleep(100); } };\r\nwhile (true) { }" },
-        { "OutputCallback", "ob_start(function ($b) { while (true) { } return $b; }); echo 'a';" },
-        { "SetTimeLimitZero", "set_time_limit(0); while (true) { }" },
-        { "SetTimeLimitLonger", "set_time_limit(100); register_shutdown_function(function(){ while(true){} });" },
-        { "IniSet", "ini_set('max_execution_time', '100'); usleep(3000000); echo 'late';" },
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        ql::ScopedRunTimeLimit limit(host(), 1);
-        const auto start = Clock::now();
-        const std::string out = run(c.script);
-        const auto took = Clock::now() - start;
-        EXPECT_EQ(out.rfind("Fatal error:  Maximum execution time of 1 second exceeded in - on line ", 0), 0u) << out;
-        EXPECT_LT(took, std::chrono::seconds(2));
-        EXPECT_EQ(run("echo 2+2;"), "4");
-    }
-    // Outside a limited run the script's own limit is the engine's as before.
-    EXPECT_EQ(run("set_time_limit(7); echo ini_get('max_execution_time');"), "7");
 }
 
 TEST(HostForm, StaysHiddenAndIsFoundByName)

@@ -244,6 +244,7 @@ TEST_F(FormulaCasesTest, RawPlacesRefuseValuesThatWouldEndThem)
         { "?", "='<#C9R9'", true },
         { "a<", "=1 ?>#C9R9?x<? echo 1", true },
         { "x", "=1 ?>#C9R9<? echo 1", false },
+        { "two\r\nlines", "=1 ?>#C9R9<? echo 1", false }, // outside code a line break is text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.formula + " with " + c.value);
@@ -264,8 +265,7 @@ TEST(EscapeScriptString, ValuesBecomeStringData)
         { "a\\b\"c$d", "a\\\\b\\\"c\\$d" },
         { "<?php ?>", "<\\x3fphp ?>" },
         { "<<??", "<<\\x3f?" },
-        { "x end var y", "x \\x65nd var y" },
-        { "End var, endvar, end", "End var, endvar, end" },
+        { "x end var y", "x end var y" },
         { "\\", "\\\\" },
         { "", "" },
     };

@@ -128,7 +128,7 @@ TEST_F(FormulaScriptRun, ArgumentsAndNamesArriveWhole)
         { ";param1=INJECTED", "2:\";param1=INJECTED\"|x" },
         { "k=v", "2:\"k=v\"|x" },
         { "a\r\nb", "2:\"a\r\nb\"|x" },
-        { "x end var y", "2:\"x \\x65nd var y\"|x" },
+        { "x end var y", "2:\"x end var y\"|x" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);

@@ -102,9 +102,11 @@ struct StoredCell {
 };
 
 // A base of one table "F" with these cells, written as another program would write it.
-void writeStoredBase(const QString& file, const std::vector<StoredCell>& cells, int cols = 4, int rows = 4)
+void writeStoredBase(const QString& file, const std::vector<StoredCell>& cells, int cols = 4, int rows = 4,
+    const AnsiString& password = {})
 {
     TArrayList base;
+    base.Password = password;
     base.TableCount = 1;
     base.StorageMode = TStorageMode::SharedFormats;
     TTableObj& table = base.Tables[0];
@@ -335,15 +337,7 @@ TEST_F(FormulaWindow, HostileValuesStayDataOnEveryRoadAndInEveryPlace)
     for (const std::string& value : values) {
         w->XLSheet1->GetCell(9, 1)->SetAsString(value);
         tagged->SetAsString(value);
-        {
-            TArrayList other;
-            other.TableCount = 1;
-            other.Tables[0].ColCount = 1;
-            other.Tables[0].RowCount = 1;
-            other.Tables[0].CellCount = 1;
-            PutCell(other.Lists[0], 0, value, true, true, std::make_unique<TGridObj>());
-            ASSERT_TRUE(SaveBase(path(QStringLiteral("other.mb")), other, false));
-        }
+        writeStoredBase(path(QStringLiteral("other.mb")), { { 0, 0, value } }, 1, 1);
         // The sheet and the base file keep line breaks their own way (CR LF); a formula gives
         // what they hold.
         const std::string held = text(*w, 9, 1);
@@ -525,15 +519,7 @@ TEST_F(FormulaWindow, WhatAFormulaGivesOrReadsNeverBecomesAFormula)
     w->XLSheet1->GetCell(9, 1)->SetAsString(hostile);
     ASSERT_EQ(formula(*w, 9, 1), "");
     // A cell of another base, through a link whose base lies beside this one.
-    {
-        TArrayList evil;
-        evil.TableCount = 1;
-        evil.Tables[0].ColCount = 1;
-        evil.Tables[0].RowCount = 1;
-        evil.Tables[0].CellCount = 1;
-        PutCell(evil.Lists[0], 0, hostile, true, true, std::make_unique<TGridObj>());
-        ASSERT_TRUE(SaveBase(path(QStringLiteral("evil.mb")), evil, false));
-    }
+    writeStoredBase(path(QStringLiteral("evil.mb")), { { 0, 0, hostile } }, 1, 1);
 
     type(*w, 1, 0, QStringLiteral("=#C9R1"));
     type(*w, 2, 5, QStringLiteral("=\"=1+1\""));
@@ -867,16 +853,8 @@ TEST_F(FormulaWindow, LinksThatCannotReachTheirBaseChangeNothingAndSaySo)
     TFormEditBase1* w = startMain();
     w->show();
     w->FillAllCells();
-    TArrayList locked;
-    locked.TableCount = 1;
-    locked.Password = "pw";
-    locked.Tables[0].ColCount = 1;
-    locked.Tables[0].RowCount = 1;
-    locked.Tables[0].CellCount = 1;
-    PutCell(locked.Lists[0], 0, "10", true, true, std::make_unique<TGridObj>());
     const QString secret = path(QStringLiteral("secret.mb"));
-    ASSERT_TRUE(SaveBase(secret, locked, false));
-    ClearBase(locked);
+    writeStoredBase(secret, { { 0, 0, "10" } }, 1, 1, "pw");
     const std::string secretBytes = qltest::readFileBytes(secret);
     const struct {
         const char* name;
