@@ -188,6 +188,13 @@ protected:
         QTest::keyClick(target, Qt::Key_Return);
     }
 
+    // Reads file into the window and fills its cells, as opening it and scrolling through does.
+    static void reopen(TFormEditBase1& w, const QString& file)
+    {
+        ASSERT_TRUE(w.LoadDocument(file));
+        w.FillAllCells();
+    }
+
     static std::string text(TFormEditBase1& w, int col, int row)
     {
         TXLCell* cell = w.XLSheet1->FindCell(col, row);
@@ -671,8 +678,7 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
     writeStoredBase(file, { { 0, 0, "old", appending("a") } });
     TFormEditBase1* w = startMain();
     w->show();
-    ASSERT_TRUE(w->LoadDocument(file));
-    w->FillAllCells();
+    reopen(*w, file);
     prompts.yesNo = { true };
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 1);
@@ -680,8 +686,7 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
 
     // The program changes the formula; the window reads the file again, as its watcher makes it.
     writeStoredBase(file, { { 0, 0, "old", appending("b") } });
-    ASSERT_TRUE(w->LoadDocument(file));
-    w->FillAllCells();
+    reopen(*w, file);
     prompts.yesNo = { false };
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 2);
@@ -691,8 +696,7 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
 
     // The content trusted before, back again: no question.
     writeStoredBase(file, { { 0, 0, "old", appending("a") } });
-    ASSERT_TRUE(w->LoadDocument(file));
-    w->FillAllCells();
+    reopen(*w, file);
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(qltest::readFileBytes(ran), "aa");
@@ -704,8 +708,7 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
     const QString entry = ini().readString(QStringLiteral("FormulaTrust"), keys.front());
     EXPECT_EQ(entry.mid(65), FormulaTrustKey(file));
     ini().writeString(QStringLiteral("FormulaTrust"), keys.front(), FormulaTrustKey(file));
-    ASSERT_TRUE(w->LoadDocument(file));
-    w->FillAllCells();
+    reopen(*w, file);
     prompts.yesNo = { false };
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 3);
@@ -720,8 +723,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     writeStoredBase(file, { { 0, 0, "old", "=1+1" } });
     TFormEditBase1* w = startMain();
     w->show();
-    ASSERT_TRUE(w->LoadDocument(file));
-    w->FillAllCells();
+    reopen(*w, file);
     prompts.yesNo = { false };
     w->NewSchetMenuClick();
     ASSERT_EQ(prompts.questions.size(), 1);
@@ -734,8 +736,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     EXPECT_EQ(text(*w, 1, 0), "6");
     // Opened again the saved base asks again; No leaves the refused formula and the one typed
     // beside it unrun.
-    ASSERT_TRUE(w->LoadDocument(file));
-    w->FillAllCells();
+    reopen(*w, file);
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
     prompts.yesNo = { false };
     w->NewSchetMenuClick();
@@ -750,8 +751,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     type(*mine, 0, 0, QStringLiteral("=3*3"));
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     ASSERT_TRUE(mine->SaveAsButtonClick());
-    ASSERT_TRUE(mine->LoadDocument(path(QStringLiteral("mine.mb"))));
-    mine->FillAllCells();
+    reopen(*mine, path(QStringLiteral("mine.mb")));
     mine->XLSheet1->GetCell(0, 0)->SetAsString("stale");
     mine->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 2);
@@ -773,8 +773,7 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     writeStoredBase(sent, { { 0, 0, "3", {}, link, 2 }, { 1, 0, "3", {}, "#C2R0", 2 }, { 2, 0, "1" } });
     TFormEditBase1* w = startMain();
     w->show();
-    ASSERT_TRUE(w->LoadDocument(sent));
-    w->FillAllCells();
+    reopen(*w, sent);
 
     // No: the other base stays byte for byte, and the status bar says why.
     const std::string before = qltest::readFileBytes(target);
@@ -794,14 +793,12 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     EXPECT_EQ(prompts.questions.size(), 1);
 
     // Opened again, Yes: written once, and kept for the content.
-    ASSERT_TRUE(w->LoadDocument(sent));
-    w->FillAllCells();
+    reopen(*w, sent);
     prompts.yesNo = { true };
     type(*w, 0, 0, QStringLiteral("5"));
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(storedText(target, 0, 0), "12");
-    ASSERT_TRUE(w->LoadDocument(sent));
-    w->FillAllCells();
+    reopen(*w, sent);
     type(*w, 0, 0, QStringLiteral("4"));
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(storedText(target, 0, 0), "13");
@@ -818,8 +815,7 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     writeStoredBase(relative, { { 0, 0, "3", {}, "~~../acc.mb||0#C0R0", 3 } });
     const ScopedWorkingFolder working(path(QStringLiteral("work/here")));
     const std::string plantedBytes = qltest::readFileBytes(planted);
-    ASSERT_TRUE(w->LoadDocument(relative));
-    w->FillAllCells();
+    reopen(*w, relative);
     prompts.yesNo = { true };
     type(*w, 0, 0, QStringLiteral("5"));
     ASSERT_EQ(prompts.questions.size(), 3);
@@ -837,8 +833,7 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     linked->SetRelationShipD(2);
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     ASSERT_TRUE(mine->SaveAsButtonClick());
-    ASSERT_TRUE(mine->LoadDocument(path(QStringLiteral("mine.mb"))));
-    mine->FillAllCells();
+    reopen(*mine, path(QStringLiteral("mine.mb")));
     type(*mine, 0, 0, QStringLiteral("2"));
     EXPECT_EQ(prompts.questions.size(), 3);
     EXPECT_EQ(storedText(target, 0, 0), "14");
@@ -898,8 +893,7 @@ TEST_F(FormulaWindow, ReferencesThatNameNothingSaySoInTheCell)
     const ScopedWorkingFolder working(path(QStringLiteral("work")));
     TFormEditBase1* w = startMain();
     w->show();
-    ASSERT_TRUE(w->LoadDocument(path(QStringLiteral("bases/main.mb"))));
-    w->FillAllCells();
+    reopen(*w, path(QStringLiteral("bases/main.mb")));
     const auto notFound = [](const char* reference) {
         return QStringLiteral("Ошибка: ссылка «%1» не найдена.").arg(QLatin1String(reference));
     };
