@@ -166,7 +166,15 @@ void TFormCompileAndRun::PHPCompileAndRunBeforeExecute()
 
 std::string TFormCompileAndRun::RunScript(const std::string& Script, bool ReportErrors, bool Console)
 {
-    const ScriptRunResult result = RunScriptFile(Script, ReportErrors, Console, ScriptRunOptions());
+    return RunScript(Script, ReportErrors, Console, {});
+}
+
+std::string TFormCompileAndRun::RunScript(
+    const std::string& Script, bool ReportErrors, bool Console, const ScriptVariables& Variables)
+{
+    ScriptRunOptions options;
+    options.variables = Variables;
+    const ScriptRunResult result = RunScriptFile(Script, ReportErrors, Console, options);
     return result.error.empty() ? result.output : result.error;
 }
 
@@ -193,10 +201,11 @@ ScriptRunResult TFormCompileAndRun::RunScriptFile(
     std::vector<std::string> values;
     std::string body = Script;
     ParseVarHeader(body, names, values);
-    std::vector<std::pair<std::string, std::string>> globals;
-    globals.reserve(names.size());
+    ScriptVariables globals;
+    globals.reserve(names.size() + Options.variables.size());
     for (size_t i = 0; i < names.size(); ++i)
         globals.emplace_back(std::move(names[i]), std::move(values[i]));
+    globals.insert(globals.end(), Options.variables.begin(), Options.variables.end());
 
     // The process's standard streams are its console here; there is none to open or release.
     (void)Console;
@@ -296,7 +305,8 @@ void ParseVarHeader(std::string& Script, std::vector<std::string>& Names, std::v
     if (var == std::string::npos || Script.find("end var", var + 3) == std::string::npos)
         return;
     const std::string rest = Script.substr(var + 3);
-    size_t start = 2; // the line break after "var"
+    // The line break after "var": CR LF, or LF alone as editors on this platform write it.
+    size_t start = rest.compare(0, 1, "\n") == 0 ? 1 : 2;
     for (size_t i = 0; i < rest.size(); ++i) {
         if (rest.compare(i, 7, "end var") == 0) {
             Script = rest.substr(i + 7);

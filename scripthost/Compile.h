@@ -30,6 +30,9 @@ inline constexpr const char* kHostCodeLabel = "PHP quillane machine";
 // File name of the engine binding module.
 inline constexpr const char* kEngineModuleName = "nerit.so";
 
+// Global text variables of one run: name and value.
+using ScriptVariables = std::vector<std::pair<std::string, std::string>>;
+
 // Values kept by setvar between runs: lowercase names and values of their kind.
 struct HostVariableStore {
     std::vector<std::string> Names;
@@ -50,6 +53,8 @@ struct ScriptRunOptions {
     std::function<void(std::string_view)> onOutput;
     // Each reason the host gives for an answer that does not end the script, as it is given.
     std::function<void(const std::string&)> onWarning;
+    // Variables handed over beside the script's text (see RunScript).
+    ScriptVariables variables;
 };
 
 struct HostOptions {
@@ -68,7 +73,16 @@ public:
 
     // Runs the script (an optional variable header, then the body) and returns what it echoed, or
     // the error text that ended it. Never throws.
+    //
+    // Every call is a run of its own: it starts with no globals but its variables, and whatever
+    // it started (shutdown functions, destructors, output callbacks) ends with it, within its time
+    // limit. Formulas rely on that: one never sees another's variables or outlives its limit.
     std::string RunScript(const std::string& Script, bool ReportErrors, bool Console);
+    // The same with variables handed over as they are, after those of the header (a later one of
+    // the same name wins). Names and values pass unchanged whatever they hold (";", "=", quotes,
+    // line breaks, "end var"), which the header's text cannot carry.
+    std::string RunScript(
+        const std::string& Script, bool ReportErrors, bool Console, const ScriptVariables& Variables);
     // The same run with everything it gave apart: the output (also what an error discarded, when
     // onOutput collects it), the error text and the reasons given along the way.
     ScriptRunResult RunScriptFile(

@@ -51,6 +51,8 @@ struct EngineState {
     bool stackExhausted = false;
 
     void (*originalErrorCb)(int, zend_string*, const uint32_t, zend_string*) = nullptr;
+    // The engine's own handler of "max_execution_time", which set_time_limit() goes through too.
+    decltype(zend_ini_entry::on_modify) originalTimeoutModify = nullptr;
     int (*originalRegisterExtensions)() = nullptr;
     void (*originalInterrupt)(zend_execute_data*) = nullptr;
 } g;
@@ -512,6 +514,27 @@ zend_result hostModuleStartup(int, int)
     return SUCCESS;
 }
 
+// A run under the host's limit keeps that limit: set_time_limit() and ini_set() of
+// "max_execution_time" change the setting's text but neither the limit nor its message, and arm
+// no CPU-time timer of the engine (whose second signal would end the whole process).
+ZEND_INI_MH(hostTimeoutModify)
+{
+    if (g.inRun && g.timeLimit > 0)
+        return SUCCESS;
+    return g.originalTimeoutModify ? g.originalTimeoutModify(entry, new_value, mh_arg1, mh_arg2, mh_arg3, stage)
+                                   : SUCCESS;
+}
+
+void takeOverTimeoutSetting()
+{
+    auto* entry = static_cast<zend_ini_entry*>(
+        zend_hash_str_find_ptr(EG(ini_directives), "max_execution_time", sizeof("max_execution_time") - 1));
+    if (!entry || entry->on_modify == hostTimeoutModify)
+        return;
+    g.originalTimeoutModify = entry->on_modify;
+    entry->on_modify = hostTimeoutModify;
+}
+
 int registerExtensions()
 {
     if (g.originalRegisterExtensions() == FAILURE)
@@ -699,6 +722,7 @@ public:
         g.originalInterrupt = zend_interrupt_function;
         zend_interrupt_function = onInterrupt;
         g.stackFloor = stackFloorOfThisThread();
+        takeOverTimeoutSetting();
         g.started = true;
         // The engine's start opened the request that the first run uses.
         SG(headers_sent) = 1;

@@ -273,8 +273,11 @@ TEST(HostFunctions, ErrorsInEvaluatedCodeEndTheScript)
     EXPECT_FALSE(host().EvalInRun("echo 1;")); // no run active
 }
 
-// A run over its limit ends with the engine's own error text, a busy loop and a sleep alike, and
-// the limit leaves no trace: the next run and runs without a limit go on as before.
+// A run over its limit ends with the engine's own error text, a busy loop and a sleep alike,
+// within the limit and one second more; so does what the run starts after the script's own end
+// (shutdown functions, destructors, output callbacks), and the script cannot lift the limit nor
+// change the number its message names. The limit leaves no trace: the next run and runs without
+// a limit go on as before.
 TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
 {
     ASSERT_TRUE(host().engineActive()) << host().engineError();
@@ -286,6 +289,19 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
         { "BusyLoop", "echo 'a';\r\nwhile (true) { }" },
         { "Sleep", "echo 'a';\r\nsleep(30);\r\necho 'b';" },
         { "LoopInDestructor", "class D { function __destruct() { while (true) { } } }\r\n$d = new D;" },
+        { "ShutdownLoopAfterLoop",
+            "(function(){register_shutdown_function(function(){while(true){}}); while(true){} })();" },
+        { "ShutdownSleepAfterLoop", "register_shutdown_function(function(){ sleep(100); }); while(true){}" },
+        { "ShutdownLoopOnly", "register_shutdown_function(function(){ while(true){} }); echo 'a';" },
+        { "ShutdownRegistersItself",
+            "function again() { register_shutdown_function('again'); }\r\nregister_shutdown_function('again');" },
+        { "LoopInGlobalDestructor",
+            "$GLOBALS['d'] = new class { function __destruct() { while (true) { } } }; echo 'a';" },
+        { "DestructorAfterLoop", "$d = new class { function __destruct() { sleep(100); } };\r\nwhile (true) { }" },
+        { "OutputCallback", "ob_start(function ($b) { while (true) { } return $b; }); echo 'a';" },
+        { "SetTimeLimitZero", "set_time_limit(0); while (true) { }" },
+        { "SetTimeLimitLonger", "set_time_limit(100); register_shutdown_function(function(){ while(true){} });" },
+        { "IniSet", "ini_set('max_execution_time', '100'); usleep(3000000); echo 'late';" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -295,9 +311,11 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_EQ(out.rfind("Fatal error:  Maximum execution time of 1 second exceeded in - on line ", 0), 0u) << out;
         EXPECT_GE(took, 900);
-        EXPECT_LT(took, 5000);
+        EXPECT_LT(took, 2000);
         EXPECT_EQ(run("echo 2+2;"), "4");
     }
+    // Outside a limited run the script's own limit is the engine's as before.
+    EXPECT_EQ(run("set_time_limit(7); echo ini_get('max_execution_time');"), "7");
     EXPECT_EQ(host().runTimeLimit(), 0u);
     // Quick runs under a limit are not touched, however many follow each other.
     {
@@ -318,6 +336,20 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
     }
     // Without a limit a run takes what it needs.
     EXPECT_EQ(run("usleep(1200000); echo 'done';"), "done");
+}
+
+// Variables handed over beside the script reach it byte for byte, where the header's text would
+// split, drop or end them; they come after the header's, and a run's variables are gone in the next.
+TEST(RunVariables, ArriveUnchanged)
+{
+    ASSERT_TRUE(host().engineActive()) << host().engineError();
+    const char raw[] = "a;b=c\"d'e\r\nf\nend var\\$x{${y}}<?php ?>\0z\xD1\xEE";
+    const std::string hostile(raw, sizeof raw - 1);
+    const ql::ScriptVariables vars = { { "param1", hostile }, { "namefunc", "n=a;m" }, { "A", "given" } };
+    EXPECT_EQ(host().RunScript("var\r\nA=header;B=2;\r\nend var\r\necho bin2hex($param1), '|', $namefunc, '|', $A, $B;",
+                  false, false, vars),
+        QByteArray::fromStdString(hostile).toHex().toStdString() + "|n=a;m|given2");
+    EXPECT_EQ(run("echo isset($param1) ? 'kept' : 'gone';"), "gone");
 }
 
 TEST(HostForm, StaysHiddenAndIsFoundByName)

@@ -183,12 +183,17 @@ TEST_F(EditorSandbox, FormulaCopyCarriesFormulasAndOurPasteEvaluatesThem)
     formula->SetFormula("=1+2");
     formula->SetAsString("3");
     put(*w, 1, 0, "plain");
-    select(*w, TXLRect(0, 0, 2, 1));
+    // Data, or a formula's result, that begins with "=".
+    put(*w, 2, 0, "=4+4");
+    select(*w, TXLRect(0, 0, 3, 1));
 
+    // Our copy of texts brings texts: a text beginning with "=" stays one.
     w->CopyButtonClick();
     pasteAt(*w, 0, 3);
     EXPECT_EQ(textAt(*w, 0, 3), "3");
     EXPECT_EQ(w->XLSheet1->FindCell(0, 3)->GetFormula(), "");
+    EXPECT_EQ(textAt(*w, 2, 3), "=4+4");
+    EXPECT_EQ(w->XLSheet1->FindCell(2, 3)->GetFormula(), "");
 
     select(*w, TXLRect(0, 0, 2, 1));
     w->Action(QStringLiteral("CopyFormulaMenu"))->trigger();
