@@ -775,6 +775,38 @@
 <context>
     <name>ql::kelmo::TFormEditBase1</name>
     <message>
+        <source>Вырезать</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Буфер обмена не принял ячейки, поэтому они не удалены из таблицы.</source>
+        <translation>The clipboard did not take the cells, so they were not removed from the table.</translation>
+    </message>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Необходимо вначале выбрать опцию редактировать заголовок</source>
+        <translation>Switch on header editing first</translation>
+    </message>
+    <message>
+        <source>Ширина ячеек</source>
+        <translation>Cell width</translation>
+    </message>
+    <message>
+        <source>Введите ширину ячеек по умолчанию:</source>
+        <translation>Enter the default cell width:</translation>
+    </message>
+    <message>
+        <source>Масштаб</source>
+        <translation>Scale</translation>
+    </message>
+    <message>
+        <source>«%1» — не целое число. Введите масштаб в процентах, например 100%.</source>
+        <translation>“%1” is not a whole number. Enter the scale in percent, for example 100%.</translation>
+    </message>
+    <message>
         <source>Связанная ячейка</source>
         <translation>Linked cell</translation>
     </message>
