@@ -3,6 +3,7 @@
 #include "Compile.h"
 #include "Component.h"
 #include "ComponentClasses.h"
+#include "HostFormNames.h"
 #include "PlatformObjects.h"
 
 #include <QApplication>
@@ -140,8 +141,12 @@ QObject* FindExposedComponent(const std::string& Name)
 bool IsHostFormName(const std::string& Name)
 {
     const std::string n = lowerAscii(Name);
-    return n == "formeditorrunandcompile" || n == "formcompileandrun" || n == "formhyperlinkpaste"
-        || n == "formeditbase1" || n == "aboutbox" || n.compare(0, 14, "formeditbases1") == 0;
+    for (const char* form :
+        { host::ScriptEditorForm, host::CompileAndRunForm, host::HyperlinkForm, host::EditorMainForm, host::AboutForm })
+        if (n == lowerAscii(form))
+            return true;
+    const std::string extra = lowerAscii(host::EditorExtraFormPrefix);
+    return n.compare(0, extra.size(), extra) == 0;
 }
 
 comp::ObjectRef FindScriptObject(const std::string& Name, bool Unwrap)

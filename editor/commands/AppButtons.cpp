@@ -9,6 +9,7 @@
 
 #include "EditorIcons.h"
 #include "EditorWindows.h"
+#include "ObjectNames.h"
 #include "ScriptForm.h"
 
 #include "FormulaScript.h"
@@ -117,7 +118,7 @@ void TFormEditBase1::AddAppButton(const AnsiString& nameText, int entry)
     // With several names the button itself runs nothing: its drop-down and the sub-items do.
     const bool several = items.size() >= 2;
     QAction* button = makeItem(first, this, !several);
-    button->setObjectName(QStringLiteral("AppButton%1").arg(entry));
+    button->setObjectName(QLatin1String(names::AppButtonPrefix) + QString::number(entry));
     // The button goes before its menus (ClearAppButtons deletes in this order).
     FAppCommands.emplace_back(button);
     if (several) {

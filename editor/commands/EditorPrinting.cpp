@@ -1,6 +1,7 @@
 // Printing the shown table and the grid's page layout view. The sheet lays its pages out for
 // the window's printer at the grid's scale; the print dialog offers those pages.
 #include "FormEditBase.h"
+#include "ObjectNames.h"
 #include "OutputPrompts.h"
 #include "WaitCursor.h"
 
@@ -19,7 +20,7 @@ namespace {
 // A child of the window, found by its name.
 class WindowPrinter : public QObject {
 public:
-    static constexpr const char* kName = "WindowPrinter";
+    static constexpr const char* kName = names::Printer;
 
     explicit WindowPrinter(QObject* window)
         : QObject(window)

@@ -3,6 +3,8 @@
 // the editor names, in menu order, with its object name, caption, shortcut and handler. An
 // item whose command is not built yet has no handler: it exists (so scripts and the menus'
 // shape see it) and stays disabled.
+#include "ObjectNames.h"
+
 #include <QtGlobal>
 
 #include <vector>
@@ -51,6 +53,6 @@ const std::vector<ToolButtonDef>& ToolButtons();
 
 // The pop-up menus of the window, by object name.
 inline constexpr const char* kPopupMenus[]
-    = { "PopupMenuEditBase1", "PopupMenuEditBase3", "PopupMenuEditBase4", "PopupMenuEditBase5", "SelectionMenu" };
+    = { names::TablesPopup, names::SortPopup, names::FitWidthPopup, names::FitHeightPopup, names::SelectionPopup };
 
 } // namespace ql::kelmo

@@ -13,6 +13,7 @@
 // change-all words for its life; with Aspell the change-all words last one check and Aspell
 // keeps ignored and added words itself.
 #include "SpellCheck.h"
+#include "ObjectNames.h"
 #include "SpellWordDialog.h"
 
 #include "EditorPrompts.h"
@@ -271,7 +272,7 @@ void TFormEditBase1::ASpell1Click()
     if (languages->actions().isEmpty()) {
         for (int i = 0; i < engine.Languages().size(); ++i) {
             auto* item = new QAction(engine.Languages()[i], languages);
-            item->setObjectName(QStringLiteral("LangASpellItem") + QString::number(i));
+            item->setObjectName(QLatin1String(names::AspellLanguagePrefix) + QString::number(i));
             item->setCheckable(true);
             item->setProperty("Tag", i);
             connect(item, &QAction::triggered, this, [this, item] { LangASpellItemClick(item); });

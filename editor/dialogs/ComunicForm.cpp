@@ -1,6 +1,7 @@
 #include "ComunicForm.h"
 
 #include "EditorPrompts.h"
+#include "ObjectNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -33,7 +34,7 @@ QCheckBox* comunicActionBox(QWidget* parent, const char* name, const QString& ca
 TComunicForm::TComunicForm(QWidget* owner)
     : QDialog(owner)
 {
-    setObjectName(QStringLiteral("ComunicForm"));
+    setObjectName(QLatin1String(names::LinkDialog));
     setWindowTitle(tr("Связь ячеек"));
     setModal(true);
 

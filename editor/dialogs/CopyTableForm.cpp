@@ -1,6 +1,7 @@
 #include "CopyTableForm.h"
 
 #include "DialogButtons.h"
+#include "ObjectNames.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -13,7 +14,7 @@ namespace ql::kelmo {
 TCopyTableForm::TCopyTableForm(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("CopyTableForm"));
+    setObjectName(QLatin1String(names::CopyTableDialog));
     Label1 = new QLabel(this);
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));

@@ -1,6 +1,7 @@
 #include "HyperlinkPasteForm.h"
 
 #include "FormatPrompts.h"
+#include "ObjectNames.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -15,7 +16,7 @@ namespace ql::kelmo {
 TFormHyperlinkPaste::TFormHyperlinkPaste(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FormHyperlinkPaste"));
+    setObjectName(QLatin1String(names::HyperlinkDialog));
     setWindowTitle(tr("Вставка гиперссылки"));
     URLEdit = new QLineEdit(this);
     URLEdit->setObjectName(QStringLiteral("URLEdit"));

@@ -1,6 +1,7 @@
 #include "LenPoleDialog.h"
 
 #include "DialogButtons.h"
+#include "ObjectNames.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -15,7 +16,7 @@ namespace ql::kelmo {
 TFormLenPoleEditBase::TFormLenPoleEditBase(QWidget* parent)
     : QDialog(parent)
 {
-    setObjectName(QStringLiteral("FormLenPoleEditBase"));
+    setObjectName(QLatin1String(names::DataLengthDialog));
     GroupBox1 = new QGroupBox(this);
     auto* grid = new QGridLayout(GroupBox1);
     for (int i = 0; i < 6; ++i) {

@@ -5,6 +5,7 @@
 #include "FormEditBase.h"
 #include "FunctionLibrary.h"
 #include "FunctionLibraryFile.h"
+#include "ObjectNames.h"
 
 #include "Langs.h"
 
@@ -37,7 +38,7 @@ TScriptForm::TScriptForm(QWidget* parent)
     : QDialog(parent)
     , m_library(FunctionLibrary())
 {
-    setObjectName(QStringLiteral("ScriptForm"));
+    setObjectName(QLatin1String(names::FunctionLibraryDialog));
     ListBox1 = new QListWidget(this);
     ListBox1->setObjectName(QStringLiteral("ListBox1"));
     ListBox1->setMinimumWidth(180);

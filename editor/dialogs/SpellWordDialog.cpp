@@ -1,5 +1,7 @@
 #include "SpellWordDialog.h"
 
+#include "ObjectNames.h"
+
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -31,7 +33,7 @@ TfrmRVSpellWord::TfrmRVSpellWord(const TSpellQuestion& question, QWidget* parent
     : QDialog(parent)
     , m_question(question)
 {
-    setObjectName(QStringLiteral("frmRVSpellWord"));
+    setObjectName(QLatin1String(names::SpellWordDialog));
     setWindowTitle(tr("Правописание"));
 
     ContextEdit = new QPlainTextEdit(this);

@@ -7,6 +7,7 @@
 // cause no reload.
 #include "FileWatcher.h"
 #include "FormEditBase.h"
+#include "ObjectNames.h"
 
 #include "Compile.h"
 #include "XLGrids.h"
@@ -25,7 +26,7 @@ constexpr int kReloadTickMs = 200;
 void TFormEditBase1::SetUpReload()
 {
     Timer1 = new QTimer(this);
-    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setObjectName(QLatin1String(names::ReloadTimer));
     Timer1->setProperty("Tag", 0);
     Timer1->setInterval(kReloadTickMs);
     connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });

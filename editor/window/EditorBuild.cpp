@@ -3,6 +3,7 @@
 #include "EditorUi.h"
 #include "FormEditBase.h"
 #include "MenuPainting.h"
+#include "ObjectNames.h"
 #include "SearchBar.h"
 #include "StartPage.h"
 
@@ -138,7 +139,7 @@ void TFormEditBase1::BuildComponents()
     resize(kDesignSize);
 
     XLSheet1 = new TXLSheet(this);
-    XLSheet1->setObjectName(QStringLiteral("XLSheet1"));
+    XLSheet1->setObjectName(QLatin1String(names::Sheet));
     XLSheet1->WhileUpdating([&] {
         XLSheet1->SetColCount(20);
         XLSheet1->SetRowCount(100);
@@ -150,18 +151,18 @@ void TFormEditBase1::BuildComponents()
     XLSheet1->PrintLeftMargin = XLSheet1->PrintTopMargin = XLSheet1->PrintRightMargin = XLSheet1->PrintBottomMargin = 5;
 
     auto* central = new QWidget(this);
-    central->setObjectName(QStringLiteral("Panel1"));
+    central->setObjectName(QLatin1String(names::CentralPanel));
     auto* row = new QHBoxLayout(central);
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(0);
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
     StringGridTable = new TXLGrid(central);
-    StringGridTable->setObjectName(QStringLiteral("StringGridTable"));
+    StringGridTable->setObjectName(QLatin1String(names::Grid));
     StringGridTable->SetSheet(XLSheet1);
     StringGridTable->setContextMenuPolicy(Qt::CustomContextMenu);
     TabSet = new QTabBar(central);
-    TabSet->setObjectName(QStringLiteral("TabSet"));
+    TabSet->setObjectName(QLatin1String(names::Tabs));
     TabSet->setShape(QTabBar::RoundedSouth);
     TabSet->setExpanding(false);
     TabSet->setDrawBase(false);
@@ -176,7 +177,7 @@ void TFormEditBase1::BuildComponents()
     setCentralWidget(central);
 
     MainMenuEditBase1 = menuBar();
-    MainMenuEditBase1->setObjectName(QStringLiteral("MainMenuEditBase1"));
+    MainMenuEditBase1->setObjectName(QLatin1String(names::MainMenu));
     EditorUiBuilder build(*this);
     build.menus(MainMenuItems());
     for (const char* popupName : kPopupMenus) {
@@ -184,11 +185,11 @@ void TFormEditBase1::BuildComponents()
         popup->setObjectName(QString::fromLatin1(popupName));
         m_menus[popup->objectName()] = popup;
     }
-    PopupMenuEditBase1 = Menu(QStringLiteral("PopupMenuEditBase1"));
-    PopupMenuEditBase3 = Menu(QStringLiteral("PopupMenuEditBase3"));
-    PopupMenuEditBase4 = Menu(QStringLiteral("PopupMenuEditBase4"));
-    PopupMenuEditBase5 = Menu(QStringLiteral("PopupMenuEditBase5"));
-    SelectionMenu = Menu(QStringLiteral("SelectionMenu"));
+    PopupMenuEditBase1 = Menu(QLatin1String(names::TablesPopup));
+    PopupMenuEditBase3 = Menu(QLatin1String(names::SortPopup));
+    PopupMenuEditBase4 = Menu(QLatin1String(names::FitWidthPopup));
+    PopupMenuEditBase5 = Menu(QLatin1String(names::FitHeightPopup));
+    SelectionMenu = Menu(QLatin1String(names::SelectionPopup));
     build.menus(PopupMenuItems());
     PaintWindowMenus(*this, *MainMenuEditBase1);
 
@@ -199,16 +200,16 @@ void TFormEditBase1::BuildComponents()
         addToolBar(Qt::TopToolBarArea, bar);
         return bar;
     };
-    ToolBarEditBase3 = makeBar("ToolBarEditBase3");
-    ToolBarEditBase1 = makeBar("ToolBarEditBase1");
-    ToolBarEditBase2 = makeBar("ToolBarEditBase2");
+    ToolBarEditBase3 = makeBar(names::FileBar);
+    ToolBarEditBase1 = makeBar(names::ExtrasBar);
+    ToolBarEditBase2 = makeBar(names::AppBar);
     addToolBarBreak(Qt::TopToolBarArea);
-    FormattingBar = makeBar("FormattingBar");
-    StandardBar = makeBar("StandardBar");
+    FormattingBar = makeBar(names::FormatBar);
+    StandardBar = makeBar(names::BorderBar);
     build.buttons(ToolButtons());
 
     ScaleSelector = new QComboBox(ToolBarEditBase3);
-    ScaleSelector->setObjectName(QStringLiteral("ScaleSelector"));
+    ScaleSelector->setObjectName(QLatin1String(names::ScaleBox));
     ScaleSelector->setEditable(true);
     for (int scale : { 25, 50, 75, 100, 125, 150 })
         ScaleSelector->addItem(QStringLiteral("%1%").arg(scale));
@@ -216,11 +217,11 @@ void TFormEditBase1::BuildComponents()
     ScaleSelector->setEnabled(false);
     ToolBarEditBase3->addWidget(ScaleSelector);
     FontSelector = new QComboBox(FormattingBar);
-    FontSelector->setObjectName(QStringLiteral("FontSelector"));
+    FontSelector->setObjectName(QLatin1String(names::FontBox));
     FontSelector->setMinimumContentsLength(14);
     FontSelector->setEnabled(false);
     SizeSelector = new QComboBox(FormattingBar);
-    SizeSelector->setObjectName(QStringLiteral("SizeSelector"));
+    SizeSelector->setObjectName(QLatin1String(names::SizeBox));
     SizeSelector->setEditable(true);
     for (int size : { 8, 9, 10, 11, 12, 14, 16, 18, 20, 24, 28, 36 })
         SizeSelector->addItem(QString::number(size));
@@ -231,11 +232,11 @@ void TFormEditBase1::BuildComponents()
     FormattingBar->insertWidget(first, SizeSelector);
 
     StatusBar = statusBar();
-    StatusBar->setObjectName(QStringLiteral("StatusBar"));
+    StatusBar->setObjectName(QLatin1String(names::StatusBar));
     const int widths[3] = { 100, 300, 600 };
     for (int i = 0; i < 3; ++i) {
         auto* panel = new QLabel(StatusBar);
-        panel->setObjectName(QStringLiteral("StatusPanel%1").arg(i));
+        panel->setObjectName(QLatin1String(names::StatusPanelPrefix) + QString::number(i));
         panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         if (i < 2)
             panel->setFixedWidth(widths[i]);
@@ -245,7 +246,7 @@ void TFormEditBase1::BuildComponents()
         StatusPanels[size_t(i)] = panel;
     }
     LoadProgress = new QProgressBar(StatusBar);
-    LoadProgress->setObjectName(QStringLiteral("LoadProgress"));
+    LoadProgress->setObjectName(QLatin1String(names::Progress));
     LoadProgress->setRange(0, 0);
     LoadProgress->setMaximumWidth(200);
     LoadProgress->hide();

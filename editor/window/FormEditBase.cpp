@@ -3,6 +3,7 @@
 #include "BackgroundFiller.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
+#include "ObjectNames.h"
 #include "SearchBar.h"
 #include "StartPage.h"
 
@@ -34,7 +35,8 @@ TFormEditBase1::TFormEditBase1(int slot, const QString& commandLineFile)
     : FDocument(std::make_unique<TArrayList>())
     , m_slot(slot)
 {
-    setObjectName(slot == kMainSlot ? QStringLiteral("FormEditBase1") : QStringLiteral("FormEditBases1%1").arg(slot));
+    setObjectName(slot == kMainSlot ? QLatin1String(names::MainWindow)
+                                    : QLatin1String(names::ExtraWindowPrefix) + QString::number(slot));
     setProperty("Tag", slot);
     EditorWindows[size_t(slot)] = this;
     BuildComponents();

@@ -4,6 +4,7 @@
 #include "FontSelectorDelegate.h"
 #include "FormEditBase.h"
 #include "MenuPainting.h"
+#include "ObjectNames.h"
 
 #include "ColorToolButton.h"
 #include "XLColorBox.h"
@@ -84,15 +85,15 @@ void TFormEditBase1::SetUpFormatting()
     BCellColor->SetColor(clWhite);
 
     PopupColors = new TXLPopupPanel(this);
-    PopupColors->setObjectName(QStringLiteral("PopupColors"));
+    PopupColors->setObjectName(QLatin1String(names::ColourPopup));
     PopupColors->hide();
     Colors = new TXLColorBox(PopupColors);
-    Colors->setObjectName(QStringLiteral("Colors"));
+    Colors->setObjectName(QLatin1String(names::ColourBox));
     Colors->SetShowAuto(false);
     Colors->move(TPopup::FrameWidth, TPopup::FrameWidth);
     Colors->OnClick = [this](QObject*) { ColorsClick(); };
     ColorSpeedButtons = new QPushButton(tr("Больше >>"), PopupColors);
-    ColorSpeedButtons->setObjectName(QStringLiteral("ColorSpeedButtons"));
+    ColorSpeedButtons->setObjectName(QLatin1String(names::MoreColours));
     ColorSpeedButtons->setFocusPolicy(Qt::NoFocus);
     ColorSpeedButtons->setGeometry(
         TPopup::FrameWidth, Colors->geometry().bottom() + 3, Colors->width(), ColorSpeedButtons->sizeHint().height());

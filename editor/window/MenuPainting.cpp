@@ -1,6 +1,7 @@
 #include "MenuPainting.h"
 
 #include "Menus.h"
+#include "ObjectNames.h"
 
 #include <QAction>
 #include <QActionEvent>
@@ -136,7 +137,7 @@ QString ShownShortcutText(const QAction& item)
 
 TMenuStyle::TMenuStyle()
 {
-    setObjectName(QStringLiteral("MenuStyle"));
+    setObjectName(QLatin1String(names::MenuStyle));
 }
 
 int TMenuStyle::pixelMetric(PixelMetric metric, const QStyleOption* option, const QWidget* widget) const
@@ -369,7 +370,7 @@ public:
         : QObject(&window)
         , m_window(window)
     {
-        setObjectName(QStringLiteral("MenuPainter"));
+        setObjectName(QLatin1String(names::MenuPainter));
         bar.setNativeMenuBar(false);
         bar.setStyle(MenuStyle());
         bar.installEventFilter(this);

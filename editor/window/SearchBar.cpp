@@ -1,5 +1,7 @@
 #include "SearchBar.h"
 
+#include "ObjectNames.h"
+
 #include <QCheckBox>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -17,7 +19,7 @@ constexpr int kReplaceEditWidth = 226;
 TSearchBar::TSearchBar(QWidget* parent)
     : QWidget(parent)
 {
-    setObjectName(QStringLiteral("Panel2"));
+    setObjectName(QLatin1String(names::SearchBar));
     LabelEditBase1 = new QLabel(this);
     LabelEditBase1->setObjectName(QStringLiteral("LabelEditBase1"));
     EditEditBase2 = new QLineEdit(this);

@@ -1,5 +1,6 @@
 #include "StartPage.h"
 
+#include "ObjectNames.h"
 #include "StartPagePicture.h"
 
 #include <QApplication>
@@ -78,7 +79,7 @@ int linkTag(const QObject* object)
 TStartPage::TStartPage(QWidget* parent)
     : QFrame(parent)
 {
-    setObjectName(QStringLiteral("Panel3"));
+    setObjectName(QLatin1String(names::StartPage));
     setFrameShape(QFrame::NoFrame);
     setFixedWidth(kPageWidth);
     setAutoFillBackground(true);

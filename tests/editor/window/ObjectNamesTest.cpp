@@ -10,6 +10,7 @@
 #include "HyperlinkPasteForm.h"
 #include "LenPoleDialog.h"
 #include "ObjectLookup.h"
+#include "ObjectNames.h"
 #include "ScriptForm.h"
 #include "SpellWordDialog.h"
 
@@ -111,6 +112,25 @@ TEST_F(EditorSandbox, ObjectNamesScriptsAndFilesFindStayAsTheyAre)
     for (const QObject* dialog : std::initializer_list<const QObject*> { &links, &copy, &hyperlink, &lengths, &library, &spell })
         lines << dialogLines(*dialog);
     ExpectLinesAsInFile(lines, kObjectNamesFile);
+
+    // The header that gathers the names names these very objects.
+    EXPECT_EQ(main->objectName(), QLatin1String(names::MainWindow));
+    EXPECT_EQ(extra->objectName(), QLatin1String(names::ExtraWindowPrefix) + QStringLiteral("7"));
+    for (const char* name : { names::Sheet, names::CentralPanel, names::Grid, names::Tabs, names::SearchBar,
+             names::StartPage, names::MainMenu, names::FileBar, names::ExtrasBar, names::AppBar, names::FormatBar,
+             names::BorderBar, names::ScaleBox, names::FontBox, names::SizeBox, names::StatusBar, names::Progress,
+             names::ColourPopup, names::ColourBox, names::MoreColours, names::MenuPainter, names::ReloadTimer })
+        EXPECT_NE(main->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
+    for (const char* name :
+        { names::TablesPopup, names::SortPopup, names::FitWidthPopup, names::FitHeightPopup, names::SelectionPopup })
+        EXPECT_NE(main->Menu(QLatin1String(name)), nullptr) << name;
+    EXPECT_NE(main->findChild<QObject*>(QLatin1String(names::StatusPanelPrefix) + QStringLiteral("2")), nullptr);
+    EXPECT_EQ(links.objectName(), QLatin1String(names::LinkDialog));
+    EXPECT_EQ(copy.objectName(), QLatin1String(names::CopyTableDialog));
+    EXPECT_EQ(hyperlink.objectName(), QLatin1String(names::HyperlinkDialog));
+    EXPECT_EQ(lengths.objectName(), QLatin1String(names::DataLengthDialog));
+    EXPECT_EQ(library.objectName(), QLatin1String(names::FunctionLibraryDialog));
+    EXPECT_EQ(spell.objectName(), QLatin1String(names::SpellWordDialog));
 
     // The script host knows the editor's own forms by these names.
     for (const char* name : { "FormEditBase1", "FormEditBases17", "FormHyperlinkPaste" })
