@@ -2,6 +2,7 @@
 
 #include "EditorWindows.h"
 #include "FormEditBase.h"
+#include "SettingsKeys.h"
 
 #include "AnsiText.h"
 #include "Compile.h"
@@ -19,9 +20,9 @@
 namespace ql::kelmo {
 namespace {
 
-const QString Setup = QStringLiteral("Setup");
-const QString Orthography = QStringLiteral("Orthography");
-const QString OldFile = QStringLiteral("OldFile");
+const QString Setup = QLatin1String(keys::Setup);
+const QString Orthography = QLatin1String(keys::Orthography);
+const QString OldFile = QLatin1String(keys::RecentFiles);
 
 QString includeFolder;
 QString aspellLibrary;
@@ -33,11 +34,11 @@ struct LengthKey {
     int32_t TArrayList::*Field;
 };
 constexpr LengthKey kLengthKeys[] = {
-    { "LenFN", 40, &TArrayList::FontNameLength },
-    { "LenF", 30, &TArrayList::FormatLength },
-    { "LenFm", 100, &TArrayList::FormulaLength },
-    { "LenH", 30, &TArrayList::HintLength },
-    { "LenRS", 50, &TArrayList::LinkLength },
+    { keys::FontNameLength, 40, &TArrayList::FontNameLength },
+    { keys::FormatLength, 30, &TArrayList::FormatLength },
+    { keys::FormulaLength, 100, &TArrayList::FormulaLength },
+    { keys::HintLength, 30, &TArrayList::HintLength },
+    { keys::LinkLength, 50, &TArrayList::LinkLength },
 };
 
 // The tool bars that the switches P1 to P4 show and hide.
@@ -152,13 +153,13 @@ void TFormEditBase1::ReadSettings()
     const IniFile ini(EditorSettingsFile());
     ApplyWindowPlacement(this, ini);
 
-    aspellLibrary = ini.readString(Orthography, QStringLiteral("DirASpell"));
-    const int dictionary = ini.readInteger(Orthography, QStringLiteral("Dictionary"), 0);
+    aspellLibrary = ini.readString(Orthography, key(keys::AspellLibrary));
+    const int dictionary = ini.readInteger(Orthography, key(keys::SpellEngine), 0);
     if (dictionary == 0) {
         HunSpell1Click();
     } else if (dictionary == 1) {
         ASpell1Click();
-        if (QAction* language = AspellLanguageItem(ini.readInteger(Orthography, QStringLiteral("LangASpell"), 0)))
+        if (QAction* language = AspellLanguageItem(ini.readInteger(Orthography, key(keys::AspellLanguage), 0)))
             LangASpellItemClick(language);
     }
 
@@ -167,18 +168,18 @@ void TFormEditBase1::ReadSettings()
             item->setChecked(ini.readBool(Setup, key(option.Key), option.Default));
     }
 
-    XLSheet1->SetColDefWidth(ini.readInteger(Setup, QStringLiteral("DefWidth"), XLSheet1->ColDefWidth()));
+    XLSheet1->SetColDefWidth(ini.readInteger(Setup, key(keys::DefaultColumnWidth), XLSheet1->ColDefWidth()));
     if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && XLSheet1->GetSize(-1, axCols) > 100)
         XLSheet1->SetSize(-1, axCols, 100);
 
-    DefLenPole = ini.readInteger(Setup, QStringLiteral("DefLenPole"), 200);
+    DefLenPole = ini.readInteger(Setup, key(keys::DefaultDataLength), 200);
     for (const LengthKey& length : kLengthKeys)
         (*FDocument).*length.Field = ini.readInteger(Setup, key(length.Key), length.Default);
 
-    SetIncludeFolder(ini.readString(Setup, QStringLiteral("Path")));
+    SetIncludeFolder(ini.readString(Setup, key(keys::IncludeFolder)));
 
     // A number outside 1..3 is kept as the file's byte, and no menu item is checked.
-    const int stored = ini.readInteger(Setup, QStringLiteral("MSave"), 3);
+    const int stored = ini.readInteger(Setup, key(keys::StorageMode), 3);
     FDocument->StorageMode = TStorageMode(uint8_t(stored));
     if (const std::optional<TStorageMode> mode = StorageModeFromNumber(stored))
         ChooseStorageMode(*mode);
@@ -192,22 +193,21 @@ void TFormEditBase1::WriteSettings()
 {
     IniFile ini(EditorSettingsFile());
     WriteWindowPlacement(ini, this);
-    ini.writeInteger(Setup, QStringLiteral("DefWidth"), XLSheet1->ColDefWidth());
-    ini.writeInteger(Setup, QStringLiteral("DefLenPole"), DefLenPole);
-    ini.writeString(Orthography, QStringLiteral("DirASpell"), aspellLibrary);
+    ini.writeInteger(Setup, key(keys::DefaultColumnWidth), XLSheet1->ColDefWidth());
+    ini.writeInteger(Setup, key(keys::DefaultDataLength), DefLenPole);
+    ini.writeString(Orthography, key(keys::AspellLibrary), aspellLibrary);
     for (const LengthKey& length : kLengthKeys)
         ini.writeInteger(Setup, key(length.Key), (*FDocument).*length.Field);
-    ini.writeInteger(Setup, QStringLiteral("MSave"), StoredByte(FDocument->StorageMode));
-    ini.writeString(Setup, QStringLiteral("Path"), IncludeFolder());
-    ini.writeInteger(Setup, QStringLiteral("Lang"), ProgramLanguage);
-    ini.writeInteger(Setup, QStringLiteral("FormulaTimeLimit"), int(FFormulaTimeLimit));
-    ini.writeBool(Setup, QStringLiteral("ClearMem"), Action(QStringLiteral("AutoClearMemMenu"))->isChecked());
-    ini.writeInteger(
-        Orthography, QStringLiteral("Dictionary"), Action(QStringLiteral("HunSpell1"))->isChecked() ? 0 : 1);
+    ini.writeInteger(Setup, key(keys::StorageMode), StoredByte(FDocument->StorageMode));
+    ini.writeString(Setup, key(keys::IncludeFolder), IncludeFolder());
+    ini.writeInteger(Setup, key(keys::Language), ProgramLanguage);
+    ini.writeInteger(Setup, key(keys::FormulaTimeLimit), int(FFormulaTimeLimit));
+    ini.writeBool(Setup, key(keys::TrimMemory), Action(QStringLiteral("AutoClearMemMenu"))->isChecked());
+    ini.writeInteger(Orthography, key(keys::SpellEngine), Action(QStringLiteral("HunSpell1"))->isChecked() ? 0 : 1);
     if (QMenu* languages = Menu(QStringLiteral("LangASpell2"))) {
         for (QAction* item : languages->actions()) {
             if (item->isChecked())
-                ini.writeInteger(Orthography, QStringLiteral("LangASpell"), item->property("Tag").toInt());
+                ini.writeInteger(Orthography, key(keys::AspellLanguage), item->property("Tag").toInt());
         }
     }
     for (const OptionKey& option : OptionKeys()) {

@@ -1,6 +1,7 @@
 #include "FormulaTrust.h"
 
 #include "EditorSettings.h"
+#include "SettingsKeys.h"
 
 #include "IniFile.h"
 
@@ -11,7 +12,7 @@
 namespace ql::kelmo {
 namespace {
 
-const QString kTrustSection = QStringLiteral("FormulaTrust");
+const QString kTrustSection = QLatin1String(keys::FormulaTrust);
 constexpr qsizetype kDigestLength = 64;
 
 void addNumber(QCryptographicHash& hash, qint64 value)

@@ -3,6 +3,7 @@
 // every option the other way round (other programs and older versions read the same file).
 #include "EditorSandbox.h"
 #include "GoldenFile.h"
+#include "SettingsKeys.h"
 
 #include <QAction>
 #include <QFile>
@@ -46,4 +47,13 @@ TEST_F(EditorSandbox, SettingsFileKeepsItsSectionsKeysAndValues)
     delete main;
     lines << iniLines(ini());
     ExpectLinesAsInFile(lines, QStringLiteral("editor/settings-keys.txt"));
+
+    // The header that gathers the keys names the keys written.
+    const IniFile file = ini();
+    for (const char* key : { keys::DefaultColumnWidth, keys::DefaultDataLength, keys::FontNameLength,
+             keys::FormatLength, keys::FormulaLength, keys::HintLength, keys::LinkLength, keys::StorageMode,
+             keys::IncludeFolder, keys::Language, keys::FormulaTimeLimit, keys::TrimMemory })
+        EXPECT_TRUE(file.valueExists(QLatin1String(keys::Setup), QLatin1String(key))) << key;
+    for (const char* key : { keys::AspellLibrary, keys::SpellEngine })
+        EXPECT_TRUE(file.valueExists(QLatin1String(keys::Orthography), QLatin1String(key))) << key;
 }
