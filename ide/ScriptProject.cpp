@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 namespace ql::ide {
 namespace {
 
@@ -66,9 +68,18 @@ ProjectFileOutcome ReadProjectFile(const QString& fileName, ScriptProject& proje
     if (base.TableCount < 1 && !loaded)
         return { ProjectFileReason::NotRead, BaseFileMessage(loaded, fileName) };
 
-    const int scripts = base.Tables[kScriptsTable].CellCount;
-    for (int i = 0; i < scripts; ++i)
-        project.Scripts << entryText(base, kScriptsTable, i);
+    // The count is the file's claim: only the entries it held were read. A table whose texts
+    // were cut off has entries without text, which name no script.
+    const TCellListPtr& list = base.Lists[kScriptsTable];
+    const qsizetype scripts
+        = std::min<qsizetype>(base.Tables[kScriptsTable].CellCount, list ? qsizetype(list->size()) : 0);
+    for (qsizetype i = 0; i < scripts; ++i) {
+        const QString path = entryText(base, kScriptsTable, int(i));
+        if (loaded || !path.isEmpty())
+            project.Scripts << path;
+    }
+    if (!loaded)
+        return { ProjectFileReason::Damaged, BaseFileMessage(loaded, fileName) };
 
     if (base.TableCount < 2)
         return { ProjectFileReason::NoSettingsTable, {} };
@@ -116,6 +127,7 @@ QString ProjectFileMessage(const ProjectFileOutcome& outcome, const QString& fil
     case ProjectFileReason::Done:
         return {};
     case ProjectFileReason::NotRead:
+    case ProjectFileReason::Damaged:
         return outcome.Detail;
     case ProjectFileReason::NoSettingsTable:
         return QCoreApplication::translate("ScriptProject", "В проекте %1 нет таблицы его параметров.").arg(name);

@@ -3,6 +3,7 @@
 
 #include "AnsiText.h"
 #include "TableFunc.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,6 +120,45 @@ TEST_F(ProjectFileTest, FilesThatAreNoProject)
     const auto outcome = ReadProjectFile(path("bad.vxr"), project);
     EXPECT_EQ(outcome.What, ProjectFileReason::BadConsoleFlag);
     EXPECT_EQ(outcome.Detail, QStringLiteral("yes"));
+}
+
+// A file that claims more cells than it holds is damaged: the claim bounds nothing that is
+// read, and the reader neither loops over it nor reports a settings fault.
+TEST_F(ProjectFileTest, AClaimBeyondTheFileIsDamaged)
+{
+    ScriptProject project;
+    const QString file = qltest::dataPath(QStringLiteral("ide/vxr_cellcount_loop.vxr"));
+    const ProjectFileOutcome outcome = ReadProjectFile(file, project);
+    EXPECT_EQ(outcome.What, ProjectFileReason::Damaged);
+    EXPECT_TRUE(project.Scripts.isEmpty());
+    EXPECT_TRUE(ProjectFileMessage(outcome, file).contains(QStringLiteral("vxr_cellcount_loop.vxr")));
+}
+
+// Cut anywhere, a project reads as damaged (or as no base when not even its first table
+// begins), and the scripts listed are those written, in order, as far as the file reaches.
+TEST_F(ProjectFileTest, ACutShortProjectIsDamagedAndKeepsTheScriptsBeforeTheCut)
+{
+    ScriptProject project;
+    project.Scripts = { path("a.php"), path("b.php"), path("c.php") };
+    project.Title = QStringLiteral("t");
+    project.Console = true;
+    const QString whole = path("whole.vxr");
+    ASSERT_TRUE(WriteProjectFile(whole, project).ok());
+    const std::string bytes = qltest::readFileBytes(whole);
+    ASSERT_FALSE(bytes.empty());
+
+    const QString cut = path("cut.vxr");
+    bool someScriptsKept = false;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(qltest::writeFileBytes(cut, bytes.substr(0, n)));
+        ScriptProject read;
+        const ProjectFileOutcome outcome = ReadProjectFile(cut, read);
+        EXPECT_TRUE(outcome.What == ProjectFileReason::Damaged || outcome.What == ProjectFileReason::NotRead);
+        EXPECT_EQ(read.Scripts, project.Scripts.mid(0, read.Scripts.size()));
+        someScriptsKept = someScriptsKept || !read.Scripts.isEmpty();
+    }
+    EXPECT_TRUE(someScriptsKept);
 }
 
 TEST(ProjectFlag, YesNoTexts)
