@@ -9,34 +9,28 @@
 // whether the cell's attributes are read (bit 3) and whether "W" is then written (bit 4).
 // The rest is the index file.
 //
-// The files lie in a folder of their own under TMPDIR (or /tmp), "quickcell_fuzz_" and the
-// process id: removed after every input and, with the folder, when the process ends; a
-// folder of a process that is gone (stopped by a signal, or crashed) goes at the next start.
+// The files lie in the target's scratch folder (FuzzFolder.h), removed after every input.
 //
 // Seeds: with QL_FUZZ_WRITE_SEEDS set to a folder, the target first writes inputs with the
 // sample bases' own index files there (start a corpus from them).
+#include "FuzzFolder.h"
 #include "QuickCell.h"
 #include "TableFunc.h"
 
 #include <QDir>
 #include <QFile>
 #include <array>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 
 using namespace ql;
+using qlfuzz::writeFile;
 
 namespace {
 
 [[noreturn]] void Fail(const char* what)
 {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
+    qlfuzz::fail(what);
 }
 
 void addTable(TArrayList& base, int slot, const char* name, int cols, int rows)
@@ -147,25 +141,6 @@ void writeSeeds(const QString& to)
     }
 }
 
-QString& folder()
-{
-    static QString path;
-    return path;
-}
-
-void removeFolder()
-{
-    if (!folder().isEmpty())
-        QDir(folder()).removeRecursively();
-}
-
-bool writeFile(const QString& path, std::string_view bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
-
 AnsiString withoutCR(AnsiString s)
 {
     std::erase(s, '\r');
@@ -205,27 +180,9 @@ void compareCells(const TGridObj& read, const TGridObj& want)
 
 } // namespace
 
-// Folders of earlier runs whose process has ended.
-void removeStaleFolders(const QString& parent)
-{
-    const QStringList names = QDir(parent).entryList({ QStringLiteral("quickcell_fuzz_*") }, QDir::Dirs);
-    for (const QString& name : names) {
-        bool isNumber = false;
-        const pid_t pid = pid_t(name.mid(int(std::strlen("quickcell_fuzz_"))).toInt(&isNumber));
-        if (isNumber && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
-            QDir(QDir(parent).filePath(name)).removeRecursively();
-    }
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    const QString parent = QFile::decodeName(tmp && *tmp ? tmp : "/tmp");
-    removeStaleFolders(parent);
-    folder() = QDir(parent).filePath(QStringLiteral("quickcell_fuzz_%1").arg(::getpid()));
-    if (!QDir().mkpath(folder()))
-        Fail("no folder for the files");
-    std::atexit(removeFolder);
+    qlfuzz::scratchFolder("quickcell_fuzz");
     samples();
     if (const char* seeds = std::getenv("QL_FUZZ_WRITE_SEEDS"))
         writeSeeds(QFile::decodeName(seeds));
@@ -247,7 +204,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TArrayList& loaded = sample.loaded;
     const AnsiString table = byName && t < loaded.TableCount ? loaded.Tables[size_t(t)].Name : std::to_string(t);
 
-    const QString path = folder() + QStringLiteral("/q.mb");
+    const QString path = qlfuzz::scratchFolder("quickcell_fuzz") + QStringLiteral("/q.mb");
     const QString indexPath = IndexFileName(path);
     const std::string_view index(reinterpret_cast<const char*>(data + 4), size - 4);
     if (!writeFile(path, sample.bytes) || !writeFile(indexPath, index))
