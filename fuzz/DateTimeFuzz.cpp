@@ -6,17 +6,15 @@
 // Input: byte 0 picks the settings (bit 0: Russian, else neutral); bytes 1-8 are the value
 // (the bits of a double); the rest, as UTF-8, is both a format and a text to read.
 #include "DateTimeFormat.h"
+#include "FuzzSupport.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 [[noreturn]] void fail(const char* what, const QString& detail)
 {
-    std::fprintf(stderr, "%s: %s\n", what, qUtf8Printable(detail));
-    std::abort();
+    qlfuzz::fail(what, detail.toUtf8());
 }
 
 // The value as the notation shows it: the milliseconds dropped. None when it cannot be shown.

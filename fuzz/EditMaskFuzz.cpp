@@ -5,16 +5,13 @@
 // Input: byte 0 picks the settings (bit 0: Russian, else neutral); the rest is UTF-8, the
 // mask up to the first line break and the text after it.
 #include "EditMask.h"
-
-#include <cstdio>
-#include <cstdlib>
+#include "FuzzSupport.h"
 
 namespace {
 
 [[noreturn]] void fail(const char* what, const QString& mask, const QString& text)
 {
-    std::fprintf(stderr, "%s: mask [%s], text [%s]\n", what, qUtf8Printable(mask), qUtf8Printable(text));
-    std::abort();
+    qlfuzz::fail(what, QStringLiteral("mask [%1], text [%2]").arg(mask, text).toUtf8());
 }
 
 // A character that position i accepts, after its case conversion, that is not the blank:

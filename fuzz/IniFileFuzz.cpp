@@ -7,7 +7,7 @@
 // Section and key names are what the programs use (no brackets, "=", ";", "#", line breaks
 // or blanks around them); the value is anything.
 #include "AnsiText.h"
-#include "FuzzFolder.h"
+#include "FuzzSupport.h"
 #include "IniFile.h"
 
 #include <QDir>

@@ -9,11 +9,11 @@
 // whether the cell's attributes are read (bit 3) and whether "W" is then written (bit 4).
 // The rest is the index file.
 //
-// The files lie in the target's scratch folder (FuzzFolder.h), removed after every input.
+// The files lie in the target's scratch folder (FuzzSupport.h), removed after every input.
 //
 // Seeds: with QL_FUZZ_WRITE_SEEDS set to a folder, the target first writes inputs with the
 // sample bases' own index files there (start a corpus from them).
-#include "FuzzFolder.h"
+#include "FuzzSupport.h"
 #include "QuickCell.h"
 #include "TableFunc.h"
 

@@ -5,10 +5,9 @@
 // Input: items and the body separated by NUL bytes ("name", "value", "name", "value", ...,
 // "body"); the whole input is also parsed as it stands. Items that cannot stand in a header
 // (a ";", a line break in a name, an "=" in a value, "end var" anywhere) are left out.
+#include "FuzzSupport.h"
 #include "VarHeader.h"
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,8 +16,7 @@ namespace {
 
 [[noreturn]] void fail(const char* what, const std::string& text)
 {
-    std::fprintf(stderr, "%s: [%s]\n", what, text.c_str());
-    std::abort();
+    qlfuzz::fail(what, QByteArray::fromStdString("[" + text + "]"));
 }
 
 void parseAnyText(std::string_view input)

@@ -1,7 +1,7 @@
 // Any bytes read as a script project (".vxr"). Besides "no crash, no hang, no huge
 // allocation": a project that reads is written and reads back as the same project; a
 // project that does not read says why.
-#include "FuzzFolder.h"
+#include "FuzzSupport.h"
 #include "ScriptProject.h"
 
 #include <QDir>

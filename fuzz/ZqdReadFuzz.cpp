@@ -3,23 +3,16 @@
 // that mutations reach the fields instead of stopping at the checksum). Besides "no crash,
 // no hang, no huge allocation": a chart that reads holds together, is written, reads back
 // as the same chart and is written again as the same bytes.
+#include "FuzzSupport.h"
 #include "ZqdFile.h"
 
 #include <QtEndian>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <zlib.h>
 
 using namespace ql::charts;
+using qlfuzz::fail;
 
 namespace {
-
-[[noreturn]] void fail(const char* what)
-{
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
-}
 
 QByteArray asFile(const uint8_t* data, size_t size)
 {

@@ -1,4 +1,4 @@
-#include "FuzzFolder.h"
+#include "FuzzSupport.h"
 
 #include <QDir>
 #include <QFile>
