@@ -78,8 +78,9 @@ ProjectFileOutcome ReadProjectFile(const QString& fileName, ScriptProject& proje
         if (loaded || !path.isEmpty())
             project.Scripts << path;
     }
+    // Cut short or damaged: that is the reason, not a setting the read never reached.
     if (!loaded)
-        return { ProjectFileReason::Damaged, BaseFileMessage(loaded, fileName) };
+        return { ProjectFileReason::NotRead, BaseFileMessage(loaded, fileName) };
 
     if (base.TableCount < 2)
         return { ProjectFileReason::NoSettingsTable, {} };
@@ -127,7 +128,6 @@ QString ProjectFileMessage(const ProjectFileOutcome& outcome, const QString& fil
     case ProjectFileReason::Done:
         return {};
     case ProjectFileReason::NotRead:
-    case ProjectFileReason::Damaged:
         return outcome.Detail;
     case ProjectFileReason::NoSettingsTable:
         return QCoreApplication::translate("ScriptProject", "В проекте %1 нет таблицы его параметров.").arg(name);

@@ -10,7 +10,8 @@ void ParseVarHeader(std::string& Script, std::vector<std::string>& Names, std::v
     if (var == std::string::npos || Script.find("end var", var + 3) == std::string::npos)
         return;
     const std::string rest = Script.substr(var + 3);
-    size_t start = 2; // the line break after "var"
+    // The line break after "var": CR LF, or LF alone as editors on this platform write it.
+    size_t start = rest.compare(0, 1, "\n") == 0 ? 1 : 2;
     for (size_t i = 0; i < rest.size(); ++i) {
         if (rest.compare(i, 7, "end var") == 0) {
             Script = rest.substr(i + 7);

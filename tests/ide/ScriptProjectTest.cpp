@@ -129,18 +129,18 @@ TEST_F(ProjectFileTest, AClaimBeyondTheFileIsDamaged)
     ScriptProject project;
     const QString file = qltest::dataPath(QStringLiteral("ide/vxr_cellcount_loop.vxr"));
     const ProjectFileOutcome outcome = ReadProjectFile(file, project);
-    EXPECT_EQ(outcome.What, ProjectFileReason::Damaged);
+    EXPECT_EQ(outcome.What, ProjectFileReason::NotRead);
     EXPECT_TRUE(project.Scripts.isEmpty());
     EXPECT_TRUE(ProjectFileMessage(outcome, file).contains(QStringLiteral("vxr_cellcount_loop.vxr")));
 }
 
-// Cut anywhere, a project reads as damaged (or as no base when not even its first table
-// begins), and the scripts listed are those written, in order, as far as the file reaches.
-TEST_F(ProjectFileTest, ACutShortProjectIsDamagedAndKeepsTheScriptsBeforeTheCut)
+// A project file cut short at any point is damaged, whatever its console entry would have read;
+// the scripts listed are those written, in order, as far as the file reaches.
+TEST_F(ProjectFileTest, AFileCutShortIsDamagedAndKeepsTheScriptsBeforeTheCut)
 {
     ScriptProject project;
     project.Scripts = { path("a.php"), path("b.php"), path("c.php") };
-    project.Title = QStringLiteral("t");
+    project.Title = QStringLiteral("Title");
     project.Console = true;
     const QString whole = path("whole.vxr");
     ASSERT_TRUE(WriteProjectFile(whole, project).ok());
@@ -154,7 +154,8 @@ TEST_F(ProjectFileTest, ACutShortProjectIsDamagedAndKeepsTheScriptsBeforeTheCut)
         ASSERT_TRUE(qltest::writeFileBytes(cut, bytes.substr(0, n)));
         ScriptProject read;
         const ProjectFileOutcome outcome = ReadProjectFile(cut, read);
-        EXPECT_TRUE(outcome.What == ProjectFileReason::Damaged || outcome.What == ProjectFileReason::NotRead);
+        EXPECT_EQ(outcome.What, ProjectFileReason::NotRead);
+        EXPECT_FALSE(outcome.Detail.isEmpty());
         EXPECT_EQ(read.Scripts, project.Scripts.mid(0, read.Scripts.size()));
         someScriptsKept = someScriptsKept || !read.Scripts.isEmpty();
     }
