@@ -153,8 +153,10 @@ bool expected(const TArrayList& base, int t, int col, int row, AnsiString& text,
     if (t < 0 || t >= base.TableCount || !base.Lists[size_t(t)])
         return false;
     const TCellListPtr& list = base.Lists[size_t(t)];
-    const int64_t i = int64_t(col) + int64_t(row) * std::max(base.Tables[size_t(t)].ColCount, 1);
-    if (i < 0 || i >= int64_t(list->size()))
+    // A column or row outside the table is no cell, never the cell of another row.
+    const int32_t cols = std::max(base.Tables[size_t(t)].ColCount, 1);
+    const int64_t i = int64_t(col) + int64_t(row) * cols;
+    if (col < 0 || row < 0 || col >= cols || i >= int64_t(list->size()))
         return false;
     text = withoutCR(GetCellTextAt(list, int(i)));
     obj = GetCellObjAt(list, int(i));

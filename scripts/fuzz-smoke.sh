@@ -7,4 +7,4 @@ source scripts/build-env.sh
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQL_FUZZ=ON \
   -DQL_SANITIZE=ON -DQL_WERROR=ON -DQL_BUILD_TESTS=OFF -DQL_BUILD_BENCH=OFF "${launcher[@]}"
 cmake --build build-fuzz -j "$jobs" --target ql_fuzz_targets
-ctest --test-dir build-fuzz --output-on-failure -j "$jobs" --timeout 120
+ctest --test-dir build-fuzz --no-tests=error --output-on-failure -j "$jobs" --timeout 120
