@@ -563,6 +563,7 @@ const Family* familyOf(std::string_view lowerClassName)
         { "tanimate", &animateFamily() },
         { "trichedit98", &richEditFamily() },
         { "tprintpreview", &printPreviewFamily() },
+        { "tdropfilesource", &dropFileSourceFamily() },
     };
     const auto found = families.find(lowerClassName);
     if (found != families.end())

@@ -417,8 +417,10 @@ void declarePreviewClasses()
     ClassInfo& preview
         = declareClassInfo("TPrintPreview", "TScrollBox", Binding::QObject, &TPrintPreview::staticMetaObject);
     preview.createComponent = [](QObject*) -> QObject* { return new TPrintPreview; };
-    // The pages fill it: no controls go inside.
+    // The pages fill it: no controls go inside, so nothing docks there either.
     preview.acceptsControls = false;
+    for (const char* event : { "OnDockDrop", "OnDockOver", "OnGetSiteInfo", "OnUnDock" })
+        unpublish(preview, event);
     {
         ClassBuilder<TPrintPreview> b(preview);
         // Paper sizes are kept in 0.01 mm and given in the preview's units.

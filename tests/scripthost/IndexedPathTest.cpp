@@ -150,11 +150,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, IndexedPathScripts,
             " setordprop('LV', ['items', 'item[1]'], 'selected', 'True'), getordprop('LV', ['items', 'item[1]'], 'selected'),"
             " getordprop('LV', ['items', 'item[0]'], 'selected'), getordprop('LV', ['items', 'item[1]'], 'caption'),"
             " setordprop('LV', ['items', 'item[0]'], 'imageindex', 'x'), getordprop('LV', ['items', 'item[0]'], 'imageindex'),"
+            // a name that is no item property goes to the item's methods, which know no such one
             " getordprop('LV', ['items', 'item[0]'], 'nosuch'));"
             " e(setordprop('LV', ['columns', 'items[1]'], 'Width', '120'), getordprop('LV', ['columns', 'items[1]'], 'Width'),"
             " getordprop('LV', ['columns', 'items[0]'], 'Width'), setordprop('LV', ['Columns', 'Items[2]'], 'Caption', 'Size'),"
             " getordprop('LV', ['columns', 'items[2]'], 'caption'));",
-            "false;'first';false;true;false;false;false;0;false;true;120;50;true;'Size';" },
+            "false;'first';false;true;false;false;false;0;NULL;true;120;50;true;'Size';" },
         // Sub-item lists: their methods through the path, their lines by number.
         Case { "ListViewSubItems",
             "e(setordprop('LV', ['items', 'item[0]', 'subitems[0]'], 'add', 's0'),"
