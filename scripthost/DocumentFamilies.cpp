@@ -114,6 +114,20 @@ const Family& richEditFamily()
     return table;
 }
 
+// The thumbnail family: a thumbnail preview shows the pages of one print preview, which is its
+// member.
+const Family& thumbnailFamily()
+{
+    using T = comp::TThumbnailPreview;
+    static const Family table = {
+        { "hasasmember", on<T>([](T& t, Args& a) {
+             const auto* preview = argObject(a, 1).as<comp::TPrintPreview>();
+             return ScriptValue::boolean(preview && preview == t.printPreview());
+         }) },
+    };
+    return table;
+}
+
 const Family& dropFileSourceFamily()
 {
     using D = comp::TDropFileSource;

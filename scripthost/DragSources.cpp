@@ -251,8 +251,13 @@ private:
         if (docksOnPage(target, client)) {
             QWidget* page = makeDockPage(static_cast<comp::TPageControl*>(target.data()), client);
             if (page) {
+                // The client fills its page: aligned, when its class has an alignment.
                 comp::setParentControl(client, page);
-                comp::SetPropValue(comp::ObjectRef(static_cast<QObject*>(client)), "Align", ql::Variant::fromString(QStringLiteral("alClient")));
+                const comp::ObjectRef ref(static_cast<QObject*>(client));
+                if (comp::findPropInfo(ref, "Align"))
+                    comp::SetPropValue(ref, "Align", ql::Variant::fromString(QStringLiteral("alClient")));
+                else
+                    comp::setControlBounds(client, QRect(QPoint(0, 0), comp::alignRect(page).size()));
             }
         } else {
             const QPoint topLeft = at - comp::clientOrigin(target) - m_grip;

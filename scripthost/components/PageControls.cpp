@@ -394,7 +394,12 @@ void declarePageControlClasses()
             .stored("SelectedColor", tColor(), PropValue::ofOrd(ql::clBtnFace))
             .stored("SoftTop", tBoolean())
             .stored("StartMargin", tInteger(), PropValue::ofOrd(5))
-            .stored("Style", enumType("TTabSetStyle", { "tsStandard", "tsOwnerDraw" }))
+            // A new style measures the tabs again (an owner-drawn one asks its handlers).
+            .add(storedWithEffect("Style", enumType("TTabSetStyle", { "tsStandard", "tsOwnerDraw" }), {},
+                [](QWidget& w, const PropValue&) {
+                    auto& tabs = static_cast<QTabBar&>(w);
+                    tabs.setIconSize(tabs.iconSize());
+                }))
             .stored("TabHeight", tInteger(), PropValue::ofOrd(20))
             .integer("TabIndex", [](QTabBar& t) { return t.currentIndex(); },
                 [](QTabBar& t, int v) { t.setCurrentIndex(v < 0 || v >= t.count() ? -1 : v); })

@@ -353,14 +353,17 @@ TEST_F(EventScripts, ObjectsThatAreNoComponentsRaiseTheirEventsToo)
             + "createobj('TCanvas', 'CV', 'F1'); setevent('CV', 'onchanging', 'other'); setevent('CV', 'onchange', 'show');"
               " callfunc('CV', 'fillrect', [0, 0, 5, 5]); e(callfunc('CV', 'handleallocated', [])[0]);"
               " e(callfunc('CV', 'textwidth', ['abc'])[0] > 0);"
-              // A control's size constraints go by a name bound for them below.
-              " setevent('P1', 'onchange', 'show');",
+              // A control's size constraints have no name: the path to them names them. A path
+              // through no object property, or to a component (which has its own name), names
+              // nothing.
+              " e(setevent('P1.Constraints', 'onchange', 'show'), setevent('P1.Nosuch', 'onchange', 'show'),"
+              "   setevent('P1.Width', 'onchange', 'show'), setevent('P1.PopupMenu', 'onchange', 'show'),"
+              "   getprop('P1.Constraints', 'OnChange'));",
         [] {
-            ql::BindScriptEvent(hosttest::host(), &ql::comp::controlConstraints(widget("P1")), "P1", "onchange");
             ASSERT_TRUE(hosttest::host().EvalInRun("setprop2('P1', ['Constraints'], 'MaxWidth', 50);"));
             EXPECT_EQ(widget("P1")->maximumWidth(), 50);
         });
-    EXPECT_EQ(out, "other:CV;CV;'False';true;P1;end");
+    EXPECT_EQ(out, "other:CV;CV;'False';true;true;false;false;false;false;P1.Constraints;end");
 }
 
 TEST_F(EventScripts, TheGridStylerReportsItsChangesForTheRun)

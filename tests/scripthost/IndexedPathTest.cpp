@@ -199,6 +199,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, IndexedPathScripts,
             " getordprop('LB', ['items[0]'], ''), getordprop('LB', ['items[0]'], 'Count'), getordprop('TB', ['tabs[0]'], ''),"
             " setordprop('M1', ['lines[0]'], 'add', 'd'), getordprop('M1', ['lines[3]'], ''));",
             "true;'C';'a';'x';NULL;'t0';3;'d';" },
+        // A radio group's items are its buttons' captions: read, written, counted through the
+        // list's methods, and one past the end refused.
+        Case { "RadioGroupItems",
+            "createobj('TRadioGroup', 'RG', 'F1'); callfunc2('RG', ['Items'], 'add', ['one']);"
+            " callfunc2('RG', ['Items'], 'add', ['two']);"
+            " e(getordprop('RG', ['items[1]'], ''), setordprop('RG', ['items[0]'], '', 'First'),"
+            " callfunc2('RG', ['Items'], 'indexof', ['first'])[0], setordprop('RG', ['items[0]'], 'add', 'three'),"
+            " getordprop('RG', ['items[2]'], ''), getordprop('RG', ['items[3]'], ''));",
+            "'two';true;'0';2;'three';NULL;" },
         Case { "NoFormMatches",
             "e(getordprop('F1', ['items[0]'], ''), setordprop('TV', ['nodes[0]'], 'expand', 'True'),"
             " getordprop('nosuch', ['items'], ''), setordprop('LV', ['columns', 'x'], 'Width', '1'));",
