@@ -451,8 +451,10 @@ void TListView::beforeItemsDrawn(QWidget* viewport)
 
 void TListView::paintEvent(QPaintEvent* event)
 {
+    // In the other styles the icon view shows the items and tells of its own paints.
     const QPointer<TListView> self(this);
-    beforeItemsDrawn(viewport());
+    if (m_viewStyle == vsReport)
+        beforeItemsDrawn(viewport());
     if (self)
         QTreeWidget::paintEvent(event);
 }
@@ -484,10 +486,21 @@ bool TListView::viewportEvent(QEvent* event)
 bool TListView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_icons->viewport()) {
-        if (event->type() == QEvent::Paint)
+        if (event->type() == QEvent::Paint) {
+            // The image list of the style may have come or changed since the style was set.
+            const TImageList* images = controlImageList(this, m_viewStyle == vsIcon ? "LargeImages" : "SmallImages");
+            if (images && m_icons->iconSize() != QSize(images->width(), images->height()))
+                m_icons->setIconSize(QSize(images->width(), images->height()));
+            const QPointer<TListView> self(this);
             beforeItemsDrawn(m_icons->viewport());
-        else if (event->type() == QEvent::ToolTip)
+            if (!self)
+                return true;
+        } else if (event->type() == QEvent::ToolTip) {
+            const QPointer<TListView> self(this);
             infoTip(*m_icons, static_cast<QHelpEvent*>(event)->pos());
+            if (!self)
+                return true;
+        }
     }
     return QTreeWidget::eventFilter(watched, event);
 }
