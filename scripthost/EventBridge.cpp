@@ -139,10 +139,22 @@ ScriptValue seteventFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     const std::string comp = call.text("comp"), event = call.text("event"), func = call.text("func");
     const comp::ObjectRef found = findEventObject(comp);
-    if (!found)
+    if (!found) {
+        WarnNoObject(comp);
         return ScriptValue::boolean(false);
-    if (const comp::ClassInfo* cls = found.classInfo(); cls && EventNotPublished(cls->name, event))
+    }
+    const comp::ClassInfo* cls = found.classInfo();
+    const std::string owner = cls ? cls->name : std::string("the object");
+    // An event the platform cannot raise here is refused, so the script knows at once.
+    if (cls && EventNotPublished(cls->name, event)) {
+        host.ScriptWarning(owner + " has no event '" + event + "'");
         return ScriptValue::boolean(false);
+    }
+    // Any other name is recorded all the same, as the platform's binder does; only the script
+    // learns that nothing will ever fire.
+    const comp::PropInfo* prop = cls ? cls->findProp(event) : nullptr;
+    if (!prop || !prop->type || prop->type->kind != comp::TypeKind::Method)
+        host.ScriptWarning(owner + " has no event '" + event + "'");
     host.EventBindings.push_back(JoinBinding(comp, event, func));
     if (QObject* object = found.qobject()) {
         BindScriptEvent(host, object, ansiLowerCase(event));
