@@ -487,10 +487,6 @@ bool TListView::eventFilter(QObject* watched, QEvent* event)
 {
     if (watched == m_icons->viewport()) {
         if (event->type() == QEvent::Paint) {
-            // The image list of the style may have come or changed since the style was set.
-            const TImageList* images = controlImageList(this, m_viewStyle == vsIcon ? "LargeImages" : "SmallImages");
-            if (images && m_icons->iconSize() != QSize(images->width(), images->height()))
-                m_icons->setIconSize(QSize(images->width(), images->height()));
             const QPointer<TListView> self(this);
             beforeItemsDrawn(m_icons->viewport());
             if (!self)

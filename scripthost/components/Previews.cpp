@@ -92,6 +92,9 @@ void TPrintPreview::setZoomState(int state)
 
 void TPrintPreview::setCurrentPage(int page)
 {
+    // A preview without pages is on page 0, and may be told so.
+    if (page == 0 && pageCount() == 0)
+        return;
     if (page < 1 || page > pageCount())
         throw std::out_of_range("Invalid page");
     m_current = page;

@@ -2,6 +2,7 @@
 // makes every one that can exist on its own, every published property reads without a fault,
 // and the classes the catalogue describes show its properties in its order with its defaults.
 #include "BridgeScripts.h"
+#include "ClassInfo.h"
 #include "HostTest.h"
 #include "ScriptClasses.h"
 
@@ -55,8 +56,8 @@ TEST_F(ClassTable, TheRegistryListsEveryHostClassAndItsAncestorsOnce)
 }
 
 // Every registered class by name: made, every published property read, each writable one
-// written back with what it read and read again unchanged, freed. Classes of other issues that
-// cannot be made yet are listed, so that this test says which.
+// written back with what it read and read again unchanged, freed. Classes that cannot be made
+// are listed, so that the test says which.
 TEST_F(ClassTable, EveryHostClassIsMadeReadWrittenBackAndFreed)
 {
     std::set<std::string> seen;
@@ -66,11 +67,19 @@ TEST_F(ClassTable, EveryHostClassIsMadeReadWrittenBackAndFreed)
             continue;
         SCOPED_TRACE(name);
         // A property that takes back what it gave must give it again; one that takes nothing
-        // (read-only, objects, events) refuses, and the script gets null.
-        const std::string out = run(kClassPrelude + "$ok = createobj('" + name
+        // (read-only, objects, events) refuses, and the script gets null. A writable property
+        // of a plain value must take its own value.
+        std::string writable = "[";
+        if (const ql::comp::ClassInfo* info = ql::comp::findClassInfo(name))
+            for (const ql::comp::PropInfo& p : info->props)
+                if (p.set && p.type && p.type->kind != ql::comp::TypeKind::Class && p.type->kind != ql::comp::TypeKind::Method)
+                    writable += "'" + p.name + "' => 1, ";
+        writable += "]";
+        const std::string out = run(kClassPrelude + "$w = " + writable + "; $ok = createobj('" + name
             + "', 'X1', 'F1'); if ($ok) { $n = retprop('X1', -1); $changed = [];"
-              " for ($i = 0; $i < $n; $i++) { $p = retprop('X1', $i); $v = getprop('X1', $p);"
-              "   if (setprop('X1', $p, $v) === true && getprop('X1', $p) !== $v) $changed[] = $p; }"
+              " for ($i = 0; $i < $n; $i++) { $p = retprop('X1', $i); $v = getprop('X1', $p); $set = setprop('X1', $p, $v);"
+              "   if ($set !== true && isset($w[$p])) $changed[] = $p . ' refused';"
+              "   if ($set === true && getprop('X1', $p) !== $v) $changed[] = $p; }"
               " if ($changed) echo 'changed ', implode(',', $changed), ';';"
               " e($n >= 0, delobj('X1'), getprop('X1', 'Name')); } else e(false);");
         if (kOnlyInside.count(name)) {
@@ -83,10 +92,7 @@ TEST_F(ClassTable, EveryHostClassIsMadeReadWrittenBackAndFreed)
             EXPECT_EQ(out, "true;true;false;");
         bridgetest::freeScriptObjects();
     }
-    // The tree and list views and the status bar are made by their own issue's code.
-    const std::set<std::string> elsewhere = { "TTreeView", "TListView", "TStatusBar" };
-    for (const std::string& name : notMade)
-        EXPECT_TRUE(elsewhere.count(name)) << name << " cannot be made";
+    EXPECT_TRUE(notMade.empty()) << ::testing::PrintToString(notMade) << " cannot be made";
 }
 
 // One class of the catalogue: its published properties in the catalogue's order with their

@@ -455,6 +455,20 @@ Drive script(std::string code)
     return [code](const Ctx&) { eval(code); };
 }
 
+// Opens the first item's editor with the script's method, types a letter and ends the edit.
+Drive editFirstItem(const char* method)
+{
+    const std::string code = std::string("setprop('X1', 'ReadOnly', false); getordprop('X1', ['items', 'item[0]'], '") + method + "');";
+    return [code](const Ctx& c) {
+        eval(code);
+        settle();
+        QWidget* editor = c.widget->window()->focusWidget();
+        ASSERT_TRUE(editor);
+        QTest::keyClick(editor, Qt::Key_Z);
+        QTest::keyClick(editor, Qt::Key_Return);
+    };
+}
+
 // An event that another event's cause causes too.
 Drive causedAbove()
 {
@@ -688,14 +702,7 @@ std::vector<ClassRow> rows()
             { "OnAdvancedCustomDraw", causedAbove() }, { "OnCustomDrawItem", causedAbove() },
             { "OnAdvancedCustomDrawItem", causedAbove() }, { "OnGetImageIndex", causedAbove() },
             { "OnGetSelectedIndex", causedAbove() },
-            { "OnEdited", [](const Ctx& c) {
-                 eval("setprop('X1', 'ReadOnly', false); getordprop('X1', ['items', 'item[0]'], 'edittext');");
-                 settle();
-                 QWidget* editor = c.widget->window()->focusWidget();
-                 ASSERT_TRUE(editor);
-                 QTest::keyClick(editor, Qt::Key_Z);
-                 QTest::keyClick(editor, Qt::Key_Return);
-             } },
+            { "OnEdited", editFirstItem("edittext") },
             { "OnEditing", causedAbove() },
             { "OnDeletion", script("setordprop('X1', ['items', 'item[0]'], 'delete', '');") } } });
     r.push_back({ "TListView",
@@ -749,14 +756,7 @@ std::vector<ClassRow> rows()
                  QHelpEvent tip(QEvent::ToolTip, at, view->mapToGlobal(at));
                  QApplication::sendEvent(view, &tip);
              } },
-            { "OnEdited", [](const Ctx& c) {
-                 eval("setprop('X1', 'ReadOnly', false); getordprop('X1', ['items', 'item[0]'], 'editcaption');");
-                 settle();
-                 QWidget* editor = c.widget->window()->focusWidget();
-                 ASSERT_TRUE(editor);
-                 QTest::keyClick(editor, Qt::Key_Z);
-                 QTest::keyClick(editor, Qt::Key_Return);
-             } },
+            { "OnEdited", editFirstItem("editcaption") },
             { "OnEditing", causedAbove() },
             { "OnDeletion", script("callfunc2('X1', ['Items'], 'delete', [0]);") } } });
     r.push_back({ "TStatusBar",

@@ -179,6 +179,24 @@ TEST_F(ViewItems, ListViewsShowTheirItemsInEachViewStyleWithTheStylesImages)
     EXPECT_EQ(red["vsIcon"], 0);
 }
 
+// An image list given after the style is drawn at its own size, not at the style's default.
+TEST_F(ViewItems, ListViewsDrawAnImageListGivenAfterTheStyleAtItsSize)
+{
+    int blue = -1;
+    runWithInput(imageLists()
+            + "createobj('TListView', 'LV', 'F1'); setprop('LV', 'Width', 300); setprop('LV', 'Height', 180);"
+              " setprop('LV', 'ViewStyle', 'vsSmallIcon'); callfunc('LV', 'additem', ['one']);"
+              " setordprop('LV', ['items', 'item[0]'], 'imageindex', '0'); setpropasprop('LV', 'SmallImages', 'IL', '');",
+        [&] {
+            auto* view = dynamic_cast<ql::comp::TListView*>(widget("LV"));
+            ASSERT_TRUE(view);
+            view->grab();
+            QApplication::processEvents();
+            blue = pixelsOf(view, view->itemClientRect(view->topLevelItem(0)), Qt::blue);
+        });
+    EXPECT_EQ(blue, 32 * 32);
+}
+
 TEST_F(ViewItems, IconStyleListViewsPlaceItemsWhereScriptsPutThem)
 {
     QPoint placed, inRows;
