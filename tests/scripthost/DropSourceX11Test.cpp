@@ -6,6 +6,7 @@
 #include "ModalLoops.h"
 #include "ObjectLookup.h"
 
+#include <QDrag>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -58,12 +59,17 @@ $result = callfunc('DS', 'execute', [])[0];
 echo 'result ', $result, ';';
 echo 'edit ', getprop('E1', 'Text') != '' ? 'filled' : 'empty';
 )";
-        // Once the panel was pressed, the script starts the drag; the mouse then moves.
-        QTimer::singleShot(300, [drop] {
+        // Once the panel was pressed the script starts the drag; the mouse moves only when the
+        // drag is under way, however long the script took to get there.
+        QTimer mover;
+        mover.setInterval(20);
+        QObject::connect(&mover, &QTimer::timeout, [&mover, drop] {
+            QObject* source = ql::FindScriptObject("DS", true).qobject();
             QWidget* form = widget("F1");
             QWindow* window = form ? form->windowHandle() : nullptr;
-            if (!window)
+            if (!source || !window || !source->findChild<QDrag*>())
                 return;
+            mover.stop();
             const QPoint to = widget("E1")->mapTo(form, QPoint(10, 8));
             QTest::mouseMove(window, to - QPoint(20, 10));
             QTest::qWait(20);
@@ -74,13 +80,19 @@ echo 'edit ', getprop('E1', 'Text') != '' ? 'filled' : 'empty';
             else
                 QTest::keyClick(window, Qt::Key_Escape);
         });
+        mover.start();
         QTimer::singleShot(150, [] {
             if (QWidget* form = widget("F1"))
                 QTest::mousePress(form->windowHandle(), Qt::LeftButton, {}, QPoint(5, 5));
         });
+        // A drag that never ends fails the test instead of hanging it.
         QTimer guard;
         guard.setSingleShot(true);
-        QObject::connect(&guard, &QTimer::timeout, [] { ql::comp::endModalLoops(); });
+        QObject::connect(&guard, &QTimer::timeout, [] {
+            if (QWidget* form = widget("F1"))
+                QTest::keyClick(form->windowHandle(), Qt::Key_Escape);
+            ql::comp::endModalLoops();
+        });
         guard.start(10000);
         return hosttest::run(script);
     }
