@@ -118,7 +118,7 @@ public:
             return o;
         if (!table.finish())
             return Outcome::Failed(Dravex::tr("Таблица «%1» слишком велика").arg(m_source));
-        return Outcome::Done();
+        return Outcome::Done(MissingLettersNote(m_text->converted().missingCount(), m_text->converted().missingLetters()));
     }
 
 private:
