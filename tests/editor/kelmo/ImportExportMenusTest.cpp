@@ -284,6 +284,26 @@ TEST_F(ImportExportMenusTest, ImportShowsTheFilesTableAsAnUnnamedDocument)
     }
 }
 
+// What the plug-in could not carry over is shown once the imported document is there.
+TEST_F(ImportExportMenusTest, ImportSaysWhatItCouldNotCarry)
+{
+    // A Windows-1252 table (language driver 3): "é" is no Windows-1251 letter.
+    const QString dbf = path(QStringLiteral("west.dbf"));
+    ASSERT_TRUE(dbftest::writeDbf(dbf, { { "CITY", 'C', 20 } }, { { { "Montr\xE9" "al" } } }, "LDID/3"));
+    TFormEditBase1* w = startMain(QString());
+    prompts.messages.clear();
+    files.openAnswers.push_back(dbf);
+    click(*w, "I33");
+    ASSERT_EQ(w->TabSet->count(), 1);
+    EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("Montreal"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].first, kImport);
+    const QString text = prompts.messages[0].second;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Импорт выполнен.\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("é"))) << text.toStdString();
+    delete w;
+}
+
 TEST_F(ImportExportMenusTest, ImportAsksAboutUnsavedChangesFirst)
 {
     const QString dbf = nameDbf();
