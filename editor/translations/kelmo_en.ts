@@ -1089,6 +1089,10 @@
         <translation>Import failed.</translation>
     </message>
     <message>
+        <source>Импорт выполнен.</source>
+        <translation>Import done.</translation>
+    </message>
+    <message>
         <source>Экспорт</source>
         <translation>Export</translation>
     </message>
