@@ -13,6 +13,7 @@
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <dlfcn.h>
 #include <string>
 
@@ -47,10 +48,17 @@ const Plugin& plugin()
 
 const QString& folder()
 {
+    static std::string* made = nullptr;
     static const QString path = [] {
         std::string templ = QDir::tempPath().toStdString() + "/accessimport_fuzz-XXXXXX";
         if (!::mkdtemp(templ.data()))
             fail("no folder for the files");
+        // Gone when the run ends (a crash leaves it for a look); the name outlives every static.
+        made = new std::string(templ);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*made, ignored);
+        });
         return QString::fromStdString(templ);
     }();
     return path;

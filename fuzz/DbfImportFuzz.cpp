@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 namespace {
@@ -28,11 +29,18 @@ namespace {
 // A folder of this process's own for the two files, in memory where the system has one.
 const QString& folder()
 {
+    static std::string* made = nullptr;
     static const QString path = [] {
         const QByteArray base = QFile::exists(QStringLiteral("/dev/shm")) ? "/dev/shm" : "/tmp";
         std::string templ = base.toStdString() + "/dbfimport_fuzz-XXXXXX";
         if (!::mkdtemp(templ.data()))
             fail("no folder for the files");
+        // Gone when the run ends (a crash leaves it for a look); the name outlives every static.
+        made = new std::string(templ);
+        std::atexit([] {
+            std::error_code ignored;
+            std::filesystem::remove_all(*made, ignored);
+        });
         return QString::fromStdString(templ);
     }();
     return path;

@@ -135,8 +135,10 @@ ChildEnd runReader(const QString& reader, const QStringList& arguments, const Ac
                 end = { ChildEnd::Kind::Exited, WEXITSTATUS(status) };
             return end;
         }
-        if (done < 0 && errno != EINTR)
-            return { ChildEnd::Kind::Signalled, 0 };
+        // A host that ignores SIGCHLD has its children reaped for it: how it ended is unknown,
+        // and its report says whether it finished.
+        if (done < 0 && errno == ECHILD)
+            return { ChildEnd::Kind::Exited, 0 };
         std::optional<ChildEnd::Kind> over;
         if (residentBytes(pid) > limits.memoryBytes)
             over = ChildEnd::Kind::OverMemory;

@@ -1,5 +1,6 @@
 #include "ImportedTable.h"
 
+#include "BaseText.h"
 #include "Texts.h"
 
 #include <algorithm>
@@ -22,7 +23,7 @@ QString MissingLettersNote(int64_t count, const QString& letters)
     return Dravex::tr("Знаков, которых нет в кодировке Windows-1251: %1 (%2). Они записаны без надстрочных знаков, "
                       "где так можно, иначе как «?».")
         .arg(count)
-        .arg(letters);
+        .arg(CharactersOf(letters).join(QLatin1Char(' ')));
 }
 
 ImportedTable::ImportedTable(TArrayList& base, AnsiString name, const std::vector<AnsiString>& fieldNames)

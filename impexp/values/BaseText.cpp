@@ -16,6 +16,18 @@ char withoutAccent(char32_t letter)
 
 } // namespace
 
+QStringList CharactersOf(QStringView text)
+{
+    QStringList each;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const bool pair = text[i].isHighSurrogate() && i + 1 < text.size();
+        each << text.mid(i, pair ? 2 : 1).toString();
+        if (pair)
+            ++i;
+    }
+    return each;
+}
+
 AnsiString BaseText::convert(QStringView text)
 {
     AnsiString out;
@@ -52,15 +64,5 @@ void BaseText::show(QStringView letter)
     }
 }
 
-void BaseText::add(int64_t count, QStringView letters)
-{
-    m_missing += count;
-    for (qsizetype i = 0; i < letters.size(); ++i) {
-        const bool pair = letters[i].isHighSurrogate() && i + 1 < letters.size();
-        show(letters.mid(i, pair ? 2 : 1));
-        if (pair)
-            ++i;
-    }
-}
 
 } // namespace ql::impexp

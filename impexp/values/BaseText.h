@@ -6,10 +6,14 @@
 #include "AnsiText.h"
 
 #include <QString>
+#include <QStringList>
 #include <QStringView>
 #include <cstdint>
 
 namespace ql::impexp {
+
+// The characters of a text one by one (a pair of surrogates is one).
+QStringList CharactersOf(QStringView text);
 
 class BaseText {
 public:
@@ -19,8 +23,6 @@ public:
     int64_t missingCount() const { return m_missing; }
     // The distinct ones among them, in the order first met (at most kShownLetters).
     const QString& missingLetters() const { return m_letters; }
-    // Adds what another converter counted.
-    void add(int64_t count, QStringView letters);
 
     static constexpr int kShownLetters = 20;
 

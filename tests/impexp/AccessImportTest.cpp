@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <algorithm>
+#include <csignal>
 #include <map>
 #include <memory>
 
@@ -247,6 +248,20 @@ TEST_F(AccessImport, AMissingReaderIsAReason)
     const Outcome o = ImportAccessWith(reader, AccessLimits::ForFile(0), sample("DateTestDatabase.mdb"), *base);
     EXPECT_FALSE(o.ok());
     EXPECT_TRUE(o.reason().contains(reader)) << o.reason().toStdString();
+}
+
+// A program that ignores its children's ends has them reaped for it: the reader's report still
+// says that it finished.
+TEST_F(AccessImport, AHostThatIgnoresItsChildrensEnds)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
+    const Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
+    sigaction(SIGCHLD, &before, nullptr);
+    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    EXPECT_EQ(base->TableCount, 1);
 }
 
 // Our own Access export read back by our own Access import: two tables, titles, Cyrillic, an
