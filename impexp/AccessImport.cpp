@@ -16,6 +16,8 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
+#include <string_view>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <optional>
@@ -50,7 +52,7 @@ bool looksLikeJet(const QString& path)
 }
 
 struct ChildEnd {
-    enum class Kind { Exited, Signalled, OverTime, OverMemory, NotStarted };
+    enum class Kind { Exited, Signalled, OverProcessorTime, OverTime, OverMemory, NotStarted };
     Kind kind = Kind::NotStarted;
     int value = 0; // exit code, signal or errno
 };
@@ -68,6 +70,30 @@ int64_t residentBytes(pid_t pid)
     const int read = std::fscanf(f, "%lu %lu", &size, &resident);
     std::fclose(f);
     return read == 2 ? int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE)) : 0;
+}
+
+// Processor time a running process has used, user and system, in milliseconds; 0 when it
+// cannot be read.
+int64_t processorMilliseconds(pid_t pid)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+    FILE* f = std::fopen(path, "re");
+    if (!f)
+        return 0;
+    char line[1024] = {};
+    const size_t n = std::fread(line, 1, sizeof line - 1, f);
+    std::fclose(f);
+    // The program's name (in brackets) may hold blanks: the fields count from its end.
+    const size_t close = std::string_view(line, n).rfind(')');
+    if (close == std::string_view::npos)
+        return 0;
+    unsigned long user = 0;
+    unsigned long system = 0;
+    // The state, ten fields, then the user and system times in clock ticks.
+    if (std::sscanf(line + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+        return 0;
+    return int64_t(user + system) * 1000 / int64_t(sysconf(_SC_CLK_TCK));
 }
 
 class SpawnSetup {
@@ -121,7 +147,7 @@ ChildEnd runReader(const QString& reader, const QStringList& arguments, const Ac
         return { ChildEnd::Kind::NotStarted, spawned };
 
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.milliseconds);
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.wallMilliseconds);
     std::chrono::microseconds pause(500);
     ChildEnd end;
     for (;;) {
@@ -129,7 +155,7 @@ ChildEnd runReader(const QString& reader, const QStringList& arguments, const Ac
         const pid_t done = waitpid(pid, &status, WNOHANG);
         if (done == pid) {
             if (WIFSIGNALED(status))
-                end = { WTERMSIG(status) == SIGXCPU ? ChildEnd::Kind::OverTime : ChildEnd::Kind::Signalled,
+                end = { WTERMSIG(status) == SIGXCPU ? ChildEnd::Kind::OverProcessorTime : ChildEnd::Kind::Signalled,
                     WTERMSIG(status) };
             else
                 end = { ChildEnd::Kind::Exited, WEXITSTATUS(status) };
@@ -142,6 +168,8 @@ ChildEnd runReader(const QString& reader, const QStringList& arguments, const Ac
         std::optional<ChildEnd::Kind> over;
         if (residentBytes(pid) > limits.memoryBytes)
             over = ChildEnd::Kind::OverMemory;
+        else if (processorMilliseconds(pid) > limits.processorMilliseconds)
+            over = ChildEnd::Kind::OverProcessorTime;
         else if (Clock::now() >= deadline)
             over = ChildEnd::Kind::OverTime;
         if (over) {
@@ -224,10 +252,16 @@ QString endReason(const ChildEnd& end, const AccessLimits& limits, const QString
     case ChildEnd::Kind::NotStarted:
         return Dravex::tr("Не удалось запустить программу чтения баз данных Access «%1»: %2")
             .arg(QDir::toNativeSeparators(reader), SystemReason(end.value));
-    case ChildEnd::Kind::OverTime:
-        return Dravex::tr("Базу данных Access «%1» не удалось прочитать за %2 с; файл, вероятно, повреждён")
+    case ChildEnd::Kind::OverProcessorTime:
+        return Dravex::tr("Базу данных Access «%1» не удалось прочитать за %2 с работы процессора; файл, вероятно, "
+                          "повреждён")
             .arg(source)
-            .arg((limits.milliseconds + 999) / 1000);
+            .arg((limits.processorMilliseconds + 999) / 1000);
+    case ChildEnd::Kind::OverTime:
+        return Dravex::tr("Базу данных Access «%1» не удалось прочитать за %2 с; файл, вероятно, повреждён или не "
+                          "читается")
+            .arg(source)
+            .arg((limits.wallMilliseconds + 999) / 1000);
     case ChildEnd::Kind::OverMemory:
         return Dravex::tr("Чтение базы данных Access «%1» потребовало больше %2 МБ памяти и остановлено; файл, "
                           "вероятно, повреждён")
@@ -268,9 +302,11 @@ bool matchesReport(const TArrayList& base, const AccessReport& report)
 
 AccessLimits AccessLimits::ForFile(int64_t fileBytes)
 {
+    const int64_t bytes = std::max<int64_t>(fileBytes, 0);
     AccessLimits l;
-    l.memoryBytes = (int64_t(1) << 30) + 16 * std::max<int64_t>(fileBytes, 0);
-    l.milliseconds = 10000 + 4000 * (std::max<int64_t>(fileBytes, 0) / kMiB);
+    l.memoryBytes = (int64_t(1) << 30) + 16 * bytes;
+    l.processorMilliseconds = 10000 + 4000 * (bytes / kMiB);
+    l.wallMilliseconds = 60000 + 10 * l.processorMilliseconds;
     return l;
 }
 
@@ -305,7 +341,8 @@ Outcome ImportAccessWith(const QString& reader, const AccessLimits& limits, cons
             Dravex::tr("Не удалось создать временную папку для импорта: %1").arg(scratch.errorString()));
     const QString baseFile = scratch.filePath(QStringLiteral("access.mb"));
     const QString reportFile = scratch.filePath(QStringLiteral("report.txt"));
-    const int64_t cpuSeconds = std::max<int64_t>(1, (limits.milliseconds + 999) / 1000);
+    // The reader's own limit backs the watch over it.
+    const int64_t cpuSeconds = std::max<int64_t>(1, (limits.processorMilliseconds + 999) / 1000 + 1);
     const ChildEnd end = runReader(reader,
         { QFileInfo(source).absoluteFilePath(), baseFile, reportFile, QString::number(limits.memoryBytes),
             QString::number(cpuSeconds) },

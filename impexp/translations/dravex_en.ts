@@ -448,10 +448,6 @@
         <translation>The Access database reader “%1” could not be started: %2</translation>
     </message>
     <message>
-        <source>Базу данных Access «%1» не удалось прочитать за %2 с; файл, вероятно, повреждён</source>
-        <translation>Access database “%1” could not be read within %2 s; the file is probably damaged</translation>
-    </message>
-    <message>
         <source>Чтение базы данных Access «%1» потребовало больше %2 МБ памяти и остановлено; файл, вероятно, повреждён</source>
         <translation>Reading Access database “%1” needed more than %2 MB of memory and was stopped; the file is probably damaged</translation>
     </message>
@@ -482,6 +478,14 @@
     <message>
         <source>Знаков, которых нет в кодировке Windows-1251: %1 (%2). Они записаны без надстрочных знаков, где так можно, иначе как «?».</source>
         <translation>Characters that Windows-1251 lacks: %1 (%2). They are written without their accents where that is possible, otherwise as “?”.</translation>
+    </message>
+    <message>
+        <source>Базу данных Access «%1» не удалось прочитать за %2 с работы процессора; файл, вероятно, повреждён</source>
+        <translation>Access database “%1” could not be read within %2 s of processor time; the file is probably damaged</translation>
+    </message>
+    <message>
+        <source>Базу данных Access «%1» не удалось прочитать за %2 с; файл, вероятно, повреждён или не читается</source>
+        <translation>Access database “%1” could not be read within %2 s; the file is probably damaged or cannot be read</translation>
     </message>
 </context>
 <context>

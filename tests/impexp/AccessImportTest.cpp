@@ -194,7 +194,8 @@ TEST_F(AccessImport, DamagedDatabasesFailWithWhatIsMissing)
     };
     const std::string faults = QStringLiteral(QL_FAULT_SAMPLES).toStdString();
     const std::string segv = qltest::readFileBytes(QString::fromStdString(faults + "/access_catalog_segv.mdb"));
-    const AccessLimits aSecond { int64_t(1) << 30, 1000 };
+    // A second of processor time; the clock's limit far above it.
+    const AccessLimits aSecond { int64_t(1) << 30, 1000, 120000 };
     struct Case {
         const char* name;
         std::string bytes;
@@ -213,10 +214,10 @@ TEST_F(AccessImport, DamagedDatabasesFailWithWhatIsMissing)
         { "cut after page 900", nwind.substr(0, 900 * 2048), { "MSysAccessObjects", "996", "900" }, {} },
         { "page 570 zeroed", zeroed(nwind, 570 * 2048, 2048), { "Products", "45", "77" }, {} },
         { "a part of a page more", nwind + std::string(100, 'x'), { "3002468", "2048" }, {} },
-        // mdbtools loops on this one; the reader is stopped at the time limit.
-        { "zeroed 2048 bytes at 149,504", zeroed(dates, 149504, 2048), { "1 с" }, aSecond },
+        // mdbtools loops on this one; the reader is stopped when its time is used.
+        { "zeroed 2048 bytes at 149,504", zeroed(dates, 149504, 2048), { "1 с работы процессора" }, aSecond },
         // mdbtools grows without bound; here a limit far below what any file needs.
-        { "a memory limit", nwind, { "МБ" }, { 1, 60000 } },
+        { "a memory limit", nwind, { "МБ" }, { 1, 60000, 120000 } },
         // mdbtools crashes reading the catalogue.
         { "the catalogue that crashes mdbtools", segv, { "аварийно" }, {} },
     };
@@ -230,13 +231,47 @@ TEST_F(AccessImport, DamagedDatabasesFailWithWhatIsMissing)
         ASSERT_TRUE(qltest::writeFileBytes(path, c.bytes));
         TArrayList b;
         InitBase(b);
-        const AccessLimits limits = c.limits.milliseconds ? c.limits : AccessLimits::ForFile(int64_t(c.bytes.size()));
+        const AccessLimits limits
+            = c.limits.memoryBytes ? c.limits : AccessLimits::ForFile(int64_t(c.bytes.size()));
         const Outcome o = ImportAccessWith(QStringLiteral(QL_ACCESS_READER), limits, path, b);
         EXPECT_FALSE(o.ok());
         EXPECT_EQ(b.TableCount, 0);
         EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
         for (const char* part : c.reasonParts)
             EXPECT_TRUE(o.reason().contains(QString::fromUtf8(part))) << part << " in " << o.reason().toStdString();
+    }
+}
+
+// The watch over the reader, with stand-in readers: one that waits on nothing is stopped by
+// the clock, one that keeps busy by its processor time, one that crashes or ends without a
+// report is a reason; none of them is taken for a database read.
+TEST_F(AccessImport, TheReaderIsWatched)
+{
+    QTemporaryDir dir;
+    const int64_t gib = int64_t(1) << 30;
+    struct Case {
+        const char* name;
+        const char* script;
+        AccessLimits limits;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        { "waits", "exec sleep 30", { gib, 60000, 1000 }, "за 1 с;" },
+        { "keeps busy", "while :; do :; done", { gib, 1000, 60000 }, "за 1 с работы процессора" },
+        { "crashes", "kill -SEGV $$", { gib, 60000, 60000 }, "сигнал 11" },
+        { "ends without a report", "exit 0", { gib, 60000, 60000 }, "не смогла передать" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reader = dir.filePath(QString::fromLatin1(c.name).replace(u' ', u'_'));
+        ASSERT_TRUE(qltest::writeFileBytes(reader, std::string("#!/bin/sh\n") + c.script + "\n"));
+        ASSERT_TRUE(QFile::setPermissions(reader, QFile::ReadOwner | QFile::ExeOwner));
+        TArrayList b;
+        InitBase(b);
+        const Outcome o = ImportAccessWith(reader, c.limits, sample("DateTestDatabase.mdb"), b);
+        EXPECT_FALSE(o.ok());
+        EXPECT_EQ(b.TableCount, 0);
+        EXPECT_TRUE(o.reason().contains(QString::fromUtf8(c.reasonPart))) << o.reason().toStdString();
     }
 }
 

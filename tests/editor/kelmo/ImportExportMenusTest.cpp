@@ -463,7 +463,7 @@ TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
     QStringList names;
     for (int t = 0; t < 2; ++t) {
         w->TabSet->setCurrentIndex(t);
-        tables << shownCells(*w, 3, 2).mid(1);
+        tables << shownCells(*w, 3, 2);
         names << w->TabSet->tabText(t);
     }
     const QString target = path(QStringLiteral("book.xls"));
@@ -480,12 +480,14 @@ TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
     click(*w, "I22");
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
     EXPECT_EQ(w->FDocument->StorageMode, TStorageMode::SharedFormats);
-    ASSERT_EQ(w->TabSet->count(), 3);
+    // The same tables at the same places, titles included.
+    ASSERT_EQ(w->TabSet->count(), 2);
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE(t);
-        w->TabSet->setCurrentIndex(t + 1);
-        EXPECT_EQ(w->TabSet->tabText(t + 1), names[t]);
-        EXPECT_EQ(shownCells(*w, 3, 2).mid(1), tables[t]);
+        w->TabSet->setCurrentIndex(t);
+        EXPECT_EQ(w->TabSet->tabText(t), names[t]);
+        EXPECT_EQ(shownCells(*w, 3, 2), tables[t]);
+        EXPECT_EQ(w->FDocument->Tables[size_t(t)].RowTitles, (std::vector<AnsiString> { "1", "2" }));
     }
 }
 
