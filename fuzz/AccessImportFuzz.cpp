@@ -7,13 +7,13 @@
 // The reader's own limits apply (10 s for small files): run with -timeout above that.
 // Seeds: fuzz/seeds/access.
 #include "DravexApi.h"
+#include "ScratchFolder.h"
 #include "TableFunc.h"
 
 #include <QDir>
 #include <QFile>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <dlfcn.h>
 #include <string>
 
@@ -46,30 +46,12 @@ const Plugin& plugin()
     return p;
 }
 
-const QString& folder()
-{
-    static std::string* made = nullptr;
-    static const QString path = [] {
-        std::string templ = QDir::tempPath().toStdString() + "/accessimport_fuzz-XXXXXX";
-        if (!::mkdtemp(templ.data()))
-            fail("no folder for the files");
-        // Gone when the run ends (a crash leaves it for a look); the name outlives every static.
-        made = new std::string(templ);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*made, ignored);
-        });
-        return QString::fromStdString(templ);
-    }();
-    return path;
-}
-
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString source = QDir(folder()).filePath(QStringLiteral("in.mdb"));
-    const QString dest = QDir(folder()).filePath(QStringLiteral("out.mb"));
+    const QString source = QDir(ScratchFolder("accessimport_fuzz")).filePath(QStringLiteral("in.mdb"));
+    const QString dest = QDir(ScratchFolder("accessimport_fuzz")).filePath(QStringLiteral("out.mb"));
     {
         QFile f(source);
         if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)

@@ -7,6 +7,7 @@
 //
 // Seeds: fuzz/seeds/dbf (made by fuzz/seeds/make_dbf_seeds.py).
 #include "Conversions.h"
+#include "ScratchFolder.h"
 #include "TableFunc.h"
 
 #include <QByteArray>
@@ -15,7 +16,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace {
@@ -24,26 +24,6 @@ namespace {
 {
     std::fprintf(stderr, "%s %s\n", what, reason.toUtf8().constData());
     std::abort();
-}
-
-// A folder of this process's own for the two files, in memory where the system has one.
-const QString& folder()
-{
-    static std::string* made = nullptr;
-    static const QString path = [] {
-        const QByteArray base = QFile::exists(QStringLiteral("/dev/shm")) ? "/dev/shm" : "/tmp";
-        std::string templ = base.toStdString() + "/dbfimport_fuzz-XXXXXX";
-        if (!::mkdtemp(templ.data()))
-            fail("no folder for the files");
-        // Gone when the run ends (a crash leaves it for a look); the name outlives every static.
-        made = new std::string(templ);
-        std::atexit([] {
-            std::error_code ignored;
-            std::filesystem::remove_all(*made, ignored);
-        });
-        return QString::fromStdString(templ);
-    }();
-    return path;
 }
 
 void writeFile(const QString& path, const uint8_t* data, size_t size)
@@ -61,8 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 2)
         return 0;
     const size_t tableSize = std::min<size_t>(size_t(data[0]) | (size_t(data[1]) << 8), size - 2);
-    const QString dbf = QDir(folder()).filePath(QStringLiteral("t.dbf"));
-    const QString dbt = QDir(folder()).filePath(QStringLiteral("t.dbt"));
+    const QString dbf = QDir(ScratchFolder("dbfimport_fuzz")).filePath(QStringLiteral("t.dbf"));
+    const QString dbt = QDir(ScratchFolder("dbfimport_fuzz")).filePath(QStringLiteral("t.dbt"));
     writeFile(dbf, data + 2, tableSize);
     const size_t memoSize = size - 2 - tableSize;
     if (memoSize > 0)

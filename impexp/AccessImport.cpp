@@ -17,7 +17,7 @@
 #include <csignal>
 #include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <string>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <optional>
@@ -57,41 +57,44 @@ struct ChildEnd {
     int value = 0; // exit code, signal or errno
 };
 
+// The start of a file of /proc about a running process; empty when it cannot be read.
+std::string processFile(pid_t pid, const char* name)
+{
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/%s", int(pid), name);
+    std::string text(1024, '\0');
+    FILE* f = std::fopen(path, "re");
+    if (!f)
+        return {};
+    text.resize(std::fread(text.data(), 1, text.size() - 1, f));
+    std::fclose(f);
+    return text;
+}
+
 // Resident memory of a running process; 0 when it cannot be read.
 int64_t residentBytes(pid_t pid)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/statm", int(pid));
-    FILE* f = std::fopen(path, "re");
-    if (!f)
-        return 0;
     unsigned long size = 0;
     unsigned long resident = 0;
-    const int read = std::fscanf(f, "%lu %lu", &size, &resident);
-    std::fclose(f);
-    return read == 2 ? int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE)) : 0;
+    if (std::sscanf(processFile(pid, "statm").c_str(), "%lu %lu", &size, &resident) != 2)
+        return 0;
+    return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
 }
 
 // Processor time a running process has used, user and system, in milliseconds; 0 when it
 // cannot be read.
 int64_t processorMilliseconds(pid_t pid)
 {
-    char path[64];
-    std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
-    FILE* f = std::fopen(path, "re");
-    if (!f)
-        return 0;
-    char line[1024] = {};
-    const size_t n = std::fread(line, 1, sizeof line - 1, f);
-    std::fclose(f);
+    const std::string stat = processFile(pid, "stat");
     // The program's name (in brackets) may hold blanks: the fields count from its end.
-    const size_t close = std::string_view(line, n).rfind(')');
-    if (close == std::string_view::npos)
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
         return 0;
     unsigned long user = 0;
     unsigned long system = 0;
     // The state, ten fields, then the user and system times in clock ticks.
-    if (std::sscanf(line + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system) != 2)
+    if (std::sscanf(stat.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system)
+        != 2)
         return 0;
     return int64_t(user + system) * 1000 / int64_t(sysconf(_SC_CLK_TCK));
 }
