@@ -21,7 +21,11 @@
 #include "XLGrids.h"
 
 #include <QAction>
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
 #include <QMenu>
+#include <QSet>
 #include <QToolBar>
 #include <QToolButton>
 
@@ -45,9 +49,12 @@ QString appCommandCaption(const AnsiString& nameItem)
 void TFormEditBase1::LoadFunctionLibrary()
 {
     const FunctionLibraryFiles files = LibraryFilesFor(LanguageSuffix(ProgramLanguage));
-    // A missing or unreadable library is no error: the editor simply has no functions.
-    if (!ReadFunctionLibrary(FunctionLibrary(), files))
+    // A missing library is no error: the editor simply has no functions.
+    const std::optional<BaseFileOutcome> read = ReadFunctionLibrary(FunctionLibrary(), files);
+    if (!read)
         return;
+    if (!*read)
+        TellDamagedLibrary(files);
     for (const QPointer<TFormEditBase1>& window : EditorWindows)
         if (window)
             window->ClearAppButtons();
@@ -58,6 +65,29 @@ void TFormEditBase1::LoadFunctionLibrary()
             if (window)
                 window->AddAppButton(names, entry);
     }
+}
+
+void TFormEditBase1::TellDamagedLibrary(const FunctionLibraryFiles& files)
+{
+    const QString file = files.ToRead();
+    const QFileInfo info(file);
+    // Once for the file as it is: every new window loads the library again.
+    static QSet<QString> told;
+    const QString key = info.absoluteFilePath() + QLatin1Char('|') + QString::number(info.size()) + QLatin1Char('|')
+        + QString::number(info.lastModified().toMSecsSinceEpoch());
+    if (told.contains(key))
+        return;
+    told.insert(key);
+    QString text = tr("Библиотека функций «%1» повреждена: загружено то, что удалось прочитать.")
+                       .arg(QDir::toNativeSeparators(file));
+    if (file == files.User) {
+        // What could not be read is kept before anything writes over the file.
+        const QString kept = KeepDamagedLibrary(files.User);
+        text += QLatin1Char('\n')
+            + (kept.isEmpty() ? tr("Сохранить её копию не удалось: не изменяйте библиотеку, пока не восстановите файл.")
+                              : tr("Файл как он есть сохранён рядом: «%1».").arg(QDir::toNativeSeparators(kept)));
+    }
+    Prompts().ShowMessage(nullptr, tr("Библиотека функций"), text);
 }
 
 void TFormEditBase1::ClearAppButtons()
@@ -127,10 +157,10 @@ void TFormEditBase1::AppBtnClick(QAction* sender)
     // needs on.
     StringGridTable->SetEditMode(0);
     ExposeGridToScripts();
-    const AnsiString script = BuildAppCommandScript(nameItem, LibraryScriptAt(FunctionLibrary(), entry));
+    const AnsiString script = BuildAppCommandScript(LibraryScriptAt(FunctionLibrary(), entry));
     // The output, an error text too, is not shown: the command acts on the grid.
     if (FormCompileAndRun)
-        FormCompileAndRun->RunScript(script, false, false);
+        FormCompileAndRun->RunScript(script, false, false, AppCommandVariables(nameItem));
     ProcessChangedCells();
 }
 

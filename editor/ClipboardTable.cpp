@@ -30,6 +30,9 @@ using namespace ql::richtext;
 constexpr const char* kRtfForms[] = { "text/rtf", "application/rtf", "text/richtext" };
 constexpr TXLSide kCellSides[] = { sLeft, sTop, sRight, sBottom };
 
+// Follows the mark of a copy of formulas.
+constexpr char kFormulasMark[] = " formulas";
+
 QByteArray RtfMark(const QByteArray& rtf)
 {
     return QCryptographicHash::hash(rtf, QCryptographicHash::Sha1).toHex();
@@ -172,7 +175,7 @@ std::unique_ptr<QTextDocument> BuildCellTable(
     return doc;
 }
 
-std::unique_ptr<QMimeData> CellsMimeData(const QTextDocument& doc, bool asTextOnly)
+std::unique_ptr<QMimeData> CellsMimeData(const QTextDocument& doc, bool asTextOnly, CopyContent content)
 {
     auto data = std::make_unique<QMimeData>();
     data->setText(toPlainText(doc));
@@ -181,7 +184,7 @@ std::unique_ptr<QMimeData> CellsMimeData(const QTextDocument& doc, bool asTextOn
     const QByteArray rtf = writeRtf(doc);
     data->setData(QStringLiteral("text/rtf"), rtf);
     data->setHtml(toHtml(doc));
-    data->setData(QString::fromLatin1(kOwnCellsMime), RtfMark(rtf));
+    data->setData(QString::fromLatin1(kOwnCellsMime), RtfMark(rtf) + (content == CopyContent::Formulas ? kFormulasMark : ""));
     return data;
 }
 
@@ -230,8 +233,12 @@ PasteSource ReadPastedDocument(const QMimeData* data, QTextDocument& doc)
         if (!readRtf(rtf, doc).ok())
             continue;
         const QString mark = QString::fromLatin1(kOwnCellsMime);
-        const bool ours = name == QLatin1String("text/rtf") && data->hasFormat(mark) && data->data(mark) == RtfMark(rtf);
-        return ours ? PasteSource::Ours : PasteSource::Elsewhere;
+        if (name != QLatin1String("text/rtf") || !data->hasFormat(mark))
+            return PasteSource::Elsewhere;
+        const QByteArray vouched = data->data(mark);
+        if (vouched == RtfMark(rtf) + kFormulasMark)
+            return PasteSource::OurFormulas;
+        return vouched == RtfMark(rtf) ? PasteSource::Ours : PasteSource::Elsewhere;
     }
     if (data->hasHtml()) {
         doc.setHtml(data->html());

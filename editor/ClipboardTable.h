@@ -6,8 +6,9 @@
 // What we write: "text/rtf" (the table), "text/html" and "text/plain" (tabs between cells, CR LF
 // after every row) made from the same document, and kOwnCellsMime. That last form marks the
 // copy as ours: it holds the SHA-1 of the RTF bytes, so that it vouches for exactly the RTF it
-// came with. Only a copy so marked may bring formulas that run on paste; from anywhere else a
-// text beginning with "=" is pasted as text.
+// came with, and says whether it is a copy of formulas. Only our copy of formulas brings
+// formulas that run on paste; from anywhere else, and from our copy of texts (a formula's
+// result, a cell's data), a text beginning with "=" is pasted as text.
 //
 // What we read, first found first: "text/rtf", "application/rtf", "text/richtext", "text/html",
 // a picture, "text/plain", a list of files (their paths as lines of text).
@@ -49,8 +50,9 @@ using BorderColourOf = std::function<TColor(int col, int row)>;
 std::unique_ptr<QTextDocument> BuildCellTable(
     TXLSheet& sheet, const TXLRect& rect, CopyContent content, const BorderColourOf& borderColour);
 
-// The clipboard forms of a copy. asTextOnly: the plain text alone, unmarked (cut as text).
-std::unique_ptr<QMimeData> CellsMimeData(const QTextDocument& doc, bool asTextOnly);
+// The clipboard forms of a copy of content. asTextOnly: the plain text alone, unmarked (cut as
+// text).
+std::unique_ptr<QMimeData> CellsMimeData(const QTextDocument& doc, bool asTextOnly, CopyContent content);
 
 // For each row of rect from the top, the texts of its cells from the left separated by a tab,
 // each row followed by CR LF (the last too).
@@ -62,9 +64,10 @@ QString CellAddressText(const QString& tableName, int col, int row);
 // Whether data holds a form that a paste reads (what enables the paste commands).
 bool OffersPasteableData(const QMimeData* data);
 
-enum class PasteSource { Nothing, Ours, Elsewhere };
+enum class PasteSource { Nothing, Ours, OurFormulas, Elsewhere };
 
-// Reads data into doc in the order above; Ours only when the mark matches the RTF.
+// Reads data into doc in the order above; Ours (OurFormulas for a copy of formulas) only when
+// the mark matches the RTF.
 PasteSource ReadPastedDocument(const QMimeData* data, QTextDocument& doc);
 
 // One cell a paste writes, in sheet coordinates.

@@ -69,12 +69,15 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
         if (!FEditStartCaptured || m_editStartCell != here || !cell || text == FEditStartText)
             return;
         RecordTypedEdit(col, row);
-        // A cell whose link adds or subtracts its numeric change.
-        TWindowCellHost host(*this);
+        // A cell whose link adds or subtracts its numeric change; a link the user set here
+        // is the user's own.
+        const AnsiString link = cell->GetRelationShipDb();
+        TWindowCellHost host(*this, FFormulaTrust.IsOwnLink(m_shownTable, col, row, link));
         const NumericChangeResult change
-            = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), cell->GetRelationShipDb(), FEditStartText, text);
+            = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), link, FEditStartText, text);
         if (change.linkedChanged)
             FLinkedChanged = true;
+        TellLinkNotWritten(change, link);
         FEditStartCaptured = false;
         if (text.find('\r') != AnsiString::npos)
             AutoFitSelection();

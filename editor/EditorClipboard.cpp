@@ -2,8 +2,9 @@
 // it puts on the clipboard and the plan of a paste are window-free (ClipboardTable.h); here they
 // meet the selection, the undo lists, the table's size and the evaluation of formulas.
 //
-// A paste from another program never runs a formula: only a copy that carries our mark (our
-// own copy, of this or another editor window) evaluates its texts beginning with "=".
+// A paste from another program never runs a formula: only our own copy of formulas (Ctrl+D, of
+// this or another editor window) evaluates its texts beginning with "="; our copy of texts
+// brings texts, a formula's result or a cell's data beginning with "=" too.
 #include "FormEditBase.h"
 
 #include "ClipboardTable.h"
@@ -107,7 +108,8 @@ bool TFormEditBase1::CopyCellsToClipboard(ClipboardCopyMode mode)
     const std::unique_ptr<QTextDocument> doc = BuildCellTable(*XLSheet1, rect,
         mode == ClipboardCopyMode::Formulas ? CopyContent::Formulas : CopyContent::Texts,
         [this](int col, int row) { return ColorsBorder(col, row); });
-    std::unique_ptr<QMimeData> data = CellsMimeData(*doc, mode == ClipboardCopyMode::CutAsText);
+    std::unique_ptr<QMimeData> data = CellsMimeData(*doc, mode == ClipboardCopyMode::CutAsText,
+        mode == ClipboardCopyMode::Formulas ? CopyContent::Formulas : CopyContent::Texts);
     const QString text = data->text();
     Clipboard()->clear();
     Clipboard()->setMimeData(data.release());
@@ -214,7 +216,7 @@ void TFormEditBase1::PasteMenuClick()
             TXLProRange(nullptr, section, localBounds).Unmerge();
         for (const PasteCell& cell : plan.cells) {
             WritePastedCell(*XLSheet1, cell);
-            if (source == PasteSource::Ours && cell.kind != PasteCell::Kind::Picture
+            if (source == PasteSource::OurFormulas && cell.kind != PasteCell::Kind::Picture
                 && cell.text.startsWith(QLatin1Char('=')))
                 formulas.push_back(cell.at);
         }

@@ -170,7 +170,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
     // The previous document goes whole; tables beyond the new count do not survive.
     FDocument = std::move(document);
     FFileName = fileName;
-    FFormulaTrust.Opened(fileName);
+    FFormulaTrust.Opened(fileName, *FDocument);
 
     while (TabSet->count() > 0)
         TabSet->removeTab(TabSet->count() - 1);
@@ -201,7 +201,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
 
 bool TFormEditBase1::SaveDocument()
 {
-    // The window's own writing is no change from elsewhere: the watch restarts from the size
+    // The window's own writing is no change from elsewhere: the watch restarts from the file
     // the save leaves.
     StopFileWatcher();
     const bool saved = WriteDocument();
@@ -218,7 +218,7 @@ bool TFormEditBase1::WriteDocument()
         = SaveBaseFile(FFileName, *FDocument, Action(QStringLiteral("CreateidxMenu"))->isChecked());
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
-        FFormulaTrust.Saved(FFileName, HoldsFormulas(*FDocument));
+        FFormulaTrust.Saved(FFileName, *FDocument);
         FModified = false;
         ClearUndo();
         BaseFolder = folderOf(FFileName);
@@ -232,7 +232,7 @@ bool TFormEditBase1::WriteDocument()
             tr("Не удалось сохранить данные.") + QLatin1Char('\n') + BaseFileMessage(saved, FFileName));
         return false;
     }
-    FFormulaTrust.Saved(FFileName, HoldsFormulas(*FDocument));
+    FFormulaTrust.Saved(FFileName, *FDocument);
     FModified = false;
     ClearUndo();
     BaseFolder = folderOf(FFileName);

@@ -9,7 +9,9 @@
 
 #include "EditorSettings.h"
 #include "CellFormula.h"
+#include "CellLinkRules.h"
 #include "LinkedBaseCache.h"
+#include "NumericChange.h"
 
 #include "Compile.h"
 #include "IniFile.h"
@@ -17,6 +19,9 @@
 #include "XLGrids.h"
 #include "XLSheet.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QStatusBar>
 #include <QTabBar>
 
 #include <map>
@@ -30,17 +35,38 @@ constexpr unsigned kLongestFormulaTimeLimit = 3600;
 // formula that gives a formula... ends there instead of holding the editor.
 constexpr int kQueueEvaluationsPerCell = 64;
 
+// How long the status bar says why a linked cell was not changed.
+constexpr int kLinkMessageMs = 15000;
+
 const QString kSetup = QStringLiteral("Setup");
 const QString kTimeLimitKey = QStringLiteral("FormulaTimeLimit");
 
-std::string RunFormulaScript(const AnsiString& script, unsigned timeLimit)
+std::string RunFormulaScript(const FormulaScript& composed, unsigned timeLimit)
 {
+    if (composed.refused)
+        return FormulaRefusalText(*composed.refused);
     // Without a host no script runs: the cell shows nothing, as with an inactive engine.
     if (!FormCompileAndRun)
         return {};
     const ScopedRunTimeLimit limit(*FormCompileAndRun, timeLimit);
-    return FormCompileAndRun->RunScript(script, false, false);
+    return FormCompileAndRun->RunScript(composed.script, false, false, composed.variables);
 }
+
+// Counts a formula evaluation of the window for its lifetime.
+class FormulaRun {
+public:
+    explicit FormulaRun(int& runs)
+        : m_runs(runs)
+    {
+        ++m_runs;
+    }
+    ~FormulaRun() { --m_runs; }
+    FormulaRun(const FormulaRun&) = delete;
+    FormulaRun& operator=(const FormulaRun&) = delete;
+
+private:
+    int& m_runs;
+};
 
 bool BeginsWithEquals(const AnsiString& text)
 {
@@ -82,8 +108,16 @@ void TWindowCellHost::MarkModified()
 
 QString TWindowCellHost::LinkFolder() const
 {
-    // The window's own base, whichever base another window opened last.
-    return m_window.DialogFolder();
+    // The window's own base, whichever base another window opened last; a document without a
+    // file has no folder to find names in.
+    if (m_window.FFileName.isEmpty())
+        return {};
+    return QFileInfo(m_window.FFileName).absolutePath();
+}
+
+bool TWindowCellHost::MayWriteOtherBase(const QString& fileName)
+{
+    return m_ownLink || m_window.MayWriteLinkedBase(fileName);
 }
 
 // ---- Set-up ----
@@ -93,7 +127,7 @@ void TFormEditBase1::SetUpFormulas()
     // A base read by an earlier window may have changed on disk since.
     ClearLinkedBaseCache();
     ReadFormulaSettings();
-    FFormulaTrust.Opened({});
+    FFormulaTrust.Opened({}, *FDocument);
     XLSheet1->OnCellChanged
         = [this](QObject*, TXLCell* cell, int col, int row) { XLSheet1CellChanged(cell, col, row); };
     StringGridTable->OnEditModeChanged = [this](QObject* sender) { StringGridTableEditModeChanged(sender); };
@@ -111,6 +145,11 @@ void TFormEditBase1::ReadFormulaSettings()
 void TFormEditBase1::ExposeGridToScripts()
 {
     FRecording = true;
+    ExposeGridOnly();
+}
+
+void TFormEditBase1::ExposeGridOnly()
+{
     if (!FormCompileAndRun)
         return;
     FormCompileAndRun->ExposedComponents.Count = 0;
@@ -118,6 +157,54 @@ void TFormEditBase1::ExposeGridToScripts()
         return;
     ExposeComponent(StringGridTable);
     ExposeComponent(TabSet);
+}
+
+// ---- Links into other bases ----
+
+bool TFormEditBase1::MayWriteLinkedBase(const QString& fileName)
+{
+    // The window's own file is no other base.
+    if (!FFileName.isEmpty() && FormulaTrustKey(fileName) == FormulaTrustKey(FFileName))
+        return true;
+    switch (FFormulaTrust.StoredFormulas()) {
+    case FormulaPermission::Run:
+        return true;
+    case FormulaPermission::Skip:
+        return false;
+    case FormulaPermission::Ask:
+        break;
+    }
+    const bool yes = Prompts().AskYesNo(this, tr("Связанная ячейка"),
+        tr("Ячейка этой базы связана с ячейкой другой базы и изменит файл «%1».\n\nЭта база создана не в этом "
+           "редакторе: её связи могут изменять другие ваши файлы, а её формулы выполняются как сценарии PHP с "
+           "правами вашей учётной записи. Доверять этой базе?")
+            .arg(QDir::toNativeSeparators(fileName)));
+    FFormulaTrust.Answered(yes, FFileName);
+    return yes;
+}
+
+void TFormEditBase1::TellLinkNotWritten(const NumericChangeResult& change, const AnsiString& linkText)
+{
+    if (!change.outcome || *change.outcome == LinkedWriteOutcome::Written)
+        return;
+    const QString link = fromAnsi(LinkReferencePart(linkText));
+    QString text;
+    switch (*change.outcome) {
+    case LinkedWriteOutcome::NotFound:
+        text = tr("Связанная ячейка %1 не найдена: ничего не изменено.").arg(link);
+        break;
+    case LinkedWriteOutcome::NeedsPassword:
+        text = tr("Связанная ячейка %1 не изменена: её база защищена паролем, которого нет в связи.").arg(link);
+        break;
+    case LinkedWriteOutcome::Refused:
+        text = tr("Связанная ячейка %1 не изменена: этой базе не разрешено изменять другие базы.").arg(link);
+        break;
+    case LinkedWriteOutcome::Failed:
+    case LinkedWriteOutcome::Written:
+        text = tr("Связанная ячейка %1 не изменена: её базу не удалось записать.").arg(link);
+        break;
+    }
+    StatusBar->showMessage(text, kLinkMessageMs);
 }
 
 // ---- One cell ----
@@ -150,11 +237,13 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
     if (formula.empty())
         return true;
 
-    ExposeGridToScripts();
+    // What the run changes, its own result included, is data: nothing of it is queued.
+    const FormulaRun running(m_formulaRuns);
+    ExposeGridOnly();
     TWindowCellHost host(*this);
     // The cell's own link password serves the references of its formula.
     const FormulaScript composed = ComposeCellScript(&host, formula, cell->GetRelationShipDb(), col, row);
-    const std::string output = RunFormulaScript(composed.script, FFormulaTimeLimit);
+    const std::string output = RunFormulaScript(composed, FFormulaTimeLimit);
     // The script may have replaced or removed the cell through the exposed grid.
     if (TXLCell* target = XLSheet1->FindCell(col, row))
         target->SetAsString(output);
@@ -167,7 +256,15 @@ void TFormEditBase1::XLSheet1CellChanged(TXLCell* cell, int col, int row)
 {
     // Filling from the table is no change; the queue guard keeps a change made while appending
     // from appending again.
-    if (!FRecording || m_queueGuard || XLSheet1->Loading())
+    if (XLSheet1->Loading())
+        return;
+    if (m_formulaRuns > 0) {
+        // A formula's result and what its script writes stay text, whatever they begin with.
+        FSheetChanged = true;
+        FModified = true;
+        return;
+    }
+    if (!FRecording || m_queueGuard)
         return;
     m_queueGuard = true;
     // A cell tells its position inside its section; the queue holds sheet coordinates.

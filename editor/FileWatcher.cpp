@@ -1,20 +1,21 @@
 #include "FileWatcher.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace ql::kelmo {
 
-std::optional<qint64> WatchedFileSize(const QString& fileName)
+std::optional<TFileStamp> WatchedFileStamp(const QString& fileName)
 {
-    const QFileInfo info(fileName);
-    if (!info.exists() || !info.isFile())
+    struct stat st { };
+    if (::stat(QFile::encodeName(fileName).constData(), &st) != 0 || !S_ISREG(st.st_mode))
         return std::nullopt;
-    return info.size();
+    return TFileStamp { qint64(st.st_mtim.tv_sec), qint64(st.st_mtim.tv_nsec), qint64(st.st_size), quint64(st.st_dev),
+        quint64(st.st_ino) };
 }
 
 TWriterState ProbeWriters(const QString& fileName)
@@ -60,7 +61,7 @@ void TFileWatcher::Start(const QString& fileName)
 {
     Stop();
     m_fileName = fileName;
-    m_startSize = WatchedFileSize(fileName);
+    m_startStamp = WatchedFileStamp(fileName);
     m_phase = TPhase::Watching;
     m_timer.start(m_pollMs);
 }
@@ -69,24 +70,24 @@ void TFileWatcher::Stop()
 {
     m_timer.stop();
     m_phase = TPhase::Idle;
-    m_probeSize.reset();
+    m_probeStamp.reset();
 }
 
 void TFileWatcher::Poll()
 {
-    const std::optional<qint64> size = WatchedFileSize(m_fileName);
+    const std::optional<TFileStamp> stamp = WatchedFileStamp(m_fileName);
     // Gone (deleted, or in the middle of a rename): nothing to read yet.
-    if (!size || size == m_startSize)
+    if (!stamp || stamp == m_startStamp)
         return;
     m_phase = TPhase::Settling;
-    m_probeSize = size;
+    m_probeStamp = stamp;
     m_timer.start(m_probeMs);
 }
 
 void TFileWatcher::Probe()
 {
-    const std::optional<qint64> size = WatchedFileSize(m_fileName);
-    if (!size)
+    const std::optional<TFileStamp> stamp = WatchedFileStamp(m_fileName);
+    if (!stamp)
         return;
     bool ready = false;
     switch (ProbeWriters(m_fileName)) {
@@ -96,11 +97,11 @@ void TFileWatcher::Probe()
     case TWriterState::Writing:
         break;
     case TWriterState::Unknown:
-        // Without leases: the writer is taken to be done once the size held for one probe.
-        ready = size == m_probeSize;
+        // Without leases: the writer is taken to be done once the stamp held for one probe.
+        ready = stamp == m_probeStamp;
         break;
     }
-    m_probeSize = size;
+    m_probeStamp = stamp;
     if (!ready)
         return;
     Stop();

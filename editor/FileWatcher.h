@@ -1,10 +1,11 @@
 #pragma once
 // Notices that another program changed a window's file, so the window can read it again.
 //
-// It runs on the main thread from timers: every PollMs it compares the file's size with the
-// size it found at its start. Once the size differs it probes every ProbeMs until no writer
-// has the file open any more, then raises OnChanged once and ends. It never opens the file
-// for writing and never creates it: a missing file is "not ready", not a change to act on.
+// It runs on the main thread from timers: every PollMs it compares what identifies the file's
+// content (WatchedFileStamp) with what it found at its start. Once that differs it probes
+// every ProbeMs until no writer has the file open any more, then raises OnChanged once and
+// ends. It never opens the file for writing and never creates it: a missing file is "not
+// ready", not a change to act on.
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -14,8 +15,20 @@
 
 namespace ql::kelmo {
 
-// The file's size; none when it does not exist (or is no regular file).
-std::optional<qint64> WatchedFileSize(const QString& fileName);
+// What changes when another program writes the file: its modification time to the
+// nanosecond, its size, and the file itself (device and inode: a file put in its place by a
+// rename). A rewrite of the same size changes the time, or the inode.
+struct TFileStamp {
+    qint64 ModifiedSec = 0;
+    qint64 ModifiedNsec = 0;
+    qint64 Size = 0;
+    quint64 Device = 0;
+    quint64 Inode = 0;
+    friend bool operator==(const TFileStamp&, const TFileStamp&) = default;
+};
+
+// The file's stamp; none when it does not exist (or is no regular file).
+std::optional<TFileStamp> WatchedFileStamp(const QString& fileName);
 
 // Whether some process has the file open for writing, asked of the kernel through a read
 // lease that is released at once. Unknown where leases are refused (another owner, a file
@@ -33,7 +46,7 @@ public:
 
     explicit TFileWatcher(QObject* parent = nullptr);
 
-    // Watches fileName from its present size; a watch still going ends first.
+    // Watches fileName from its present stamp; a watch still going ends first.
     void Start(const QString& fileName);
     // Ends the watch without raising OnChanged.
     void Stop();
@@ -53,8 +66,8 @@ private:
     QTimer m_timer;
     QString m_fileName;
     TPhase m_phase = TPhase::Idle;
-    std::optional<qint64> m_startSize;
-    std::optional<qint64> m_probeSize; // the size at the previous probe, without leases
+    std::optional<TFileStamp> m_startStamp;
+    std::optional<TFileStamp> m_probeStamp; // the stamp at the previous probe, without leases
     int m_pollMs = PollMs;
     int m_probeMs = ProbeMs;
 };

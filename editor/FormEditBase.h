@@ -56,6 +56,8 @@ namespace ql::kelmo {
 
 class TImpExpMenus;
 class TBackgroundFiller;
+struct FunctionLibraryFiles;
+struct NumericChangeResult;
 class TFileWatcher;
 class TSearchBar;
 enum class TSearchMode;
@@ -165,8 +167,12 @@ public:
     // ---- Function library and application buttons (AppButtons.cpp) ----
     // Reads the user function library (the user's copy, else the one beside the program) and
     // rebuilds the application commands of every window; without a library file the library is
-    // empty and the windows' commands stay as they are.
+    // empty and the windows' commands stay as they are. A file that does not read whole is
+    // loaded as far as it goes and reported once (TellDamagedLibrary).
     static void LoadFunctionLibrary();
+    // Says that the library file is damaged, naming it and, for the user's copy, the copy of it
+    // kept beside (made now, before anything writes over the file); once per file as it is.
+    static void TellDamagedLibrary(const FunctionLibraryFiles& files);
     // Removes this window's application commands.
     void ClearAppButtons();
     // The command of library entry `entry`: a tool button on ToolBarEditBase2 and an item under
@@ -480,8 +486,12 @@ public:
     // ---- Scripts ----
     // Turns recording of changed cells on and lets scripts reach this window's grid and tab set
     // by name (in that order), replacing what another window exposed; a read-only document
-    // exposes nothing. The window itself and its other controls stay out of reach.
+    // exposes nothing. The window itself and its other controls stay out of reach. For the
+    // commands the user starts (application commands, the script editor): the texts their
+    // scripts write that begin with "=" become formulas afterwards.
     void ExposeGridToScripts();
+    // The same exposure without recording: for a formula's own run, whose writes are data.
+    void ExposeGridOnly();
 
     // ---- Formulas (EditorFormulas.cpp, EditModeHandler.cpp, Recalculation.cpp) ----
     // The grid's edit-mode changes: status text, the clipboard shortcuts, evaluation, and when
@@ -492,7 +502,8 @@ public:
     // (it becomes the formula), or with useStoredFormula the stored one. False only when the
     // cell's formula was removed (a typed text without "=" at the end of editing).
     bool EvaluateCell(int col, int row, bool keepFormula, bool useStoredFormula);
-    // The sheet's cell-changed event: queues the cell while recording is on.
+    // The sheet's cell-changed event: queues the cell while recording is on, unless a formula
+    // runs (what a formula changes, its own result too, is data and never becomes a formula).
     void XLSheet1CellChanged(TXLCell* cell, int col, int row);
     // Evaluates the queued cells that now begin with "=", empties the queue, stops recording.
     void ProcessChangedCells();
@@ -508,8 +519,14 @@ public:
     bool FEditStartCaptured = false;
     // Seconds a formula may run (setting FormulaTimeLimit).
     unsigned FFormulaTimeLimit = 10;
-    // Whose formulas F9 may run without asking (FormulaTrust.h).
+    // Whose formulas F9 may run and whose links may change other bases without asking
+    // (FormulaTrust.h).
     TFormulaTrust FFormulaTrust;
+    // A link of this window would change another base file: true when the window's base is
+    // trusted, else the user is asked (one decision with that of its formulas).
+    bool MayWriteLinkedBase(const QString& fileName);
+    // Says in the status bar why the cell linked by linkText was not changed.
+    void TellLinkNotWritten(const NumericChangeResult& change, const AnsiString& linkText);
     // Set while F9 runs: user input is held back, Esc asks it to stop.
     bool FRecalculating = false;
     // The script editor, modal over this window with the grid exposed: a new application (1) or
@@ -582,6 +599,7 @@ private:
     bool m_closing = false; // the program closes the window: no more questions
     bool m_firstPaintSeen = false;
     bool m_queueGuard = false; // set while XLSheet1CellChanged appends
+    int m_formulaRuns = 0; // formulas being evaluated now (their changes are not queued)
     // The cell the edit-start text belongs to (table, column, row).
     std::array<int, 3> m_editStartCell {};
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches

@@ -1,23 +1,32 @@
 #pragma once
-// Whose stored formulas F9 may run without asking. Formulas run as scripts with the user's
-// rights, so those that came in a base from elsewhere are run only after the user said so:
+// Whose stored formulas F9 may run, and whose links may change other base files, without
+// asking. Formulas run as scripts with the user's rights and links of kinds 2 to 5 write into
+// other files, so what came in a base from elsewhere acts only after the user said so. The
+// decision belongs to the base's content, not to its name:
 //
-// - a document made in this window, or read from a file that the settings list as trusted,
-//   runs its formulas without a question;
-// - a base this editor saved with formulas in it is trusted from then on (listed at the save;
-//   one saved without any is not, so formulas added to it elsewhere still ask);
-// - otherwise the first F9 that meets a stored formula asks once. Yes lists the file (an
-//   unnamed document, such as an import, is trusted for this opening only); No skips the
-//   stored formulas for this opening, without asking again;
-// - formulas typed since the document was opened are the user's own and always run. A typed
-//   formula is remembered with its text, so a stored formula that a row or column command
-//   moved onto its position is not taken for it.
+// - the content is the base's formulas and links with their places (ContentDigest); a base
+//   is trusted when the settings hold its path with the digest of that content;
+// - a document made in this window, or one without formulas and links, needs no trust;
+// - otherwise the first F9 that meets a stored formula, or the first link write into another
+//   base, asks once for the base. Yes lists the path with the digest of the content as it was
+//   read (an unnamed document, such as an import, is trusted for this opening only); No holds
+//   for that content until the user says Yes: F9 skips the stored formulas and links change
+//   no other base, also after the document was saved;
+// - another program's change of the file is other content: read again, it asks again;
+// - a save lists the saved content only when the document was trusted (trusted content and
+//   what the user typed since); a document still waiting for the answer, or refused, is not
+//   listed, so its formulas ask again when it is opened again;
+// - formulas typed, and links set with the links dialog, since the document was opened are
+//   the user's own and always act. They are remembered with their texts, so a stored formula
+//   or link that a row or column command moved onto their place is not taken for them.
 //
-// The list is section "FormulaTrust" of the settings file: keys "1", "2", ... holding absolute
-// file paths.
+// The list is section "FormulaTrust" of the settings file: keys "1", "2", ... each holding the
+// digest (64 hexadecimal digits), a blank and the absolute path. An entry of an older form (the
+// path alone) matches no content: such a base simply asks again.
 #include "AnsiText.h"
 #include "TableFunc.h"
 
+#include <QByteArray>
 #include <QString>
 
 #include <map>
@@ -27,24 +36,47 @@ namespace ql::kelmo {
 
 // The form a file is listed under: its absolute, cleaned path.
 QString FormulaTrustKey(const QString& fileName);
-bool IsFormulaFileTrusted(const QString& fileName);
-// Lists the file; false when the settings could not be written.
-bool TrustFormulaFile(const QString& fileName);
-// Some cell of some table of base holds a formula.
+// The digest of what a base can do when trusted: every table's formulas and links (text and
+// kind) with their places, as 64 hexadecimal digits.
+QByteArray ContentDigest(const TArrayList& base);
+// Some cell of some table of base holds a formula or a link.
 bool HoldsFormulas(const TArrayList& base);
+// The settings list the file with that content.
+bool IsContentTrusted(const QString& fileName, const QByteArray& digest);
+// Lists the file with that content, in place of what was listed for it; false when the
+// settings could not be written.
+bool TrustContent(const QString& fileName, const QByteArray& digest);
 
 enum class FormulaPermission : quint8 { Run, Ask, Skip };
 
+// Cells of the document with what the user made there since it was opened (a formula, a link).
+class TOwnCells {
+public:
+    void Set(int table, int col, int row, const AnsiString& text) { m_cells[{ table, col, row }] = text; }
+    bool Holds(int table, int col, int row, const AnsiString& text) const
+    {
+        const auto it = m_cells.find({ table, col, row });
+        return it != m_cells.end() && it->second == text;
+    }
+    void Clear() { m_cells.clear(); }
+
+private:
+    std::map<std::tuple<int, int, int>, AnsiString> m_cells;
+};
+
 class TFormulaTrust {
 public:
-    // A document read from file (empty: made here).
-    void Opened(const QString& file);
-    // The document was written to file by this editor; listed when it holds formulas.
-    void Saved(const QString& file, bool holdsFormulas);
+    // A document read from file (empty: made here) with that content.
+    void Opened(const QString& file, const TArrayList& doc);
+    // The document was written to file by this editor with that content.
+    void Saved(const QString& file, const TArrayList& doc);
     // The user typed this formula into a cell of table t.
     void Typed(int table, int col, int row, const AnsiString& formula);
     bool IsTyped(int table, int col, int row, const AnsiString& formula) const;
-    // What F9 does with the stored formulas of the document.
+    // The user set this link on a cell of table t with the links dialog.
+    void LinkSet(int table, int col, int row, const AnsiString& link);
+    bool IsOwnLink(int table, int col, int row, const AnsiString& link) const;
+    // What F9 does with the stored formulas, and a link with another base, of the document.
     FormulaPermission StoredFormulas() const;
     // The user's answer to the question; with a file name Yes is also listed in the settings.
     void Answered(bool yes, const QString& fileName);
@@ -52,7 +84,10 @@ public:
 private:
     bool m_trusted = true;
     bool m_refused = false;
-    std::map<std::tuple<int, int, int>, AnsiString> m_typed;
+    // The content the document's file holds as far as this window knows: as read, or as saved.
+    QByteArray m_digest;
+    TOwnCells m_typed;
+    TOwnCells m_links;
 };
 
 } // namespace ql::kelmo

@@ -6,6 +6,7 @@
 #include "FormEditBase.h"
 
 #include "TableFunc.h"
+#include "UndoLists.h"
 #include "XLCell.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
@@ -136,6 +137,15 @@ void TFormEditBase1::AutoNumberHeader(bool clear)
 
 void TFormEditBase1::AutoNumMenuClick()
 {
+    // Numbering writes over typed titles and switching it off empties them: the header as it
+    // was is one undo step.
+    if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && !IsReadOnly()) {
+        TXLSheet& sheet = *XLSheet1;
+        const int titleRow = ColumnTitleRow(*FDocument);
+        RecordUndoCells(*FDocument, sheet, m_shownTable,
+            { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) }, FUndo);
+        UndoStateChanged();
+    }
     AutoNumberHeader(true);
 }
 

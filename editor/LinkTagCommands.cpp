@@ -2,8 +2,8 @@
 // link names (in this base or, in a new window, in another one), setting and removing tags,
 // and setting hints.
 //
-// A relative base name in a link is found from the folder of the base that holds the link,
-// by the resolver the quick cell reads use (ResolveBaseFileName). Link passwords are stored
+// A relative base name in a link is found beside the base that holds the link, never in the
+// working folder (ResolveLinkedBase); a document without a file finds none. Link passwords are stored
 // only scrambled: they keep them out of sight, not out of reach.
 #include "FormEditBase.h"
 #include "WindowCellHost.h"
@@ -23,6 +23,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTimer>
 
@@ -79,7 +80,7 @@ bool findLinkTag(TFormEditBase1& target, int table, int tag, int& col, int& row)
         if (target.ShownTable() != table)
             return false;
     }
-    return FindTaggedCellInSheet(*target.XLSheet1, tag, col, row);
+    return FindTaggedCellInSheet(*target.XLSheet1, *target.FDocument, target.ShownTable(), tag, col, row);
 }
 
 } // namespace
@@ -132,12 +133,17 @@ void TFormEditBase1::relationshipMenuClick()
         if (!cell)
             continue;
         const AnsiString reference = FormatCellRef(ref->Base, ref->Table, ref->Col, ref->Row);
-        cell->SetRelationShipDb(reference + "::" + scrambled);
+        const AnsiString link = reference + "::" + scrambled;
+        cell->SetRelationShipDb(link);
         cell->SetRelationShipD(kind);
+        // The user's own link and formula: they act without the question of the base's own.
+        FFormulaTrust.LinkSet(m_shownTable, col, row, link);
         if (actions.Assign) {
             cell->SetFormula("=" + reference);
+            FFormulaTrust.Typed(m_shownTable, col, row, "=" + reference);
             const ScopedPasswordContext context(password);
-            cell->SetAsString(ReadLinkedValue(&host, ref->Base, ref->Table, ref->Col, ref->Row));
+            cell->SetAsString(
+                LinkedValueOrError(ReadLinkedValue(&host, ref->Base, ref->Table, ref->Col, ref->Row), reference));
         }
     }
     FSheetChanged = true;
@@ -164,10 +170,12 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
 
     QPointer<TFormEditBase1> target = this;
     if (!ref->Base.empty()) {
-        QString file;
-        {
-            const ScopedBaseFolder folder(TWindowCellHost(*this).LinkFolder());
-            file = ResolveBaseFileName(fromAnsi(ref->Base));
+        const TWindowCellHost host(*this);
+        const QString file = ResolveLinkedBase(&host, ref->Base);
+        if (file.isEmpty()) {
+            StatusBar->showMessage(
+                LinkTagTexts::tr("Связанная база «%1» не найдена.").arg(fromAnsi(ref->Base)), 15000);
+            return;
         }
         const int slot = FindFreeWindowSlot();
         if (slot < 0) {

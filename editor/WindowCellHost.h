@@ -9,8 +9,11 @@ class TFormEditBase1;
 
 class TWindowCellHost final : public ILinkedCellHost {
 public:
-    explicit TWindowCellHost(TFormEditBase1& window)
+    // ownLink: the reference is a link the user set in this window, whose writes are not asked
+    // about.
+    explicit TWindowCellHost(TFormEditBase1& window, bool ownLink = false)
         : m_window(window)
+        , m_ownLink(ownLink)
     {
     }
     TXLSheet& ShownSheet() override;
@@ -19,9 +22,11 @@ public:
     TArrayList& Document() override;
     void MarkModified() override;
     QString LinkFolder() const override;
+    bool MayWriteOtherBase(const QString& fileName) override;
 
 private:
     TFormEditBase1& m_window;
+    bool m_ownLink = false;
 };
 
 } // namespace ql::kelmo

@@ -1,9 +1,10 @@
 // Feeds arbitrary bytes to LoadBase as a base file. Besides "no crash, no hang, no huge
-// allocation": the outcome agrees with the yes/no answers and with the probe, whatever
-// loads must be writable again, and what the writer makes must load.
+// allocation": the outcome agrees with the yes/no answers and with the probe, and whatever
+// loads saves into bytes that load back equal (RoundTripDifference).
 //
 // The file lives in memory (memfd) and is opened by its /proc name, so no run leaves a file
 // behind, wherever it ends.
+#include "BaseCompare.h"
 #include "TableFunc.h"
 
 #include <QString>
@@ -55,11 +56,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Fail("a file that needs a password is not probed as enciphered");
     if (load.ok()) {
         std::string bytes;
-        if (ql::WriteBaseBytes(base, bytes)) {
-            ql::TArrayList reread;
-            if (!ql::ReadBaseBytes(bytes, reread))
-                Fail("a base the writer made does not load");
-        }
+        if (!ql::WriteBaseBytes(base, bytes))
+            Fail("a base that loads cannot be saved");
+        ql::TArrayList reread;
+        if (!ql::ReadBaseBytes(bytes, reread))
+            Fail("a base the writer made does not load");
+        if (const std::string difference = ql::RoundTripDifference(base, reread); !difference.empty())
+            Fail(("a saved base reads back changed: " + difference).c_str());
     }
     return 0;
 }

@@ -38,7 +38,7 @@ bool IsRunCommand(const QString& argument)
     return argument.toLower() == QLatin1String("run");
 }
 
-RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host, std::FILE* errors)
+RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host, std::FILE* output, std::FILE* errors)
 {
     if (fileName.isEmpty()) {
         writeMessage(errors, QCoreApplication::translate("CommandLineRun", "не указан файл для запуска."));
@@ -74,12 +74,21 @@ RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host
         writeMessage(errors, UnrepresentableMessage(engine.Lost));
 
     host.IncludeDir = toAnsi(folderOf(scriptName));
-    std::string error;
-    host.setErrorReporter([&error](const std::string& text) { error = text; });
-    host.RunScript(engine.Bytes, true, console);
-    host.setErrorReporter({});
-    if (!error.empty()) {
-        writeLine(errors, QByteArray::fromStdString(ansiToConsole(error, consoleCodeset())));
+    const std::string& codeset = consoleCodeset();
+    ScriptRunOptions options;
+    options.sourceName = toAnsi(scriptName);
+    options.onOutput = [output, &codeset](std::string_view piece) {
+        const std::string text = ansiToConsole(piece, codeset);
+        std::fwrite(text.data(), 1, text.size(), output);
+        std::fflush(output);
+    };
+    options.onWarning = [errors, &codeset](const std::string& warning) {
+        writeLine(errors, QByteArray::fromStdString(ansiToConsole(warning, codeset)));
+    };
+    // The error is written below; no message box comes up without a window.
+    const ScriptRunResult result = host.RunScriptFile(engine.Bytes, false, console, options);
+    if (!result.error.empty()) {
+        writeLine(errors, QByteArray::fromStdString(ansiToConsole(result.error, codeset)));
         return RunExitCode::ScriptFailed;
     }
     return RunExitCode::Ran;

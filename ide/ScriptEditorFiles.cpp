@@ -1,16 +1,22 @@
 // The script editor's script commands: new, open, save, save as, the project list's entries,
-// and running the script in the host.
+// running the script in the host with its output shown, and the texts that runs which ended
+// the program left behind.
 #include "ScriptEditorPrompts.h"
 #include "ScriptEditorWindow.h"
 #include "ScriptMemo.h"
 #include "ScriptProject.h"
+#include "ScriptRecovery.h"
 
 #include "AnsiText.h"
 #include "Compile.h"
 
+#include <QAction>
 #include <QDir>
 #include <QFileInfo>
+#include <QPlainTextEdit>
 #include <QSaveFile>
+#include <QTextCharFormat>
+#include <QTextCursor>
 #include <QTreeWidget>
 
 namespace ql::ide {
@@ -19,6 +25,24 @@ namespace {
 QString phpFilter()
 {
     return QStringLiteral("PHP program (*.php)");
+}
+
+// The line an error text names for that source ("... in SOURCE on line N"); 0 when it names
+// another source or none.
+int errorLine(const std::string& error, const std::string& source)
+{
+    static const std::string onLine = " on line ";
+    const size_t at = error.rfind(onLine);
+    if (at == std::string::npos)
+        return 0;
+    const std::string in = " in " + source;
+    if (at < in.size() || error.compare(at - in.size(), in.size(), in) != 0)
+        return 0;
+    size_t end = at + onLine.size();
+    int line = 0;
+    while (end < error.size() && error[end] >= '0' && error[end] <= '9' && line < 100000000)
+        line = line * 10 + (error[end++] - '0');
+    return line;
 }
 
 } // namespace
@@ -173,18 +197,110 @@ bool TFormEditorRunAndCompile::OpenCommandLineFile(const QString& fileName)
     return false;
 }
 
+std::string TFormEditorRunAndCompile::sourceName() const
+{
+    return m_scriptFileName.isEmpty() ? std::string("-") : toAnsi(QDir::toNativeSeparators(m_scriptFileName));
+}
+
 void TFormEditorRunAndCompile::RunToolEditorCompileAndRunClick()
 {
     TFormCompileAndRun* host = FormCompileAndRun;
     if (!host)
         return;
+    const bool reportErrors = Action(QStringLiteral("ReportErrorsMenu"))->isChecked();
+    const QString text = MemoEditorCompileAndRun1->text();
+    const EngineText engine = ToEngineText(text);
+    if (host->runActive()) {
+        // Refused by the host (one run at a time); the running script's text and output stay.
+        host->RunScript(engine.Bytes, reportErrors, CheckBox1->isChecked());
+        return;
+    }
     if (!m_scriptFileName.isEmpty())
         host->IncludeDir
             = toAnsi(QDir::toNativeSeparators(QFileInfo(m_scriptFileName).absolutePath() + QLatin1Char('/')));
-    const EngineText engine = ToEngineText(MemoEditorCompileAndRun1->text());
     if (engine.Lost)
         EditorPrompts().ShowMessage(this, tr("Запустить"), UnrepresentableMessage(engine.Lost));
-    host->RunScript(engine.Bytes, Action(QStringLiteral("ReportErrorsMenu"))->isChecked(), CheckBox1->isChecked());
+
+    // A run may end the program (a native function that faults): the text it may cost is kept
+    // first, unless the file on disk already holds it.
+    QString recovery;
+    if (MemoEditorCompileAndRun1->isModified() || m_scriptFileName.isEmpty())
+        recovery = WriteRecoveryFile(m_scriptFileName, text);
+
+    ScriptRunOptions options;
+    options.sourceName = sourceName();
+    std::string output;
+    options.onOutput = [&output](std::string_view piece) { output.append(piece); };
+    QAction* run = Action(QStringLiteral("RunMenu"));
+    run->setEnabled(false);
+    const ScriptRunResult result = host->RunScriptFile(engine.Bytes, reportErrors, CheckBox1->isChecked(), options);
+    run->setEnabled(true);
+    RemoveRecoveryFile(recovery);
+    showRunResult(output, result.warnings, result.error);
+}
+
+void TFormEditorRunAndCompile::showRunResult(
+    const std::string& output, const std::vector<std::string>& warnings, const std::string& error)
+{
+    OutputPane->clear();
+    QTextCursor cursor(OutputPane->document());
+    bool lineOpen = false;
+    const auto add = [&cursor, &lineOpen](const std::string& text, const QTextCharFormat& format) {
+        if (text.empty())
+            return;
+        if (lineOpen)
+            cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
+        cursor.insertText(fromAnsi(text), format);
+        lineOpen = text.back() != '\n';
+    };
+    add(output, QTextCharFormat());
+    QTextCharFormat warning;
+    warning.setForeground(QColor(0x80, 0x50, 0x00));
+    for (const std::string& w : warnings)
+        add(w, warning);
+    QTextCharFormat failure;
+    failure.setForeground(QColor(0xB0, 0x00, 0x00));
+    add(error, failure);
+    OutputPane->moveCursor(QTextCursor::End);
+    OutputPane->ensureCursorVisible();
+
+    // The caret goes to the line the error names in this script.
+    if (const int line = errorLine(error, sourceName()); line > 0 && line <= MemoEditorCompileAndRun1->lines()) {
+        MemoEditorCompileAndRun1->setCursorPosition(line - 1, 0);
+        MemoEditorCompileAndRun1->ensureLineVisible(line - 1);
+    }
+}
+
+void TFormEditorRunAndCompile::OfferRecoveredScripts()
+{
+    for (const RecoveredScript& r : LeftRecoveryFiles()) {
+        const QString name
+            = r.ScriptFileName.isEmpty() ? tr("новый скрипт") : QDir::toNativeSeparators(r.ScriptFileName);
+        const bool take = EditorPrompts().AskYesNo(this, tr("Восстановление"),
+            tr("Программа завершилась во время запуска скрипта. Текст редактора (%1) был сохранён. Восстановить его?")
+                .arg(name));
+        if (take && !ConfirmDiscardScript())
+            return; // kept for the next start
+        RemoveRecoveryFile(r.File);
+        if (!take)
+            continue;
+        m_scriptFileName = r.ScriptFileName;
+        m_encoding = {};
+        if (!m_scriptFileName.isEmpty()) {
+            addToProjectList(m_scriptFileName);
+            // Saved again in the encoding the file has, where it still exists.
+            ScriptFileText file;
+            QString why;
+            if (ReadScriptFile(m_scriptFileName, file, why)) {
+                m_encoding = file;
+                m_encoding.Text.clear();
+            }
+        }
+        MemoEditorCompileAndRun1->setText(r.Text);
+        MemoEditorCompileAndRun1->setModified(true);
+        MemoEditorCompileAndRun1StatusChange();
+        return;
+    }
 }
 
 void TFormEditorRunAndCompile::StopToolEditorCompileAndRunClick()

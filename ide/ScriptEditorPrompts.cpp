@@ -18,31 +18,41 @@ ScriptEditorPrompts& installedPrompts()
     return prompts;
 }
 
+// The texts of the prompts, under the context the translations file keeps them in.
 QString tr(const char* text)
 {
-    return QCoreApplication::translate("TFormEditorRunAndCompile", text);
+    return QCoreApplication::translate("ql::ide::ScriptEditorPrompts", text);
 }
 
 } // namespace
+
+std::unique_ptr<QMessageBox> MakeSaveQuestion(QWidget* owner, const QString& scriptName)
+{
+    const QString name = scriptName.isEmpty() ? tr("Новый скрипт") : QDir::toNativeSeparators(scriptName);
+    auto box = std::make_unique<QMessageBox>(QMessageBox::Question, tr("Скрипт изменён"),
+        tr("Скрипт «%1» изменён. Сохранить изменения?").arg(name), QMessageBox::NoButton, owner);
+    QPushButton* save = box->addButton(tr("Сохранить"), QMessageBox::AcceptRole);
+    box->addButton(tr("Не сохранять"), QMessageBox::DestructiveRole);
+    QPushButton* cancel = box->addButton(tr("Отмена"), QMessageBox::RejectRole);
+    box->setDefaultButton(save);
+    box->setEscapeButton(cancel);
+    return box;
+}
 
 ScriptEditorPrompts ScriptEditorPrompts::Dialogs()
 {
     ScriptEditorPrompts p;
     p.AskSave = [](QWidget* owner, const QString& scriptName) {
-        const QString name = scriptName.isEmpty() ? tr("Новый скрипт") : QDir::toNativeSeparators(scriptName);
-        QMessageBox box(QMessageBox::Question, tr("Скрипт изменён"),
-            tr("Скрипт «%1» изменён. Сохранить изменения?").arg(name), QMessageBox::NoButton, owner);
-        QPushButton* save = box.addButton(tr("Сохранить"), QMessageBox::AcceptRole);
-        QPushButton* discard = box.addButton(tr("Не сохранять"), QMessageBox::DestructiveRole);
-        QPushButton* cancel = box.addButton(tr("Отмена"), QMessageBox::RejectRole);
-        box.setDefaultButton(save);
-        box.setEscapeButton(cancel);
-        box.exec();
-        if (box.clickedButton() == save)
+        const std::unique_ptr<QMessageBox> box = MakeSaveQuestion(owner, scriptName);
+        box->exec();
+        switch (box->buttonRole(box->clickedButton())) {
+        case QMessageBox::AcceptRole:
             return SaveChoice::Save;
-        if (box.clickedButton() == discard)
+        case QMessageBox::DestructiveRole:
             return SaveChoice::Discard;
-        return SaveChoice::Cancel;
+        default:
+            return SaveChoice::Cancel;
+        }
     };
     p.ShowMessage = [](QWidget* owner, const QString& caption, const QString& text) {
         QMessageBox::information(owner, caption, text);

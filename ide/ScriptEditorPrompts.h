@@ -6,7 +6,9 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 
+class QMessageBox;
 class QWidget;
 
 namespace ql::ide {
@@ -33,6 +35,10 @@ struct ScriptEditorPrompts {
 
     static ScriptEditorPrompts Dialogs();
 };
+
+// The Save / Discard / Cancel question of Dialogs().AskSave, built and not shown: its buttons
+// Save, Discard and Cancel have the accept, destructive and reject roles.
+std::unique_ptr<QMessageBox> MakeSaveQuestion(QWidget* owner, const QString& scriptName);
 
 const ScriptEditorPrompts& EditorPrompts();
 void SetScriptEditorPrompts(ScriptEditorPrompts prompts);

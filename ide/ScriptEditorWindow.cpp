@@ -21,6 +21,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSplitter>
 #include <QStatusBar>
@@ -35,7 +36,10 @@ int EditorLanguage = 0;
 
 namespace {
 
-// The window's commands: object name, menu, caption, shortcut and the slot they call.
+// The window's commands: object name, menu, caption, shortcut and the slot they call. Their
+// captions are translated under the context they are marked with here.
+constexpr const char* kCommandContext = "TFormEditorRunAndCompile";
+
 struct CommandDef {
     const char* name;
     const char* menu; // "File", "Edit", "Project", "Help"
@@ -87,7 +91,12 @@ const CommandDef kCommands[] = {
     { "AboutMenu", "Help", QT_TRANSLATE_NOOP("TFormEditorRunAndCompile", "О..."), nullptr, SLOT(AboutMenuClick()) },
 };
 
-// The tool bar: command names, and which standard picture each shows.
+QString commandCaption(const CommandDef& c)
+{
+    return QCoreApplication::translate(kCommandContext, c.caption);
+}
+
+// The tool bar: command names, and which standard picture each shows; a null name separates.
 struct ToolDef {
     const char* command;
     QStyle::StandardPixmap icon;
@@ -112,6 +121,7 @@ const ToolDef kTools[] = {
 TFormEditorRunAndCompile::TFormEditorRunAndCompile(int tag, QWidget* parent)
     : QMainWindow(parent)
     , m_tag(tag)
+    , m_mainWindow(tag == 0)
 {
     setObjectName(QStringLiteral("FormEditorRunAndCompile"));
     setAttribute(Qt::WA_DeleteOnClose, false);
@@ -120,9 +130,19 @@ TFormEditorRunAndCompile::TFormEditorRunAndCompile(int tag, QWidget* parent)
     MemoEditorCompileAndRun1 = new TScriptMemo(this);
     buildProjectList();
     buildProjectPanel();
+    OutputPane = new QPlainTextEdit(this);
+    OutputPane->setObjectName(QStringLiteral("OutputPane"));
+    OutputPane->setReadOnly(true);
+    OutputPane->setFont(MemoEditorCompileAndRun1->font());
+    OutputPane->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    auto* scriptAndOutput = new QSplitter(Qt::Vertical, this);
+    scriptAndOutput->addWidget(MemoEditorCompileAndRun1);
+    scriptAndOutput->addWidget(OutputPane);
+    scriptAndOutput->setStretchFactor(0, 1);
+    scriptAndOutput->setSizes({ 400, 110 });
     auto* split = new QSplitter(this);
     split->addWidget(ListView1);
-    split->addWidget(MemoEditorCompileAndRun1);
+    split->addWidget(scriptAndOutput);
     split->addWidget(Panel1);
     split->setStretchFactor(1, 1);
     split->setSizes({ 180, 620, 220 });
@@ -209,34 +229,19 @@ void TFormEditorRunAndCompile::buildMenus()
     connect(memo, &QWidget::customContextMenuRequested, this,
         [this, memo](const QPoint& at) { PopupMenu1->popup(memo->mapToGlobal(at)); });
 
-    // The buttons wrap into rows: here after the file and the project buttons, in the database
-    // editor's copy only after the project buttons. A fixed bar keeps the rows as built.
-    const auto newBar = [this](const char* name) {
-        auto* bar = new QToolBar(this);
-        bar->setObjectName(QString::fromLatin1(name));
-        bar->setMovable(false);
-        addToolBar(Qt::TopToolBarArea, bar);
-        return bar;
-    };
-    ToolBar1 = newBar("ToolBar1");
-    QToolBar* bar = ToolBar1;
-    int group = 0;
+    // The buttons in one fixed row, the groups apart.
+    ToolBar1 = new QToolBar(this);
+    ToolBar1->setObjectName(QStringLiteral("ToolBar1"));
+    ToolBar1->setMovable(false);
+    addToolBar(Qt::TopToolBarArea, ToolBar1);
     for (const ToolDef& t : kTools) {
         if (!t.command) {
-            ++group;
-            if (group == 1 && m_tag != 0) {
-                bar->addSeparator();
-                continue;
-            }
-            addToolBarBreak(Qt::TopToolBarArea);
-            const bool second = group == 1 || m_tag != 0;
-            bar = newBar(second ? "ToolBar2" : "ToolBar3");
-            (second ? ToolBar2 : ToolBar3) = bar;
+            ToolBar1->addSeparator();
             continue;
         }
         QAction* a = Action(QString::fromLatin1(t.command));
         a->setIcon(style()->standardIcon(t.icon));
-        bar->addAction(a);
+        ToolBar1->addAction(a);
     }
 }
 
@@ -320,12 +325,11 @@ void TFormEditorRunAndCompile::retranslateUi()
     m_helpMenu->setTitle(tr("Помощь"));
     for (const CommandDef& c : kCommands) {
         QAction* a = Action(QString::fromLatin1(c.name));
-        a->setText(tr(c.caption));
-        a->setToolTip(tr(c.caption).remove(QLatin1Char('&')));
+        a->setText(commandCaption(c));
+        a->setToolTip(commandCaption(c).remove(QLatin1Char('&')));
     }
-    for (QToolBar* bar : { ToolBar1, ToolBar2, ToolBar3 })
-        if (bar)
-            bar->setWindowTitle(tr("Панель инструментов"));
+    ToolBar1->setWindowTitle(tr("Панель инструментов"));
+    OutputPane->setPlaceholderText(tr("Здесь появится то, что выведет скрипт при запуске (F9)."));
     ListView1->setHeaderLabels({ tr("Имя файла"), tr("Путь") });
     findChild<QLabel*>(QStringLiteral("TitleLabel"))->setText(tr("Заголовок проекта:"));
     findChild<QLabel*>(QStringLiteral("IconLabel"))->setText(tr("Иконка:"));
@@ -393,6 +397,11 @@ void TFormEditorRunAndCompile::FormShow()
         // The same text as the caption: the title bar then shows it once, without a suffix.
         QGuiApplication::setApplicationDisplayName(tr("Quillane: Среда разработки"));
     }
+    if (m_tag != 2) {
+        // Once the window stands and the command line's file is open: the texts of runs that
+        // ended the program.
+        QTimer::singleShot(0, this, &TFormEditorRunAndCompile::OfferRecoveredScripts);
+    }
     if (m_tag == 2) {
         // Once the window stands: without a chosen script it closes again.
         QTimer::singleShot(0, this, [this] {
@@ -414,6 +423,9 @@ void TFormEditorRunAndCompile::closeEvent(QCloseEvent* event)
     WriteEditorIni();
     event->accept();
     emit Closed();
+    // The program ends with its window, also while windows that scripts made are still open.
+    if (m_mainWindow && !m_closing)
+        EditorPrompts().Quit();
 }
 
 void TFormEditorRunAndCompile::ExitMenuClick()

@@ -8,19 +8,27 @@
 //      2 open application (the open dialog at first show; closes when nothing was chosen).
 //
 // No edited script is lost: New, Open, opening from the project list, project changes, closing
-// and the language restart ask Save / Discard / Cancel while the memo is modified.
+// and the language restart ask Save / Discard / Cancel while the memo is modified; before each
+// run the text goes into a recovery file (ScriptRecovery.h), which the next start offers back
+// when the run ended the program.
+//
+// After each run the output pane under the script shows what the script wrote, the host's
+// warnings and the error that ended it; the caret goes to the error's line in the script.
 #include "CrtLang.h"
 #include "ScriptText.h"
 
 #include <QMainWindow>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 class QAction;
 class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QMenu;
+class QPlainTextEdit;
 class QPushButton;
 class QToolBar;
 class QTreeWidget;
@@ -69,11 +77,10 @@ public:
     QPushButton* OkButton2 = nullptr;
     QLabel* StatusPanel0 = nullptr;
     QLabel* StatusPanel1 = nullptr;
-    // The tool bar's rows: file buttons (with the project buttons when Tag is 1 or 2), project
-    // buttons, run buttons; ToolBar3 only when Tag is 0.
+    // What the last run wrote, its warnings and its error.
+    QPlainTextEdit* OutputPane = nullptr;
+    // The tool bar: file, project and run buttons in one row.
     QToolBar* ToolBar1 = nullptr;
-    QToolBar* ToolBar2 = nullptr;
-    QToolBar* ToolBar3 = nullptr;
     QMenu* PopupMenu1 = nullptr;
 
     // The window's commands, by name ("NewMenu", "RunMenu", "ReportErrorsMenu", ...).
@@ -120,6 +127,9 @@ public:
     void LoadProjectIcon();
     // True when the memo may be replaced: unmodified, saved or discarded by the user.
     bool ConfirmDiscardScript();
+    // Offers the texts that runs which ended the program left behind, one after the other,
+    // until one is taken into the memo.
+    void OfferRecoveredScripts();
     void ReadEditorIni();
     void WriteEditorIni();
 
@@ -136,10 +146,14 @@ private:
     QAction* addCommand(QMenu* menu, const QString& name, const char* slotName, const QString& shortcut = {});
     void FormShow();
     void addToProjectList(const QString& path);
+    // The name error texts give the memo's script by: its file, or "-" for a new one.
+    std::string sourceName() const;
+    void showRunResult(const std::string& output, const std::vector<std::string>& warnings, const std::string& error);
     void clearProject();
     QString settingsFile() const;
 
     int m_tag = 0;
+    bool m_mainWindow = false; // Nerit's own window: closing it ends the program
     bool m_shown = false;
     bool m_closing = false;
     QString m_scriptFileName;

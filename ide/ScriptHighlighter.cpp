@@ -1,28 +1,24 @@
 #include "ScriptHighlighter.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QFont>
 
-#include <algorithm>
-#include <array>
 #include <cctype>
 #include <string>
 
 namespace ql::ide {
 namespace {
 
-// Comment states a line can end in.
-enum LineState { Outside = 0, InSlashComment = 1, InParenComment = 2 };
-
-constexpr std::array<std::string_view, 19> kKeywords
-    = { "{", "}", "ARRAY", "BREAK", "CASE", "CLASS", "CONTINUE", "DO_WHILE", "ELSE", "FOR", "FUNCTION", "IF",
-          "IF_ENDIF", "IFELSE", "INCLUDE", "OLD_FUNCTION", "REQUIRE", "SWITCH", "WHILE" };
-
-bool isBlank(unsigned char c)
-{
-    return c <= ' ';
-}
+// PHP 8's reserved words, the constants that read as words, the names of the types and the
+// magic constants; lower case, as the lexer compares them. One blank between words, as the
+// lexer's word lists want.
+constexpr const char* kPhpKeywords
+    = "__class__ __dir__ __file__ __function__ __halt_compiler __line__ __method__ __namespace__ __trait__ "
+      "abstract and array as bool break callable case catch class clone const continue declare default die do "
+      "echo else elseif empty enddeclare endfor endforeach endif endswitch endwhile enum eval exit extends false "
+      "final finally float fn for foreach function global goto if implements include include_once instanceof "
+      "insteadof int interface isset iterable list match mixed namespace never new null object or parent print "
+      "private protected public readonly require require_once return self static string switch throw trait true "
+      "try unset use var void while xor yield";
 
 // Colours as the form keeps them: 0x00BBGGRR.
 QColor fromStoredColor(unsigned value)
@@ -30,152 +26,107 @@ QColor fromStoredColor(unsigned value)
     return QColor(int(value & 0xFF), int((value >> 8) & 0xFF), int((value >> 16) & 0xFF));
 }
 
+bool isComment(int style)
+{
+    return style == QsciLexerHTML::PHPComment || style == QsciLexerHTML::PHPCommentLine
+        || style == QsciLexerHTML::HTMLComment;
+}
+
+bool isBold(int style)
+{
+    return style == QsciLexerHTML::PHPKeyword || style == QsciLexerHTML::PHPStart;
+}
+
 } // namespace
 
 TScriptHighlighter::TScriptHighlighter(QObject* parent)
-    : QsciLexerCustom(parent)
+    : QsciLexerHTML(parent)
 {
     setObjectName(QStringLiteral("SynGeneralSyn1"));
 }
 
-const char* TScriptHighlighter::language() const
+const char* TScriptHighlighter::lexer() const
 {
-    return "General";
+    return m_template ? "hypertext" : "phpscript";
 }
 
-QString TScriptHighlighter::description(int style) const
+const char* TScriptHighlighter::keywords(int set) const
 {
-    switch (style) {
-    case Default:
-        return QStringLiteral("Default");
-    case Comment:
-        return QStringLiteral("Comment");
-    case Keyword:
-        return QStringLiteral("Keyword");
-    case String:
-        return QStringLiteral("String");
-    case Identifier:
-        return QStringLiteral("Identifier");
-    default:
-        return {};
-    }
+    // The PHP set of the lexer's word lists.
+    if (set == 5)
+        return kPhpKeywords;
+    return QsciLexerHTML::keywords(set);
 }
 
 QColor TScriptHighlighter::defaultColor(int style) const
 {
     switch (style) {
-    case Comment:
-        return fromStoredColor(10747904);
-    case String:
-        return fromStoredColor(13001472);
-    default:
+    case PHPComment:
+    case PHPCommentLine:
+        return fromStoredColor(10747904); // the editor's comment colour from the start
+    case PHPDoubleQuotedString:
+    case PHPSingleQuotedString:
+        return fromStoredColor(13001472); // and its string colour
+    case PHPKeyword:
+        return QColor(0, 0, 0x80);
+    case PHPVariable:
+    case PHPDoubleQuotedVariable:
+        return QColor(0x80, 0, 0x80);
+    case PHPNumber:
+        return QColor(0, 0x80, 0x80);
+    case PHPStart:
+        return QColor(0x80, 0, 0);
+    case PHPDefault:
+    case PHPOperator:
         return QColor(Qt::black);
+    default:
+        return QsciLexerHTML::defaultColor(style);
     }
+}
+
+QColor TScriptHighlighter::defaultPaper(int) const
+{
+    return QColor(Qt::white);
 }
 
 QFont TScriptHighlighter::defaultFont(int style) const
 {
-    QFont f = editor() ? editor()->font() : QsciLexerCustom::defaultFont(style);
-    f.setItalic(style == Comment);
-    f.setBold(style == Keyword);
+    QFont f = QsciLexerHTML::defaultFont(style);
+    f.setBold(isBold(style));
+    f.setItalic(isComment(style));
     return f;
 }
 
 void TScriptHighlighter::ApplyFont(const QFont& font)
 {
     setDefaultFont(font);
-    for (const int style : { Default, Comment, Keyword, String, Identifier }) {
+    for (int style = 0; style <= 127; ++style) {
+        if (description(style).isEmpty())
+            continue;
         QFont f = font;
-        f.setItalic(style == Comment);
-        f.setBold(style == Keyword);
+        f.setBold(isBold(style));
+        f.setItalic(isComment(style));
         setFont(f, style);
+        setPaper(defaultPaper(style), style);
     }
 }
 
 bool TScriptHighlighter::IsKeyword(std::string_view word)
 {
-    std::string upper(word);
-    std::transform(upper.begin(), upper.end(), upper.begin(), [](unsigned char c) { return char(std::toupper(c)); });
-    return std::find(kKeywords.begin(), kKeywords.end(), upper) != kKeywords.end();
-}
-
-int TScriptHighlighter::styleLine(const QByteArray& line, int state)
-{
-    const int n = int(line.size());
-    int i = 0;
-    auto paint = [this](int length, int style) {
-        if (length > 0)
-            setStyling(length, style);
-    };
-    while (i < n) {
-        const int from = i;
-        if (state != Outside) {
-            const char* close = state == InSlashComment ? "*/" : "*)";
-            const int at = int(line.indexOf(close, i));
-            if (at < 0) {
-                paint(n - i, Comment);
-                return state;
-            }
-            i = at + 2;
-            state = Outside;
-            paint(i - from, Comment);
-            continue;
-        }
-        const unsigned char c = static_cast<unsigned char>(line[i]);
-        if (isBlank(c)) {
-            while (i < n && isBlank(static_cast<unsigned char>(line[i])))
-                ++i;
-            paint(i - from, Default);
-        } else if ((c == '/' || c == '(') && i + 1 < n && line[i + 1] == '*') {
-            state = c == '/' ? InSlashComment : InParenComment;
-            i += 2;
-            paint(i - from, Comment);
-        } else if (c == '"') {
-            const int at = int(line.indexOf('"', i + 1));
-            int stop = at < 0 ? n : at + 1;
-            // A string without its closing quote ends with the line.
-            if (at < 0)
-                while (stop > i + 1 && (line[stop - 1] == '\n' || line[stop - 1] == '\r'))
-                    --stop;
-            i = stop;
-            paint(i - from, String);
-        } else {
-            while (i < n && !isBlank(static_cast<unsigned char>(line[i])))
-                ++i;
-            const std::string_view word(line.constData() + from, size_t(i - from));
-            paint(i - from, IsKeyword(word) ? Keyword : Identifier);
-        }
+    std::string lower(word);
+    for (char& c : lower)
+        c = char(std::tolower(static_cast<unsigned char>(c)));
+    const std::string_view list(kPhpKeywords);
+    size_t start = 0;
+    while (start < list.size()) {
+        size_t end = list.find(' ', start);
+        if (end == std::string_view::npos)
+            end = list.size();
+        if (list.substr(start, end - start) == lower)
+            return true;
+        start = end + 1;
     }
-    return state;
-}
-
-void TScriptHighlighter::styleText(int start, int end)
-{
-    QsciScintilla* memo = editor();
-    if (!memo)
-        return;
-    const int length = int(memo->SendScintilla(QsciScintilla::SCI_GETLENGTH));
-    const int lines = int(memo->SendScintilla(QsciScintilla::SCI_GETLINECOUNT));
-    int line = int(memo->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, start));
-    const int lastRequested = int(memo->SendScintilla(QsciScintilla::SCI_LINEFROMPOSITION, std::max(start, end - 1)));
-    int state = line > 0 ? int(memo->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line - 1)) : Outside;
-    const int from = int(memo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line));
-    startStyling(from);
-    for (; line < lines; ++line) {
-        const int lineStart = int(memo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line));
-        const int lineEnd
-            = line + 1 < lines ? int(memo->SendScintilla(QsciScintilla::SCI_POSITIONFROMLINE, line + 1)) : length;
-        // The range is copied with a closing zero byte.
-        QByteArray bytes(lineEnd - lineStart + 1, '\0');
-        memo->SendScintilla(QsciScintilla::SCI_GETTEXTRANGE, long(lineStart), long(lineEnd), bytes.data());
-        bytes.chop(1);
-        const int before = int(memo->SendScintilla(QsciScintilla::SCI_GETLINESTATE, line));
-        state = styleLine(bytes, state);
-        memo->SendScintilla(QsciScintilla::SCI_SETLINESTATE, line, state);
-        // Past the requested lines, go on only while a comment opened or closed above changes them.
-        if (line >= lastRequested && before == state)
-            break;
-    }
+    return false;
 }
 
 } // namespace ql::ide

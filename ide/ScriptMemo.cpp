@@ -70,6 +70,17 @@ TScriptMemo::TScriptMemo(QWidget* parent)
     connect(this, &QsciScintilla::modificationChanged, this, &TScriptMemo::StatusChange);
     // The caret has moved only once the edit is through: announced after it.
     connect(this, &QsciScintilla::textChanged, this, &TScriptMemo::StatusChange, Qt::QueuedConnection);
+    connect(this, &QsciScintilla::textChanged, this, &TScriptMemo::followScriptKind);
+}
+
+void TScriptMemo::followScriptKind()
+{
+    // The host runs a text with "<?" anywhere as a template, any other as code: styled alike.
+    const bool isTemplate = text().contains(QLatin1String("<?"));
+    if (isTemplate == m_highlighter->IsTemplate())
+        return;
+    m_highlighter->SetTemplate(isTemplate);
+    setLexer(m_highlighter);
 }
 
 void TScriptMemo::SetBookmark()

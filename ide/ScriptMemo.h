@@ -1,5 +1,6 @@
 #pragma once
-// The script text control: a QScintilla editor set up as the script editor's memo.
+// The script text control: a QScintilla editor set up as the script editor's memo, PHP
+// highlighted (ScriptHighlighter.h).
 //
 //   monospace font at 13 pixels, line numbers in the gutter, auto-indent, Tab inserts two
 //   blanks, PageUp/PageDown move half a page, the caret goes past the line end, the view
@@ -46,6 +47,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    void followScriptKind();
     void scrollHalfPage(int direction, bool extend);
     void showScrollHint(int sliderValue);
 

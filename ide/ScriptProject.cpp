@@ -69,6 +69,9 @@ ProjectFileOutcome ReadProjectFile(const QString& fileName, ScriptProject& proje
     const int scripts = base.Tables[kScriptsTable].CellCount;
     for (int i = 0; i < scripts; ++i)
         project.Scripts << entryText(base, kScriptsTable, i);
+    // Cut short or damaged: that is the reason, not a setting the read never reached.
+    if (!loaded)
+        return { ProjectFileReason::NotRead, BaseFileMessage(loaded, fileName) };
 
     if (base.TableCount < 2)
         return { ProjectFileReason::NoSettingsTable, {} };

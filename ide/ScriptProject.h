@@ -25,7 +25,7 @@ struct ScriptProject {
 
 enum class ProjectFileReason {
     Done,
-    NotRead, // missing, unreadable or no base at all
+    NotRead, // missing, unreadable, damaged (cut short) or no base at all
     NoSettingsTable, // a base, but without the second table
     BadConsoleFlag, // the console entry is no yes/no text
     EmptyProject, // nothing to write: the list holds no script

@@ -11,24 +11,38 @@ namespace ql::basefn {
 
 std::optional<int> slotNumber(int64_t nomer)
 {
-    if (nomer < 0 || nomer >= BaseSlots::kCount)
+    if (nomer < 0 || nomer >= BaseSlots::kCount) {
+        WarnScript("there is no base slot " + std::to_string(nomer) + "; slots are 0 to 255");
         return std::nullopt;
+    }
     return int(nomer);
 }
 
 TArrayList* slotBase(TFormCompileAndRun& host, int64_t nomer, bool refuseLocked)
 {
     const std::optional<int> n = slotNumber(nomer);
-    if (!n || (refuseLocked && host.BaseSlotsTable.Refuses(*n)))
+    if (!n)
         return nullptr;
+    if (refuseLocked && host.BaseSlotsTable.Refuses(*n)) {
+        host.ScriptWarning(
+            "the base in slot " + std::to_string(*n) + " is under the edit lock; setpassbase unlocks it");
+        return nullptr;
+    }
     return &host.BaseSlotsTable[*n];
 }
 
 std::optional<int> tableNumber(int64_t ntable)
 {
-    if (ntable < 0 || ntable >= kTableSlots)
+    if (ntable < 0 || ntable >= kTableSlots) {
+        WarnScript("there is no table " + std::to_string(ntable) + "; tables are 0 to 255");
         return std::nullopt;
+    }
     return int(ntable);
+}
+
+std::string baseFailure(const BaseFileOutcome& outcome, const QString& fileName)
+{
+    return toAnsi(BaseFileMessage(outcome, fileName));
 }
 
 std::optional<CellPlace> cellPlace(
@@ -39,15 +53,21 @@ std::optional<CellPlace> cellPlace(
     if (!base || !table)
         return std::nullopt;
     const TTableObj& t = base->Tables[size_t(*table)];
-    if (x < 0 || y < 0 || x >= t.ColCount || y >= t.RowCount)
+    if (x < 0 || y < 0 || x >= t.ColCount || y >= t.RowCount) {
+        host.ScriptWarning("the cell (" + std::to_string(x) + ", " + std::to_string(y) + ") lies outside table "
+            + std::to_string(*table) + " of " + std::to_string(t.ColCount) + " columns and "
+            + std::to_string(t.RowCount) + " rows");
         return std::nullopt;
+    }
     // Both below 2^31, so the product stays far inside 64 bits.
     const int64_t index = x + y * int64_t(t.ColCount);
     const TCellListPtr& list = base->Lists[size_t(*table)];
     const int64_t existing = list ? int64_t(list->size()) : 0;
     const int64_t limit = grow ? std::max(existing, kMaxGrownCells) : int64_t(std::numeric_limits<int>::max());
-    if (index >= limit)
+    if (index >= limit) {
+        host.ScriptWarning("the cell (" + std::to_string(x) + ", " + std::to_string(y) + ") lies too far out");
         return std::nullopt;
+    }
     return CellPlace { base, *table, int(index), int(x), int(y) };
 }
 

@@ -15,13 +15,15 @@ namespace ql::basefn {
 // bases the editor makes, and far below what would exhaust memory or the file's 32-bit counts.
 inline constexpr int64_t kMaxGrownCells = int64_t(1) << 24;
 
-// The slot's number when it lies in 0..255.
+// The slot's number when it lies in 0..255. Each of these checks tells the script why it refuses.
 std::optional<int> slotNumber(int64_t nomer);
 // The base in slot nomer; nullptr for a number outside 0..255, and, with refuseLocked, for a slot
 // that holds a loaded base under the edit lock.
 TArrayList* slotBase(TFormCompileAndRun& host, int64_t nomer, bool refuseLocked);
 // The table's number when it lies in 0..255.
 std::optional<int> tableNumber(int64_t ntable);
+// Why a base file could not be read or written, in the interface language, as script text.
+std::string baseFailure(const BaseFileOutcome& outcome, const QString& fileName);
 
 // A slot, table and cell a script named, all checked.
 struct CellPlace {

@@ -4,8 +4,9 @@
 //
 // Every number a script passes is checked before it is used: a slot outside 0..255, a table
 // outside 0..255, a cell outside its table, an element index outside its array, or an array
-// longer than the field it fills gives null and changes nothing. A slot that holds a base under
-// the edit lock refuses reads and changes (null) until the edit password unlocks it.
+// longer than the field it fills gives null and changes nothing; the script is told why in a
+// warning that does not end it. A slot that holds a base under the edit lock refuses reads and
+// changes (null) until the edit password unlocks it.
 //
 // Saving never reports success for a failed write: savebase and quickwritedb give false then,
 // and the file on disk stays as it was.

@@ -5,6 +5,9 @@
 #include "BaseFunctions.h"
 #include "SystemKeys.h"
 
+#include <QFile>
+#include <QStringDecoder>
+
 #include <algorithm>
 
 namespace ql {
@@ -15,16 +18,52 @@ namespace {
 
 // Loads fn into base as an opener does: an enciphered base with the system key phrase first (a
 // base under the edit lock, which keeps its edit password), then with pass.
-bool loadForScript(const QString& fn, const AnsiString& pass, TArrayList& base)
+BaseFileOutcome loadForScript(const QString& fn, const AnsiString& pass, TArrayList& base)
 {
     if (!IsEncryptedBase(fn))
-        return LoadBase(fn, base, AnsiString());
+        return LoadBaseFile(fn, base, AnsiString());
     if (LoadBase(fn, base, systemKeyPhrase()))
-        return true;
-    if (!LoadBase(fn, base, pass))
+        return BaseFileOutcome::done();
+    const BaseFileOutcome withPass = LoadBaseFile(fn, base, pass);
+    if (withPass)
+        base.Password = pass;
+    return withPass;
+}
+
+// How much of a file's start tells whether it is text.
+constexpr size_t kTextProbe = 4096;
+
+// A file that reads as text (UTF-8, or Windows-1251 over a long enough stretch, with no control
+// characters but line breaks and tabs) is no enciphered base: a cipher's bytes would not keep to
+// that. Files shorter than the smallest base are no base either way.
+bool looksLikeText(const QString& fn)
+{
+    QFile file(fn);
+    if (!file.open(QIODevice::ReadOnly))
         return false;
-    base.Password = pass;
-    return true;
+    const QByteArray head = file.read(kTextProbe);
+    if (head.isEmpty())
+        return false;
+    bool ascii = true;
+    for (const char c : head) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f')
+            return false;
+        if (b == 0x7F)
+            return false;
+        ascii = ascii && b < 0x80;
+    }
+    if (ascii)
+        return true;
+    // A sequence cut off at the probe's end waits in the decoder and is no error.
+    QStringDecoder utf8(QStringDecoder::Utf8);
+    const QString decoded = utf8.decode(head);
+    Q_UNUSED(decoded);
+    if (!utf8.hasError())
+        return true;
+    // Windows-1251 leaves one byte undefined; any stretch of bytes could be that text, so only a
+    // long one counts.
+    return head.size() >= 512 && !head.contains('\x98');
 }
 
 // Every table the script counts is written, also one it never wrote to: the writer leaves out
@@ -75,7 +114,11 @@ ScriptValue openbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
     BaseSlots& bases = host.BaseSlotsTable;
     // One base per slot: nothing of the one before (its password least of all) mixes into it.
     bases.Reset(*n);
-    const bool loaded = loadForScript(fromAnsi(call.text("fn")), call.text("pass"), bases[*n]);
+    const QString fn = fromAnsi(call.text("fn"));
+    const BaseFileOutcome outcome = loadForScript(fn, call.text("pass"), bases[*n]);
+    const bool loaded = outcome.ok();
+    if (!loaded)
+        host.ScriptWarning(baseFailure(outcome, fn));
     // A base under the edit lock that could not be read whole leaves nothing readable behind.
     if (!loaded && bases[*n].ReadOnlyLock)
         bases.Reset(*n);
@@ -91,17 +134,22 @@ ScriptValue savebaseFunction(TFormCompileAndRun& host, ScriptCall& call)
     if (!base)
         return {};
     // A base without a table reads back as damaged: the file on disk is better kept.
-    if (base->TableCount < 1)
+    if (base->TableCount < 1) {
+        host.ScriptWarning("the base in the slot has no table; the file is not written");
         return ScriptValue::boolean(false);
+    }
     coverCountedTables(*base);
     if (base->StorageMode == TStorageMode::SharedFormats)
         for (int t = 0; t < std::min(base->TableCount, kTableSlots); ++t)
             ShareEqualFormats(*base->Lists[size_t(t)], base->Tables[size_t(t)].CellCount);
     if (base->StorageMode == TStorageMode::FixedLength)
         padFixedTexts(*base);
-    const bool saved = SaveBaseFile(fromAnsi(call.text("fn")), *base, call.boolean("Idx")).ok();
+    const QString fn = fromAnsi(call.text("fn"));
+    const BaseFileOutcome saved = SaveBaseFile(fn, *base, call.boolean("Idx"));
     ownSharedFormats(*base);
-    return ScriptValue::boolean(saved);
+    if (!saved)
+        host.ScriptWarning(baseFailure(saved, fn));
+    return ScriptValue::boolean(saved.ok());
 }
 
 ScriptValue newbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
@@ -123,15 +171,27 @@ ScriptValue setpassbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
     if (bases.SlotLocked(*n)) {
         if (pass == bases[*n].Password)
             bases.SlotLocked(*n) = 0;
+        else
+            host.ScriptWarning("the password does not unlock the base in slot " + std::to_string(*n));
     } else {
         bases[*n].Password = pass;
     }
     return {};
 }
 
-ScriptValue ispassbaseFunction(TFormCompileAndRun&, ScriptCall& call)
+ScriptValue ispassbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
-    return ScriptValue::boolean(IsEncryptedBase(fromAnsi(call.text("fn"))));
+    // A cipher's bytes cannot be told from random ones without the key: what is too short to be
+    // a base or reads as text is none, anything else unreadable as a plain base may be one.
+    const QString fn = fromAnsi(call.text("fn"));
+    const BaseFileOutcome probe = ProbeBaseFile(fn);
+    if (probe.What == BaseFileReason::PasswordNeeded && !looksLikeText(fn))
+        return ScriptValue::boolean(true);
+    if (!probe.ok())
+        host.ScriptWarning(probe.What == BaseFileReason::PasswordNeeded
+                ? "'" + call.text("fn") + "' is a text file, no base"
+                : baseFailure(probe, fn));
+    return ScriptValue::boolean(false);
 }
 
 ScriptValue writebaseFunction(TFormCompileAndRun& host, ScriptCall& call)

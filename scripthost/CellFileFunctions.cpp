@@ -1,6 +1,7 @@
 // The base functions without a slot: single cells of base files, and the parts of a text that
 // names a cell.
 #include "AnsiText.h"
+#include "BaseAccess.h"
 #include "BaseFunctions.h"
 #include "CellRef.h"
 #include "QuickCell.h"
@@ -65,6 +66,23 @@ bool validPosition(ScriptCall& call)
     return x >= 0 && y >= 0 && x <= std::numeric_limits<int>::max() && y <= std::numeric_limits<int>::max();
 }
 
+// Why a quick read or write of a cell of a base file failed.
+void warnCellFile(ScriptCall& call, const char* fileParam, const char* passParam, const char* verb)
+{
+    const QString fn = fromAnsi(call.text(fileParam));
+    const BaseFileOutcome probe = ProbeBaseFile(fn);
+    std::string reason;
+    if (!probe.ok() && probe.What != BaseFileReason::PasswordNeeded)
+        reason = basefn::baseFailure(probe, fn);
+    else if (probe.What == BaseFileReason::PasswordNeeded && call.text(passParam).empty())
+        reason = basefn::baseFailure(probe, fn);
+    else
+        reason = std::string("the cell (") + std::to_string(call.integer("X")) + ", "
+            + std::to_string(call.integer("Y")) + ") of table '" + call.text("Table") + "' of '" + call.text(fileParam)
+            + "' could not be " + verb + " (no such table or cell, or a wrong password)";
+    WarnScript(reason);
+}
+
 } // namespace
 
 ScriptValue retindexFunction(TFormCompileAndRun&, ScriptCall& call)
@@ -78,23 +96,32 @@ ScriptValue retindexFunction(TFormCompileAndRun&, ScriptCall& call)
 
 ScriptValue quickreaddbFunction(TFormCompileAndRun&, ScriptCall& call)
 {
-    if (!validPosition(call))
+    if (!validPosition(call)) {
+        WarnScript("a cell's column and row are numbers from 0");
         return {};
+    }
     AnsiString text;
     std::unique_ptr<TGridObj> none;
     if (!QuickReadCell(fromAnsi(call.text("FN")), call.text("Table"), call.text("passwrd"), int(call.integer("X")),
-            int(call.integer("Y")), text, none, false))
+            int(call.integer("Y")), text, none, false)) {
+        warnCellFile(call, "FN", "passwrd", "read");
         return {};
+    }
     // Line breaks as readbase gives them, whether the index or the whole base was read.
     return ScriptValue::text(LFToCRLF(RemoveCR(text)));
 }
 
 ScriptValue quickwritedbFunction(TFormCompileAndRun&, ScriptCall& call)
 {
-    if (!validPosition(call))
+    if (!validPosition(call)) {
+        WarnScript("a cell's column and row are numbers from 0");
         return {};
-    return ScriptValue::boolean(QuickWriteCell(fromAnsi(call.text("FN")), call.text("Table"), call.text("Passwrd"),
-        int(call.integer("X")), int(call.integer("Y")), call.text("Data"), nullptr));
+    }
+    const bool written = QuickWriteCell(fromAnsi(call.text("FN")), call.text("Table"), call.text("Passwrd"),
+        int(call.integer("X")), int(call.integer("Y")), call.text("Data"), nullptr);
+    if (!written)
+        warnCellFile(call, "FN", "Passwrd", "written");
+    return ScriptValue::boolean(written);
 }
 
 } // namespace ql

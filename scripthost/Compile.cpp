@@ -15,6 +15,8 @@
 
 #include <dlfcn.h>
 
+#include <algorithm>
+
 namespace ql {
 
 TFormCompileAndRun* FormCompileAndRun = nullptr;
@@ -164,16 +166,34 @@ void TFormCompileAndRun::PHPCompileAndRunBeforeExecute()
 
 std::string TFormCompileAndRun::RunScript(const std::string& Script, bool ReportErrors, bool Console)
 {
+    return RunScript(Script, ReportErrors, Console, {});
+}
+
+std::string TFormCompileAndRun::RunScript(
+    const std::string& Script, bool ReportErrors, bool Console, const ScriptVariables& Variables)
+{
+    ScriptRunOptions options;
+    options.variables = Variables;
+    const ScriptRunResult result = RunScriptFile(Script, ReportErrors, Console, options);
+    return result.error.empty() ? result.output : result.error;
+}
+
+ScriptRunResult TFormCompileAndRun::RunScriptFile(
+    const std::string& Script, bool ReportErrors, bool Console, const ScriptRunOptions& Options)
+{
+    ScriptRunResult result;
     // The engine is not thread-safe: scripts run on the thread the host lives on, nowhere else.
-    if (QThread::currentThread() != thread())
-        return errorText("Scripts run only on the main thread; this one was not started");
+    if (QThread::currentThread() != thread()) {
+        result.error = errorText("Scripts run only on the main thread; this one was not started");
+        return result;
+    }
     // The engine runs one script at a time: a run started from inside another (an event of the
     // running script's windows) would wreck the running one's state.
     if (m_runActive) {
-        std::string refused = errorText("A script is already running; this one was not started");
+        result.error = errorText("A script is already running; this one was not started");
         if (ReportErrors)
-            m_reportError(refused);
-        return refused;
+            m_reportError(result.error);
+        return result;
     }
     m_handleErrors = ReportErrors;
 
@@ -181,43 +201,75 @@ std::string TFormCompileAndRun::RunScript(const std::string& Script, bool Report
     std::vector<std::string> values;
     std::string body = Script;
     ParseVarHeader(body, names, values);
-    std::vector<std::pair<std::string, std::string>> globals;
-    globals.reserve(names.size());
+    ScriptVariables globals;
+    globals.reserve(names.size() + Options.variables.size());
     for (size_t i = 0; i < names.size(); ++i)
         globals.emplace_back(std::move(names[i]), std::move(values[i]));
+    globals.insert(globals.end(), Options.variables.begin(), Options.variables.end());
 
     // The process's standard streams are its console here; there is none to open or release.
     (void)Console;
 
-    ScriptRunResult result;
+    result.onOutput = Options.onOutput;
     if (!m_engine) {
         result.error = errorText(m_engineError);
     } else {
-        if (body.find("<?") == std::string::npos)
-            body = "<? " + body + " ?>";
+        if (body.find("<?") == std::string::npos) {
+            // A file's lines count from its first: the header's line breaks stand in for it, where
+            // code can take them. A formula's text keeps its lines as they are.
+            std::string headerLines;
+            if (Options.sourceName != "-")
+                headerLines.assign(
+                    size_t(std::count(Script.begin(), Script.end() - ptrdiff_t(body.size()), '\n')), '\n');
+            body = "<? " + headerLines + body + " ?>";
+        }
         m_runActive = true;
+        m_runResult = &result;
+        m_runOptions = &Options;
         m_engine->setTimeLimit(m_timeLimit);
+        m_engine->setSourceName(Options.sourceName);
         try {
             m_engine->run(
                 body, globals, [this] { PHPCompileAndRunBeforeExecute(); }, result);
         } catch (...) {
             result.output.clear();
         }
+        m_engine->setSourceName("-");
+        m_runResult = nullptr;
+        m_runOptions = nullptr;
         m_runActive = false;
         // The program's components get their own handlers back; events of script objects that
         // still fire are dropped, as no run is active.
         DisplacedEventHandlers.restoreAll();
     }
 
-    if (!result.error.empty()) {
-        // Shown only now, once the engine has finished with the script.
-        if (m_handleErrors)
-            m_reportError(result.error);
-        emit runFinished();
-        return result.error;
-    }
+    // Shown only now, once the engine has finished with the script.
+    if (!result.error.empty() && m_handleErrors)
+        m_reportError(result.error);
     emit runFinished();
-    return result.output;
+    return result;
+}
+
+void TFormCompileAndRun::ScriptWarning(const std::string& reason)
+{
+    if (!m_runActive || !m_runResult || !m_engine)
+        return;
+    std::string source = "-";
+    uint32_t line = 0;
+    m_engine->currentLocation(source, line);
+    std::string text = "Warning:  ";
+    if (m_currentFunction) {
+        text += m_currentFunction;
+        text += "(): ";
+    }
+    text += reason;
+    text += " in ";
+    text += source;
+    text += " on line ";
+    text += std::to_string(line);
+    m_runResult->warnings.push_back(text);
+    if (m_runOptions && m_runOptions->onWarning)
+        m_runOptions->onWarning(text);
 }
 
 bool TFormCompileAndRun::EvalInRun(const std::string& code, const char* label)
@@ -241,13 +293,20 @@ bool TFormCompileAndRun::CallInRun(const std::string& func, const std::vector<st
     return false;
 }
 
+void WarnScript(const std::string& reason)
+{
+    if (FormCompileAndRun)
+        FormCompileAndRun->ScriptWarning(reason);
+}
+
 void ParseVarHeader(std::string& Script, std::vector<std::string>& Names, std::vector<std::string>& Values)
 {
     const size_t var = Script.find("var");
     if (var == std::string::npos || Script.find("end var", var + 3) == std::string::npos)
         return;
     const std::string rest = Script.substr(var + 3);
-    size_t start = 2; // the line break after "var"
+    // The line break after "var": CR LF, or LF alone as editors on this platform write it.
+    size_t start = rest.compare(0, 1, "\n") == 0 ? 1 : 2;
     for (size_t i = 0; i < rest.size(); ++i) {
         if (rest.compare(i, 7, "end var") == 0) {
             Script = rest.substr(i + 7);

@@ -17,6 +17,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -29,6 +30,9 @@ inline constexpr const char* kHostCodeLabel = "PHP quillane machine";
 // File name of the engine binding module.
 inline constexpr const char* kEngineModuleName = "nerit.so";
 
+// Global text variables of one run: name and value.
+using ScriptVariables = std::vector<std::pair<std::string, std::string>>;
+
 // Values kept by setvar between runs: lowercase names and values of their kind.
 struct HostVariableStore {
     std::vector<std::string> Names;
@@ -39,6 +43,18 @@ struct HostVariableStore {
 struct ExposedComponentTable {
     uint8_t Count = 0;
     std::array<QPointer<QObject>, 10> Items;
+};
+
+// How a script from a file runs (the script editor's Run, "Nerit run").
+struct ScriptRunOptions {
+    // What error texts name the script by; "-" for a text of no file.
+    std::string sourceName = "-";
+    // Each piece of output as the script writes it.
+    std::function<void(std::string_view)> onOutput;
+    // Each reason the host gives for an answer that does not end the script, as it is given.
+    std::function<void(const std::string&)> onWarning;
+    // Variables handed over beside the script's text (see RunScript).
+    ScriptVariables variables;
 };
 
 struct HostOptions {
@@ -57,7 +73,42 @@ public:
 
     // Runs the script (an optional variable header, then the body) and returns what it echoed, or
     // the error text that ended it. Never throws.
+    //
+    // Every call is a run of its own: it starts with no globals but its variables, and whatever
+    // it started (shutdown functions, destructors, output callbacks) ends with it, within its time
+    // limit. Formulas rely on that: one never sees another's variables or outlives its limit.
     std::string RunScript(const std::string& Script, bool ReportErrors, bool Console);
+    // The same with variables handed over as they are, after those of the header (a later one of
+    // the same name wins). Names and values pass unchanged whatever they hold (";", "=", quotes,
+    // line breaks, "end var"), which the header's text cannot carry.
+    std::string RunScript(
+        const std::string& Script, bool ReportErrors, bool Console, const ScriptVariables& Variables);
+    // The same run with everything it gave apart: the output (also what an error discarded, when
+    // onOutput collects it), the error text and the reasons given along the way.
+    ScriptRunResult RunScriptFile(
+        const std::string& Script, bool ReportErrors, bool Console, const ScriptRunOptions& Options);
+
+    // Gives the script a reason for an answer that does not end it (an object not found, a file
+    // that did not open): "Warning:  ", the script function's name and the reason, the script's
+    // source and line. Nothing happens outside a run.
+    void ScriptWarning(const std::string& reason);
+    // The script function whose handler runs now; ScriptWarning names it.
+    class CurrentFunction {
+    public:
+        CurrentFunction(TFormCompileAndRun& host, const char* name)
+            : m_host(host)
+            , m_saved(host.m_currentFunction)
+        {
+            host.m_currentFunction = name;
+        }
+        ~CurrentFunction() { m_host.m_currentFunction = m_saved; }
+        CurrentFunction(const CurrentFunction&) = delete;
+        CurrentFunction& operator=(const CurrentFunction&) = delete;
+
+    private:
+        TFormCompileAndRun& m_host;
+        const char* m_saved;
+    };
 
     // Evaluates plain code inside the running script (includefile, event calls); false when no run
     // is active or the code failed (the run's error text then says why). A failure ends the script,
@@ -120,6 +171,10 @@ private:
     bool m_handleErrors = false;
     unsigned m_timeLimit = 0;
     std::function<void(const std::string&)> m_reportError;
+    // The run in progress: where the host's reasons go.
+    ScriptRunResult* m_runResult = nullptr;
+    const ScriptRunOptions* m_runOptions = nullptr;
+    const char* m_currentFunction = nullptr;
 };
 
 // Sets the host's run time limit for its own lifetime and puts the earlier one back.
@@ -142,6 +197,8 @@ private:
 
 // The host of the process, or nullptr before it is created.
 extern TFormCompileAndRun* FormCompileAndRun;
+// ScriptWarning on the host of the process, for code that is not handed the host.
+void WarnScript(const std::string& reason);
 
 // Splits a variable header ("var", items "name=value;", "end var") off the text: on return Script
 // holds the body (unchanged without a header) and the lists the items in order.

@@ -115,9 +115,15 @@ bool CallScriptHandler(TFormCompileAndRun& Host, const std::string& Name, const 
 ScriptValue seteventFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     const std::string comp = call.text("comp"), event = call.text("event"), func = call.text("func");
-    const comp::ObjectRef found = FindScriptObject(comp, true);
+    const comp::ObjectRef found = FindNamedObject(comp, true);
     if (!found)
         return ScriptValue::boolean(false);
+    // Recorded all the same, as the platform's binder does; only the script learns that nothing
+    // will ever fire.
+    const comp::ClassInfo* cls = found.classInfo();
+    const comp::PropInfo* prop = cls ? cls->findProp(event) : nullptr;
+    if (!prop || !prop->type || prop->type->kind != comp::TypeKind::Method)
+        host.ScriptWarning((cls ? cls->name : std::string("the object")) + " has no event '" + event + "'");
     host.EventBindings.push_back(JoinBinding(comp, event, func));
     if (QObject* object = found.qobject()) {
         BindScriptEvent(host, object, ansiLowerCase(event));

@@ -355,7 +355,7 @@ int64_t sendWindowMessage(QObject* target, int64_t message, int64_t wparam, int6
 
 ScriptValue sendmessageFunction(TFormCompileAndRun&, ScriptCall& call)
 {
-    QObject* target = FindScriptObject(call.text("comp"));
+    QObject* target = FindNamedObject(call.text("comp")).qobject();
     if (!target)
         return {};
     return ScriptValue::integer(
@@ -372,8 +372,10 @@ void installQuitWatcher(TFormCompileAndRun& host)
 
 ScriptValue processmessagesFunction(TFormCompileAndRun&, ScriptCall&)
 {
+    // What is pending (posted events, timers that are due, paints), then back at once: a script's
+    // loop decides itself how long it waits.
     if (!g_quitPending)
-        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents);
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
     if (g_quitPending) {
         g_quitPending = false;
         return ScriptValue::integer(18);
@@ -454,7 +456,7 @@ void setScriptMessageBoxRunner(std::function<void(QMessageBox&)> runner)
 
 ScriptValue messageFunction(TFormCompileAndRun&, ScriptCall& call)
 {
-    QObject* target = FindScriptObject(call.text("comp"));
+    QObject* target = FindNamedObject(call.text("comp")).qobject();
     if (!target)
         return {};
     auto* widget = qobject_cast<QWidget*>(target);
@@ -621,8 +623,10 @@ ScriptValue includefileFunction(TFormCompileAndRun& host, ScriptCall& call)
     if (host.IncludeDir.empty()) {
         TArrayList& modules = host.ModuleTable();
         const TCellListPtr& names = modules.Lists[0];
-        if (!names)
+        if (!names) {
+            host.ScriptWarning("there is no module named '" + name + "'");
             return {};
+        }
         bool found = false;
         for (size_t i = 0; i < names->size(); ++i) {
             if (ansiSameText((*names)[i].Text, name)) {
@@ -631,8 +635,10 @@ ScriptValue includefileFunction(TFormCompileAndRun& host, ScriptCall& call)
                 break;
             }
         }
-        if (!found)
+        if (!found) {
+            host.ScriptWarning("there is no module named '" + name + "'");
             return {};
+        }
     } else {
         const QString inFolder = fromAnsi(host.IncludeDir + name);
         const QString asGiven = fromAnsi(name);
@@ -640,8 +646,10 @@ ScriptValue includefileFunction(TFormCompileAndRun& host, ScriptCall& call)
             code = readWholeFile(inFolder);
         else if (!name.empty() && QFileInfo(asGiven).isFile())
             code = readWholeFile(asGiven);
-        else
+        else {
+            host.ScriptWarning("the file '" + name + "' was found neither in '" + host.IncludeDir + "' nor as given");
             return {};
+        }
     }
     host.EvalInRun(code, kHostCodeLabel);
     return {};

@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "ClassInfo.h"
+#include "Compile.h"
 #include "GridClasses.h"
 #include "ListView.h"
 #include "Menus.h"
@@ -82,6 +83,13 @@ QTreeWidgetItem& listViewItem(comp::TListView& view, int index)
     return *item;
 }
 
+IndexedTarget completedForm()
+{
+    IndexedTarget t;
+    t.completed = true;
+    return t;
+}
+
 template <class T> IndexedTarget kept(std::shared_ptr<T> object)
 {
     IndexedTarget t;
@@ -104,7 +112,7 @@ std::optional<IndexedTarget> listViewForms(const Request& r, comp::TListView& vi
             SetListItemProp(item, r.underProp, r.value.toString());
         else
             GetListItemProp(item, r.underProp, r.value);
-        return IndexedTarget();
+        return completedForm();
     }
     return std::nullopt;
 }
@@ -129,10 +137,11 @@ IndexedTarget gridCellForm(const Request& r, ql::TXLGrid& grid)
             const std::string name = cls && cls->Name ? cls->Name : "";
             if (name.size() > 4 && ansiLowerCase(name.substr(4)) == wanted) {
                 sheet->SetCellClass(col, row, cls);
-                break;
+                return completedForm();
             }
         }
-        return {};
+        WarnScript("there is no cell class '" + toAnsi(r.value.toString()) + "'");
+        return completedForm();
     }
     IndexedTarget t;
     t.object = comp::gridObjectRef(sheet->GetCell(col, row));
@@ -197,6 +206,15 @@ IndexedTarget ResolveIndexedProp(const ObjectRef& Object, const std::vector<std:
         QTreeWidgetItem* node = view.nodeAt(PathIndex(p1, 6));
         if (!node)
             outOfRange("Tree node");
+        // A node's text, which it has no published property for, is completed here, as a list
+        // view item's caption is.
+        if (UnderProp == "text") {
+            if (Write)
+                node->setText(0, Value.toString());
+            else
+                Value = ql::Variant::fromString(node->text(0));
+            return completedForm();
+        }
         return kept(std::make_shared<comp::TTreeNode>(&view, view.idOf(node)));
     }
     if ((className == "tmainmenu" || className == "tpopupmenu") && startsWith(p0, "items")) {
@@ -223,7 +241,7 @@ IndexedTarget ResolveIndexedProp(const ObjectRef& Object, const std::vector<std:
     }
     if (className == "tstringgrid" && startsWith(p0, "cells")) {
         stringGridForm(r, *Object.as<comp::TStringGrid>());
-        return {};
+        return completedForm();
     }
 
     Line = -1;
@@ -263,6 +281,8 @@ void SetListItemProp(QTreeWidgetItem& Item, const std::string& Name, const QStri
             view->setCaption(&Item, Text);
         else
             Item.setText(0, Text);
+    } else {
+        WarnScript("a list item has no property '" + Name + "'");
     }
 }
 
@@ -280,6 +300,8 @@ void GetListItemProp(QTreeWidgetItem& Item, const std::string& Name, ql::Variant
         Value = ql::Variant::fromBool(view->currentItem() == &Item);
     else if (name == "caption")
         Value = ql::Variant::fromString(Item.text(0));
+    else
+        WarnScript("a list item has no property '" + Name + "'");
 }
 
 // ---- the script functions ----
@@ -315,11 +337,20 @@ comp::TStrings* stringsTarget(const IndexedTarget& target, const std::string& un
     return list;
 }
 
+// Why a path reached nothing, when no form took it.
+void warnUnreached(const IndexedTarget& target, const ObjectRef& object)
+{
+    if (target || target.completed)
+        return;
+    const comp::ClassInfo* cls = object.classInfo();
+    WarnScript("the path reaches nothing in a " + (cls ? cls->name : std::string("object")));
+}
+
 } // namespace
 
 ScriptValue setordpropFunction(TFormCompileAndRun&, ScriptCall& call)
 {
-    const ObjectRef object = FindScriptObject(call.text("comp"), true);
+    const ObjectRef object = FindNamedObject(call.text("comp"), true);
     if (!object)
         return ScriptValue::boolean(false);
     const std::vector<std::string> path = pathArgument(call);
@@ -328,6 +359,7 @@ ScriptValue setordpropFunction(TFormCompileAndRun&, ScriptCall& call)
     int line = 0;
     ql::Variant value = ql::Variant::fromString(fromAnsi(param));
     const IndexedTarget target = ResolveIndexedProp(object, path, ansiLowerCase(underProp), true, line, value);
+    warnUnreached(target, object);
     if (!target)
         return ScriptValue::boolean(false);
     if (comp::TStrings* list = stringsTarget(target, underProp, line)) {
@@ -346,7 +378,7 @@ ScriptValue setordpropFunction(TFormCompileAndRun&, ScriptCall& call)
 
 ScriptValue getordpropFunction(TFormCompileAndRun&, ScriptCall& call)
 {
-    const ObjectRef object = FindScriptObject(call.text("comp"), true);
+    const ObjectRef object = FindNamedObject(call.text("comp"), true);
     if (!object)
         return ScriptValue::boolean(false);
     const std::vector<std::string> path = pathArgument(call);
@@ -356,6 +388,7 @@ ScriptValue getordpropFunction(TFormCompileAndRun&, ScriptCall& call)
     const IndexedTarget target = ResolveIndexedProp(object, path, ansiLowerCase(underProp), false, line, value);
     if (!value.isEmpty() && !value.toString().isEmpty())
         return variantToScript(value);
+    warnUnreached(target, object);
     if (!target)
         return ScriptValue::boolean(false);
     if (comp::TStrings* list = stringsTarget(target, underProp, line))

@@ -32,6 +32,8 @@ public:
 struct IndexedTarget {
     comp::ObjectRef object;
     std::shared_ptr<comp::TPersistent> keep;
+    // A form completed inside the resolution: nothing more to do, and nothing went wrong.
+    bool completed = false;
     explicit operator bool() const { return bool(object); }
 };
 
@@ -42,8 +44,8 @@ int PathIndex(const std::string& element, int from);
 std::pair<int, int> PathCell(const std::string& element);
 
 // Interprets Path (at least three elements, padded with empty texts) for Object. UnderProp is
-// lowercased. Forms completed here (list view item properties, string grid cells, grid cell
-// classes) give no target and leave their read in Value. Line is set for targets that are lists
+// lowercased. Forms completed here (list view item properties, a tree node's text, string grid
+// cells, grid cell classes) give no target and leave their read in Value. Line is set for targets that are lists
 // of texts.
 IndexedTarget ResolveIndexedProp(const comp::ObjectRef& Object, const std::vector<std::string>& Path,
     const std::string& UnderProp, bool Write, int& Line, ql::Variant& Value);

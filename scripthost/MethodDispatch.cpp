@@ -2,6 +2,7 @@
 
 #include "AnsiText.h"
 #include "ClassInfo.h"
+#include "Compile.h"
 #include "Component.h"
 #include "Controls.h"
 #include "MethodFamilies.h"
@@ -215,14 +216,18 @@ std::vector<QPoint> PointsFromArray(const std::vector<ScriptValue>& Args)
 ScriptValue DispatchMethod(const comp::ObjectRef& Object, const std::string& ClassName, const std::string& MethodName,
     std::vector<ScriptValue>& Args)
 {
+    // A failed call gives no result; the script is told why and goes on.
     try {
         if (!Object)
             return {};
         const Method* method = selectMethod(Object, ansiLowerCase(ClassName), ansiLowerCase(MethodName));
         if (method)
             return (*method)(Object, Args);
+        WarnScript(ClassName + " has no method '" + MethodName + "'");
+    } catch (const std::exception& e) {
+        WarnScript("the method " + MethodName + " failed: " + e.what());
     } catch (...) {
-        // A failed call gives no result; nothing is reported.
+        WarnScript("the method " + MethodName + " failed");
     }
     return {};
 }

@@ -46,8 +46,9 @@ NativeStructure* structureOf(const NativeLibraries& libs, const std::string& ele
     return libs.structureAt(uintptr_t(*address));
 }
 
-// The elements as arguments, in order; false (and no call) when one cannot be passed.
-bool marshal(const NativeLibraries& libs, const std::vector<std::string>& elements, Marshalled& out)
+// The elements as arguments, in order; false (and no call) when one cannot be passed, with the
+// reason in `why`.
+bool marshal(const NativeLibraries& libs, const std::vector<std::string>& elements, Marshalled& out, std::string& why)
 {
     for (size_t i = 0; i < elements.size(); ++i) {
         const std::string& e = elements[i];
@@ -55,8 +56,10 @@ bool marshal(const NativeLibraries& libs, const std::vector<std::string>& elemen
         TextBuffer buffer;
         if (e.compare(0, kStructPrefix.size(), kStructPrefix) == 0) {
             NativeStructure* s = structureOf(libs, e);
-            if (!s)
-                return false; // an address the host did not make
+            if (!s) {
+                why = "element " + std::to_string(i) + " is no structure that createstruc made";
+                return false;
+            }
             arg.kind = NativeArg::Kind::Address;
             arg.address = s->data();
             out.echoes.push_back(ScriptValue::text({}));
@@ -69,11 +72,15 @@ bool marshal(const NativeLibraries& libs, const std::vector<std::string>& elemen
             arg.real = *v;
             out.echoes.push_back(ScriptValue::floating(*v));
         } else {
-            if (i + 1 >= elements.size())
-                return false; // a text needs its size element after it
-            const int64_t size = readDecimalInt64(elements[++i]).value_or(0);
-            if (size < 0 || size > kMaxTextBuffer)
+            if (i + 1 >= elements.size()) {
+                why = "the text of element " + std::to_string(i) + " has no size element after it";
                 return false;
+            }
+            const int64_t size = readDecimalInt64(elements[++i]).value_or(0);
+            if (size < 0 || size > kMaxTextBuffer) {
+                why = "element " + std::to_string(i) + " is no buffer size";
+                return false;
+            }
             buffer.size = size_t(size);
             buffer.bytes = std::make_unique<char[]>(buffer.size + 1); // zero-filled
             std::memcpy(buffer.bytes.get(), e.data(), std::min(e.size(), buffer.size));
@@ -117,27 +124,36 @@ std::string resolveLibraryPath(const std::string& name)
     return QFile::encodeName(file).toStdString();
 }
 
-int64_t NativeLibraries::load(const std::string& name)
+int64_t NativeLibraries::load(const std::string& name, std::string* why)
 {
     m_current = 0;
-    if (name.empty())
+    if (name.empty()) {
+        if (why)
+            *why = "no library was named";
         return 0;
+    }
     void* handle = dlopen(resolveLibraryPath(name).c_str(), RTLD_NOW | RTLD_LOCAL);
-    if (!handle)
+    if (!handle) {
+        if (why) {
+            const char* reason = dlerror();
+            *why = reason ? reason : "the library '" + name + "' cannot be loaded";
+        }
         return 0;
+    }
     const int64_t number = m_nextNumber++;
     m_loaded.emplace(number, handle);
     m_current = number;
     return number;
 }
 
-void NativeLibraries::freeCurrent()
+bool NativeLibraries::unload(int64_t number)
 {
-    const auto it = m_loaded.find(m_current);
+    const auto it = m_loaded.find(number >= 2 ? number : m_current);
     if (it == m_loaded.end())
-        return; // already freed, or never loaded: nothing to unload twice
+        return false; // already freed, or never loaded: nothing to unload twice
     dlclose(it->second);
     m_loaded.erase(it);
+    return true;
 }
 
 void* NativeLibraries::select(int64_t number)
@@ -170,29 +186,47 @@ NativeStructure* NativeLibraries::structureAt(uintptr_t address) const
 
 ScriptValue loadlibFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
-    return ScriptValue::integer(host.NativeLibs.load(call.text("namedll")));
+    std::string why;
+    const int64_t number = host.NativeLibs.load(call.text("namedll"), &why);
+    if (number == 0)
+        host.ScriptWarning(why);
+    return ScriptValue::integer(number);
 }
 
 ScriptValue calllibFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     std::vector<std::string> elements;
-    if (!ArrayToStringList(call.value("Param"), elements))
+    if (!ArrayToStringList(call.value("Param"), elements)) {
+        host.ScriptWarning("the arguments are no array");
         return {};
+    }
     NativeLibraries& libs = host.NativeLibs;
-    void* library = libs.select(call.integer("numberdll"));
-    if (!library)
+    const int64_t number = call.integer("numberdll");
+    void* library = libs.select(number);
+    if (!library) {
+        host.ScriptWarning(number >= 2 ? "there is no library numbered " + std::to_string(number)
+                                       : std::string("no library is loaded"));
         return {};
-    const std::optional<NativeFunctionName> name = parseNativeFunctionName(call.text("namefunc"));
-    if (!name)
+    }
+    const std::string funcName = call.text("namefunc");
+    const std::optional<NativeFunctionName> name = parseNativeFunctionName(funcName);
+    if (!name) {
+        host.ScriptWarning("'" + funcName + "' is no function name with a known return kind");
         return {};
+    }
     dlerror();
     void* entry = dlsym(library, name->symbol.c_str());
-    if (!entry)
+    if (!entry) {
+        host.ScriptWarning("the library has no function '" + name->symbol + "'");
         return {}; // a missing export: no call
+    }
 
     Marshalled m;
-    if (!marshal(libs, elements, m))
+    std::string why;
+    if (!marshal(libs, elements, m, why)) {
+        host.ScriptWarning(why);
         return {};
+    }
     NativeResult result;
     if (CallNativeProc(entry, m.args, name->kind, result) != NativeCallOutcome::Called)
         return {};
@@ -209,28 +243,41 @@ ScriptValue calllibFunction(TFormCompileAndRun& host, ScriptCall& call)
     return out;
 }
 
-ScriptValue freelibFunction(TFormCompileAndRun& host, ScriptCall&)
+ScriptValue freelibFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
-    host.NativeLibs.freeCurrent();
+    // The library named goes, not whichever was used last; below 2 names the current one, as
+    // calllib takes it.
+    const int64_t number = call.integer("numberdll");
+    if (!host.NativeLibs.unload(number))
+        host.ScriptWarning(number >= 2 ? "there is no library numbered " + std::to_string(number)
+                                       : std::string("no library is loaded"));
     return {};
 }
 
 ScriptValue createstrucFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     TRec rec;
-    if (!ArrayToStringList(call.value("Param1"), rec.Texts))
+    if (!ArrayToStringList(call.value("Param1"), rec.Texts)) {
+        host.ScriptWarning("the elements are no array");
         return {};
+    }
     for (const std::string& t : rec.Texts)
         rec.Kinds.push_back(classifyStructElement(t));
     StructBuild build = BuildStructBuffer(rec);
-    if (!build.structure)
+    if (!build.structure) {
+        host.ScriptWarning(build.outcome == StructBuildOutcome::ValueOutOfRange
+                ? "an element is out of its range"
+                : "an element is not the number it looks like");
         return {};
+    }
     const uintptr_t address = host.NativeLibs.keep(std::move(build.structure));
     return ScriptValue::text(std::string(kStructPrefix) + std::to_string(address));
 }
 
-ScriptValue retstrucFunction(TFormCompileAndRun&, ScriptCall&)
+ScriptValue retstrucFunction(TFormCompileAndRun& host, ScriptCall&)
 {
+    // Structures are not read back; the script learns it instead of reading a null.
+    host.ScriptWarning("structures are not read back; a text argument of calllib gives back what the function wrote");
     return {};
 }
 

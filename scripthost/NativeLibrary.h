@@ -25,11 +25,12 @@ public:
     NativeLibraries(const NativeLibraries&) = delete;
     NativeLibraries& operator=(const NativeLibraries&) = delete;
 
-    // Loads by name (see resolveLibraryPath); the new number, or 0 when loading failed. Either
-    // becomes the current library.
-    int64_t load(const std::string& name);
-    // Unloads the current library when it is still loaded; the current number stays.
-    void freeCurrent();
+    // Loads by name (see resolveLibraryPath); the new number, or 0 when loading failed (the
+    // loader's reason in `why`). Either becomes the current library.
+    int64_t load(const std::string& name, std::string* why = nullptr);
+    // Unloads library `number`, or the current library for a number below 2; the current number
+    // stays. False when that library is not loaded (never loaded, or freed already).
+    bool unload(int64_t number);
     // A number of 2 or more names a library and becomes current when it is loaded; below 2 the
     // current library is used. The loader's handle, or nullptr when the number is none of ours.
     void* select(int64_t number);

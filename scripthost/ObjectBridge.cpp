@@ -61,9 +61,35 @@ const comp::ClassInfo* creatableClass(const std::string& name)
     return cls && cls->creatable() ? cls : nullptr;
 }
 
+// The object a name argument names; a name that finds nothing is reported to the script.
 ObjectRef objectArgument(ScriptCall& call, const char* param)
 {
-    return FindScriptObject(call.text(param), true);
+    return FindNamedObject(call.text(param), true);
+}
+
+// The array argument as texts; an argument that is no array is reported.
+bool arrayArgument(ScriptCall& call, const char* param, std::vector<std::string>& list)
+{
+    if (ArrayToStringList(call.value(param), list))
+        return true;
+    WarnScript(std::string("the argument ") + param + " is no array");
+    return false;
+}
+
+// Why createobj made nothing, in the script's words.
+std::string whyNotCreated(const ObjectRef& parent, const std::string& parentName, const std::string& className)
+{
+    const std::string lowerClass = ansiLowerCase(className);
+    const bool platform = lowerClass == "tscreen" || lowerClass == "tmouse" || lowerClass == "tprinter";
+    if (!platform && lowerClass != "tform" && !ScriptClassRegistry::instance().findClass(className))
+        return "unknown class '" + className + "'";
+    if (!platform && !parent)
+        return parentName.empty() ? std::string("a ") + className + " needs a parent object"
+                                  : "there is no object named '" + parentName + "'";
+    const comp::ClassInfo* cls = comp::findClassInfo(className);
+    if (!platform && (!cls || !cls->creatable()))
+        return "objects of class " + className + " are made only inside other objects";
+    return "'" + parentName + "' cannot hold a " + className;
 }
 
 std::vector<std::string> chainArgument(ScriptCall& call, const char* param)
@@ -237,28 +263,36 @@ ScriptValue variantToScript(const ql::Variant& value)
 
 // ---- the script functions ----
 
-ScriptValue createobjFunction(TFormCompileAndRun&, ScriptCall& call)
+ScriptValue createobjFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     const std::string name = call.text("comp");
-    if (FindScriptObject(name, true))
+    if (FindScriptObject(name, true)) {
+        host.ScriptWarning("an object named '" + name + "' already exists");
         return ScriptValue::boolean(false);
-    const ObjectRef parent = objectArgument(call, "parent");
+    }
+    const std::string parentName = call.text("parent");
+    const ObjectRef parent = FindScriptObject(parentName, true);
     const std::string cls = call.text("tcomp");
     ObjectRef made = WrapGlobalObject(parent, cls, name);
     if (!made)
         made = CreateScriptObject(parent, cls, name);
+    if (!made)
+        host.ScriptWarning(whyNotCreated(parent, parentName, cls));
     return ScriptValue::boolean(bool(made));
 }
 
-ScriptValue delobjFunction(TFormCompileAndRun&, ScriptCall& call)
+ScriptValue delobjFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     // Only what scripts made may go: never an exposed component, the application or a window
     // of the program, which the program still uses.
-    const ObjectRef found = FindScriptObject(call.text("comp"), false);
+    const ObjectRef found = FindNamedObject(call.text("comp"), false);
     QObject* object = found.qobject();
     const comp::ComponentState* state = object ? comp::findComponentState(object) : nullptr;
-    if (!state || !state->createdByScript)
+    if (!state || !state->createdByScript) {
+        if (found)
+            host.ScriptWarning("'" + call.text("comp") + "' belongs to the program and is not freed");
         return ScriptValue::boolean(false);
+    }
     delete object;
     return ScriptValue::boolean(true);
 }
@@ -294,8 +328,10 @@ ScriptValue getprop2Function(TFormCompileAndRun&, ScriptCall& call)
     if (!object)
         return ScriptValue::boolean(false);
     const ObjectRef target = WalkObjectProps(object, chainArgument(call, "prop"));
-    if (!target)
+    if (!target) {
+        WarnScript("the property chain reaches no object");
         return ScriptValue::boolean(false);
+    }
     return variantToScript(comp::GetPropValue(target, call.text("prop2")));
 }
 
@@ -305,8 +341,10 @@ ScriptValue setprop2Function(TFormCompileAndRun&, ScriptCall& call)
     if (!object)
         return ScriptValue::boolean(false);
     const ObjectRef target = WalkObjectProps(object, chainArgument(call, "property"));
-    if (!target)
+    if (!target) {
+        WarnScript("the property chain reaches no object");
         return ScriptValue::boolean(false);
+    }
     comp::SetPropValue(target, call.text("underprop"), scriptToVariant(call.value("import")));
     return ScriptValue::boolean(true);
 }
@@ -319,8 +357,10 @@ ScriptValue setpropaspropFunction(TFormCompileAndRun&, ScriptCall& call)
         return ScriptValue::boolean(false);
     if (const std::string via = call.text("property2"); !via.empty())
         source = comp::GetObjectProp(source, via);
-    if (!source)
+    if (!source) {
+        WarnScript("the property " + call.text("property2") + " holds no object");
         return ScriptValue::boolean(false);
+    }
     // An object of another class is not written, and that is no failure.
     comp::SetObjectProp(target, call.text("property1"), source);
     return ScriptValue::boolean(true);
@@ -330,7 +370,7 @@ ScriptValue callfuncFunction(TFormCompileAndRun&, ScriptCall& call)
 {
     const ObjectRef object = objectArgument(call, "comp");
     std::vector<std::string> params;
-    if (!object || !ArrayToStringList(call.value("Param"), params))
+    if (!object || !arrayArgument(call, "Param", params))
         return {};
     return callMarshalled(object, call.text("func"), params, integerOrText);
 }
@@ -339,19 +379,21 @@ ScriptValue callfunc2Function(TFormCompileAndRun&, ScriptCall& call)
 {
     const ObjectRef object = objectArgument(call, "comp");
     std::vector<std::string> chain, params;
-    if (!object || !ArrayToStringList(call.value("prop"), chain) || !ArrayToStringList(call.value("Param"), params))
+    if (!object || !arrayArgument(call, "prop", chain) || !arrayArgument(call, "Param", params))
         return {};
     const ObjectRef target = WalkObjectProps(object, chain);
-    if (!target)
+    if (!target) {
+        WarnScript("the property chain reaches no object");
         return {};
+    }
     return callMarshalled(target, call.text("func"), params, floatOrText);
 }
 
 ScriptValue retpropFunction(TFormCompileAndRun&, ScriptCall& call)
 {
-    const ObjectRef object = objectArgument(call, "Name");
+    const ObjectRef object = FindScriptObject(call.text("Name"), true);
     if (!object)
-        throw comp::EPropertyError("Object not found");
+        throw comp::EPropertyError("there is no object named '" + call.text("Name") + "'");
     const auto& props = comp::propList(object);
     const int64_t index = call.integer("Param1");
     if (index < 0)

@@ -170,6 +170,19 @@ QObject* FindScriptObject(const std::string& Name)
     return FindScriptObject(Name, true).qobject();
 }
 
+void WarnNoObject(const std::string& Name)
+{
+    WarnScript(Name.empty() ? std::string("no object was named") : "there is no object named '" + Name + "'");
+}
+
+comp::ObjectRef FindNamedObject(const std::string& Name, bool Unwrap)
+{
+    comp::ObjectRef found = FindScriptObject(Name, Unwrap);
+    if (!found)
+        WarnNoObject(Name);
+    return found;
+}
+
 bool MadeByScript(const QObject* o)
 {
     const comp::ComponentState* s = comp::findComponentState(o);

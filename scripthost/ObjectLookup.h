@@ -35,6 +35,11 @@ comp::ObjectRef FindScriptObject(const std::string& Name, bool Unwrap);
 // The lookup with unwrapping, for functions that need a component: nullptr for none and for an
 // object that is not one.
 QObject* FindScriptObject(const std::string& Name);
+// The lookup of a script function's object argument: as FindScriptObject, and when nothing has
+// that name the script is told so in a warning.
+comp::ObjectRef FindNamedObject(const std::string& Name, bool Unwrap = true);
+// The warning about a name that finds nothing.
+void WarnNoObject(const std::string& Name);
 
 // Whether a script made the object with createobj (only such objects may be freed or moved by
 // scripts; the program's own stay as they are).

@@ -11,10 +11,13 @@
 
 #include <main/php_output.h>
 #include <zend_exceptions.h>
+#include <zend_observer.h>
 
 #include <dlfcn.h>
 #include <pthread.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
@@ -35,6 +38,8 @@ struct EngineState {
     bool bailPending = false; // a guarded call caught a bailout that the dispatcher must pass on
     std::string* output = nullptr;
     std::string* error = nullptr;
+    const std::function<void(std::string_view)>* onOutput = nullptr;
+    std::string sourceName = "-"; // what error texts name the run's text by
 
     std::unordered_map<std::string, const ScriptFunction*> byName; // lowercase names
     std::vector<zend_function_entry> entries;
@@ -42,9 +47,14 @@ struct EngineState {
     std::string startupLog;
     unsigned timeLimit = 0; // seconds per run, 0: none
     pthread_t engineThread {};
+    uintptr_t stackFloor = 0; // a call that begins below this address ends the script
+    bool stackExhausted = false;
 
     void (*originalErrorCb)(int, zend_string*, const uint32_t, zend_string*) = nullptr;
+    // The engine's own handler of "max_execution_time", which set_time_limit() goes through too.
+    decltype(zend_ini_entry::on_modify) originalTimeoutModify = nullptr;
     int (*originalRegisterExtensions)() = nullptr;
+    void (*originalInterrupt)(zend_execute_data*) = nullptr;
 } g;
 
 std::string lowerAscii(const char* s, size_t n)
@@ -137,6 +147,13 @@ size_t hostWrite(const char* s, size_t n)
 {
     if (g.output)
         g.output->append(s, n);
+    if (g.onOutput && *g.onOutput) {
+        try {
+            (*g.onOutput)(std::string_view(s, n));
+        } catch (...) {
+            // The receiver's trouble is not the script's: the output is still collected.
+        }
+    }
     return n;
 }
 
@@ -438,6 +455,86 @@ bool callInScript(const char* name, size_t nameLen, const std::string* args, uin
     return !EG(exception) && !g.ending;
 }
 
+// ---- the C stack ----
+// The engine's own calls between script functions do not nest C frames, but a script function
+// that a native function calls back (array_map, usort, a magic method) does: recursion through
+// them would run the thread's stack out and end the process. Every call that begins with less
+// than a reserve of stack left ends the script with an error instead; the check at the start of
+// the call only raises a flag, and the engine throws at its next safe point, the function's
+// entry.
+
+constexpr size_t kStackReserveMin = size_t(512) * 1024;
+
+// The lowest address the engine's thread may call down to, or 0 when its stack is not known.
+uintptr_t stackFloorOfThisThread()
+{
+    pthread_attr_t attr;
+    if (pthread_getattr_np(pthread_self(), &attr) != 0)
+        return 0;
+    void* low = nullptr;
+    size_t size = 0;
+    const bool known = pthread_attr_getstack(&attr, &low, &size) == 0 && low && size > 0;
+    pthread_attr_destroy(&attr);
+    if (!known)
+        return 0;
+    const size_t reserve = std::max(kStackReserveMin, size / 8);
+    return size > reserve * 2 ? reinterpret_cast<uintptr_t>(low) + reserve : 0;
+}
+
+void checkStackAtCall(zend_execute_data*)
+{
+    if (!g.inRun || g.stackFloor == 0)
+        return;
+    if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < g.stackFloor) {
+        g.stackExhausted = true;
+        zend_atomic_bool_store_ex(&EG(vm_interrupt), true);
+    }
+}
+
+zend_observer_fcall_handlers observeCall(zend_execute_data*)
+{
+    return { checkStackAtCall, nullptr };
+}
+
+void onInterrupt(zend_execute_data* execute_data)
+{
+    if (g.originalInterrupt)
+        g.originalInterrupt(execute_data);
+    if (!g.stackExhausted)
+        return;
+    g.stackExhausted = false;
+    if (!EG(exception))
+        zend_throw_error(nullptr, "Maximum call stack size reached. Infinite recursion?");
+}
+
+zend_result hostModuleStartup(int, int)
+{
+    // Observers are registered while the modules start, before any code is compiled.
+    zend_observer_fcall_register(observeCall);
+    return SUCCESS;
+}
+
+// A run under the host's limit keeps that limit: set_time_limit() and ini_set() of
+// "max_execution_time" change the setting's text but neither the limit nor its message, and arm
+// no CPU-time timer of the engine (whose second signal would end the whole process).
+ZEND_INI_MH(hostTimeoutModify)
+{
+    if (g.inRun && g.timeLimit > 0)
+        return SUCCESS;
+    return g.originalTimeoutModify ? g.originalTimeoutModify(entry, new_value, mh_arg1, mh_arg2, mh_arg3, stage)
+                                   : SUCCESS;
+}
+
+void takeOverTimeoutSetting()
+{
+    auto* entry = static_cast<zend_ini_entry*>(
+        zend_hash_str_find_ptr(EG(ini_directives), "max_execution_time", sizeof("max_execution_time") - 1));
+    if (!entry || entry->on_modify == hostTimeoutModify)
+        return;
+    g.originalTimeoutModify = entry->on_modify;
+    entry->on_modify = hostTimeoutModify;
+}
+
 int registerExtensions()
 {
     if (g.originalRegisterExtensions() == FAILURE)
@@ -473,7 +570,7 @@ zend_module_entry hostModule = {
     STANDARD_MODULE_HEADER,
     "quillane",
     nullptr, // functions, filled before start
-    nullptr,
+    hostModuleStartup,
     nullptr,
     nullptr,
     nullptr,
@@ -532,7 +629,7 @@ zend_op_array* compileAndRun(const std::string& body)
     zend_try
     {
         zend_string* src = zend_string_init(body.data(), body.size(), 0);
-        op = zend_compile_string(src, "-", ZEND_COMPILE_POSITION_AT_OPEN_TAG);
+        op = zend_compile_string(src, g.sourceName.c_str(), ZEND_COMPILE_POSITION_AT_OPEN_TAG);
         zend_string_release(src);
         if (op && !g.ending && !EG(exception)) {
             zval rv;
@@ -622,6 +719,10 @@ public:
         }
         g.originalErrorCb = zend_error_cb;
         zend_error_cb = hostErrorCb;
+        g.originalInterrupt = zend_interrupt_function;
+        zend_interrupt_function = onInterrupt;
+        g.stackFloor = stackFloorOfThisThread();
+        takeOverTimeoutSetting();
         g.started = true;
         // The engine's start opened the request that the first run uses.
         SG(headers_sent) = 1;
@@ -635,6 +736,7 @@ public:
             return;
         watchdog().shutdown();
         zend_error_cb = g.originalErrorCb;
+        zend_interrupt_function = g.originalInterrupt;
         php_embed_shutdown();
         php_register_internal_extensions_func = g.originalRegisterExtensions;
         g.started = false;
@@ -650,6 +752,8 @@ public:
         g.bailPending = false;
         g.output = &result.output;
         g.error = &result.error;
+        g.onOutput = &result.onOutput;
+        g.stackExhausted = false;
 
         // Warnings name the function that raised them only once the request counts as started.
         PG(during_request_startup) = 0;
@@ -672,6 +776,7 @@ public:
         g.inRun = false;
         g.output = nullptr;
         g.error = nullptr;
+        g.onOutput = nullptr;
         prepareRequest();
         // An error replaces the output: what was written before it is discarded.
         if (!result.error.empty())
@@ -681,6 +786,17 @@ public:
     bool running() const override { return g.inRun; }
 
     void setTimeLimit(unsigned seconds) override { g.timeLimit = seconds; }
+
+    void setSourceName(const std::string& name) override { g.sourceName = name.empty() ? "-" : name; }
+
+    bool currentLocation(std::string& source, uint32_t& line) const override
+    {
+        if (!g.inRun || !EG(current_execute_data))
+            return false;
+        source = zend_get_executed_filename();
+        line = zend_get_executed_lineno();
+        return true;
+    }
 
     bool evalString(const std::string& code, const std::string& label) override
     {

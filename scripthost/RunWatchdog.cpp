@@ -57,6 +57,7 @@ void RunWatchdog::arm(unsigned seconds)
     }
     ++m_generation;
     m_armed = true;
+    m_told = false;
     m_deadline = std::chrono::steady_clock::now() + std::chrono::seconds(seconds);
     // A thread waiting for an older, earlier deadline wakes at it and then waits for this one: no
     // wake-up per run while runs of one limit follow each other. A shorter limit wakes it now.
@@ -106,9 +107,11 @@ void RunWatchdog::loop()
         m_waitingUntil = std::chrono::steady_clock::time_point::max();
         if (woken)
             continue;
-        // Still the same run, past its deadline: it is told once.
-        ++m_expired;
-        m_armed = false;
+        // Still the same run, past its deadline: told now and, while it goes on, again later.
+        if (!m_told)
+            ++m_expired;
+        m_told = true;
+        m_deadline = std::chrono::steady_clock::now() + kRetell;
         if (m_onExpire)
             m_onExpire();
     }

@@ -5,8 +5,10 @@
 //
 // States: idle (no run armed; the thread sleeps until one is) -> armed (the thread sleeps until
 // the run's deadline; a newer run moves the deadline and wakes the thread only when it comes
-// sooner) -> expired (onExpire ran once for that
-// run, under the lock, so the run it names is still the one running). disarm() returns to idle.
+// sooner) -> expired (onExpire runs under the lock, so the run it names is still the one
+// running, and again every kRetell while that run goes on: what a run starts after its first
+// end, such as shutdown functions, destructors and output callbacks, is ended too). disarm()
+// returns to idle.
 #include <pthread.h>
 
 #include <chrono>
@@ -26,6 +28,9 @@ public:
     ~RunWatchdog();
     RunWatchdog(const RunWatchdog&) = delete;
     RunWatchdog& operator=(const RunWatchdog&) = delete;
+
+    // How often an expired run that still runs is told again.
+    static constexpr std::chrono::milliseconds kRetell { 100 };
 
     // Called by the engine thread when a run starts; seconds 0 arms nothing.
     void arm(unsigned seconds);
@@ -50,6 +55,7 @@ private:
     uint64_t m_generation = 0;
     uint64_t m_expired = 0;
     bool m_armed = false;
+    bool m_told = false; // the armed run has expired once
     bool m_idleWaiting = false;
     bool m_quit = false;
 };

@@ -4,8 +4,10 @@
 // includes engine headers; both sides are built by the same compiler into the same process.
 #include "ScriptValue.h"
 
+#include <cstdint>
 #include <functional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -23,6 +25,12 @@ struct ScriptFunction {
 struct ScriptRunResult {
     std::string output;
     std::string error; // the error text in the host's form; empty when the script ran through
+    // Reasons the host gave for answers that did not end the script (an object not found, a
+    // base that did not open), each in the error text's form.
+    std::vector<std::string> warnings;
+    // When set, each piece of output as the script writes it, also what an error later
+    // discards from `output`.
+    std::function<void(std::string_view)> onOutput;
 };
 
 class ScriptEngine {
@@ -46,6 +54,10 @@ public:
     // goes over ends with the engine's own time-limit error ("Maximum execution time of N
     // seconds exceeded"); a sleep or blocking call in it is interrupted.
     virtual void setTimeLimit(unsigned seconds) = 0;
+    // The source that each following run's text is named by in error texts; "-" until set.
+    virtual void setSourceName(const std::string& name) = 0;
+    // Where the running script is now: its source and line. False when nothing runs.
+    virtual bool currentLocation(std::string& source, uint32_t& line) const = 0;
 
     // Evaluates plain code (no opening tag) inside the running script, as if it stood at the place
     // of the current call; errors report `label` as their source. False when nothing runs, when the

@@ -9,6 +9,10 @@
 #include "NativeLibrary.h"
 #include "ObjectBridge.h"
 
+#include <new>
+#include <stdexcept>
+#include <string_view>
+
 namespace ql {
 
 namespace {
@@ -84,13 +88,35 @@ const std::vector<Declaration>& declarations()
     return table;
 }
 
+// The reason a handler failed, in the script's words.
+std::string handlerFailure(const std::exception& e)
+{
+    if (dynamic_cast<const std::bad_alloc*>(&e))
+        return "out of memory";
+    // The standard containers' own texts name their internals, not the script's mistake.
+    if (dynamic_cast<const std::out_of_range*>(&e) && std::string_view(e.what()).find("::") != std::string_view::npos)
+        return "index out of range";
+    const std::string what = e.what();
+    return what.empty() ? std::string("the call failed") : what;
+}
+
 } // namespace
 
 void declareHostScriptFunctions(TFormCompileAndRun& host, std::vector<ScriptFunction>& library)
 {
     for (const Declaration& d : declarations()) {
         const HostHandler handler = d.handler;
-        library.push_back({ d.name, d.params, [&host, handler](ScriptCall& call) { return handler(host, call); } });
+        const char* name = d.name;
+        library.push_back({ d.name, d.params, [&host, handler, name](ScriptCall& call) {
+                               const TFormCompileAndRun::CurrentFunction current(host, name);
+                               try {
+                                   return handler(host, call);
+                               } catch (const std::exception& e) {
+                                   // The script gets null and goes on; the reason goes with the run.
+                                   host.ScriptWarning(handlerFailure(e));
+                                   return ScriptValue();
+                               }
+                           } });
     }
     installQuitWatcher(host);
 }

@@ -65,7 +65,13 @@ int main(int argc, char** argv)
     if (!writeBase(file, rows))
         return 1;
     // The bench's own base: its formulas run without the question.
-    TrustFormulaFile(file);
+    {
+        TArrayList written;
+        if (!LoadBase(file, written, AnsiString()))
+            return 1;
+        TrustContent(file, ContentDigest(written));
+        ClearBase(written);
+    }
 
     HostOptions options;
     options.engineModule = QStringLiteral(QL_ENGINE_MODULE);

@@ -161,6 +161,7 @@ public:
     Out& operator=(const Out&) = delete;
 
     size_t pos() const { return m_n; }
+    void clear() { m_n = 0; }
     char* data() { return m_p; }
     std::string_view view() const { return { m_p, m_n }; }
     void wipe() { std::memset(m_p, 0, m_n); }
@@ -183,6 +184,11 @@ public:
     void putBytes(const char* b, size_t n)
     {
         std::memcpy(m_p + m_n, b, n);
+        m_n += n;
+    }
+    void putBlanks(size_t n)
+    {
+        std::memset(m_p + m_n, ' ', n);
         m_n += n;
     }
     void patch32(size_t at, int32_t v) { std::memcpy(m_p + at, &v, 4); }
@@ -317,11 +323,18 @@ struct Layout {
     int32_t hintLength = 0;
     int32_t fontNameLength = 0;
     int32_t defaultFieldLength = 0;
+    // Storage mode 2: cell texts are written at their column's width.
+    bool padTexts = false;
 
     static Layout of(const TArrayList& base)
     {
         return { base.StorageMode, base.WithFormatting != 0, base.FormulaLength, base.FormatLength, base.LinkLength,
             base.HintLength, base.FontNameLength, base.DefaultFieldLength };
+    }
+    static Layout of(const Header& h)
+    {
+        return { h.mode, h.formatting != 0, h.lengths[3], h.lengths[2], h.lengths[5], h.lengths[4], h.lengths[1],
+            h.lengths[0] };
     }
     // The width a save pads the texts of a column to (storage mode 2), 0 for none.
     int32_t fieldLength(const TTableObj& t, int32_t col) const
@@ -745,16 +758,6 @@ void prepareCells(TCellList& list, int32_t cellCount)
     }
 }
 
-// The format written for a cell in modes 1 and 2: its own or the one it shares.
-const TFormating* shownFormat(const TCellList& list, const TGridObj& obj)
-{
-    if (obj.SharedFormat >= 0 && size_t(obj.SharedFormat) < list.size()) {
-        if (const TGridObj* owner = list[size_t(obj.SharedFormat)].Object.get(); owner && owner->Formating)
-            return owner->Formating.get();
-    }
-    return obj.Formating.get();
-}
-
 bool writeTable(Out& out, Out* index, const Layout& layout, const TArrayList& base, int slot)
 {
     const TTableObj& t = base.Tables[size_t(slot)];
@@ -799,21 +802,28 @@ bool writeTable(Out& out, Out* index, const Layout& layout, const TArrayList& ba
         const TGridObj& obj = *list[size_t(i)].Object;
         if (index)
             index->i32(int32_t(out.pos()));
-        writeCell(out, layout, obj, isMode3(layout.mode) ? obj.Formating.get() : shownFormat(list, obj));
+        writeCell(out, layout, obj, isMode3(layout.mode) ? obj.Formating.get() : ShownFormat(list, obj));
     }
     const size_t blobStart = out.pos();
     size_t textOffset = blobStart;
     for (size_t i = 0; i < list.size(); ++i) {
         const AnsiString& text = list[i].Text;
+        const size_t width = layout.padTexts && i < size_t(t.CellCount)
+            ? size_t(layout.fieldLength(t, int32_t(i % size_t(cols))))
+            : 0;
         size_t written = text.size();
         if (text.find('\r') == AnsiString::npos) {
-            out.reserve(written + 2);
+            out.reserve(std::max(written, width) + 2);
             out.putBytes(text.data(), written);
         } else {
             const AnsiString plain = RemoveCR(text); // entries never should hold one; keep the blob sound
             written = plain.size();
-            out.reserve(written + 2);
+            out.reserve(std::max(written, width) + 2);
             out.putBytes(plain.data(), written);
+        }
+        if (written < width) {
+            out.putBlanks(width - written);
+            written = width;
         }
         out.put8('\r');
         out.put8('\n');
@@ -900,9 +910,38 @@ uint64_t estimateSize(const TArrayList& base)
     return estimate;
 }
 
-bool writeBase(const TArrayList& base, Out& o, Out* ix)
+// Whether storage mode 2 may write every cell text at its column's width, as the editor
+// stores it. A hostile file may declare widths as large as itself for each of its cells: past
+// a budget the texts are written as they are.
+bool padsTexts(const TArrayList& base)
 {
+    if (!isMode2(base.StorageMode))
+        return false;
     const Layout layout = Layout::of(base);
+    const uint64_t budget = (uint64_t(64) << 20) + 4 * estimateSize(base);
+    uint64_t blanks = 0;
+    for (int slot = 0; slot < std::max(base.TableCount, 0); ++slot) {
+        const TCellList* list = base.Lists[size_t(slot)].get();
+        if (!list)
+            continue;
+        const TTableObj& t = base.Tables[size_t(slot)];
+        const size_t cols = size_t(std::max(t.ColCount, 1));
+        const size_t n = std::min(list->size(), size_t(std::max(t.CellCount, 0)));
+        for (size_t i = 0; i < n; ++i) {
+            const size_t width = size_t(layout.fieldLength(t, int32_t(i % cols)));
+            const size_t length = (*list)[i].Text.size();
+            blanks += width > length ? width - length : 0;
+            if (blanks > budget)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool writeBase(const TArrayList& base, Out& o, Out* ix, bool padTexts)
+{
+    Layout layout = Layout::of(base);
+    layout.padTexts = padTexts;
     const int slotCount = std::max(base.TableCount, 0);
     int written = 0;
     for (int slot = 0; slot < slotCount; ++slot)
@@ -951,15 +990,59 @@ bool writeBase(const TArrayList& base, Out& o, Out* ix)
     return !ix || o.pos() <= size_t(std::numeric_limits<int32_t>::max());
 }
 
-// Builds the file's bytes into o (and, with ix, the index's); false when the base cannot be
-// stored. Prepares the caller's cells first (state 1 of a save).
-bool encodeBase(TArrayList& base, std::optional<Out>& o, Out* ix)
+// A table record read as readTable reads it, without building its cells.
+void skipTable(In& in, const Layout& layout)
+{
+    TTableObj t;
+    readTableHead(in, layout, t, false);
+    for (int32_t i = 0; i < t.CellCount; ++i)
+        readCell(in, layout, nullptr);
+    in.bytes(uint64_t(t.TextLength));
+    readDataBlocks(in, t.CellCount, [](int32_t, std::string_view) {});
+}
+
+// Whether the bytes read back as a base file: every table record whole, read as readBase
+// reads it and with its checks, without building the base. A base without tables is its
+// header alone (which LoadBase refuses, as it refuses any base without tables).
+bool readsBack(std::string_view bytes)
+{
+    try {
+        In in(bytes);
+        const Header h = readHeader(in);
+        const Layout layout = Layout::of(h);
+        if (!layout.widthsValid())
+            return false;
+        for (int slot = 0; slot < h.tableCount; ++slot)
+            skipTable(in, layout);
+        return true;
+    } catch (const DamagedFile&) {
+        return false;
+    }
+}
+
+// Builds the file's bytes into o (and, with ix, the index's) and reads them back: Done, or
+// why no file may be made of them. Prepares the caller's cells first (state 1 of a save).
+BaseFileReason encodeBase(TArrayList& base, std::optional<Out>& o, Out* ix)
 {
     if (!writable(base))
-        return false;
+        return BaseFileReason::CannotStore;
     PrepareBaseForSave(base);
-    o.emplace(size_t(estimateSize(base)));
-    return writeBase(base, *o, ix);
+    // Texts are written as they are. The reader refuses a file of storage mode 2 smaller than
+    // a width it declares (a later save would pad texts to it): such a base is written again
+    // with its texts at their widths, as the editor stores them.
+    for (const bool pad : { false, true }) {
+        if (pad && !padsTexts(base))
+            break;
+        o.emplace(size_t(estimateSize(base)));
+        if (ix)
+            ix->clear();
+        if (!writeBase(base, *o, ix, pad))
+            return BaseFileReason::CannotStore;
+        // What no reader would take must not replace a file that reads.
+        if (readsBack(o->view()))
+            return BaseFileReason::Done;
+    }
+    return BaseFileReason::NotReadBack;
 }
 
 BaseFileReason readBase(std::string_view bytes, TArrayList& base, const DecipherAhead* ahead = nullptr)
@@ -1120,7 +1203,7 @@ bool WriteBaseBytes(TArrayList& base, std::string& out, std::string* index)
         if (index)
             ix.emplace(size_t(base.TableCount) * 32 + 64);
         std::optional<Out> o;
-        if (!encodeBase(base, o, ix ? &*ix : nullptr))
+        if (encodeBase(base, o, ix ? &*ix : nullptr) != BaseFileReason::Done)
             return false;
         out.append(o->view());
         if (index)
@@ -1131,6 +1214,15 @@ bool WriteBaseBytes(TArrayList& base, std::string& out, std::string* index)
     } catch (const std::length_error&) {
         return false;
     }
+}
+
+const TFormating* ShownFormat(const TCellList& list, const TGridObj& obj)
+{
+    if (obj.SharedFormat >= 0 && size_t(obj.SharedFormat) < list.size()) {
+        if (const TGridObj* owner = list[size_t(obj.SharedFormat)].Object.get(); owner && owner->Formating)
+            return owner->Formating.get();
+    }
+    return obj.Formating.get();
 }
 
 void WriteCellRecord(const TArrayList& layout, const TGridObj& obj, const TFormating* shown, std::string& out)
@@ -1235,8 +1327,8 @@ BaseFileOutcome SaveBaseFile(const QString& fileName, TArrayList& base, bool mak
         if (makeIndex)
             ix.emplace(size_t(base.TableCount) * 32 + 64);
         std::optional<Out> o;
-        if (!encodeBase(base, o, ix ? &*ix : nullptr))
-            return BaseFileOutcome::failed(BaseFileReason::CannotStore);
+        if (const BaseFileReason encoded = encodeBase(base, o, ix ? &*ix : nullptr); encoded != BaseFileReason::Done)
+            return BaseFileOutcome::failed(encoded);
         if (!base.Password.empty()) {
             // Enciphered in memory: the plain text never reaches the disk.
             const AnsiString key = base.ReadOnlyLock ? systemKeyPhrase() : base.Password;

@@ -38,6 +38,10 @@ std::optional<TableRecordHead> ReadTableRecordHead(std::string_view file, uint64
 // or the end of the file); none when they are damaged.
 std::optional<uint64_t> SkipDataBlocks(std::string_view file, uint64_t at, int32_t cellCount);
 
+// The format a save writes for a cell in storage modes 1 and 2: its own, or the one it
+// shares; null when it has none (the default format is written).
+const TFormating* ShownFormat(const TCellList& list, const TGridObj& obj);
+
 // The length of the cell record at the start of bytes without building it; -1 when damaged.
 int64_t CellRecordLength(std::string_view bytes, const TArrayList& layout);
 

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -81,7 +83,7 @@ public:
         m_path = path;
         if (const int injected = injectedFault(BaseFileStep::Create, path))
             return injected;
-        const int fd = ::open(encoded(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(encoded(path).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd < 0)
             return errno;
         m_fd = fd;
@@ -110,6 +112,32 @@ public:
         if (const int injected = injectedFault(BaseFileStep::Sync, m_path))
             return injected;
         return ::fsync(m_fd) == 0 ? 0 : errno;
+    }
+
+    // Whether the file, read back from the disk's side, holds exactly bytes.
+    BaseFileOutcome readBack(std::string_view bytes) const
+    {
+        if (const int injected = injectedFault(BaseFileStep::ReadBack, m_path))
+            return BaseFileOutcome::failed(BaseFileReason::WriteFailed, injected);
+        struct stat st { };
+        if (::fstat(m_fd, &st) != 0)
+            return BaseFileOutcome::failed(BaseFileReason::WriteFailed, errno);
+        if (uint64_t(st.st_size) != bytes.size())
+            return BaseFileOutcome::failed(BaseFileReason::NotReadBack);
+        constexpr size_t kChunk = size_t(1) << 20;
+        std::vector<char> chunk(std::min(kChunk, std::max<size_t>(bytes.size(), 1)));
+        size_t done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n = ::pread(m_fd, chunk.data(), std::min(chunk.size(), bytes.size() - done), off_t(done));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                return BaseFileOutcome::failed(BaseFileReason::WriteFailed, errno);
+            if (n == 0 || std::memcmp(chunk.data(), bytes.data() + done, size_t(n)) != 0)
+                return BaseFileOutcome::failed(BaseFileReason::NotReadBack);
+            done += size_t(n);
+        }
+        return BaseFileOutcome::done();
     }
 
     const QString& path() const { return m_path; }
@@ -271,6 +299,11 @@ BaseFileOutcome ReplaceBaseFiles(
     if (error || (error = base->fill(bytes, haveMode ? &old : nullptr))
         || (action == IndexAction::Write && (error = newIndex.fill(index, nullptr))))
         return failed(error);
+    if (const BaseFileOutcome back = base->readBack(bytes); !back)
+        return back;
+    if (action == IndexAction::Write)
+        if (const BaseFileOutcome back = newIndex.readBack(index); !back)
+            return back;
 
     const FolderLock folder(target);
     // The old index goes aside first, so that it never describes the new base.

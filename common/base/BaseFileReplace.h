@@ -28,6 +28,7 @@ enum class BaseFileStep {
     Create, // a scratch file is created (path: the scratch file)
     Write, // its bytes are written (path: the scratch file)
     Sync, // it is flushed to the disk (path: the scratch file)
+    ReadBack, // it is read back and compared with what was written (path: the scratch file)
     Rename, // a file is renamed (path: the new name: the target, the index, or the aside name)
 };
 
@@ -44,7 +45,9 @@ enum class IndexAction {
     Remove, // the old index is removed
 };
 
-// Replaces target by bytes and, per action, the index at indexName by index. On any failure
+// Replaces target by bytes and, per action, the index at indexName by index. Each scratch
+// file is read back before anything is renamed: one that does not hold exactly its bytes
+// fails the save with NotReadBack. On any failure
 // before the base is renamed, the old base and the old index are left as they were. The
 // index is moved aside before the base is renamed, so that it never describes another base.
 // Leftovers of interrupted saves of this target are removed first.

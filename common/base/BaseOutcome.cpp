@@ -56,6 +56,8 @@ QString BaseFileMessage(const BaseFileOutcome& outcome, const QString& fileName)
         return tr("Базу «%1» нельзя записать: в ней больше 255 таблиц, отрицательная длина поля или "
                   "число ячеек, или данных больше 2 ГБ.")
             .arg(name);
+    case BaseFileReason::NotReadBack:
+        return tr("Записанная копия базы «%1» не читается обратно; прежний файл не изменён.").arg(name);
     case BaseFileReason::OutOfMemory:
         return tr("Недостаточно памяти для базы «%1».").arg(name);
     }

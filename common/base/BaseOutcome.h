@@ -23,6 +23,7 @@ enum class BaseFileReason {
     IndexNotWritten, // the base was saved, but its index file could not be put beside it (SysError)
     CannotStore, // the base does not fit the format: over 255 tables, negative widths or
                  // counts, texts or offsets beyond 2 GiB
+    NotReadBack, // what a save wrote would not read back as written: the old file is kept
     OutOfMemory,
 };
 

@@ -9,15 +9,16 @@ namespace {
 
 constexpr size_t npos = std::string_view::npos;
 
-// Value of a digit run; 0 when the run is not a whole number that fits.
-int digitsValue(std::string_view digits)
+// Value of a digit run; 0 when the run is not a whole number that fits, and then fits false
+// when it has digits (too many of them).
+int digitsValue(std::string_view digits, bool& fits)
 {
     int value = 0;
     const char* end = digits.data() + digits.size();
     const auto r = std::from_chars(digits.data(), end, value);
-    if (digits.empty() || r.ec != std::errc() || r.ptr != end)
-        return 0;
-    return value;
+    const bool whole = !digits.empty() && r.ec == std::errc() && r.ptr == end;
+    fits = whole || digits.find_first_of("0123456789") == std::string_view::npos;
+    return whole ? value : 0;
 }
 
 struct Keys {
@@ -68,8 +69,13 @@ void ParseDigits(std::string_view text, int pos, int& nextPos, AnsiString& digit
     nextPos = int(i) + 1;
 }
 
-int ParseCellRef(std::string_view text, int from, AnsiString& base, AnsiString& table, int& col, int& row)
+int ParseCellRef(
+    std::string_view text, int from, AnsiString& base, AnsiString& table, int& col, int& row, bool* numbersFit)
 {
+    bool colFits = true;
+    bool rowFits = true;
+    if (numbersFit)
+        *numbersFit = true;
     base.clear();
     table.clear();
     col = 0;
@@ -93,7 +99,7 @@ int ParseCellRef(std::string_view text, int from, AnsiString& base, AnsiString& 
     AnsiString digits;
     const int afterLetter = int(hash) + 3; // 1-based position past "#" and its letter
     ParseDigits(text, afterLetter, next, digits);
-    col = digitsValue(digits);
+    col = digitsValue(digits, colFits);
 
     const size_t r = text.find_first_of("Rr", std::min(text.size(), size_t(afterLetter - 1)));
     if (r == npos) {
@@ -104,7 +110,9 @@ int ParseCellRef(std::string_view text, int from, AnsiString& base, AnsiString& 
         return from - 1;
     }
     ParseDigits(text, int(r) + 2, next, digits);
-    row = digitsValue(digits);
+    row = digitsValue(digits, rowFits);
+    if (numbersFit)
+        *numbersFit = colFits && rowFits;
     return next - 1;
 }
 

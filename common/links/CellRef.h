@@ -22,8 +22,11 @@ AnsiString FormatCellRef(std::string_view base, std::string_view table, int col,
 // Parses the reference that begins at position from (1-based) of text and returns the
 // position of its last character (the last character of the row number). A text with no
 // "#" and "R" after from is not a reference: the result is then from - 1, with empty
-// parts and zero numbers. Any text and any from are safe to pass.
-int ParseCellRef(std::string_view text, int from, AnsiString& base, AnsiString& table, int& col, int& row);
+// parts and zero numbers. Any text and any from are safe to pass. A column or row that is no
+// number reads as 0, one with digits too many for an int too; numbersFit, when given, is false
+// in that last case, so that a reader can refuse the reference instead of reading cell 0.
+int ParseCellRef(std::string_view text, int from, AnsiString& base, AnsiString& table, int& col, int& row,
+    bool* numbersFit = nullptr);
 
 // digits := the run of '0'..'9' starting at pos, with a '-' allowed only as its first
 // character; nextPos := the position after it.

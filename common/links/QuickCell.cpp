@@ -311,6 +311,9 @@ Fast readFast(const QString& fileName, std::string_view table, int col, int row,
     if (!p)
         return Fast::Unusable;
     const IndexTable& entry = *p->entry;
+    // A column beyond the table's would be a cell of another row.
+    if (col < 0 || row < 0 || col >= entry.columns())
+        return Fast::Missing;
     const int64_t i = entryOf(col, row, entry.columns(), entry.cellCount);
     if (i < 0)
         return p->table.surplus && int64_t(col) + int64_t(row) * entry.columns() >= 0 ? Fast::Unusable : Fast::Missing;
@@ -339,8 +342,9 @@ bool readFull(const QString& fileName, std::string_view table, const AnsiString&
         const int t = FindTableIndex(*base, table);
         if (t >= 0 && t < base->TableCount && base->Lists[size_t(t)]) {
             const TCellListPtr& list = base->Lists[size_t(t)];
-            const int64_t i = int64_t(col) + int64_t(row) * std::max(base->Tables[size_t(t)].ColCount, 1);
-            if (i >= 0 && i < int64_t(list->size())) {
+            const int32_t cols = std::max(base->Tables[size_t(t)].ColCount, 1);
+            const int64_t i = int64_t(col) + int64_t(row) * cols;
+            if (col >= 0 && row >= 0 && col < cols && i < int64_t(list->size())) {
                 found = true;
                 text = GetCellTextAt(list, int(i));
                 if (wantObj)
@@ -474,33 +478,54 @@ bool existingFile(const QString& path)
 
 } // namespace
 
-QString ResolveBaseFileName(const QString& name)
+namespace {
+
+// The lookup of ResolveBaseFileName in folder; with workingFolder a relative name is tried in
+// the process's working folder first. Empty when nothing exists.
+QString resolveBaseFile(const QString& name, const QString& folderPath, bool workingFolder)
 {
-    if (name.isEmpty() || existingFile(name))
-        return name;
+    if (name.isEmpty())
+        return {};
     QString slashed = name;
     slashed.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    if (existingFile(slashed))
-        return slashed;
-    if (BaseFolder.isEmpty())
-        return name;
-    const QDir folder(BaseFolder);
+    if (workingFolder || QDir::isAbsolutePath(slashed)) {
+        if (existingFile(name))
+            return name;
+        if (existingFile(slashed))
+            return slashed;
+    }
+    if (folderPath.isEmpty())
+        return {};
+    const QDir folder(folderPath);
     const bool drive = slashed.size() >= 2 && slashed[1] == QLatin1Char(':') && slashed[0].isLetter();
     if (QDir::isRelativePath(slashed) && !drive) {
-        const QString inFolder = folder.filePath(slashed);
+        const QString inFolder = QDir::cleanPath(folder.filePath(slashed));
         if (existingFile(inFolder))
             return inFolder;
     }
     const QString last = slashed.mid(slashed.lastIndexOf(QLatin1Char('/')) + 1);
     if (last.isEmpty())
-        return name;
+        return {};
     if (existingFile(folder.filePath(last)))
         return folder.filePath(last);
     const QStringList entries = folder.entryList(QDir::Files | QDir::Hidden, QDir::Name);
     for (const QString& entry : entries)
         if (entry.compare(last, Qt::CaseInsensitive) == 0)
             return folder.filePath(entry);
-    return name;
+    return {};
+}
+
+} // namespace
+
+QString ResolveBaseFileName(const QString& name)
+{
+    const QString found = resolveBaseFile(name, BaseFolder, true);
+    return found.isEmpty() ? name : found;
+}
+
+QString ResolveBaseFileBeside(const QString& name, const QString& folder)
+{
+    return resolveBaseFile(name, folder, false);
 }
 
 bool QuickReadCell(const QString& fileName, std::string_view table, const AnsiString& password, int col, int row,

@@ -28,13 +28,18 @@ namespace ql {
 // the name's last part in BaseFolder, matched without regard to case (an exact match wins).
 // The name as given when none of these exists.
 QString ResolveBaseFileName(const QString& name);
+// The same lookup for a name found inside a base: a relative name (".." too) only in folder,
+// the folder of the base that holds it, never in the working folder; with an empty folder
+// (a base without a file) no relative name resolves. Empty when nothing exists.
+QString ResolveBaseFileBeside(const QString& name, const QString& folder);
 
 // Reads the text of cell (col, row) of the table named or numbered `table` (as for
 // FindTableIndex). Through the index the text comes back as stored (line breaks as LF);
 // from the loaded base with CR LF. With wantObj, obj receives a copy of the cell's stored
 // attributes (through the index a cell sharing a format keeps its SharedFormat and has no
 // format); otherwise obj is null. False, with an empty text and a null obj, when the file,
-// the table or the cell cannot be read. Never throws.
+// the table or the cell cannot be read; a column or row outside the table is no cell (never
+// the cell of another row). Never throws.
 bool QuickReadCell(const QString& fileName, std::string_view table, const AnsiString& password, int col, int row,
     AnsiString& text, std::unique_ptr<TGridObj>& obj, bool wantObj);
 

@@ -27,6 +27,11 @@ AnsiString headerBlock(std::string_view items)
     return out;
 }
 
+AnsiString argumentCountItem(size_t count)
+{
+    return "paramcount=" + std::to_string(count) + ";";
+}
+
 } // namespace
 
 AnsiString FormulaLookupName(std::string_view storedFormula, int nameLength)
@@ -45,43 +50,56 @@ AnsiString BuildExpressionScript(std::string_view preprocessed, int col, int row
     return out;
 }
 
-AnsiString BuildLibraryScript(
-    std::string_view preprocessed, int nameLength, std::string_view header, std::string_view entryScript)
+AnsiString BuildLibraryScript(size_t argCount, std::string_view entryScript)
 {
-    AnsiString items(header);
-    items += ";namefunc=";
-    items += afterFirst(preprocessed, nameLength);
-    items += ';';
-    AnsiString out = headerBlock(items);
+    AnsiString out = headerBlock(argumentCountItem(argCount));
     out += kCrLf;
     out += entryScript;
     return out;
 }
 
-AnsiString BuildAppCommandScript(std::string_view caption, std::string_view entryScript)
+FormulaVariables LibraryVariables(const std::vector<AnsiString>& arguments, std::string_view name)
 {
-    AnsiString items = "namefunc=";
-    items += caption;
-    items += ";paramcount=0;";
-    AnsiString out = headerBlock(items);
+    FormulaVariables vars;
+    vars.reserve(arguments.size() + 1);
+    for (size_t i = 0; i < arguments.size(); ++i)
+        vars.emplace_back("param" + std::to_string(i + 1), arguments[i]);
+    vars.emplace_back("namefunc", AnsiString(name));
+    return vars;
+}
+
+AnsiString BuildAppCommandScript(std::string_view entryScript)
+{
+    AnsiString out = headerBlock(argumentCountItem(0));
     out += entryScript;
     return out;
+}
+
+FormulaVariables AppCommandVariables(std::string_view caption)
+{
+    return { { "namefunc", AnsiString(caption) } };
 }
 
 FormulaScript ComposeFormulaScript(
     std::string_view storedFormula, int col, int row, const LinkedValueReader& read, const TArrayList& library)
 {
     FormulaScript result;
-    result.preprocessed.assign(storedFormula);
-    int nameLength = 0;
-    AnsiString header;
-    PreprocessFormula(result.preprocessed, nameLength, header, read);
-    result.libraryEntry = FindLibraryEntry(library, FormulaLookupName(storedFormula, nameLength));
-    if (result.libraryEntry)
-        result.script = BuildLibraryScript(
-            result.preprocessed, nameLength, header, LibraryScriptAt(library, *result.libraryEntry));
-    else
-        result.script = BuildExpressionScript(result.preprocessed, col, row);
+    PreprocessedFormula pre = PreprocessFormula(storedFormula, read);
+    result.preprocessed = std::move(pre.text);
+    // A value that could not stand where its reference is refuses the call of a library
+    // function too: its arguments keep the form of script text, which the function may read so.
+    if (pre.refused || pre.unsafeAsCode) {
+        result.refused = pre.refused ? std::move(pre.refused) : std::move(pre.unsafeAsCode);
+        return result;
+    }
+    result.libraryEntry = FindLibraryEntry(library, FormulaLookupName(storedFormula, pre.nameLength));
+    if (result.libraryEntry) {
+        // The formula's text is not run: its arguments and name are data for the entry's script.
+        result.script = BuildLibraryScript(pre.arguments.size(), LibraryScriptAt(library, *result.libraryEntry));
+        result.variables = LibraryVariables(pre.arguments, afterFirst(result.preprocessed, pre.nameLength));
+        return result;
+    }
+    result.script = BuildExpressionScript(result.preprocessed, col, row);
     return result;
 }
 

@@ -43,6 +43,13 @@ std::optional<BaseFileOutcome> ReadFunctionLibrary(TArrayList& library, const Fu
     return LoadBaseFile(file, library, AnsiString());
 }
 
+QString KeepDamagedLibrary(const QString& userFile)
+{
+    const QString kept = DamagedLibraryCopyName(userFile);
+    QFile::remove(kept);
+    return QFile::copy(userFile, kept) ? kept : QString();
+}
+
 BaseFileOutcome WriteFunctionLibrary(TArrayList& library, const FunctionLibraryFiles& files)
 {
     if (files.User.isEmpty())
@@ -51,12 +58,8 @@ BaseFileOutcome WriteFunctionLibrary(TArrayList& library, const FunctionLibraryF
     // would be gone with the write, so the file is kept beside it first.
     if (QFileInfo(files.User).isFile()) {
         TArrayList onDisk;
-        if (!LoadBaseFile(files.User, onDisk, AnsiString())) {
-            const QString kept = DamagedLibraryCopyName(files.User);
-            QFile::remove(kept);
-            if (!QFile::copy(files.User, kept))
-                return BaseFileOutcome::failed(BaseFileReason::WriteFailed);
-        }
+        if (!LoadBaseFile(files.User, onDisk, AnsiString()) && KeepDamagedLibrary(files.User).isEmpty())
+            return BaseFileOutcome::failed(BaseFileReason::WriteFailed);
     }
     return SaveBaseFile(files.User, library, false);
 }

@@ -36,6 +36,8 @@ std::optional<BaseFileOutcome> ReadFunctionLibrary(TArrayList& library, const Fu
 
 // Where a user's copy that does not read whole is kept before the library is written over it.
 QString DamagedLibraryCopyName(const QString& userFile);
+// Copies the user's file there (replacing an older copy); the copy's name, empty on failure.
+QString KeepDamagedLibrary(const QString& userFile);
 
 // Writes library over the user's copy (never over the shipped file); on failure the copy on
 // disk stays as it was. A copy on disk that does not read whole is first kept under

@@ -1,5 +1,6 @@
 #include "LinkedCells.h"
 
+#include "FormulaPreprocess.h"
 #include "LinkedBaseCache.h"
 #include "QuickCell.h"
 #include "SystemKeys.h"
@@ -20,8 +21,6 @@ int checkedTable(const TArrayList& base, int t)
 
 int documentTable(ILinkedCellHost& host, std::string_view table)
 {
-    if (table.empty())
-        return -1;
     return checkedTable(host.Document(), host.FindTabIndex(table));
 }
 
@@ -30,11 +29,13 @@ bool insideSheet(const TXLCustomSheet& sheet, int col, int row)
     return col >= -sheet.TitleCols() && col < sheet.ColCount() && row >= -sheet.TitleRows() && row < sheet.RowCount();
 }
 
-// The sheet cell a reference names: a direct one as it is, a tag one where the tag is.
-bool sheetTarget(TXLSheet& sheet, int col, int row, int& atCol, int& atRow)
+// The cell of the host's shown sheet a reference names: a direct one as it is, a tag one where
+// the tag is, filled or not.
+bool sheetTarget(ILinkedCellHost& host, int col, int row, int& atCol, int& atRow)
 {
+    TXLSheet& sheet = host.ShownSheet();
     if (IsTagReference(col, row))
-        return FindTaggedCellInSheet(sheet, col, atCol, atRow);
+        return FindTaggedCellInSheet(sheet, host.Document(), host.ShownTableIndex(), col, atCol, atRow);
     atCol = col;
     atRow = row;
     return insideSheet(sheet, col, row);
@@ -55,41 +56,56 @@ bool tableTarget(const TArrayList& base, int t, int col, int row, int& atCol, in
     return true;
 }
 
-AnsiString readSheet(TXLSheet& sheet, int col, int row)
+LinkedRead found(AnsiString text)
 {
+    return { std::move(text), LinkedReadStatus::Found };
+}
+
+LinkedRead notFound()
+{
+    return { {}, LinkedReadStatus::NotFound };
+}
+
+LinkedRead readSheet(ILinkedCellHost& host, int col, int row)
+{
+    TXLSheet& sheet = host.ShownSheet();
     int c = 0;
     int r = 0;
-    if (!sheetTarget(sheet, col, row, c, r))
-        return {};
+    if (!sheetTarget(host, col, row, c, r))
+        return notFound();
     // A cell the table has not handed to the sheet yet would read empty.
     sheet.FillCell(c, r);
     TXLCell* cell = sheet.FindCell(c, r);
-    return cell ? cell->GetAsString() : AnsiString();
+    return found(cell ? cell->GetAsString() : AnsiString());
 }
 
-AnsiString readTable(const TArrayList& base, int t, int col, int row)
+LinkedRead readTable(const TArrayList& base, int t, int col, int row)
 {
     int c = 0;
     int r = 0;
     if (!tableTarget(base, t, col, row, c, r))
-        return {};
-    return GetCellText(base.Lists[size_t(t)], c, r, base.Tables[size_t(t)].ColCount);
+        return notFound();
+    return found(GetCellText(base.Lists[size_t(t)], c, r, base.Tables[size_t(t)].ColCount));
 }
 
-AnsiString readOtherBase(const QString& fileName, std::string_view table, int col, int row)
+LinkedRead readOtherBase(const QString& fileName, std::string_view table, int col, int row)
 {
+    const bool enciphered = IsEncryptedBase(fileName);
     if (!IsTagReference(col, row) && PasswordContext().empty()) {
+        if (enciphered)
+            return { {}, LinkedReadStatus::NeedsPassword };
         AnsiString text;
         std::unique_ptr<TGridObj> obj;
-        QuickReadCell(fileName, table, AnsiString(), col, row, text, obj, false);
-        return text;
+        if (QuickReadCell(fileName, table, AnsiString(), col, row, text, obj, false))
+            return found(std::move(text));
+        // No such cell, or one the index does not reach: the whole base tells which.
     }
-    const TArrayList* base = CachedLinkedBase(ResolveBaseFileName(fileName));
+    const TArrayList* base = CachedLinkedBase(fileName);
     if (!base)
-        return {};
+        return enciphered ? LinkedRead { {}, LinkedReadStatus::NeedsPassword } : notFound();
     const int t = checkedTable(*base, FindTableIndex(*base, table));
     if (t < 0)
-        return {};
+        return notFound();
     return readTable(*base, t, col, row);
 }
 
@@ -115,32 +131,36 @@ void writeSheetCell(TXLSheet& sheet, int col, int row, std::string_view value)
 
 } // namespace
 
-ScopedBaseFolder::ScopedBaseFolder(const QString& folder)
-    : m_previous(BaseFolder)
-    , m_set(!folder.isEmpty())
+QString ResolveLinkedBase(const ILinkedCellHost* host, std::string_view base)
 {
-    if (m_set)
-        BaseFolder = folder;
+    return ResolveBaseFileBeside(fromAnsi(base), host ? host->LinkFolder() : QString());
 }
 
-ScopedBaseFolder::~ScopedBaseFolder()
-{
-    if (m_set)
-        BaseFolder = m_previous;
-}
-
-AnsiString ReadLinkedValue(ILinkedCellHost* host, std::string_view base, std::string_view table, int col, int row)
+LinkedRead ReadLinkedValue(ILinkedCellHost* host, std::string_view base, std::string_view table, int col, int row)
 {
     if (!base.empty()) {
-        const ScopedBaseFolder folder(host ? host->LinkFolder() : QString());
-        return readOtherBase(fromAnsi(base), table, col, row);
+        const QString file = ResolveLinkedBase(host, base);
+        if (file.isEmpty())
+            return notFound();
+        return readOtherBase(file, table, col, row);
     }
     if (!host)
-        return {};
+        return notFound();
+    if (table.empty())
+        return readSheet(*host, col, row);
     const int t = documentTable(*host, table);
     if (t < 0)
-        return readSheet(host->ShownSheet(), col, row);
+        return notFound();
     return readTable(host->Document(), t, col, row);
+}
+
+AnsiString LinkedValueOrError(const LinkedRead& read, std::string_view reference)
+{
+    if (read.found())
+        return read.text;
+    const FormulaRefusalKind kind = read.status == LinkedReadStatus::NeedsPassword ? FormulaRefusalKind::NeedsPassword
+                                                                                 : FormulaRefusalKind::NotFound;
+    return FormulaRefusalText({ kind, AnsiString(reference) });
 }
 
 LinkedWriteOutcome WriteLinkedValue(
@@ -149,8 +169,17 @@ LinkedWriteOutcome WriteLinkedValue(
     if (!base.empty()) {
         if (IsTagReference(col, row))
             return LinkedWriteOutcome::NotFound;
-        const ScopedBaseFolder folder(host ? host->LinkFolder() : QString());
-        const QString resolved = ResolveBaseFileName(fromAnsi(base));
+        const QString resolved = ResolveLinkedBase(host, base);
+        if (resolved.isEmpty())
+            return LinkedWriteOutcome::NotFound;
+        // Read first: what the context cannot read, it does not write either.
+        const LinkedRead now = readOtherBase(resolved, table, col, row);
+        if (now.status == LinkedReadStatus::NeedsPassword)
+            return LinkedWriteOutcome::NeedsPassword;
+        if (!now.found())
+            return LinkedWriteOutcome::NotFound;
+        if (host && !host->MayWriteOtherBase(resolved))
+            return LinkedWriteOutcome::Refused;
         const bool ok = QuickWriteCell(resolved, table, writePassword(resolved), col, row, value, nullptr);
         // The cache would go on serving the old value.
         ForgetCachedBase(resolved);
@@ -180,12 +209,11 @@ LinkedWriteOutcome WriteLinkedValue(
         host->MarkModified();
         return LinkedWriteOutcome::Written;
     }
-    TXLSheet& sheet = host->ShownSheet();
     int c = 0;
     int r = 0;
-    if (!sheetTarget(sheet, col, row, c, r))
+    if (!sheetTarget(*host, col, row, c, r))
         return LinkedWriteOutcome::NotFound;
-    writeSheetCell(sheet, c, r, value);
+    writeSheetCell(host->ShownSheet(), c, r, value);
     host->MarkModified();
     return LinkedWriteOutcome::Written;
 }

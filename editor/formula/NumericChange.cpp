@@ -62,10 +62,18 @@ NumericChangeResult ApplyNumericChangeRule(ILinkedCellHost* host, int kind, std:
     int row = 0;
     if (ParseCellRef(linkText, 1, base, table, col, row) < 1)
         return result; // no reference: nothing to change
+    result.base = base;
     const ScopedPasswordContext context(ExtractLinkPassword(linkText));
-    const AnsiString linked = ReadLinkedValue(host, base, table, col, row);
-    if (const std::optional<AnsiString> value = LinkedValueAfterEdit(kind, editStartText, newText, linked))
-        result.written = WriteLinkedValue(host, base, table, col, row, *value) == LinkedWriteOutcome::Written;
+    const LinkedRead linked = ReadLinkedValue(host, base, table, col, row);
+    if (!linked.found()) {
+        result.outcome = linked.status == LinkedReadStatus::NeedsPassword ? LinkedWriteOutcome::NeedsPassword
+                                                                          : LinkedWriteOutcome::NotFound;
+        return result;
+    }
+    if (const std::optional<AnsiString> value = LinkedValueAfterEdit(kind, editStartText, newText, linked.text)) {
+        result.outcome = WriteLinkedValue(host, base, table, col, row, *value);
+        result.written = *result.outcome == LinkedWriteOutcome::Written;
+    }
     return result;
 }
 

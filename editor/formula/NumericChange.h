@@ -23,10 +23,15 @@ std::optional<AnsiString> LinkedValueAfterEdit(
 struct NumericChangeResult {
     bool linkedChanged = false; // kind above 1 and the new text a number: the window's mark
     bool written = false; // a value went into the linked cell
+    // Set when a change was due: how the write went (NotFound and NeedsPassword already when
+    // reading the linked cell; nothing is written then).
+    std::optional<LinkedWriteOutcome> outcome;
+    AnsiString base; // the link's base part as written ('' inside the document)
 };
 
 // The rule applied for an edited cell with link text linkText and kind: parses the link,
-// reads the linked value and writes the new one under the link's password context.
+// reads the linked value and writes the new one under the link's password context. A linked
+// cell that cannot be read (no such base or cell, a password not given) is not changed.
 NumericChangeResult ApplyNumericChangeRule(ILinkedCellHost* host, int kind, std::string_view linkText,
     std::string_view editStartText, std::string_view newText);
 

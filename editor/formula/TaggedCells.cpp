@@ -2,6 +2,7 @@
 
 #include "XLSheet.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -29,33 +30,76 @@ AnsiString TagHintText(int tag)
     return "tag:" + std::to_string(std::llabs(static_cast<long long>(tag)));
 }
 
-bool FindTaggedCellInSheet(TXLCustomSheet& sheet, int tag, int& col, int& row)
+namespace {
+
+// The first tagged cell in column order. With a document, the cells not filled yet are read from
+// the stored cells that will fill them (as the editor's fill does: entry c + r x column count,
+// inside the stored counts); without, every cell counts as the sheet holds it.
+bool findTagged(TXLCustomSheet& sheet, const TArrayList* document, int tableIndex, int tag, int& col, int& row)
 {
     const AnsiString target = TagHintText(tag);
     TXLSection* client = sheet.Section(sClient);
     if (!client)
         return false;
-    // Only cells that exist can have a hint; the first in column order wins.
     bool found = false;
     int bestCol = 0;
     int bestRow = 0;
+    const auto before = [&](int c, int r) { return !found || c < bestCol || (c == bestCol && r < bestRow); };
+    // Only cells that exist can have a hint.
     for (TXLCell* cell : client->AllCells()) {
+        if (document && !cell->Filled())
+            continue;
         const TXLRect at = cell->GetSheetRect();
         if (at.Left < 0 || at.Top < 0 || at.Left >= sheet.ColCount() || at.Top >= sheet.RowCount())
             continue;
-        if (found && (at.Left > bestCol || (at.Left == bestCol && at.Top >= bestRow)))
-            continue;
-        if (!hintIsTag(cell->GetHint(), target))
+        if (!before(at.Left, at.Top) || !hintIsTag(cell->GetHint(), target))
             continue;
         found = true;
         bestCol = at.Left;
         bestRow = at.Top;
+    }
+    const bool stored = document && tableIndex >= 0 && tableIndex < kTableSlots && document->Lists[size_t(tableIndex)];
+    if (stored) {
+        const TCellList& list = *document->Lists[size_t(tableIndex)];
+        const TTableObj& table = document->Tables[size_t(tableIndex)];
+        const int cols = std::min(table.ColCount, sheet.ColCount());
+        const int rows = std::min(table.RowCount, sheet.RowCount());
+        for (int c = 0; c < cols && before(c, 0); ++c) {
+            for (int r = 0; r < rows && before(c, r); ++r) {
+                const int64_t index = int64_t(c) + int64_t(r) * table.ColCount;
+                if (index >= int64_t(list.size()))
+                    break; // the rest of this column lies beyond the list too
+                const TGridObj* obj = list[size_t(index)].Object.get();
+                if (!obj || !hintIsTag(obj->Hint.view(), target))
+                    continue;
+                // A filled cell answers for itself, a covered position through its range's cell.
+                if (TXLCell* cell = sheet.FindCell(c, r))
+                    if (cell->Filled() || cell->GetSheetRect().Left != c || cell->GetSheetRect().Top != r)
+                        continue;
+                found = true;
+                bestCol = c;
+                bestRow = r;
+            }
+        }
     }
     if (found) {
         col = bestCol;
         row = bestRow;
     }
     return found;
+}
+
+} // namespace
+
+bool FindTaggedCellInSheet(TXLCustomSheet& sheet, int tag, int& col, int& row)
+{
+    return findTagged(sheet, nullptr, -1, tag, col, row);
+}
+
+bool FindTaggedCellInSheet(
+    TXLCustomSheet& sheet, const TArrayList& document, int tableIndex, int tag, int& col, int& row)
+{
+    return findTagged(sheet, &document, tableIndex, tag, col, row);
 }
 
 bool FindTaggedCellInTable(const TCellListPtr& list, int colCount, int rowCount, int tag, int& col, int& row)

@@ -20,9 +20,14 @@ constexpr bool IsTagReference(int col, int row)
 // "tag:" and the decimal absolute value of tag, the text hints are compared with.
 AnsiString TagHintText(int tag);
 
-// The data cell of the sheet tagged |tag|, as the sheet holds the hints now: a cell that has
-// not been filled from its table yet has no hint. Title cells are not searched.
+// The data cell of the sheet tagged |tag|, as the sheet holds the hints now. Title cells are
+// not searched.
 bool FindTaggedCellInSheet(TXLCustomSheet& sheet, int tag, int& col, int& row);
+// The same for a sheet that shows table tableIndex of document and is filled from it on
+// demand: a cell not filled yet has the hint the table will fill it with, so the answer does
+// not depend on how far the filling has got.
+bool FindTaggedCellInSheet(
+    TXLCustomSheet& sheet, const TArrayList& document, int tableIndex, int tag, int& col, int& row);
 
 // The same over a stored table: cell (c, r) is entry c + r x colCount; entries beyond the list
 // have no hint.

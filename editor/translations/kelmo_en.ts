@@ -775,6 +775,50 @@
 <context>
     <name>ql::kelmo::TFormEditBase1</name>
     <message>
+        <source>Связанная ячейка</source>
+        <translation>Linked cell</translation>
+    </message>
+    <message>
+        <source>Ячейка этой базы связана с ячейкой другой базы и изменит файл «%1».
+
+Эта база создана не в этом редакторе: её связи могут изменять другие ваши файлы, а её формулы выполняются как сценарии PHP с правами вашей учётной записи. Доверять этой базе?</source>
+        <translation>A cell of this base is linked to a cell of another base and will change the file “%1”.
+
+This base was not made in this editor: its links can change other files of yours, and its formulas run as PHP scripts with the rights of your account. Trust this base?</translation>
+    </message>
+    <message>
+        <source>Связанная ячейка %1 не найдена: ничего не изменено.</source>
+        <translation>The linked cell %1 was not found: nothing was changed.</translation>
+    </message>
+    <message>
+        <source>Связанная ячейка %1 не изменена: её база защищена паролем, которого нет в связи.</source>
+        <translation>The linked cell %1 was not changed: its base is protected by a password the link does not give.</translation>
+    </message>
+    <message>
+        <source>Связанная ячейка %1 не изменена: этой базе не разрешено изменять другие базы.</source>
+        <translation>The linked cell %1 was not changed: this base may not change other bases.</translation>
+    </message>
+    <message>
+        <source>Связанная ячейка %1 не изменена: её базу не удалось записать.</source>
+        <translation>The linked cell %1 was not changed: its base could not be written.</translation>
+    </message>
+    <message>
+        <source>Библиотека функций «%1» повреждена: загружено то, что удалось прочитать.</source>
+        <translation>The function library “%1” is damaged: what could be read was loaded.</translation>
+    </message>
+    <message>
+        <source>Сохранить её копию не удалось: не изменяйте библиотеку, пока не восстановите файл.</source>
+        <translation>A copy of it could not be kept: do not change the library until the file is restored.</translation>
+    </message>
+    <message>
+        <source>Файл как он есть сохранён рядом: «%1».</source>
+        <translation>The file as it is was kept beside it: “%1”.</translation>
+    </message>
+    <message>
+        <source>Библиотека функций</source>
+        <translation>Function library</translation>
+    </message>
+    <message>
         <source>Не удалось загрузить данные.</source>
         <translation>Could not load the data.</translation>
     </message>
@@ -1262,6 +1306,10 @@ this dialog is opened again.</translation>
 <context>
     <name>LinkTagCommands</name>
     <message>
+        <source>Связанная база «%1» не найдена.</source>
+        <translation>The linked base “%1” was not found.</translation>
+    </message>
+    <message>
         <source>Открыть связанную</source>
         <translation>Open linked cell</translation>
     </message>
@@ -1377,6 +1425,21 @@ this dialog is opened again.</translation>
     <message>
         <source>Все файлы (*)</source>
         <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::FormulaTexts</name>
+    <message>
+        <source>Ошибка: ссылка «%1» не найдена.</source>
+        <translation>Error: the reference “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>Ошибка: для ссылки «%1» нужен пароль другой базы.</source>
+        <translation>Error: the reference “%1” needs the password of the other base.</translation>
+    </message>
+    <message>
+        <source>Ошибка: значение ссылки «%1» не может стоять в этом месте формулы: оно изменило бы её код.</source>
+        <translation>Error: the value of the reference “%1” cannot stand at this place of the formula: it would change its code.</translation>
     </message>
 </context>
 </TS>

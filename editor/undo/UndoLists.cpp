@@ -153,16 +153,23 @@ void PushGroupMarker(int size, TUndoList& list, TUndoList& other, bool clearOthe
 int RecordUndoCells(const TArrayList& base, TXLSheet& sheet, int tableIndex, int left, int top, int right, int bottom,
     TUndoLists& lists)
 {
+    return RecordUndoCells(base, sheet, tableIndex, { TXLRect(left, top, right, bottom) }, lists);
+}
+
+int RecordUndoCells(
+    const TArrayList& base, TXLSheet& sheet, int tableIndex, const std::vector<TXLRect>& rects, TUndoLists& lists)
+{
     int recorded = 0;
-    for (int c = left; c < right; ++c)
-        for (int r = top; r < bottom; ++r) {
-            if (!InSheet(sheet, c, r))
-                continue;
-            auto snapshot = Snapshot(sheet, c, r, base.StorageMode);
-            PushUndoText(ShownText(sheet, c, r), lists.Undo, lists.Redo,
-                NewUndoStep(c, r, tableIndex, std::move(snapshot)), true);
-            ++recorded;
-        }
+    for (const TXLRect& rect : rects)
+        for (int c = rect.Left; c < rect.Right; ++c)
+            for (int r = rect.Top; r < rect.Bottom; ++r) {
+                if (!InSheet(sheet, c, r))
+                    continue;
+                auto snapshot = Snapshot(sheet, c, r, base.StorageMode);
+                PushUndoText(ShownText(sheet, c, r), lists.Undo, lists.Redo,
+                    NewUndoStep(c, r, tableIndex, std::move(snapshot)), true);
+                ++recorded;
+            }
     PushGroupMarker(recorded, lists.Undo, lists.Redo, true);
     return recorded;
 }

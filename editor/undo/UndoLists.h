@@ -14,6 +14,7 @@
 // Invariants (CheckUndoList): -1 <= Index < size; a marker's group fits below it.
 // After every change of a list OnUndoChanged (TableFunc.h) is called.
 #include "TableFunc.h"
+#include "XLTypes.h"
 
 #include <memory>
 #include <string>
@@ -58,6 +59,9 @@ void PushGroupMarker(int size, TUndoList& list, TUndoList& other, bool clearOthe
 // sheet are left out. Answers the number of cells recorded.
 int RecordUndoCells(const TArrayList& base, TXLSheet& sheet, int tableIndex, int left, int top, int right, int bottom,
     TUndoLists& lists);
+// The same over several rectangles, one after the other, as one action.
+int RecordUndoCells(
+    const TArrayList& base, TXLSheet& sheet, int tableIndex, const std::vector<TXLRect>& rects, TUndoLists& lists);
 
 // Undoes the newest step or group into the sheet and records what it replaced in the redo
 // list; nothing (and no OnUndoChanged) when the undo list has no valid entry.

@@ -320,5 +320,21 @@
         <source>Не удалось запустить программу заново. Язык сменится при следующем запуске.</source>
         <translation>The program could not be started again. The language changes at the next start.</translation>
     </message>
+    <message>
+        <source>Здесь появится то, что выведет скрипт при запуске (F9).</source>
+        <translation>What the script writes when it runs (F9) appears here.</translation>
+    </message>
+    <message>
+        <source>новый скрипт</source>
+        <translation>new script</translation>
+    </message>
+    <message>
+        <source>Восстановление</source>
+        <translation>Recovery</translation>
+    </message>
+    <message>
+        <source>Программа завершилась во время запуска скрипта. Текст редактора (%1) был сохранён. Восстановить его?</source>
+        <translation>The program ended while a script was running. The editor&apos;s text (%1) was kept. Restore it?</translation>
+    </message>
 </context>
 </TS>

@@ -29,6 +29,9 @@ const PropInfo* ClassInfo::findProp(std::string_view propName) const
     for (const PropInfo& p : props)
         if (SameAsciiName(p.name, propName))
             return &p;
+    for (const PropInfo& p : publicProps)
+        if (SameAsciiName(p.name, propName))
+            return &p;
     return nullptr;
 }
 
@@ -58,6 +61,7 @@ ClassInfo& declareClassInfo(const std::string& name, const std::string& ancestor
         Q_ASSERT_X(info.ancestor, "declareClassInfo", "the ancestor is declared first");
         if (info.ancestor) {
             info.props = info.ancestor->props;
+            info.publicProps = info.ancestor->publicProps;
             info.acceptsControls = info.ancestor->acceptsControls;
             info.clientRect = info.ancestor->clientRect;
             info.clientOrigin = info.ancestor->clientOrigin;

@@ -94,6 +94,9 @@ public:
     // of this class.
     const QMetaObject* meta = nullptr;
     std::vector<PropInfo> props;
+    // Properties the platform keeps public, not published (a form's ModalResult): read and
+    // written by name like the published ones, never listed among them.
+    std::vector<PropInfo> publicProps;
 
     // Creation by scripts; a class without either is not creatable.
     std::function<QObject*(QObject* owner)> createComponent;

@@ -130,7 +130,7 @@ void TForm::setMenu(TMainMenu* menu)
 
 int TForm::menuHeight() const
 {
-    return m_menuBar && m_menuBar->isVisible() ? m_menuBar->sizeHint().height() : 0;
+    return m_menuOffset;
 }
 
 void TForm::rebuildMenuBar()
@@ -155,8 +155,20 @@ void TForm::rebuildMenuBar()
 
 void TForm::placeMenuBar()
 {
+    // The bar's own height, whether or not the form is shown yet: a control placed at Top 0
+    // before the form appears belongs below it.
+    const int height = m_menuBar ? m_menuBar->sizeHint().height() : 0;
     if (m_menuBar)
-        m_menuBar->setGeometry(0, 0, width(), m_menuBar->sizeHint().height());
+        m_menuBar->setGeometry(0, 0, width(), height);
+    if (height == m_menuOffset)
+        return;
+    const int delta = height - m_menuOffset;
+    m_menuOffset = height;
+    for (QObject* child : children()) {
+        auto* w = qobject_cast<QWidget*>(child);
+        if (w && w != m_menuBar && !w->isWindow())
+            w->move(w->pos() + QPoint(0, delta));
+    }
 }
 
 void TForm::setModalResult(int value)
@@ -221,6 +233,11 @@ void TForm::resizeEvent(QResizeEvent* event)
 
 void TForm::showEvent(QShowEvent* event)
 {
+    // The bar's height is final once the form's style and font are: its controls move with it.
+    const int before = m_menuOffset;
+    placeMenuBar();
+    if (m_menuOffset != before)
+        realign(this);
     if (!m_positioned) {
         m_positioned = true;
         const int64_t position = storedValue(ObjectRef(this), "Position").ord;
@@ -370,6 +387,19 @@ void declareFormClasses()
         "OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnMouseWheel OnMouseWheelDown "
         "OnMouseWheelUp OnPaint OnResize OnShortCut OnShow OnStartDock OnUnDock",
         &own);
+
+    // Public on the platform's forms, not published: what a modal showing ended with, and the
+    // way a script ends one itself.
+    PropInfo modal { "ModalResult", &tModalResult(), {}, {}, false, {} };
+    modal.get = [](const ObjectRef& r) {
+        const auto* f = r.as<TForm>();
+        return PropValue::ofOrd(f ? f->modalResult() : 0);
+    };
+    modal.set = [](const ObjectRef& r, const PropValue& v) {
+        if (auto* f = r.as<TForm>())
+            f->setModalResult(int(v.ord));
+    };
+    form.publicProps.push_back(std::move(modal));
 }
 
 } // namespace ql::comp

@@ -22,7 +22,8 @@ public:
     TMainMenu* menu() const;
     // Shows the main menu's items in a bar above the client area; none removes the bar.
     void setMenu(TMainMenu* menu);
-    // Height of the menu bar (0 without a menu).
+    // Height of the menu bar (0 without a menu): where the client area begins. Controls keep
+    // their client positions when it changes (the menu set, or its bar first laid out).
     int menuHeight() const;
 
     int modalResult() const { return m_modalResult; }
@@ -44,6 +45,7 @@ private:
 
     QPointer<TMainMenu> m_menu;
     QMenuBar* m_menuBar = nullptr;
+    int m_menuOffset = 0; // the menu height the controls were placed below
     int m_modalResult = 0;
     QEventLoop* m_modalLoop = nullptr;
     bool m_positioned = false;

@@ -129,6 +129,12 @@ void SetPropValue(const ObjectRef& object, std::string_view name, const ql::Vari
     switch (type.kind) {
     case TypeKind::Integer:
     case TypeKind::Char:
+        if (value.type() == VariantType::String && !type.values.empty()) {
+            if (const std::optional<int> named = type.valueOf(toAnsi(value.toString()))) {
+                v.ord = *named;
+                break;
+            }
+        }
         v.ord = checkedRange(type, value.toInt64());
         break;
     case TypeKind::Enumeration:

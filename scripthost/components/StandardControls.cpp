@@ -425,7 +425,7 @@ void declareStandardControlClasses()
                 if (auto* p = qobject_cast<QPushButton*>(&w))
                     p->setDefault(v.ord != 0);
             }))
-            .stored("ModalResult", tInteger());
+            .stored("ModalResult", tModalResult());
         publishInOrder(button,
             (std::string("Action Align Anchors BiDiMode Cancel Caption Constraints Default DragCursor DragKind DragMode "
                          "Enabled Font ModalResult ParentBiDiMode ParentFont ParentShowHint PopupMenu ShowHint TabOrder "

@@ -234,6 +234,21 @@ const TypeInfo& tShortCut()
     return t;
 }
 
+const TypeInfo& tModalResult()
+{
+    static const TypeInfo& t = []() -> const TypeInfo& {
+        TypeInfo m;
+        m.name = "TModalResult";
+        m.kind = TypeKind::Integer;
+        m.minValue = std::numeric_limits<int32_t>::min();
+        m.maxValue = std::numeric_limits<int32_t>::max();
+        m.values = { "mrNone", "mrOk", "mrCancel", "mrAbort", "mrRetry", "mrIgnore", "mrYes", "mrNo", "mrAll",
+            "mrNoToAll", "mrYesToAll" };
+        return keep(std::move(m));
+    }();
+    return t;
+}
+
 const TypeInfo& tNotifyEvent()
 {
     static const TypeInfo& t = eventType("TNotifyEvent");

@@ -4,7 +4,8 @@
 // and what a read gives back (PropAccess.h):
 //
 //   Integer, Char   a number within the type's range (TColor, TCursor, TShortCut are integer
-//                   types with their own ranges)
+//                   types with their own ranges); a type that names its first numbers
+//                   (TModalResult: mrNone is 0, mrOk 1...) also takes those names
 //   Enumeration     a value name ("alClient"); Boolean is the enumeration False, True
 //   Set             member names joined by "," in declaration order, or a bit mask (bit n =
 //                   member n)
@@ -30,7 +31,7 @@ struct TypeInfo {
     TypeKind kind = TypeKind::Integer;
     int64_t minValue = 0; // Integer, Char: the range
     int64_t maxValue = 0;
-    std::vector<std::string> values; // Enumeration: value names by ordinal
+    std::vector<std::string> values; // Enumeration: value names by ordinal; Integer: names of 0, 1...
     const TypeInfo* element = nullptr; // Set: the enumeration of its members
     std::string className; // Class: the class the property holds (or a descendant)
 
@@ -63,6 +64,7 @@ const TypeInfo& tVariant();
 const TypeInfo& tColor(); // TColor, signed 32-bit
 const TypeInfo& tCursor(); // TCursor, -32768..32767
 const TypeInfo& tShortCut(); // TShortCut, 0..65535
+const TypeInfo& tModalResult(); // TModalResult, an Integer whose values 0 to 10 have names
 const TypeInfo& tNotifyEvent();
 
 // Set texts: members in declaration order joined by ","; parsing tolerates blanks and one pair

@@ -63,16 +63,14 @@ TEST_F(NeritRun, AScriptThatRunsThroughEndsWithZero)
     const QString target = path(QStringLiteral("made.txt"));
     // The script's own folder is where includefile looks: the included file writes the result.
     script(QStringLiteral("part.php"), "file_put_contents($target, 'done');");
-    const std::string body
-        = "<? $target = '" + target.toStdString() + "'; includefile('part.php'); echo 'not shown'; ?>";
+    const std::string body = "<? $target = '" + target.toStdString() + "'; includefile('part.php'); echo 'echoed'; ?>";
     for (const char* word : { "run", "RUN", "Run" }) {
         SCOPED_TRACE(word);
         QFile::remove(target);
         const RunResult r = run({ QString::fromLatin1(word), script(QStringLiteral("t.php"), body) });
         EXPECT_EQ(r.exitCode, 0) << r.err;
         EXPECT_EQ(qltest::readFileBytes(target), "done");
-        // What a script echoes is no console output.
-        EXPECT_EQ(r.out, "");
+        EXPECT_EQ(r.out, "echoed");
     }
 }
 
@@ -95,6 +93,33 @@ TEST_F(NeritRun, FailuresHaveTheirOwnExitCodes)
     const RunResult noFile = run({ QStringLiteral("run") });
     EXPECT_EQ(noFile.exitCode, 2);
     EXPECT_FALSE(noFile.err.empty());
+}
+
+// What a script writes is its standard output; the reasons the host gives and the error that ends
+// it go to standard error, naming the script's file and line.
+TEST_F(NeritRun, OutputGoesToStandardOutputAndReasonsToStandardError)
+{
+    const QString file = script(QStringLiteral("o.php"),
+        "<?php\necho 'Hello ', 1 + 1, \"\\n\";\nprint \"\xCC\xE8\xF0\";\n"
+        "$r = getprop('Nobody', 'Caption');\necho var_export($r, true), \"\\n\";\ndie('bye');\n");
+    const RunResult r = run({ QStringLiteral("run"), file });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out,
+        "Hello 2\n\xD0\x9C\xD0\xB8\xD1\x80"
+        "false\nbye");
+    EXPECT_NE(
+        r.err.find("Warning:  getprop(): there is no object named 'Nobody' in " + file.toStdString() + " on line 4"),
+        std::string::npos)
+        << r.err;
+
+    const QString failing = script(QStringLiteral("f.php"), "<?php\necho 'before';\nnosuch();\necho 'after';\n");
+    const RunResult failed = run({ QStringLiteral("run"), failing });
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_EQ(failed.out, "before");
+    EXPECT_NE(failed.err.find("Fatal error:  Uncaught Error: Call to undefined function nosuch() in "
+                  + failing.toStdString() + " on line 3"),
+        std::string::npos)
+        << failed.err;
 }
 
 TEST_F(NeritRun, AProjectRunsItsFirstScriptWithItsConsoleFlag)
@@ -157,6 +182,14 @@ TEST_F(NeritRun, TheSamplesRun)
         EXPECT_EQ(r.exitCode, 0) << r.err;
         if (sample.endsWith(QLatin1String("console.php"))) {
             EXPECT_EQ(r.out, "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB8\xD0\xB7 Nerit!\n2 + 2 = 4\n");
+        }
+        if (sample.endsWith(QLatin1String("hello.php"))) {
+            // "Привет из Quillane", the header's numbers multiplied, "Сегодня: " and the date.
+            EXPECT_EQ(r.out.rfind("\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xB8\xD0\xB7 Quillane\n"
+                                  "COLN * ROWN = 36\n",
+                          0),
+                0u)
+                << r.out;
         }
         ++count;
     }

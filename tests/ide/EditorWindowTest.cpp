@@ -5,6 +5,7 @@
 #include "ScriptMemo.h"
 #include "TestSupport.h"
 
+#include <QProcess>
 #include <QTest>
 
 namespace qlidetest {
@@ -86,6 +87,16 @@ void EditorWindowTest::type(TFormEditorRunAndCompile& w, const QString& text)
             QTest::keyClick(w.MemoEditorCompileAndRun1, Qt::Key_Return);
         else
             QTest::sendKeyEvent(QTest::Click, w.MemoEditorCompileAndRun1, Qt::Key_unknown, QString(ch), Qt::NoModifier);
+}
+
+qint64 EditorWindowTest::endedProcessId()
+{
+    QProcess ended;
+    ended.start(QStringLiteral("true"), {});
+    EXPECT_TRUE(ended.waitForStarted());
+    const qint64 pid = ended.processId();
+    EXPECT_TRUE(ended.waitForFinished());
+    return pid;
 }
 
 } // namespace qlidetest

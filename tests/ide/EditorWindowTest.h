@@ -34,6 +34,8 @@ protected:
     QString writeScript(const QString& name, const std::string& bytes);
     std::unique_ptr<ql::ide::TFormEditorRunAndCompile> makeWindow(int tag = 0);
     void type(ql::ide::TFormEditorRunAndCompile& w, const QString& text);
+    // The number of a process that has ended, as a program that a run ended leaves behind.
+    static qint64 endedProcessId();
 
     QTemporaryDir m_dir;
     Recorded m_rec;

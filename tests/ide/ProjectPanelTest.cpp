@@ -6,8 +6,11 @@
 #include "CompilerLaunch.h"
 #include "CrtLang.h"
 #include "IniFile.h"
+#include "ScriptEditorPrompts.h"
 #include "ScriptMemo.h"
 #include "ScriptProject.h"
+#include "ScriptRecovery.h"
+#include "ScriptText.h"
 #include "TestSupport.h"
 
 #include <QAction>
@@ -16,9 +19,17 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
+#include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QTest>
+#include <QToolBar>
 #include <QTreeWidget>
+
+#include <algorithm>
+#include <functional>
+#include <memory>
 
 namespace qlidetest {
 namespace {
@@ -265,6 +276,92 @@ TEST_F(EditorWindowTest, EnglishPackGivesEnglishTexts)
     w->MemoEditorCompileAndRun1StatusChange();
     EXPECT_EQ(w->StatusPanel1->text(), QStringLiteral("Modified"));
     EXPECT_EQ(MissingCompilerText().left(16), QStringLiteral("The compiler is "));
+    ql::FreeLanguageResources();
+}
+
+bool hasCyrillic(const QString& text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) { return c.unicode() >= 0x400 && c.unicode() <= 0x4FF; });
+}
+
+// In English every menu, button, label and question of the script editor is English. The one
+// Russian word left is the Russian language's own name in the language menu, where a reader of
+// either language looks for it.
+TEST_F(EditorWindowTest, EnglishPackLeavesNoRussianTextInMenusAndPrompts)
+{
+    ASSERT_TRUE(ql::LoadLanguageResources(QStringLiteral(QL_NERIT_PACK)));
+    auto w = makeWindow();
+    QStringList texts;
+    std::function<void(QMenu*)> walk = [&](QMenu* menu) {
+        texts << menu->title();
+        for (QAction* a : menu->actions()) {
+            if (a->objectName() == QLatin1String("RusLangMenu"))
+                continue;
+            texts << a->text() << a->toolTip();
+            if (a->menu())
+                walk(a->menu());
+        }
+    };
+    int menus = 0;
+    for (QAction* a : w->menuBar()->actions()) {
+        ++menus;
+        texts << a->text();
+        if (a->menu())
+            walk(a->menu());
+    }
+    EXPECT_EQ(menus, 4);
+    walk(w->PopupMenu1);
+    for (QToolBar* bar : w->findChildren<QToolBar*>()) {
+        texts << bar->windowTitle();
+        for (QAction* a : bar->actions())
+            texts << a->toolTip();
+    }
+    texts << w->windowTitle() << w->OutputPane->placeholderText();
+    for (int i = 0; i < w->ListView1->headerItem()->columnCount(); ++i)
+        texts << w->ListView1->headerItem()->text(i);
+    for (QLabel* l : w->findChildren<QLabel*>())
+        texts << l->text();
+    for (QAbstractButton* b : w->findChildren<QAbstractButton*>())
+        texts << b->text();
+    w->MemoEditorCompileAndRun1->setText(QStringLiteral("x"));
+    w->MemoEditorCompileAndRun1->setModified(true);
+    w->MemoEditorCompileAndRun1StatusChange();
+    texts << w->StatusPanel1->text();
+
+    // The questions and messages: the save question as the user sees it, then every message the
+    // window's commands give on their way.
+    const std::unique_ptr<QMessageBox> question = MakeSaveQuestion(w.get(), QString());
+    texts << question->windowTitle() << question->text();
+    for (QAbstractButton* b : question->buttons())
+        texts << b->text();
+    EXPECT_EQ(question->buttons().size(), 3);
+    w->HelpMenuClick();
+    w->HelpFucMenuClick();
+    w->CompileToolEditorCompileAndRunClick();
+    for (QAction* a : w->findChildren<QAction*>())
+        if (a->property("Tag").toInt() == 1)
+            w->RusLangMenuClick(a); // the pack is not beside the program
+    m_rec.saveAnswers = { SaveChoice::Discard, SaveChoice::Discard, SaveChoice::Discard };
+    m_rec.openNames = { path(QStringLiteral("missing.php")) };
+    w->OpenToolEditorCompileAndRunClick();
+    m_rec.openNames = { writeScript(QStringLiteral("junk.vxr"), "junk") };
+    w->OpenPrjMenuClick();
+    w->MemoEditorCompileAndRun1->setText(QStringLiteral(u"\u65E5"));
+    m_rec.saveNames = { path(QStringLiteral("new.php")) };
+    w->SaveAsToolEditorCompileAndRunClick(); // asks about the character Windows-1251 lacks
+    m_rec.yesNoAnswer = true;
+    m_rec.saveNames = { path(QStringLiteral("no/such/folder/new.php")) };
+    w->SaveAsToolEditorCompileAndRunClick();
+    texts << UnrepresentableMessage(FindUnrepresentable(QStringLiteral(u"\u65E5")));
+    const qint64 deadPid = endedProcessId();
+    WriteRecoveryFile(QString(), QStringLiteral("kept"), deadPid);
+    m_rec.yesNoAnswer = false;
+    w->OfferRecoveredScripts();
+    EXPECT_GE(m_rec.messages.size(), 9) << m_rec.messages.join(QLatin1Char('\n')).toStdString();
+    texts << m_rec.messages;
+
+    for (const QString& t : texts)
+        EXPECT_FALSE(hasCyrillic(t)) << t.toStdString();
     ql::FreeLanguageResources();
 }
 

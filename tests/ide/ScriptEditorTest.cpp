@@ -26,10 +26,11 @@ namespace qlidetest {
 namespace {
 
 using namespace ql::ide;
-using HS = TScriptHighlighter::Style;
+using HS = QsciLexerHTML;
 
-// The style of every byte of the memo's text, as one letter per byte:
-// '.' default, 'c' comment, 'k' keyword, 's' string, 'i' word.
+// The style of every byte of the memo's text, as one letter per byte: 'k' keyword, 'c' comment,
+// 's' string, 'v' variable (also inside a string), 'n' number, 't' the <?php and ?> tags, 'o'
+// an operator, '.' plain code, 'h' text outside the code of a template.
 std::string styles(TScriptMemo& memo)
 {
     memo.SendScintilla(QsciScintilla::SCI_COLOURISE, 0L, -1L);
@@ -42,29 +43,43 @@ std::string styles(TScriptMemo& memo)
             continue;
         }
         switch (int(memo.SendScintilla(QsciScintilla::SCI_GETSTYLEAT, i))) {
-        case HS::Default:
-            out += '.';
-            break;
-        case HS::Comment:
-            out += 'c';
-            break;
-        case HS::Keyword:
+        case HS::PHPKeyword:
             out += 'k';
             break;
-        case HS::String:
+        case HS::PHPComment:
+        case HS::PHPCommentLine:
+            out += 'c';
+            break;
+        case HS::PHPDoubleQuotedString:
+        case HS::PHPSingleQuotedString:
             out += 's';
             break;
-        case HS::Identifier:
-            out += 'i';
+        case HS::PHPVariable:
+        case HS::PHPDoubleQuotedVariable:
+            out += 'v';
+            break;
+        case HS::PHPNumber:
+            out += 'n';
+            break;
+        case HS::PHPStart:
+            out += 't';
+            break;
+        case HS::PHPOperator:
+            out += 'o';
+            break;
+        case HS::PHPDefault:
+            out += '.';
             break;
         default:
-            out += '?';
+            out += 'h';
         }
     }
     return out;
 }
 
-TEST_F(EditorWindowTest, HighlighterStylesCommentsKeywordsStringsAndWords)
+// PHP 8 as a PHP programmer reads it, with and without an opening tag: the host runs a text
+// with "<?" as a template and any other as code, and the memo colours it the same way.
+TEST_F(EditorWindowTest, HighlighterStylesPhp8)
 {
     auto w = makeWindow();
     TScriptMemo& memo = *w->MemoEditorCompileAndRun1;
@@ -73,13 +88,14 @@ TEST_F(EditorWindowTest, HighlighterStylesCommentsKeywordsStringsAndWords)
         const char* text;
         const char* expected;
     } cases[] = {
-        // "if(" is one word: every printable character belongs to words.
-        { "mixed", R"(/* c */ IF x "s" if()", "ccccccc.kk.i.sss.iii" },
-        { "keywords any case", "while While { }x {", "kkkkk.kkkkk.k.ii.k" },
-        { "paren comment over lines", "(* a\nb *) FOR", "cccc\ncccc.kkk" },
-        { "unclosed string ends with its line", "\"ab\nELSE", "sss\nkkkk" },
-        { "comment opener inside a string", "\"/*\" ARRAY", "ssss.kkkkk" },
-        { "slash comment stays open", "/* a\nIF\n*/IF", "cccc\ncc\ncckk" },
+        { "keywords of PHP 8", "foreach ($a as $b) return null;", "kkkkkkk.ovv.kk.vvo.kkkkkk.kkkko" },
+        { "keywords in any case", "FN Match ENUM readonly", "kk.kkkkk.kkkk.kkkkkkkk" },
+        { "three kinds of comments", "// a\n# b\n/* c\nd */x", "cccc\nccc\ncccc\ncccc." },
+        { "single quotes with an escape", "'it\\'s' 1", "sssssss.n" },
+        { "double quotes with a variable and an escape", "\"a $v \\\" b\" 0x1F", "sssvvssssss.nnnn" },
+        { "heredoc", "<<<EOT\nhi $x\nEOT;", "ssssss\nsssvv\nssss" },
+        { "nowdoc", "<<<'EOT'\nhi $x\nEOT;", "ssssssss\nsssss\nssss" },
+        { "a template", "Hi <?php echo 1; ?> there", "hhhttttt.kkkk.no.tthhhhhh" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -87,23 +103,26 @@ TEST_F(EditorWindowTest, HighlighterStylesCommentsKeywordsStringsAndWords)
         EXPECT_EQ(styles(memo), c.expected);
     }
 
-    // Opening a comment above restyles the lines below it; closing it gives them back.
-    memo.setText(QStringLiteral("a\nIF\nIF"));
-    EXPECT_EQ(styles(memo), "i\nkk\nkk");
-    memo.insertAt(QStringLiteral("/*"), 0, 0);
-    EXPECT_EQ(styles(memo), "ccc\ncc\ncc");
-    memo.insertAt(QStringLiteral("*/"), 1, 0);
-    EXPECT_EQ(styles(memo), "ccc\ncckk\nkk");
+    // Typing the opening tag turns code into a template, and taking it away turns it back.
+    memo.setText(QStringLiteral("echo 1;"));
+    EXPECT_EQ(styles(memo), "kkkk.no");
+    memo.insertAt(QStringLiteral("<?php "), 0, 0);
+    EXPECT_EQ(styles(memo), "ttttt.kkkk.no");
+    memo.setText(QStringLiteral("echo 1;"));
+    EXPECT_EQ(styles(memo), "kkkk.no");
 
-    // The colours and faces of the styles.
+    // Faces: the memo's fixed-pitch font throughout, bold keywords, italic comments.
     TScriptHighlighter& h = *memo.Highlighter();
-    EXPECT_EQ(h.color(HS::Comment), QColor(0, 0, 164));
-    EXPECT_TRUE(h.font(HS::Comment).italic());
-    EXPECT_EQ(h.color(HS::String), QColor(0, 99, 198));
-    EXPECT_TRUE(h.font(HS::Keyword).bold());
-    EXPECT_FALSE(h.font(HS::Identifier).bold());
-    EXPECT_EQ(QFontInfo(h.font(HS::Identifier)).pixelSize(), TScriptMemo::kFontPixels);
-    EXPECT_TRUE(QFontInfo(h.font(HS::Identifier)).fixedPitch());
+    EXPECT_EQ(h.color(HS::PHPComment), QColor(0, 0, 164));
+    EXPECT_TRUE(h.font(HS::PHPCommentLine).italic());
+    EXPECT_EQ(h.color(HS::PHPSingleQuotedString), QColor(0, 99, 198));
+    EXPECT_TRUE(h.font(HS::PHPKeyword).bold());
+    EXPECT_FALSE(h.font(HS::PHPVariable).bold());
+    EXPECT_EQ(QFontInfo(h.font(HS::PHPVariable)).pixelSize(), TScriptMemo::kFontPixels);
+    EXPECT_TRUE(QFontInfo(h.font(HS::PHPDefault)).fixedPitch());
+    for (const char* word : { "match", "fn", "enum", "readonly", "never", "yield", "__DIR__", "Foreach" })
+        EXPECT_TRUE(TScriptHighlighter::IsKeyword(word)) << word;
+    EXPECT_FALSE(TScriptHighlighter::IsKeyword("matches"));
 }
 
 TEST_F(EditorWindowTest, StatusBarShowsCaretSelectionAndModified)
@@ -352,20 +371,14 @@ std::vector<std::vector<std::string>> toolRowsOf(TFormEditorRunAndCompile& w)
     return out;
 }
 
-TEST_F(EditorWindowTest, ToolBarWrapsIntoRowsByTag)
+// The nine buttons stand in one row in every mode: the window is wide enough for them.
+TEST_F(EditorWindowTest, ToolBarIsOneRow)
 {
     using Rows = std::vector<std::vector<std::string>>;
-    const std::vector<std::string> files { "NewMenu", "OpenMenu", "SaveMenu", "SaveAsMenu" };
-    const std::vector<std::string> projects { "NewPrjMenu", "OpenPrjMenu", "SavePrjMenu" };
-    const std::vector<std::string> run { "RunMenu", "CompileMenu" };
-    std::vector<std::string> filesAndProjects = files;
-    filesAndProjects.insert(filesAndProjects.end(), projects.begin(), projects.end());
-    const std::pair<int, Rows> cases[] = {
-        { 0, { files, projects, run } },
-        { 1, { filesAndProjects, run } },
-        { 2, { filesAndProjects, run } },
-    };
-    for (const auto& [tag, expected] : cases) {
+    const Rows oneRow { { "NewMenu", "OpenMenu", "SaveMenu", "SaveAsMenu", "NewPrjMenu", "OpenPrjMenu", "SavePrjMenu",
+        "RunMenu", "CompileMenu" } };
+    for (const int tag : { 0, 1, 2 }) {
+        const Rows& expected = oneRow;
         // Tag 2 asks for the script at once and closes without one.
         m_rec.openNames = { writeScript(QStringLiteral("rows.php"), "rows") };
         auto w = makeWindow(tag);
@@ -381,8 +394,10 @@ TEST_F(EditorWindowTest, ToolBarWrapsIntoRowsByTag)
         w->Action(QStringLiteral("StopMenu"))->setVisible(true);
         QCoreApplication::processEvents();
         const Rows shown = toolRowsOf(*w);
-        ASSERT_FALSE(shown.empty());
-        EXPECT_EQ(shown.back(), (std::vector<std::string> { "RunMenu", "StopMenu", "CompileMenu" })) << "Tag " << tag;
+        ASSERT_EQ(shown.size(), 1u) << "Tag " << tag;
+        EXPECT_EQ(std::vector<std::string>(shown[0].end() - 3, shown[0].end()),
+            (std::vector<std::string> { "RunMenu", "StopMenu", "CompileMenu" }))
+            << "Tag " << tag;
     }
 }
 

@@ -121,6 +121,35 @@ TEST_F(ProjectFileTest, FilesThatAreNoProject)
     EXPECT_EQ(outcome.Detail, QStringLiteral("yes"));
 }
 
+// A project file cut short at any point is damaged, whatever its console entry would have read;
+// the scripts read before the cut are still listed.
+TEST_F(ProjectFileTest, AFileCutShortIsDamaged)
+{
+    ScriptProject project;
+    project.Scripts = { path("a.php"), path("b.php") };
+    project.Title = QStringLiteral("Title");
+    project.Console = true;
+    const QString file = path("p.vxr");
+    ASSERT_TRUE(WriteProjectFile(file, project).ok());
+    QFile whole(file);
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray bytes = whole.readAll();
+    whole.close();
+    const QString cut = path("cut.vxr");
+    for (qsizetype size = 1; size < bytes.size(); ++size) {
+        SCOPED_TRACE(size);
+        QFile out(cut);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        out.write(bytes.left(size));
+        out.close();
+        ScriptProject read;
+        const ProjectFileOutcome outcome = ReadProjectFile(cut, read);
+        EXPECT_EQ(outcome.What, ProjectFileReason::NotRead);
+        EXPECT_FALSE(outcome.Detail.isEmpty());
+        EXPECT_LE(read.Scripts.size(), 2);
+    }
+}
+
 TEST(ProjectFlag, YesNoTexts)
 {
     struct Case {

@@ -19,6 +19,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
@@ -503,6 +504,23 @@ TEST_F(GeneralFunctions, ProcessmessagesHandlesPendingEventsAndAnswersZero)
     QCoreApplication::postEvent(&receiver, new QEvent(QEvent::User));
     EXPECT_EQ(run("var_dump(processmessages());"), "int(0)\n");
     EXPECT_EQ(receiver.received, 2);
+}
+
+// Nothing pending: each call comes back at once, so a script's loop keeps its own pace and its
+// own deadline. A ticking timer stands by to wake a call that waits for an event; it must never
+// have to.
+TEST_F(GeneralFunctions, ProcessmessagesReturnsWhenNothingIsPending)
+{
+    int wakeups = 0;
+    QTimer waker;
+    QObject::connect(&waker, &QTimer::timeout, [&wakeups] { ++wakeups; });
+    waker.start(1000);
+    int timersDue = 0;
+    QTimer::singleShot(0, [&timersDue] { ++timersDue; });
+    EXPECT_EQ(run("for ($i = 0; $i < 3; $i++) processmessages(); echo 'back';"), "back");
+    waker.stop();
+    EXPECT_EQ(wakeups, 0) << "processmessages waited for an event";
+    EXPECT_EQ(timersDue, 1) << "a timer that was due is handled";
 }
 
 TEST_F(GeneralFunctions, ProcessmessagesTakesTheQuitRequest)

@@ -139,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(Paths, IndexedPathScripts,
             " e(getordprop('TV', ['items', 'item[0]'], 'getnextvisible'), getordprop('TV', ['items', 'item[1]'], "
             "'getnextvisible'));",
             "4;NULL;1;2;" },
+        // A node's text, read and written through the path as a list view item's caption is;
+        // the write is completed inside the path and gives false, as those do.
+        Case { "TreeNodeText",
+            "e(getordprop('TV', ['items', 'item[1]'], 'text'), setordprop('TV', ['items', 'item[1]'], 'Text', "
+            "'renamed'),"
+            " getordprop('TV', ['items', 'item[1]'], 'TEXT'), getordprop('TV', ['items', 'item[2]'], 'text'),"
+            " setordprop('TV', ['items', 'item[9]'], 'text', 'x'));",
+            "'A1';false;'renamed';'A1x';NULL;" },
         // A deleted node's identity finds nothing: adding under it does nothing.
         Case { "DeletedNodeIdentityFindsNothing",
             "setordprop('TV', ['items', 'item[1]'], 'delete', '');"

@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPointer>
@@ -253,6 +254,48 @@ TEST_F(ModalLoops, ShowModalLetsBoundEventsCloseTheForm)
     ASSERT_TRUE(form);
     EXPECT_EQ(form->modalResult(), 1);
     EXPECT_EQ(ql::comp::modalLoopDepth(), 0);
+}
+
+// The modal result as the platform keeps it: showmodal gives nothing, the form's ModalResult
+// tells OK from Esc, and the buttons take the named results as well as the numbers.
+TEST_F(DispatchTest, ModalResultTellsOkFromEsc)
+{
+    run(kDispatchPrelude
+        + "createobj('TButton', 'Ok', 'F1'); setprop('Ok', 'ModalResult', 'mrOk'); setprop('Ok', 'Default', true);"
+          " createobj('TButton', 'No', 'F1'); setprop('No', 'ModalResult', 'MRCANCEL'); setprop('No', 'Cancel', "
+          "true);");
+    struct Key {
+        Qt::Key key;
+        std::string expected;
+    } keys[] = { { Qt::Key_Escape, "2" }, { Qt::Key_Return, "1" } };
+    for (const Key& k : keys) {
+        SCOPED_TRACE(int(k.key));
+        bool guardFired = false;
+        QTimer::singleShot(0, [&k] {
+            QWidget* form = ql::FindScriptObject("F1", true).as<QWidget>();
+            ASSERT_TRUE(form && form->isVisible());
+            QKeyEvent press(QEvent::KeyPress, k.key, Qt::NoModifier);
+            QApplication::sendEvent(form, &press);
+        });
+        QTimer guard;
+        guard.setSingleShot(true);
+        QObject::connect(&guard, &QTimer::timeout, [&guardFired] {
+            guardFired = true;
+            ql::comp::endModalLoops();
+        });
+        guard.start(5000);
+        EXPECT_EQ(run(bridgetest::kPrint
+                      + "e(getprop('Ok', 'ModalResult'), getprop('No', 'ModalResult'), callfunc('F1', 'showmodal', []),"
+                        " getprop('F1', 'ModalResult'));"),
+            "1;2;[];" + k.expected + ";");
+        EXPECT_FALSE(guardFired);
+    }
+    // A script ends a modal form by setting the result itself; a number outside the names is kept.
+    EXPECT_EQ(run(bridgetest::kPrint
+                  + "e(setprop('F1', 'ModalResult', 'mrYes'), getprop('F1', 'ModalResult'),"
+                    " setprop('Ok', 'ModalResult', 42), getprop('Ok', 'ModalResult'),"
+                    " setprop('Ok', 'ModalResult', 'mrMaybe'));"),
+        "true;6;true;42;NULL;");
 }
 
 TEST_F(ModalLoops, AnEndingScriptLeavesEveryWindowItWaitsIn)

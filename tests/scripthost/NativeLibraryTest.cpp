@@ -150,16 +150,21 @@ TEST_F(NativeLibraryTest, StructuresAndTheCurrentLibraryLastAcrossRuns)
     EXPECT_EQ(run("$r = calllib(0, 'textat', [getvar('kept'), 12, '', 8]); echo $r[2];"), "abc");
 }
 
-TEST_F(NativeLibraryTest, FreelibForgetsTheCurrentLibrary)
+// freelib takes the library it names; 0 or 1 name the current one, as they do for calllib.
+TEST_F(NativeLibraryTest, FreelibFreesTheLibraryItNames)
 {
-    EXPECT_EQ(run(script("$a = $h; $b = loadlib('" + kFixture
-                  + "');\n"
-                    "echo $a >= 2 && $b >= 2 && $a != $b ? 'two' : 'one', '|';\n"
-                    "freelib(12345);\n" // any number: the current library, $b, goes
-                    "e(calllib($b, 'minus1', [])); e(calllib(0, 'minus1', []));\n"
-                    "freelib(0);\n" // nothing left to unload twice
-                    "e(calllib($a, 'add2', [1, 2])); e(calllib(0, 'add2', [2, 2]));")),
-        "two|NULLNULL[1.0,2.0,3.0][2.0,2.0,4.0]");
+    ql::ScopedFormatSettings neutral(ql::FormatSettings::neutral());
+    EXPECT_EQ(run(script("$a = $h; $m = loadlib('libm.so.6');\n"
+                         "echo $a >= 2 && $m >= 2 && $a != $m ? 'two' : 'one', '|';\n"
+                         "freelib($a);\n" // the fixture goes, libm (the current one) stays
+                         "e(calllib($a, 'add2', [1, 2])); e(calllib($m, 'pow:d', ['2.0', '3.0']));\n"
+                         "e(calllib(0, 'pow:d', ['2.0', '4.0']));\n"
+                         "freelib($a);\n" // freed already: nothing to unload twice
+                         "freelib(12345);\n" // no library of ours: nothing goes
+                         "e(calllib($m, 'pow:d', ['2.0', '5.0']));\n"
+                         "freelib(0);\n" // the current one, libm
+                         "e(calllib($m, 'pow:d', ['2.0', '6.0'])); e(calllib(0, 'pow:d', ['2.0', '7.0']));")),
+        "two|NULL[2.0,3.0,8.0][2.0,4.0,16.0][2.0,5.0,32.0]NULLNULL");
     // The process is still here for the next run.
     EXPECT_EQ(run("echo 'alive';"), "alive");
 }

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QPointer>
 #include <gtest/gtest.h>
 
@@ -311,6 +312,37 @@ TEST_F(BridgeTest, TheEditorKeepsItsGridAfterAScriptTriedToFreeIt)
     ASSERT_FALSE(m_grid.isNull());
     EXPECT_EQ(run("setprop('StringGridTable', 'Scale', 150); echo getprop('StringGridTable', 'Scale');"), "150");
     EXPECT_EQ(m_grid->Scale(), 150);
+}
+
+// A form's client area begins below its main menu, whether the controls came before the form
+// was shown, before the menu was set, or after both.
+TEST_F(BridgeTest, ControlsAtTopZeroSitBelowTheMainMenu)
+{
+    const std::string script = R"(
+createobj('TForm', 'F1', '');
+createobj('TButton', 'Early', 'F1');
+setprop('Early', 'Top', 0);
+createobj('TMainMenu', 'MM', 'F1'); createobj('TMenuItem', 'MI', 'F1');
+setprop('MI', 'Caption', 'File'); callfunc2('MM', ['Items'], 'add', ['MI']);
+setpropasprop('F1', 'Menu', 'MM', '');
+createobj('TButton', 'Hidden', 'F1');
+setprop('Hidden', 'Top', 0); setprop('Hidden', 'Left', 100);
+setprop('F1', 'Visible', true);
+createobj('TButton', 'Shown', 'F1');
+setprop('Shown', 'Top', 0); setprop('Shown', 'Left', 200);
+echo getprop('Early', 'Top'), getprop('Hidden', 'Top'), getprop('Shown', 'Top');
+)";
+    EXPECT_EQ(run(script), "000");
+    auto* form = ql::FindScriptObject("F1", true).as<QWidget>();
+    ASSERT_TRUE(form);
+    QApplication::processEvents();
+    const QMenuBar* bar = form->findChild<QMenuBar*>();
+    ASSERT_TRUE(bar && bar->isVisible());
+    for (const char* name : { "Early", "Hidden", "Shown" }) {
+        const QWidget* button = ql::FindScriptObject(name, true).as<QWidget>();
+        ASSERT_TRUE(button) << name;
+        EXPECT_EQ(button->y(), bar->geometry().bottom() + 1) << name;
+    }
 }
 
 TEST_F(BridgeTest, ScriptWindowShowsItsControls)

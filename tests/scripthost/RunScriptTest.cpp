@@ -165,6 +165,61 @@ TEST(Runner, ErrorIsReportedAfterTheEngineFinished)
     EXPECT_TRUE(observed().reported.empty());
 }
 
+// Recursion through functions that call the script back (array_map, a magic method) nests the
+// thread's stack: it ends the script with an error while stack is left, and the program goes on.
+// The engine's own calls nest no stack and still go as deep as the script likes.
+TEST(Runner, DeepRecursionEndsTheScriptNotTheProgram)
+{
+    const char* deep[] = {
+        "function f($n) { return array_map('f', [$n + 1]); } f(0);",
+        "class A { function __get($n) { return $this->{$n . 'x'}; } } echo (new A)->a;",
+        "function s($n) { $a = [2, 1]; usort($a, function ($x, $y) use ($n) { s($n + 1); return $x <=> $y; }); } s(0);",
+    };
+    for (const char* script : deep) {
+        SCOPED_TRACE(script);
+        const std::string out = run(script);
+        EXPECT_EQ(out.rfind("Fatal error:  Uncaught Error: Maximum call stack size reached", 0), 0u) << out;
+        EXPECT_EQ(run("echo 'alive';"), "alive");
+    }
+    EXPECT_EQ(run("function g($n) { return $n ? g($n - 1) + 1 : 0; } echo g(50000);"), "50000");
+    // Caught, the script goes on.
+    EXPECT_EQ(run("function f($n) { return array_map('f', [$n + 1]); }"
+                  " try { f(0); } catch (Error $e) { echo get_class($e), ' caught'; }"),
+        "Error caught");
+}
+
+// A script from a file: errors name the file, the output comes as it is written (also what the
+// error then discards), and a formula's text stays "-".
+TEST(Runner, ScriptOfAFileNamesItAndGivesItsOutputAsWritten)
+{
+    ql::ScriptRunOptions options;
+    options.sourceName = "/home/u/scripts/report.php";
+    std::vector<std::string> pieces;
+    options.onOutput = [&pieces](std::string_view piece) { pieces.emplace_back(piece); };
+    const ql::ScriptRunResult r
+        = host().RunScriptFile("<?php\necho 'one ';\nprint 'two';\nnosuch();\n", false, false, options);
+    EXPECT_EQ(r.error,
+        "Fatal error:  Uncaught Error: Call to undefined function nosuch() in /home/u/scripts/report.php on line 4");
+    std::string streamed;
+    for (const std::string& p : pieces)
+        streamed += p;
+    EXPECT_EQ(streamed, "one two");
+    EXPECT_EQ(r.output, "");
+    EXPECT_EQ(run("nosuch();"), "Fatal error:  Uncaught Error: Call to undefined function nosuch() in - on line 1");
+
+    const ql::ScriptRunResult ended = host().RunScriptFile("<?php die('bye');", false, false, options);
+    EXPECT_EQ(ended.output, "bye");
+    EXPECT_EQ(ended.error, "");
+
+    // A file with a variable header counts its lines from the file's first.
+    const ql::ScriptRunResult headed
+        = host().RunScriptFile("var\r\nA=1;\r\nend var\r\necho $A;\r\nnosuch();", false, false, options);
+    EXPECT_EQ(headed.error,
+        "Fatal error:  Uncaught Error: Call to undefined function nosuch() in /home/u/scripts/report.php on line 5");
+    EXPECT_EQ(run("var\r\nA=1;\r\nend var\r\necho $A;\r\nnosuch();"),
+        "Fatal error:  Uncaught Error: Call to undefined function nosuch() in - on line 3");
+}
+
 TEST(HostFunctions, ArgumentsAndResults)
 {
     EXPECT_EQ(run("echo hostconcat('n', 5), hostconcat(null, true), HOSTCONCAT('c', null);"),
@@ -218,8 +273,11 @@ TEST(HostFunctions, ErrorsInEvaluatedCodeEndTheScript)
     EXPECT_FALSE(host().EvalInRun("echo 1;")); // no run active
 }
 
-// A run over its limit ends with the engine's own error text, a busy loop and a sleep alike, and
-// the limit leaves no trace: the next run and runs without a limit go on as before.
+// A run over its limit ends with the engine's own error text, a busy loop and a sleep alike,
+// within the limit and one second more; so does what the run starts after the script's own end
+// (shutdown functions, destructors, output callbacks), and the script cannot lift the limit nor
+// change the number its message names. The limit leaves no trace: the next run and runs without
+// a limit go on as before.
 TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
 {
     ASSERT_TRUE(host().engineActive()) << host().engineError();
@@ -231,6 +289,19 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
         { "BusyLoop", "echo 'a';\r\nwhile (true) { }" },
         { "Sleep", "echo 'a';\r\nsleep(30);\r\necho 'b';" },
         { "LoopInDestructor", "class D { function __destruct() { while (true) { } } }\r\n$d = new D;" },
+        { "ShutdownLoopAfterLoop",
+            "(function(){register_shutdown_function(function(){while(true){}}); while(true){} })();" },
+        { "ShutdownSleepAfterLoop", "register_shutdown_function(function(){ sleep(100); }); while(true){}" },
+        { "ShutdownLoopOnly", "register_shutdown_function(function(){ while(true){} }); echo 'a';" },
+        { "ShutdownRegistersItself",
+            "function again() { register_shutdown_function('again'); }\r\nregister_shutdown_function('again');" },
+        { "LoopInGlobalDestructor",
+            "$GLOBALS['d'] = new class { function __destruct() { while (true) { } } }; echo 'a';" },
+        { "DestructorAfterLoop", "$d = new class { function __destruct() { sleep(100); } };\r\nwhile (true) { }" },
+        { "OutputCallback", "ob_start(function ($b) { while (true) { } return $b; }); echo 'a';" },
+        { "SetTimeLimitZero", "set_time_limit(0); while (true) { }" },
+        { "SetTimeLimitLonger", "set_time_limit(100); register_shutdown_function(function(){ while(true){} });" },
+        { "IniSet", "ini_set('max_execution_time', '100'); usleep(3000000); echo 'late';" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -240,9 +311,11 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
         EXPECT_EQ(out.rfind("Fatal error:  Maximum execution time of 1 second exceeded in - on line ", 0), 0u) << out;
         EXPECT_GE(took, 900);
-        EXPECT_LT(took, 5000);
+        EXPECT_LT(took, 2000);
         EXPECT_EQ(run("echo 2+2;"), "4");
     }
+    // Outside a limited run the script's own limit is the engine's as before.
+    EXPECT_EQ(run("set_time_limit(7); echo ini_get('max_execution_time');"), "7");
     EXPECT_EQ(host().runTimeLimit(), 0u);
     // Quick runs under a limit are not touched, however many follow each other.
     {
@@ -263,6 +336,20 @@ TEST(TimeLimit, EndsLongRunsWithTheEnginesErrorText)
     }
     // Without a limit a run takes what it needs.
     EXPECT_EQ(run("usleep(1200000); echo 'done';"), "done");
+}
+
+// Variables handed over beside the script reach it byte for byte, where the header's text would
+// split, drop or end them; they come after the header's, and a run's variables are gone in the next.
+TEST(RunVariables, ArriveUnchanged)
+{
+    ASSERT_TRUE(host().engineActive()) << host().engineError();
+    const char raw[] = "a;b=c\"d'e\r\nf\nend var\\$x{${y}}<?php ?>\0z\xD1\xEE";
+    const std::string hostile(raw, sizeof raw - 1);
+    const ql::ScriptVariables vars = { { "param1", hostile }, { "namefunc", "n=a;m" }, { "A", "given" } };
+    EXPECT_EQ(host().RunScript("var\r\nA=header;B=2;\r\nend var\r\necho bin2hex($param1), '|', $namefunc, '|', $A, $B;",
+                  false, false, vars),
+        QByteArray::fromStdString(hostile).toHex().toStdString() + "|n=a;m|given2");
+    EXPECT_EQ(run("echo isset($param1) ? 'kept' : 'gone';"), "gone");
 }
 
 TEST(HostForm, StaysHiddenAndIsFoundByName)

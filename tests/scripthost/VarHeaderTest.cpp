@@ -24,6 +24,9 @@ TEST(VarHeader, SplitsItemsAndBody)
         // Items after a line break lose the CR LF from their names, not from their values.
         { "var\r\nA=1;\r\nB=a\r\nb;\r\nend var\r\nx", "\r\nx", { "A", "B" }, { "1", "a\r\nb" } },
         { "var\r\nC;\r\nend var\r\n", "\r\n", { "C" }, { "" } },
+        // Lines ended by LF alone read like CR LF: the first name keeps its first letter.
+        { "var\nx=1;\ny=2;\nend var", "", { "x", "y" }, { "1", "2" } },
+        { "var\nx=1;\r\ny=2;\r\nend var\necho 1;", "\necho 1;", { "x", "y" }, { "1", "2" } },
         { "var\r\nmy name =v;\r\nend var", "", { "my name " }, { "v" } },
         // Text after the last ";" belongs to no item.
         { "var\r\nA=1;B=2\r\nend var\r\nbody", "\r\nbody", { "A" }, { "1" } },

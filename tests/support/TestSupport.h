@@ -18,4 +18,23 @@ bool writeFileBytes(const QString& path, const std::string& bytes);
 // Delivers the events posted so far, deferred deletions included.
 void processPosted();
 
+// While it lives, file permissions hold for the calling thread as for any user, root too:
+// root's overrides of them (reading, writing and searching what its bits refuse) leave the
+// thread's effective capabilities and come back at the end. Other threads keep theirs.
+class ObeyFilePermissions {
+public:
+    ObeyFilePermissions();
+    ~ObeyFilePermissions();
+    ObeyFilePermissions(const ObeyFilePermissions&) = delete;
+    ObeyFilePermissions& operator=(const ObeyFilePermissions&) = delete;
+    // False when the capabilities could not be read or changed.
+    bool ok() const { return m_ok; }
+
+private:
+    unsigned m_effective[2] {};
+    unsigned m_permitted[2] {};
+    unsigned m_inheritable[2] {};
+    bool m_ok = false;
+};
+
 } // namespace qltest

@@ -28,6 +28,10 @@
         <translation>File "%1" could not be read</translation>
     </message>
     <message>
+        <source>Записанная копия базы «%1» не читается обратно; прежний файл не изменён.</source>
+        <translation>The copy of base "%1" that was written does not read back; the previous file is unchanged.</translation>
+    </message>
+    <message>
         <source>Не удалось записать файл «%1»; прежний файл не изменён</source>
         <translation>File "%1" could not be written; the previous file is unchanged</translation>
     </message>

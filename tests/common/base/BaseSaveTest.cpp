@@ -68,6 +68,8 @@ const char* stepName(BaseFileStep step)
         return "write";
     case BaseFileStep::Sync:
         return "sync";
+    case BaseFileStep::ReadBack:
+        return "read back";
     case BaseFileStep::Rename:
         return "rename";
     }
@@ -88,9 +90,11 @@ TEST(BaseSave, EveryFailingStepLeavesTheOldFilesAndSaysWhy)
         { BaseFileStep::Create, File::BaseScratch, EACCES, BaseFileReason::WriteFailed },
         { BaseFileStep::Write, File::BaseScratch, ENOSPC, BaseFileReason::WriteFailed },
         { BaseFileStep::Sync, File::BaseScratch, EIO, BaseFileReason::WriteFailed },
+        { BaseFileStep::ReadBack, File::BaseScratch, EIO, BaseFileReason::WriteFailed },
         { BaseFileStep::Create, File::IndexScratch, EMFILE, BaseFileReason::WriteFailed },
         { BaseFileStep::Write, File::IndexScratch, EDQUOT, BaseFileReason::WriteFailed },
         { BaseFileStep::Sync, File::IndexScratch, EIO, BaseFileReason::WriteFailed },
+        { BaseFileStep::ReadBack, File::IndexScratch, EIO, BaseFileReason::WriteFailed },
         { BaseFileStep::Rename, File::Aside, EXDEV, BaseFileReason::WriteFailed },
         { BaseFileStep::Rename, File::Base, EBUSY, BaseFileReason::WriteFailed },
         // Past the point of no return: the new base stands, without an index.
@@ -150,13 +154,53 @@ TEST(BaseSave, EveryFailingStepLeavesTheOldFilesAndSaysWhy)
     }
 }
 
+// What reaches the disk is read back before it replaces anything: a scratch file that does
+// not hold the bytes the save wrote (changed, cut short or grown behind its back) fails it.
+TEST(BaseSave, AScratchFileThatDoesNotReadBackAsWrittenKeepsTheOldFiles)
+{
+    struct Case {
+        const char* what;
+        bool index;
+        void (*change)(int fd);
+    } cases[] = {
+        { "a byte of the base changed", false, [](int fd) { ASSERT_EQ(::pwrite(fd, "X", 1, 20), 1); } },
+        { "the base cut short", false, [](int fd) { ASSERT_EQ(::ftruncate(fd, 10), 0); } },
+        { "the base grown", false, [](int fd) { ASSERT_EQ(::pwrite(fd, "tail", 4, 4096), 4); } },
+        { "a byte of the index changed", true, [](int fd) { ASSERT_EQ(::pwrite(fd, "X", 1, 2), 1); } },
+    };
+    const Files oldFiles = filesOf(base2x2("old"));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("b.mb");
+        TArrayList old = base2x2("old");
+        ASSERT_TRUE(SaveBase(path, old, true));
+        const QString scratchOf = c.index ? IndexFileName(path) : path;
+        HookScope hook([&](BaseFileStep step, const QString& file) {
+            if (step == BaseFileStep::ReadBack && file.startsWith(scratchOf + ".")) {
+                const int fd = ::open(QFile::encodeName(file).constData(), O_WRONLY | O_CLOEXEC);
+                EXPECT_GE(fd, 0);
+                c.change(fd);
+                ::close(fd);
+            }
+            return 0;
+        });
+        TArrayList changed = base2x2("new");
+        EXPECT_EQ(SaveBaseFile(path, changed, true).What, BaseFileReason::NotReadBack);
+        EXPECT_EQ(qltest::readFileBytes(path), oldFiles.base);
+        EXPECT_EQ(qltest::readFileBytes(IndexFileName(path)), oldFiles.index);
+        EXPECT_EQ(filesIn(dir), (QStringList { "b.idx", "b.mb" }));
+    }
+}
+
 TEST(BaseSave, InterruptedAtAnyStepLeavesOldOrNewAndTheNextSaveCleansUp)
 {
-    // A save with an index passes the hook nine times: create, write and sync of the base
-    // and of the index scratch, the old index aside, the base and the index into place.
+    // A save with an index passes the hook eleven times: create, write, sync and read back
+    // of the base and of the index scratch, the old index aside, the base and the index into
+    // place.
     const Files oldFiles = filesOf(base2x2("old"));
     const Files newFiles = filesOf(base2x2("new"));
-    for (int stop = 1; stop <= 10; ++stop) {
+    for (int stop = 1; stop <= 12; ++stop) {
         SCOPED_TRACE(testing::Message() << "ended before step " << stop);
         QTemporaryDir dir;
         const QString path = dir.filePath("b.mb");
@@ -179,7 +223,7 @@ TEST(BaseSave, InterruptedAtAnyStepLeavesOldOrNewAndTheNextSaveCleansUp)
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFEXITED(status));
-        EXPECT_EQ(WEXITSTATUS(status), stop == 10 ? 3 : 0);
+        EXPECT_EQ(WEXITSTATUS(status), stop == 12 ? 3 : 0);
 
         // Old or new, never a mix; an index only when it describes the base beside it.
         const std::string base = qltest::readFileBytes(path);
@@ -187,8 +231,8 @@ TEST(BaseSave, InterruptedAtAnyStepLeavesOldOrNewAndTheNextSaveCleansUp)
         if (QFile::exists(indexPath)) {
             EXPECT_EQ(qltest::readFileBytes(indexPath), base == oldFiles.base ? oldFiles.index : newFiles.index);
         }
-        EXPECT_EQ(base == newFiles.base, stop >= 9);
-        if (stop > 1 && stop < 10) {
+        EXPECT_EQ(base == newFiles.base, stop >= 11);
+        if (stop > 1 && stop < 12) {
             EXPECT_GT(filesIn(dir).size(), base == newFiles.base ? 1 : 2); // what the save left
         }
 

@@ -24,39 +24,44 @@ TEST(CellRef, Parse)
         int from;
         std::string base, table;
         int col, row, last;
+        bool numbersFit;
     };
     const std::string cyrC = toAnsi(u"#\u0421"); // "#С" with the Cyrillic letter
     const Case cases[] = {
-        { "~~base.mb||T1#C2R10", 1, "base.mb", "T1", 2, 10, 19 },
-        { "#C3R7", 1, "", "", 3, 7, 5 },
-        { "x+#C3R7*2", 3, "", "", 3, 7, 7 },
-        { cyrC + "4r5", 1, "", "", 4, 5, 5 },
-        { "||Sheet#C-3R-3", 1, "", "Sheet", -3, -3, 14 },
-        { "~~b.mb#C1R2", 1, "b.mb", "", 1, 2, 11 },
-        { "#C1-2R3", 1, "", "", 1, 3, 7 }, // a '-' counts only at the start of a run
-        { "#C1R2-#C1R3", 1, "", "", 1, 2, 5 }, // a formula subtracting two cells
-        { "#C5", 1, "", "", 0, 0, 0 }, // no row part: not a reference
-        { "#", 1, "", "", 0, 0, 0 },
-        { "~~||#", 1, "", "", 0, 0, 0 },
-        { "#C1R1", 50, "", "", 0, 0, 49 }, // from beyond the text
-        { "#C1R1", -3, "", "", 1, 1, 5 },
-        { "#CR4", 1, "", "", 0, 4, 4 }, // empty column digits
-        { "#C99999999999R1", 1, "", "", 0, 1, 15 }, // too large for a number
+        { "~~base.mb||T1#C2R10", 1, "base.mb", "T1", 2, 10, 19, true },
+        { "#C3R7", 1, "", "", 3, 7, 5, true },
+        { "x+#C3R7*2", 3, "", "", 3, 7, 7, true },
+        { cyrC + "4r5", 1, "", "", 4, 5, 5, true },
+        { "||Sheet#C-3R-3", 1, "", "Sheet", -3, -3, 14, true },
+        { "~~b.mb#C1R2", 1, "b.mb", "", 1, 2, 11, true },
+        { "#C1-2R3", 1, "", "", 1, 3, 7, true }, // a '-' counts only at the start of a run
+        { "#C1R2-#C1R3", 1, "", "", 1, 2, 5, true }, // a formula subtracting two cells
+        { "#C5", 1, "", "", 0, 0, 0, true }, // no row part: not a reference
+        { "#", 1, "", "", 0, 0, 0, true },
+        { "~~||#", 1, "", "", 0, 0, 0, true },
+        { "#C1R1", 50, "", "", 0, 0, 49, true }, // from beyond the text
+        { "#C1R1", -3, "", "", 1, 1, 5, true },
+        { "#CR4", 1, "", "", 0, 4, 4, true }, // empty column digits
+        { "#C99999999999R1", 1, "", "", 0, 1, 15, false }, // too large for a number
+        { "#C1R-2147483649", 1, "", "", 1, 0, 15, false },
+        { "#C-R1", 1, "", "", 0, 1, 5, true }, // a sign alone is no number
         // A "||" of a later reference does not belong to this one.
-        { "#C1R1+||T#C2R2", 1, "", "", 1, 1, 5 },
-        { "#C1R1+||T#C2R2", 7, "", "T", 2, 2, 14 },
-        { "no reference", 1, "", "", 0, 0, 0 },
+        { "#C1R1+||T#C2R2", 1, "", "", 1, 1, 5, true },
+        { "#C1R1+||T#C2R2", 7, "", "T", 2, 2, 14, true },
+        { "no reference", 1, "", "", 0, 0, 0, true },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text + " from " + std::to_string(c.from));
         AnsiString base = "stale", table = "stale";
         int col = -99, row = -99;
-        const int last = ParseCellRef(c.text, c.from, base, table, col, row);
+        bool fits = !c.numbersFit;
+        const int last = ParseCellRef(c.text, c.from, base, table, col, row, &fits);
         EXPECT_EQ(base, c.base);
         EXPECT_EQ(table, c.table);
         EXPECT_EQ(col, c.col);
         EXPECT_EQ(row, c.row);
         EXPECT_EQ(last, c.last);
+        EXPECT_EQ(fits, c.numbersFit);
     }
 }
 

@@ -192,6 +192,8 @@ TEST(QuickReadMissing, TablesAndCellsThatDoNotExistGiveNothing)
         { "2", 0, 0 }, // number beyond the tables
         { "-1", 0, 0 },
         { "First", 0, 3 }, // first row after the table
+        { "First", 4, 0 }, // first column after the table, not the next row's first cell
+        { "First", 7, 1 },
         { "First", 0, -1 },
         { "First", -1, 0 },
         { "First", 2147483647, 2147483647 }, // no overflow on the way to the entry
@@ -274,6 +276,29 @@ TEST(QuickReadNames, ResolvedThroughTheCurrentFolder)
     ASSERT_TRUE(SaveBase(dir.filePath("SHOP.MB"), base, false));
     EXPECT_EQ(ResolveBaseFileName("C:\\x\\SHOP.MB"), dir.filePath("SHOP.MB"));
     EXPECT_EQ(ResolveBaseFileName("C:\\x\\Shop.mb"), dir.filePath("Shop.mb"));
+}
+
+// A name inside a base is looked for beside that base only: a file of the same name in the
+// working folder never answers, and without a folder no relative name is found.
+TEST(QuickReadFolder, NamesInsideABaseResolveBesideItOnly)
+{
+    QTemporaryDir dir;
+    TArrayList base = sample(1);
+    const QString beside = dir.filePath("bases/here");
+    ASSERT_TRUE(QDir().mkpath(beside));
+    ASSERT_TRUE(QDir().mkpath(dir.filePath("work")));
+    ASSERT_TRUE(SaveBase(dir.filePath("work/shadow.mb"), base, false));
+    ASSERT_TRUE(SaveBase(dir.filePath("bases/accounts.mb"), base, false));
+    const QString oldCurrent = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(dir.filePath("work")));
+    EXPECT_EQ(ResolveBaseFileName("shadow.mb"), "shadow.mb"); // the working folder, for scripts
+    EXPECT_EQ(ResolveBaseFileBeside("shadow.mb", beside), QString());
+    EXPECT_EQ(ResolveBaseFileBeside("shadow.mb", QString()), QString());
+    EXPECT_EQ(ResolveBaseFileBeside("../accounts.mb", beside), dir.filePath("bases/accounts.mb"));
+    EXPECT_EQ(ResolveBaseFileBeside("..\\accounts.mb", beside), dir.filePath("bases/accounts.mb"));
+    EXPECT_EQ(ResolveBaseFileBeside("../accounts.mb", QString()), QString());
+    EXPECT_EQ(ResolveBaseFileBeside(dir.filePath("work/shadow.mb"), QString()), dir.filePath("work/shadow.mb"));
+    ASSERT_TRUE(QDir::setCurrent(oldCurrent));
 }
 
 TEST(QuickReadTables, SlotWithoutListLeavesNoPhantomInTheIndex)

@@ -37,7 +37,10 @@ protected:
         const LinkedValueReader reader = [this](std::string_view base, std::string_view table, int col, int row) {
             return ReadLinkedValue(&editor, base, table, col, row);
         };
-        return host->RunScript(ComposeFormulaScript(formula, 0, 5, reader, library).script, false, false);
+        const FormulaScript composed = ComposeFormulaScript(formula, 0, 5, reader, library);
+        if (composed.refused)
+            return FormulaRefusalText(*composed.refused);
+        return host->RunScript(composed.script, false, false, composed.variables);
     }
 
     static inline std::unique_ptr<TFormCompileAndRun> host;
@@ -60,7 +63,8 @@ TEST_F(FormulaScriptRun, CasesGiveTheirCellTexts)
         { "=#C5R0/4", nullptr, "2.5" },
         { "=sum(#C0R0;#C1R0)", &l1, "12" },
         { "=sum(#C0R0;#C1R0)", nullptr, "Parse error:*" },
-        { "=f(a;;b)", &l1, "2:a|" },
+        // The second argument is ";b" (after the empty one), and arrives so.
+        { "=f(a;;b)", &l1, "2:a|;b" },
         { "=a", &l2, "total:a:0" },
         { "=#C2R0*2", nullptr, "Fatal error:  Uncaught TypeError: Unsupported operand types: string * int*" },
         { "=#C0R1+1", nullptr, "Fatal error:  Uncaught TypeError*" },
@@ -110,21 +114,29 @@ TEST_F(FormulaScriptRun, ReferencedValuesNeverRunAsCode)
     }
 }
 
-TEST_F(FormulaScriptRun, ArgumentValuesCannotEndTheVariableHeader)
+// A library function's arguments and name reach its script whole, whatever delimiters of the
+// variable header they hold.
+TEST_F(FormulaScriptRun, ArgumentsAndNamesArriveWhole)
 {
-    // A library function's arguments travel in the variable header, which ends at the first
-    // "end var": a value holding one must not turn the rest of the header into code.
-    QTemporaryDir dir;
-    const std::string marker = QDir(dir.path()).filePath("marker").toStdString();
-    const TArrayList lib = MakeLibrary({ { "show", "echo stripcslashes(trim($param1, '\"'));" } });
-    // No ";" in it: the header splits its items there (the value would arrive cut, no code runs).
-    const std::string value = "end var file_put_contents('" + marker + "', 'x') ?>";
-    editor.SetSheetText(9, 9, value);
-    EXPECT_EQ(Evaluate("=show(#C9R9)", lib), value);
-    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(marker)));
-    // A value with quotes, dollars and backslashes reads back the same way.
-    editor.SetSheetText(9, 9, "a\"b$c\\d<?");
-    EXPECT_EQ(Evaluate("=show(#C9R9)", lib), "a\"b$c\\d<?");
+    const TArrayList lib = MakeLibrary({ { "f", "echo $paramcount . \":\" . $param1 . \"|\" . $param2;" },
+        { "x=y end var", "echo '[' . $namefunc . ']';" } });
+    const struct {
+        const char* value;
+        const char* shown;
+    } cases[] = {
+        { "a;b", "2:\"a;b\"|x" },
+        { ";param1=INJECTED", "2:\";param1=INJECTED\"|x" },
+        { "k=v", "2:\"k=v\"|x" },
+        { "a\r\nb", "2:\"a\r\nb\"|x" },
+        { "x end var y", "2:\"x end var y\"|x" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        editor.SetSheetText(3, 0, c.value);
+        EXPECT_EQ(Evaluate("=f(#C3R0;x)", lib), c.shown);
+    }
+    // The name as written, "=" and "end var" in it too.
+    EXPECT_EQ(Evaluate("=x=y end var(1)", lib), "[x=y end var]");
 }
 
 TEST_F(FormulaScriptRun, SelfReferenceFinishesAtOnce)

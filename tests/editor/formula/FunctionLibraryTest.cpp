@@ -136,15 +136,19 @@ TEST(LibraryEntries, AnUnflaggedEntryStillServesFormulas)
     const FormulaScript composed = ComposeFormulaScript("=sum(#C0R0;#C1R0)", 0, 5, reader, library);
     ASSERT_EQ(composed.libraryEntry, 0);
     EXPECT_EQ(composed.script,
-        "var\r\nparam1=\"5\";param2=\"7\";paramcount=2;namefunc=sum;\r\nend var\r\n"
+        "var\r\nparamcount=2;\r\nend var\r\n"
         "echo trim($param1, '\"') + trim($param2, '\"');");
+    EXPECT_EQ(composed.variables,
+        (FormulaVariables { { "param1", "\"5\"" }, { "param2", "\"7\"" }, { "namefunc", "sum" } }));
 }
 
 TEST(LibraryEntries, AppCommandScriptCarriesTheNameItem)
 {
-    EXPECT_EQ(BuildAppCommandScript("Print", "echo $namefunc;"),
-        "var\r\nnamefunc=Print;paramcount=0;\r\nend var"
+    EXPECT_EQ(BuildAppCommandScript("echo $namefunc;"),
+        "var\r\nparamcount=0;\r\nend var"
         "echo $namefunc;");
+    // The name goes beside the text, whatever it holds.
+    EXPECT_EQ(AppCommandVariables("a=b end var;c"), (FormulaVariables { { "namefunc", "a=b end var;c" } }));
 }
 
 class LibraryFile : public ::testing::Test {

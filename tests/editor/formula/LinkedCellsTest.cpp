@@ -10,11 +10,26 @@
 #include "SystemKeys.h"
 #include "TestSupport.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace ql::kelmo::formulatest {
 namespace {
+
+// A read as one text: the value, or why there is none.
+AnsiString Shown(const LinkedRead& read)
+{
+    switch (read.status) {
+    case LinkedReadStatus::Found:
+        return read.text;
+    case LinkedReadStatus::NotFound:
+        return "(not found)";
+    case LinkedReadStatus::NeedsPassword:
+        return "(password)";
+    }
+    return "(?)";
+}
 
 // --- The current document ------------------------------------------------------------------
 
@@ -23,7 +38,7 @@ protected:
     void SetUp() override { ClearLinkedBaseCache(); }
     AnsiString Read(std::string_view table, int col, int row)
     {
-        return ReadLinkedValue(&editor, "", table, col, row);
+        return Shown(ReadLinkedValue(&editor, "", table, col, row));
     }
     FakeEditor editor;
 };
@@ -36,26 +51,32 @@ TEST_F(LinkedInDocument, ReadsChooseSheetOrStoredTable)
         const char* expected;
     } cases[] = {
         { "", 0, 0, "5" }, // the sheet
+        { "", 9, 9, "" }, // an empty cell of the sheet
         { "Sales", 0, 0, "4" }, // the shown table's stored data
         { "sales", 0, 0, "4" }, // names without regard to case
         { "1", 1, 0, "200" },
-        { "Nope", 0, 0, "5" }, // unknown name: the sheet
-        { "2", 0, 0, "5" }, // number beyond the tables: the sheet
-        { "-1", 0, 0, "5" },
-        { "Stock", 2, 0, "" }, // beyond the table's columns, not the next row's cell
-        { "Stock", 0, 2, "" },
-        { "Stock", -1, 0, "" },
+        { "1", 1, 1, "" },
+        // What names nothing never reads another cell.
+        { "Nope", 0, 0, "(not found)" }, // unknown name
+        { "2", 0, 0, "(not found)" }, // number beyond the tables
+        { "-1", 0, 0, "(not found)" },
+        { "Stock", 2, 0, "(not found)" }, // beyond the table's columns, not the next row's cell
+        { "Stock", 0, 2, "(not found)" },
+        { "Stock", -1, 0, "(not found)" },
         { "Stock", -7, -7, "77" },
-        { "Stock", -9, -9, "" },
+        { "Stock", -9, -9, "(not found)" }, // a tag no cell carries
         { "", -5, -5, "42" },
-        { "", -5, 3, "" }, // not a tag, no such cell
-        { "", 0, 99, "" },
+        { "", -9, -9, "(not found)" },
+        { "", -5, 3, "(not found)" }, // not a tag, no such cell
+        { "", -5, 0, "(not found)" },
+        { "", 0, 99, "(not found)" },
+        { "", 10, 0, "(not found)" },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.col) + "," + std::to_string(c.row));
         EXPECT_EQ(Read(c.table, c.col, c.row), c.expected);
     }
-    EXPECT_EQ(ReadLinkedValue(nullptr, "", "", 0, 0), "");
+    EXPECT_EQ(Shown(ReadLinkedValue(nullptr, "", "", 0, 0)), "(not found)");
 }
 
 TEST_F(LinkedInDocument, ReadingACellNotYetFilledFillsItFirst)
@@ -70,6 +91,24 @@ TEST_F(LinkedInDocument, ReadingACellNotYetFilledFillsItFirst)
     EXPECT_EQ(Read("", 9, 9), "from table");
     EXPECT_EQ(Read("", 0, 0), "5"); // filled already: not asked again
     EXPECT_EQ(asked, (std::vector<std::pair<int, int>> { { 9, 9 } }));
+}
+
+// A tag in a cell the sheet has not been filled with yet is found all the same: the answer
+// does not depend on how far the background fill has got. Reading and writing fill it first.
+TEST_F(LinkedInDocument, TagReferencesFindCellsNotFilledYet)
+{
+    editor.SetStored(0, 6, 7, "far", "Tag:11");
+    editor.sheet.OnFillCell = [&](QObject*, int col, int row) {
+        TXLCell* cell = editor.sheet.GetCell(col, row);
+        cell->SetAsString(editor.StoredText(0, col, row));
+        if (const TGridObj* obj = GetCellObj(editor.document.Lists[0], col, row, 10))
+            cell->SetHint(obj->Hint.str());
+        cell->SetFilled(true);
+    };
+    EXPECT_EQ(Read("", -11, -11), "far");
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "", -11, -11, "near"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(editor.SheetText(6, 7), "near");
+    EXPECT_EQ(Read("", -11, -11), "near");
 }
 
 TEST_F(LinkedInDocument, WritesGoWhereTheReferencePoints)
@@ -235,14 +274,17 @@ TEST_F(LinkedOtherBase, PasswordInTheLinkReadsAndWritesAnEncipheredBase)
     EXPECT_FALSE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0", "wrong"), "3", "5").written);
     EXPECT_FALSE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "3", "5").written);
     EXPECT_EQ(qltest::readFileBytes(path), stored);
+    EXPECT_EQ(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "3", "5").outcome,
+        LinkedWriteOutcome::NeedsPassword);
     {
         const ScopedPasswordContext context("wrong");
-        EXPECT_EQ(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0), "");
+        EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0)), "(password)");
     }
+    EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0)), "(password)");
     // The right password after a wrong one is not refused because of the wrong one's load.
     const ScopedPasswordContext context("secret");
-    EXPECT_EQ(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0), "13");
-    EXPECT_EQ(ReadLinkedValue(&editor, toAnsi(path), "T", -4, -4), "20");
+    EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0)), "13");
+    EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", -4, -4)), "20");
 }
 
 TEST_F(LinkedOtherBase, EditLockedBaseOpensWithItsEditPasswordOnly)
@@ -253,13 +295,18 @@ TEST_F(LinkedOtherBase, EditLockedBaseOpensWithItsEditPasswordOnly)
     const QString path = Save("locked.mb", std::move(base), false);
     {
         const ScopedPasswordContext context("other");
-        EXPECT_EQ(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0), "");
+        EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0)), "(password)");
     }
     {
         const ScopedPasswordContext context("edit");
-        EXPECT_EQ(ReadLinkedValue(&editor, toAnsi(path), "T", 1, 0), "x");
+        EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 1, 0)), "x");
     }
-    EXPECT_EQ(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0), ""); // no password at all
+    EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0)), "(password)"); // no password at all
+    // Nor is it written without the edit password.
+    const std::string locked = qltest::readFileBytes(path);
+    EXPECT_EQ(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "0", "1").outcome,
+        LinkedWriteOutcome::NeedsPassword);
+    EXPECT_EQ(qltest::readFileBytes(path), locked);
     ASSERT_TRUE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0", "edit"), "0", "1").written);
     TArrayList loaded;
     ASSERT_TRUE(LoadBase(path, loaded, "formulatestphr"));
@@ -273,22 +320,37 @@ TEST_F(LinkedOtherBase, PlainBasesReadWithAndWithoutContextAndTagsGoThroughTheCa
 {
     const QString path = Save("plain.mb", otherBase(TStorageMode::Ordinary));
     const AnsiString file = toAnsi(path);
-    EXPECT_EQ(ReadLinkedValue(&editor, file, "T", 0, 1), "20");
-    EXPECT_EQ(ReadLinkedValue(&editor, file, "0", -4, -4), "20");
-    EXPECT_EQ(ReadLinkedValue(&editor, file, "T", 5, 0), "");
-    EXPECT_EQ(ReadLinkedValue(&editor, file, "Nope", 0, 0), "");
-    EXPECT_EQ(ReadLinkedValue(&editor, file, "1", -4, -4), ""); // table number beyond the base
-    EXPECT_EQ(ReadLinkedValue(&editor, toAnsi(dir.filePath("missing.mb")), "T", 0, 0), "");
+    const auto read = [&](std::string_view base, std::string_view table, int col, int row) {
+        return Shown(ReadLinkedValue(&editor, base, table, col, row));
+    };
+    EXPECT_EQ(read(file, "T", 0, 1), "20");
+    EXPECT_EQ(read(file, "T", 1, 1), "");
+    EXPECT_EQ(read(file, "0", -4, -4), "20");
+    // What names nothing: with the index, without it, and through the cache alike.
+    for (const bool index : { true, false }) {
+        SCOPED_TRACE(index ? "index" : "no index");
+        if (!index)
+            QFile::remove(IndexFileName(path));
+        EXPECT_EQ(read(file, "T", 2, 0), "(not found)"); // not the next row's first cell
+        EXPECT_EQ(read(file, "T", 5, 0), "(not found)");
+        EXPECT_EQ(read(file, "T", 0, 2), "(not found)");
+        EXPECT_EQ(read(file, "T", -1, 0), "(not found)");
+        EXPECT_EQ(read(file, "Nope", 0, 0), "(not found)");
+        EXPECT_EQ(read(file, "1", -4, -4), "(not found)"); // table number beyond the base
+        EXPECT_EQ(read(file, "T", -9, -9), "(not found)"); // a tag no cell carries
+    }
+    EXPECT_EQ(read(toAnsi(dir.filePath("missing.mb")), "T", 0, 0), "(not found)");
     {
         const ScopedPasswordContext context("for another base");
-        EXPECT_EQ(ReadLinkedValue(&editor, file, "T", 0, 0), "10");
+        EXPECT_EQ(read(file, "T", 0, 0), "10");
     }
-    // A tag reference writes nothing into another base.
+    // A tag reference writes nothing into another base, nor does a cell that is not there.
     EXPECT_EQ(WriteLinkedValue(&editor, file, "T", -4, -4, "9"), LinkedWriteOutcome::NotFound);
-    EXPECT_EQ(WriteLinkedValue(&editor, file, "Nope", 0, 0, "9"), LinkedWriteOutcome::Failed);
+    EXPECT_EQ(WriteLinkedValue(&editor, file, "Nope", 0, 0, "9"), LinkedWriteOutcome::NotFound);
+    EXPECT_EQ(WriteLinkedValue(&editor, file, "T", 2, 0, "9"), LinkedWriteOutcome::NotFound);
     // Our own write is seen by the next read through the cache.
     EXPECT_EQ(WriteLinkedValue(&editor, file, "T", 0, 1, "21"), LinkedWriteOutcome::Written);
-    EXPECT_EQ(ReadLinkedValue(&editor, file, "T", -4, -4), "21");
+    EXPECT_EQ(read(file, "T", -4, -4), "21");
 }
 
 TEST_F(LinkedOtherBase, CellScriptReadsWithTheCellsOwnLinkPassword)
@@ -302,15 +364,20 @@ TEST_F(LinkedOtherBase, CellScriptReadsWithTheCellsOwnLinkPassword)
     EXPECT_EQ(ComposeCellScript(&editor, formula, Link(path, "||T#C0R1", "secret"), 1, 2).script,
         expression + "\"10\"*2;");
     EXPECT_EQ(PasswordContext(), "");
-    EXPECT_EQ(ComposeCellScript(&editor, formula, "", 1, 2).script, expression + "\"\"*2;");
+    // Without the password the formula does not run, and says why.
+    const FormulaScript locked = ComposeCellScript(&editor, formula, "", 1, 2);
+    EXPECT_EQ(locked.script, "");
+    ASSERT_TRUE(locked.refused);
+    EXPECT_EQ(locked.refused->kind, FormulaRefusalKind::NeedsPassword);
+    EXPECT_EQ(locked.refused->reference, "~~" + toAnsi(path) + "||T#C0R0");
 
     // The process's library serves the lookup.
     FunctionLibrary() = MakeLibrary({ { "double", "echo 2 * trim($param1, '\"');" } });
     const FormulaScript call = ComposeCellScript(&editor, "=double(#C0R0)", "", 1, 2);
     ClearBase(FunctionLibrary());
     EXPECT_EQ(call.libraryEntry, 0);
-    EXPECT_EQ(call.script,
-        "var\r\nparam1=\"5\";paramcount=1;namefunc=double;\r\nend var\r\necho 2 * trim($param1, '\"');");
+    EXPECT_EQ(call.script, "var\r\nparamcount=1;\r\nend var\r\necho 2 * trim($param1, '\"');");
+    EXPECT_EQ(call.variables, (FormulaVariables { { "param1", "\"5\"" }, { "namefunc", "double" } }));
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "TaggedCells.h"
 
+#include "XLRange.h"
 #include "XLSheet.h"
 
 #include <gtest/gtest.h>
@@ -74,6 +75,79 @@ TEST(TaggedCells, TableSearchReadsStoredHintsColumnByColumn)
     // Only the table's shape is searched, and nothing at all without a list.
     EXPECT_FALSE(FindTaggedCellInTable(list, 3, 2, 8, col, row));
     EXPECT_FALSE(FindTaggedCellInTable(nullptr, 3, 3, 7, col, row));
+}
+
+// A sheet filled from its table on demand: a cell not filled yet has the hint its stored cell
+// will give it; a filled one has what the sheet holds now (changed since, or stored never).
+TEST(TaggedCells, SheetSearchReadsCellsNotFilledYetFromTheirTable)
+{
+    TArrayList document;
+    document.TableCount = 2;
+    TTableObj& table = document.Tables[1];
+    table.ColCount = 4;
+    table.RowCount = 4;
+    table.CellCount = 16;
+    const auto store = [&](int col, int row, const char* hint) {
+        auto obj = std::make_unique<TGridObj>();
+        obj->Hint = hint;
+        SetCellObj(document.Lists[1], col, row, std::move(obj), "stored", 4);
+    };
+    store(3, 3, ""); // the list holds every cell
+    store(2, 1, "Tag:3");
+    store(1, 3, "tag:3");
+    store(0, 2, "Tag:6");
+    store(3, 3, "Tag:8");
+    store(1, 1, "Tag:4");
+    store(2, 0, "Tag:9");
+
+    TXLSheet sheet;
+    sheet.SetColCount(5); // one column more than the table: nothing stored there
+    sheet.SetRowCount(4);
+    const auto fill = [&](int col, int row, const char* hint) {
+        TXLCell* cell = sheet.GetCell(col, row);
+        cell->SetHint(hint);
+        cell->SetFilled(true);
+    };
+    fill(0, 2, ""); // the tag removed in the sheet
+    fill(3, 0, "TAG:8"); // above the stored one in its column
+    fill(4, 0, "Tag:5"); // beyond the table
+    sheet.GetCell(1, 3)->SetHint(""); // a cell that exists but was never filled
+    // A filled range over (0,0)-(1,1): its covered position (1,1) answers through the range.
+    fill(0, 0, "");
+    TXLProRange(nullptr, sheet.Section(sClient), TXLRect(0, 0, 2, 2)).Merge();
+
+    struct Case {
+        int tag;
+        bool found;
+        int col, row;
+    } cases[] = {
+        { 3, true, 1, 3 }, // not filled: the stored hint, first in column order
+        { 6, false, 0, 0 },
+        { 8, true, 3, 0 },
+        { 5, true, 4, 0 },
+        { 4, false, 0, 0 },
+        { 9, true, 2, 0 },
+        { 7, false, 0, 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tag);
+        int col = -1;
+        int row = -1;
+        ASSERT_EQ(FindTaggedCellInSheet(sheet, document, 1, -c.tag, col, row), c.found);
+        if (c.found) {
+            EXPECT_EQ(col, c.col);
+            EXPECT_EQ(row, c.row);
+        }
+    }
+    // Filled, the stored cell answers no more: (2,1) is found once (1,3) loses its tag.
+    fill(1, 3, "");
+    int col = -1;
+    int row = -1;
+    ASSERT_TRUE(FindTaggedCellInSheet(sheet, document, 1, 3, col, row));
+    EXPECT_EQ(col, 2);
+    EXPECT_EQ(row, 1);
+    // A table without stored cells gives unfilled cells no hint.
+    EXPECT_FALSE(FindTaggedCellInSheet(sheet, document, 0, 3, col, row));
 }
 
 } // namespace

@@ -285,6 +285,31 @@ TEST_F(AppButtons, SyncAddsOnlyNamesTheLibraryLacks)
     EXPECT_EQ(form.ListBox1->count(), 2);
 }
 
+// A library that no longer reads whole is loaded as far as it goes and reported once, naming
+// the file and the copy kept beside it before anything can write over it.
+TEST_F(AppButtons, ADamagedLibraryIsReportedOnceWithItsCopy)
+{
+    writeLibrary(checksLibrary());
+    const QByteArray whole = bytesOf(libraryFile());
+    const QByteArray cut = whole.left(whole.size() - 12);
+    {
+        QFile file(libraryFile());
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(cut), cut.size());
+    }
+    const QString kept = DamagedLibraryCopyName(libraryFile());
+    startMain();
+    ASSERT_EQ(prompts.messages.size(), 1U);
+    const QString said = prompts.messages[0].second;
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(libraryFile()))) << said.toStdString();
+    EXPECT_TRUE(said.contains(QDir::toNativeSeparators(kept))) << said.toStdString();
+    EXPECT_EQ(bytesOf(kept), cut);
+    // Every window loads the library; the damage is told once.
+    auto* second = new TFormEditBase1(1);
+    EXPECT_EQ(prompts.messages.size(), 1U);
+    delete second;
+}
+
 TEST_F(AppButtons, AFailedSaveSaysSoAndKeepsTheDialogAndItsEntries)
 {
     TFormEditBase1* w = startMain();

@@ -295,6 +295,21 @@ TEST_F(CellFilling, AFileRewrittenElsewhereIsReloadedWithinAboutThreeSeconds)
     EXPECT_TRUE(prompts.messages.empty());
 }
 
+// Another program's rewrite that keeps the size: its texts differ in one letter only.
+TEST_F(CellFilling, AFileRewrittenElsewhereWithTheSameSizeIsReloadedToo)
+{
+    TFormEditBase1* w = open({ 3, 2, "a" });
+    quickWatch(*w);
+    const qint64 size = QFileInfo(w->FFileName).size();
+    const TArrayList* before = w->FDocument.get();
+    writeBase(w->FFileName, { 3, 2, "b" });
+    ASSERT_EQ(QFileInfo(w->FFileName).size(), size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FDocument.get() != before; }, 6000));
+    w->XLSheet1->FillCell(1, 1);
+    EXPECT_EQ(seen(*w, 1, 1).text, storedText("b", 1, 1));
+    EXPECT_TRUE(prompts.messages.empty());
+}
+
 TEST_F(CellFilling, ChangesThatAreNoReason)
 {
     struct Case {
@@ -303,11 +318,6 @@ TEST_F(CellFilling, ChangesThatAreNoReason)
         bool fileThere;
     };
     const Case cases[] = {
-        { "the same size written again",
-            [](TFormEditBase1& w) {
-                writeBase(w.FFileName, { 3, 2, "b" });
-            },
-            true },
         { "the file deleted", [](TFormEditBase1& w) { ASSERT_TRUE(QFile::remove(w.FFileName)); }, false },
         { "the window's own save",
             [](TFormEditBase1& w) {

@@ -7,6 +7,7 @@
 #include "ClipboardTable.h"
 
 #include "UndoLists.h"
+#include "XLColorBox.h"
 #include "XLGrids.h"
 #include "XLRange.h"
 #include "XLSheet.h"
@@ -14,6 +15,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QDir>
 #include <QFile>
 #include <QApplication>
 #include <QGuiApplication>
@@ -181,12 +183,17 @@ TEST_F(EditorSandbox, FormulaCopyCarriesFormulasAndOurPasteEvaluatesThem)
     formula->SetFormula("=1+2");
     formula->SetAsString("3");
     put(*w, 1, 0, "plain");
-    select(*w, TXLRect(0, 0, 2, 1));
+    // Data, or a formula's result, that begins with "=".
+    put(*w, 2, 0, "=4+4");
+    select(*w, TXLRect(0, 0, 3, 1));
 
+    // Our copy of texts brings texts: a text beginning with "=" stays one.
     w->CopyButtonClick();
     pasteAt(*w, 0, 3);
     EXPECT_EQ(textAt(*w, 0, 3), "3");
     EXPECT_EQ(w->XLSheet1->FindCell(0, 3)->GetFormula(), "");
+    EXPECT_EQ(textAt(*w, 2, 3), "=4+4");
+    EXPECT_EQ(w->XLSheet1->FindCell(2, 3)->GetFormula(), "");
 
     select(*w, TXLRect(0, 0, 2, 1));
     w->Action(QStringLiteral("CopyFormulaMenu"))->trigger();
@@ -581,4 +588,85 @@ TEST_F(EditorSandbox, UndoOfAPasteMergesTheRangesItSplitAgain)
     EXPECT_EQ(textAt(*w, 6, 6), "a");
     EXPECT_EQ(textAt(*w, 7, 6), "b");
     EXPECT_EQ(textAt(*w, 6, 7), "c");
+}
+
+// Black (colour 0) is a background like any other: chosen in the palette, copied and pasted
+// (our own form and the HTML other programs offer), saved and opened again.
+TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
+{
+    TFormEditBase1* w = startMain();
+    put(*w, 1, 1, "ink");
+    select(*w, TXLRect::Cell(1, 1));
+    w->FPaletteTag = 2;
+    w->Colors->SetActiveColor(clBlack);
+    w->ColorsClick();
+    ASSERT_EQ(cellAt(*w, 1, 1)->GetColor(), clBlack);
+    ASSERT_NE(uncoloured(*w), clBlack);
+
+    select(*w, TXLRect::Cell(1, 1));
+    w->Action(QStringLiteral("CopyMenu"))->trigger();
+    pasteAt(*w, 4, 4);
+    EXPECT_EQ(textAt(*w, 4, 4), "ink");
+    EXPECT_EQ(cellAt(*w, 4, 4)->GetColor(), clBlack);
+    auto* html = new QMimeData;
+    html->setHtml(clip()->mimeData()->html());
+    clip()->setMimeData(html);
+    pasteAt(*w, 6, 6);
+    EXPECT_EQ(textAt(*w, 6, 6), "ink");
+    EXPECT_EQ(cellAt(*w, 6, 6)->GetColor(), clBlack);
+
+    const QString file = QDir(dir.path()).filePath(QStringLiteral("black.mb"));
+    prompts.saveNames.push_back({ file, SaveFilter::WithFormatting });
+    ASSERT_TRUE(w->SaveAsButtonClick());
+    TArrayList stored;
+    ASSERT_TRUE(LoadBase(file, stored, ""));
+    const TGridObj* obj = GetCellObj(stored.Lists[0], 1, 1, stored.Tables[0].ColCount);
+    ASSERT_TRUE(obj && obj->Formating);
+    EXPECT_EQ(obj->Formating->Color, clBlack);
+    ClearBase(stored);
+    ASSERT_TRUE(w->LoadDocument(file));
+    EXPECT_EQ(cellAt(*w, 1, 1)->GetColor(), clBlack);
+    EXPECT_EQ(cellAt(*w, 4, 4)->GetColor(), clBlack);
+    EXPECT_NE(cellAt(*w, 2, 2)->GetColor(), clBlack);
+}
+
+// Undo gives the sheet back as it was before the paste, merged ranges included: the ranges the
+// paste split (the one reaching in from above and left, one sticking out below and right) and
+// the one the pasted block brought.
+TEST_F(EditorSandbox, UndoOfAPasteGivesBackEveryMergedRangeAsItWas)
+{
+    TFormEditBase1* w = startMain();
+    makeBlock(*w); // (1,1)-(3,2) merged
+    select(*w, TXLRect(1, 1, 3, 4));
+    w->Action(QStringLiteral("CopyMenu"))->trigger();
+    put(*w, 9, 9, "above");
+    TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(9, 9, 11, 11)).Merge();
+    put(*w, 11, 11, "below");
+    TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(11, 11, 14, 13)).Merge();
+    put(*w, 10, 12, "plain");
+    const auto rectAt = [&](int col, int row) {
+        TXLCell* cell = w->XLSheet1->FindCell(col, row);
+        return cell ? cell->GetSheetRect() : TXLRect();
+    };
+
+    pasteAt(*w, 10, 10); // the block covers (10,10)-(12,13)
+    ASSERT_EQ(textAt(*w, 10, 10), "merged");
+    ASSERT_EQ(rectAt(10, 10), TXLRect(10, 10, 12, 11));
+    ASSERT_EQ(rectAt(9, 9), TXLRect::Cell(9, 9));
+    ASSERT_EQ(rectAt(11, 11), TXLRect::Cell(11, 11));
+
+    w->UndoButtonClick();
+    EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
+    EXPECT_EQ(rectAt(9, 9), TXLRect(9, 9, 11, 11));
+    EXPECT_EQ(textAt(*w, 9, 9), "above");
+    EXPECT_EQ(rectAt(11, 11), TXLRect(11, 11, 14, 13));
+    EXPECT_EQ(textAt(*w, 11, 11), "below");
+    EXPECT_EQ(rectAt(10, 12), TXLRect::Cell(10, 12));
+    EXPECT_EQ(textAt(*w, 10, 12), "plain");
+    EXPECT_EQ(rectAt(11, 10), TXLRect::Cell(11, 10)) << "the pasted range is gone";
+
+    w->RedoButtonClick();
+    EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
+    EXPECT_EQ(rectAt(10, 10), TXLRect(10, 10, 12, 11));
+    EXPECT_EQ(textAt(*w, 10, 12), "red");
 }

@@ -5,6 +5,7 @@
 
 #include "SystemKeys.h"
 #include "TableFunc.h"
+#include "TestSupport.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
 
@@ -390,8 +391,6 @@ TEST_F(EditorSandbox, FailedSaveSaysWhyKeepsTheModifiedMarkAndClosingAsksAgain)
 
 TEST_F(EditorSandbox, SaveOverAnExistingFileThatFailsKeepsTheOldFile)
 {
-    if (geteuid() == 0)
-        GTEST_SKIP() << "root writes into read-only folders";
     const QString folder = path(QStringLiteral("ro"));
     ASSERT_TRUE(QDir().mkpath(folder));
     const QString file = folder + QStringLiteral("/doc.mb");
@@ -400,7 +399,12 @@ TEST_F(EditorSandbox, SaveOverAnExistingFileThatFailsKeepsTheOldFile)
     TFormEditBase1* w = startMain(file);
     ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
     typeInto(*w, 0, 0, "lost?");
-    click(*w, "SaveDocMenu");
+    {
+        // Root too is refused the read-only folder.
+        const qltest::ObeyFilePermissions obey;
+        ASSERT_TRUE(obey.ok());
+        click(*w, "SaveDocMenu");
+    }
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].first, kSaveFailed);

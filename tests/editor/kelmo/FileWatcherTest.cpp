@@ -9,7 +9,9 @@
 #include <QTimer>
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <functional>
+#include <sys/stat.h>
 
 using namespace ql::kelmo;
 
@@ -38,6 +40,29 @@ struct Watch {
     }
 };
 
+// The file's times set an hour back, so that a rewrite now gives it another time however
+// coarse the file system's clock is.
+bool age(const QString& file)
+{
+    struct stat st { };
+    if (::stat(QFile::encodeName(file).constData(), &st) != 0)
+        return false;
+    const timespec times[2] = { { st.st_atim.tv_sec - 3600, 0 }, { st.st_mtim.tv_sec - 3600, 0 } };
+    return ::utimensat(AT_FDCWD, QFile::encodeName(file).constData(), times, 0) == 0;
+}
+
+// Another file with the same bytes and times renamed over it: only the file itself differs.
+void replaceByATwin(const QString& file)
+{
+    const QString twin = file + QStringLiteral(".twin");
+    struct stat st { };
+    ASSERT_EQ(::stat(QFile::encodeName(file).constData(), &st), 0);
+    ASSERT_TRUE(QFile::copy(file, twin));
+    const timespec times[2] = { st.st_atim, st.st_mtim };
+    ASSERT_EQ(::utimensat(AT_FDCWD, QFile::encodeName(twin).constData(), times, 0), 0);
+    ASSERT_EQ(::rename(QFile::encodeName(twin).constData(), QFile::encodeName(file).constData()), 0);
+}
+
 bool leasesWork(const QString& file)
 {
     return ProbeWriters(file) == TWriterState::NoWriter;
@@ -45,7 +70,7 @@ bool leasesWork(const QString& file)
 
 } // namespace
 
-TEST(FileWatcher, ReportsASizeChangeOnceAndNothingElse)
+TEST(FileWatcher, ReportsAChangeOfTheFileOnceAndNothingElse)
 {
     struct Case {
         const char* what;
@@ -55,7 +80,16 @@ TEST(FileWatcher, ReportsASizeChangeOnceAndNothingElse)
     const Case cases[] = {
         { "rewritten longer", [](const QString& f) { writeFile(f, "0123456789-more"); }, 1 },
         { "rewritten shorter", [](const QString& f) { writeFile(f, "01"); }, 1 },
-        { "rewritten with the same size", [](const QString& f) { writeFile(f, "abcdefghij"); }, 0 },
+        { "rewritten with the same size", [](const QString& f) { writeFile(f, "abcdefghij"); }, 1 },
+        { "rewritten with the same bytes", [](const QString& f) { writeFile(f, "0123456789"); }, 1 },
+        { "replaced by a file of the same size and time", replaceByATwin, 1 },
+        { "read",
+            [](const QString& f) {
+                QFile r(f);
+                ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+                r.readAll();
+            },
+            0 },
         { "deleted", [](const QString& f) { QFile::remove(f); }, 0 },
         { "deleted and written again, longer",
             [](const QString& f) {
@@ -71,6 +105,7 @@ TEST(FileWatcher, ReportsASizeChangeOnceAndNothingElse)
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("watched.mb"));
         ASSERT_TRUE(writeFile(file, "0123456789"));
+        ASSERT_TRUE(age(file));
         Watch w(file);
         c.act(file);
         QTest::qWait(kQuietMs);

@@ -9,6 +9,7 @@
 #include "CellRef.h"
 #include "Compile.h"
 #include "FormatSettings.h"
+#include "FormulaPreprocess.h"
 #include "FunctionLibrary.h"
 #include "LinkedBaseCache.h"
 #include "ObjectLookup.h"
@@ -27,6 +28,7 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QProgressBar>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
 #include <QTimer>
@@ -91,6 +93,64 @@ void writeCasesBase(const QString& file)
     ASSERT_TRUE(SaveBase(file, base, false));
 }
 
+struct StoredCell {
+    int col, row;
+    AnsiString text;
+    AnsiString formula = {};
+    AnsiString link = {};
+    int kind = 0;
+};
+
+// A base of one table "F" with these cells, written as another program would write it.
+void writeStoredBase(const QString& file, const std::vector<StoredCell>& cells, int cols = 4, int rows = 4,
+    const AnsiString& password = {})
+{
+    TArrayList base;
+    base.Password = password;
+    base.TableCount = 1;
+    base.StorageMode = TStorageMode::SharedFormats;
+    TTableObj& table = base.Tables[0];
+    table.Name = "F";
+    table.ColCount = cols;
+    table.RowCount = rows;
+    table.CellCount = cols * rows;
+    for (int i = 0; i < table.CellCount; ++i)
+        PutCell(base.Lists[0], i, "", true, true, nullptr);
+    for (const StoredCell& c : cells) {
+        auto obj = std::make_unique<TGridObj>();
+        obj->Formula = c.formula;
+        obj->RelationShipDb = c.link;
+        obj->RelationShipD = uint8_t(c.kind);
+        SetCell(base.Lists[0], c.col, c.row, std::move(obj), c.text, cols);
+    }
+    ASSERT_TRUE(SaveBase(file, base, false));
+}
+
+// The text of cell (col, row) of the first table of a base file.
+AnsiString storedText(const QString& file, int col, int row)
+{
+    TArrayList base;
+    if (!LoadBase(file, base, AnsiString()))
+        return "(unreadable)";
+    const AnsiString text = GetCellText(base.Lists[0], col, row, base.Tables[0].ColCount);
+    ClearBase(base);
+    return text;
+}
+
+// Sets the working folder for its lifetime: a file planted there must never answer.
+class ScopedWorkingFolder {
+public:
+    explicit ScopedWorkingFolder(const QString& folder)
+        : m_old(QDir::currentPath())
+    {
+        EXPECT_TRUE(QDir::setCurrent(folder));
+    }
+    ~ScopedWorkingFolder() { QDir::setCurrent(m_old); }
+
+private:
+    QString m_old;
+};
+
 class FormulaWindow : public EngineSandbox {
 protected:
     void TearDown() override
@@ -126,6 +186,13 @@ protected:
         QWidget* target
             = w.StringGridTable->GetEditMode() != 0 && QApplication::focusWidget() ? QApplication::focusWidget() : pane;
         QTest::keyClick(target, Qt::Key_Return);
+    }
+
+    // Reads file into the window and fills its cells, as opening it and scrolling through does.
+    static void reopen(TFormEditBase1& w, const QString& file)
+    {
+        ASSERT_TRUE(w.LoadDocument(file));
+        w.FillAllCells();
     }
 
     static std::string text(TFormEditBase1& w, int col, int row)
@@ -215,6 +282,94 @@ TEST_F(FormulaWindow, ReferencedValuesNeverRunAsCode)
     type(*w, 1, 5, QStringLiteral("=#C1R5.#C1R5"));
     EXPECT_EQ(text(*w, 1, 5), "");
     EXPECT_LT(clock.elapsed(), 2000);
+}
+
+// Hostile values through every road a value takes into a formula - a reference, a tag, a link
+// to another base, a library function's argument - and in every place of the script a
+// reference can stand: each arrives byte for byte as data, or, where it could not stand
+// without changing the code, the formula is refused and says so; no code of a value ever runs.
+TEST_F(FormulaWindow, HostileValuesStayDataOnEveryRoadAndInEveryPlace)
+{
+    TFormEditBase1* w = openCases();
+    const QString markerPath = path(QStringLiteral("marker"));
+    const std::string m = toAnsi(markerPath);
+    const std::string write = "file_put_contents('" + m + "', 'x')";
+    // Bytes of every kind: the header's delimiters, a line break, NUL, Cyrillic, escapes.
+    static const char kBytes[] = ";param1=INJECTED;k=v\r\n\0\xD1\xEE\\$x{$y}`";
+    const std::string values[] = {
+        "=" + write, // a value that looks like a formula
+        "');" + write + ";//", // out of a single-quoted string
+        "\";" + write + ";\"", // out of a double-quoted one
+        "{${" + write + "}}",
+        "${" + write + "}",
+        "?><?php " + write + "; ?>",
+        "<?php " + write + "; ?>",
+        "\nEOT;\n" + write + ";//", // the end of a heredoc or nowdoc
+        "EOT;" + write + ";//",
+        "end var " + write + " \\",
+        std::string(kBytes, sizeof kBytes - 1),
+    };
+    // Where a reference may stand, "{R}" marking it; what the cell shows around the value.
+    struct Place {
+        const char* name;
+        std::string formula;
+        bool nowdoc = false;
+        bool singleQuoted = false;
+        bool comment = false;
+    };
+    const Place places[] = {
+        { "code", "{R}" },
+        { "single-quoted", "'[{R}]'", false, true },
+        { "double-quoted", "\"[{R}]\"" },
+        // Lines end as the sheet keeps them in a cell.
+        { "heredoc", "<<<EOT\r\n[{R}]\r\nEOT" },
+        { "nowdoc", "<<<'EOT'\r\n[{R}]\r\nEOT", true },
+        { "comment", "1 /* {R} */", false, false, true },
+    };
+    // The library function gives back the value its argument's text stands for.
+    FunctionLibrary() = formulatest::MakeLibrary({ { "show", "echo eval('return ' . $param1 . ';');" } });
+    TXLCell* tagged = w->XLSheet1->GetCell(9, 2);
+    tagged->SetHint("Tag:9");
+    struct Road {
+        const char* name;
+        const char* reference;
+        bool library;
+    };
+    const Road roads[] = {
+        { "reference", "#C9R1", false },
+        { "tag", "#C-9R-9", false },
+        { "link to another base", "~~other.mb||0#C0R0", false },
+        { "library argument", "#C9R1", true },
+    };
+    for (const std::string& value : values) {
+        w->XLSheet1->GetCell(9, 1)->SetAsString(value);
+        tagged->SetAsString(value);
+        writeStoredBase(path(QStringLiteral("other.mb")), { { 0, 0, value } }, 1, 1);
+        // The sheet and the base file keep line breaks their own way (CR LF); a formula gives
+        // what they hold.
+        const std::string held = text(*w, 9, 1);
+        ASSERT_EQ(text(*w, 9, 2), held);
+        const std::string linked = storedText(path(QStringLiteral("other.mb")), 0, 0);
+        for (const Road& road : roads)
+            for (const Place& place : places) {
+                SCOPED_TRACE(testing::Message() << road.name << ", " << place.name << ": " << value);
+                const std::string& arrives = std::string_view(road.reference).substr(0, 2) == "~~" ? linked : held;
+                std::string typed = place.formula;
+                typed.replace(typed.find("{R}"), 3, road.reference);
+                typed = road.library ? "=show(" + typed + (place.formula.find('\n') != std::string::npos ? "\r\n)" : ")")
+                                     : "=" + typed;
+                const bool breaksLine = arrives.find_first_of("\r\n") != std::string::npos;
+                const bool opensCode = arrives.find("<?") != std::string::npos;
+                std::string expected = place.comment ? "1" : place.formula == "{R}" ? arrives : "[" + arrives + "]";
+                if ((place.singleQuoted && opensCode) || (place.nowdoc && (breaksLine || opensCode)))
+                    expected = FormulaRefusalText({ FormulaRefusalKind::UnsafePlace, road.reference });
+                w->XLSheet1->GetCell(8, 5)->SetAsString(typed);
+                ASSERT_TRUE(w->EvaluateCell(8, 5, false, false));
+                EXPECT_EQ(text(*w, 8, 5), expected);
+                EXPECT_EQ(formula(*w, 8, 5), typed);
+                EXPECT_FALSE(QFile::exists(markerPath));
+            }
+    }
 }
 
 TEST_F(FormulaWindow, EditModesShowTheirTextAndLendTheClipboardKeysToTheEditor)
@@ -359,45 +514,60 @@ TEST_F(FormulaWindow, NumericEditsReachLinkedCellsOfOtherBases)
     setSystemKeyPhraseOverride(std::nullopt);
 }
 
-// A formula's script writes "=1+1" into another cell of the exposed grid: the queue evaluates
-// it; a formula whose output is again a formula is evaluated again.
-TEST_F(FormulaWindow, CellsChangedByARunAreEvaluatedFromTheQueue)
+// Data stays data: a formula's result, what its script writes and what a reference reads are
+// text whatever their first character, now, after F9 and at the next unrelated edit. Only the
+// commands the user starts (here the recording an application command turns on) make formulas
+// of the texts their scripts write.
+TEST_F(FormulaWindow, WhatAFormulaGivesOrReadsNeverBecomesAFormula)
 {
     TFormEditBase1* w = openCases();
-    type(*w, 0, 5, QStringLiteral("=setgridcell(1, 5, '=1+1')"));
-    EXPECT_EQ(text(*w, 0, 5), "1");
-    EXPECT_EQ(text(*w, 1, 5), "2");
-    EXPECT_EQ(formula(*w, 1, 5), "=1+1");
-    EXPECT_TRUE(w->ChangeQueue.isEmpty());
-    EXPECT_FALSE(w->FRecording);
+    const QString marker = path(QStringLiteral("pwned"));
+    const AnsiString hostile = toAnsi(QStringLiteral("=file_put_contents('%1', 'x')").arg(marker));
+    w->XLSheet1->GetCell(9, 1)->SetAsString(hostile);
+    ASSERT_EQ(formula(*w, 9, 1), "");
+    // A cell of another base, through a link whose base lies beside this one.
+    writeStoredBase(path(QStringLiteral("evil.mb")), { { 0, 0, hostile } }, 1, 1);
 
-    type(*w, 2, 5, QStringLiteral("=\"=2*3\""));
-    EXPECT_EQ(text(*w, 2, 5), "6");
-    EXPECT_EQ(formula(*w, 2, 5), "=2*3");
+    type(*w, 1, 0, QStringLiteral("=#C9R1"));
+    type(*w, 2, 5, QStringLiteral("=\"=1+1\""));
+    type(*w, 3, 5, QStringLiteral("=setgridcell(4, 5, '=2*3')"));
+    type(*w, 6, 5, QStringLiteral("=~~evil.mb||0#C0R0"));
+    for (const char* step : { "typed", "unrelated edit", "F9", "edit after F9" }) {
+        SCOPED_TRACE(step);
+        const std::string_view now = step;
+        if (now == "unrelated edit" || now == "edit after F9")
+            type(*w, 5, 5, QStringLiteral("7"));
+        if (now == "F9")
+            w->NewSchetMenuClick();
+        EXPECT_EQ(formula(*w, 1, 0), "=#C9R1");
+        EXPECT_EQ(text(*w, 1, 0), hostile);
+        EXPECT_EQ(formula(*w, 2, 5), "=\"=1+1\"");
+        EXPECT_EQ(text(*w, 2, 5), "=1+1");
+        EXPECT_EQ(formula(*w, 4, 5), "");
+        EXPECT_EQ(text(*w, 4, 5), "=2*3");
+        EXPECT_EQ(formula(*w, 6, 5), "=~~evil.mb||0#C0R0");
+        EXPECT_EQ(text(*w, 6, 5), hostile);
+        EXPECT_EQ(formula(*w, 9, 1), "");
+        EXPECT_FALSE(QFile::exists(marker));
+        EXPECT_TRUE(w->ChangeQueue.isEmpty());
+        EXPECT_FALSE(w->FRecording);
+    }
 
-    // A queued cell whose text does not begin with "=" keeps its formula.
+    // A command the user started: what its script writes with "=" becomes a formula.
+    w->ExposeGridToScripts();
+    w->XLSheet1->GetCell(4, 4)->SetAsString("=2*5");
+    w->ProcessChangedCells();
+    EXPECT_EQ(formula(*w, 4, 4), "=2*5");
+    EXPECT_EQ(text(*w, 4, 4), "10");
+    // A queued cell whose text does not begin with "=" keeps its formula; a typed text without
+    // "=" ends it.
+    type(*w, 1, 5, QStringLiteral("=1+1"));
     w->ExposeGridToScripts();
     w->XLSheet1->GetCell(1, 5)->SetAsString("plain");
     w->ProcessChangedCells();
     EXPECT_EQ(formula(*w, 1, 5), "=1+1");
-    // A typed text without "=" ends the formula.
     type(*w, 1, 5, QStringLiteral("typed"));
     EXPECT_EQ(formula(*w, 1, 5), "");
-}
-
-// A formula whose output is itself a formula giving the same output again would be queued for
-// ever; the queue gives up on a cell after a fixed number of evaluations.
-TEST_F(FormulaWindow, AFormulaThatKeepsRequeueingItselfEnds)
-{
-    TFormEditBase1* w = openCases();
-    ASSERT_FALSE(w->FRecording);
-    w->XLSheet1->GetCell(9, 5)->SetAsString("=#C9R5");
-    QElapsedTimer clock;
-    clock.start();
-    type(*w, 0, 4, QStringLiteral("=#C9R5"));
-    EXPECT_EQ(text(*w, 0, 4), "=#C9R5");
-    EXPECT_LT(clock.elapsed(), 20000);
-    EXPECT_TRUE(w->ChangeQueue.isEmpty());
 }
 
 TEST_F(FormulaWindow, QueueEntriesThatFailAreDropped)
@@ -440,7 +610,10 @@ TEST_F(FormulaWindow, RecalculationRunsEveryFormulaColumnByColumn)
     type(*w, 9, 2, QStringLiteral("=file_put_contents('%1', 'B', FILE_APPEND)").arg(order));
     type(*w, 8, 4, QStringLiteral("=file_put_contents('%1', 'A', FILE_APPEND)").arg(order));
     type(*w, 0, 5, QStringLiteral("=#C0R0*2"));
-    type(*w, 1, 5, QStringLiteral("=usleep(3000000)"));
+    // What the formula starts is held to the limit too: its shutdown function ends as well.
+    type(*w, 1, 5,
+        QStringLiteral(
+            "=(function(){register_shutdown_function(function(){while(true){}}); while(true){} })()"));
     EXPECT_EQ(text(*w, 1, 5).rfind("Fatal error:  Maximum execution time of 1 second exceeded", 0), 0u)
         << text(*w, 1, 5);
     QFile::remove(order);
@@ -459,24 +632,7 @@ TEST_F(FormulaWindow, RecalculationRunsEveryFormulaColumnByColumn)
 TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
 {
     const QString file = path(QStringLiteral("foreign.mb"));
-    {
-        TArrayList base;
-        base.TableCount = 1;
-        base.StorageMode = TStorageMode::SharedFormats;
-        TTableObj& table = base.Tables[0];
-        table.Name = "F";
-        table.ColCount = 2;
-        table.RowCount = 600;
-        table.CellCount = table.ColCount * table.RowCount;
-        for (int i = 0; i < table.CellCount; ++i)
-            PutCell(base.Lists[0], i, "", true, true, nullptr);
-        for (int row : { 0, 500 }) {
-            auto obj = std::make_unique<TGridObj>();
-            obj->Formula = "=1+1";
-            SetCell(base.Lists[0], 0, row, std::move(obj), "old", table.ColCount);
-        }
-        ASSERT_TRUE(SaveBase(file, base, false));
-    }
+    writeStoredBase(file, { { 0, 0, "old", "=1+1" }, { 0, 500, "old", "=1+1" } }, 2, 600);
     TFormEditBase1* w = startMain();
     w->show();
     ASSERT_TRUE(w->LoadDocument(file));
@@ -492,7 +648,6 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     EXPECT_EQ(text(*w, 1, 0), "6");
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 1);
-    EXPECT_FALSE(IsFormulaFileTrusted(file));
 
     // Opened again, Yes: the filled stored formula runs, the unfilled one is skipped.
     ASSERT_TRUE(w->LoadDocument(file));
@@ -503,28 +658,276 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     EXPECT_EQ(text(*w, 0, 0), "2");
     TXLCell* far = w->XLSheet1->FindCell(0, 500);
     EXPECT_TRUE(!far || !far->Filled());
-    EXPECT_TRUE(IsFormulaFileTrusted(file));
+    // Yes is kept with the content: no question when it is opened again.
     ASSERT_TRUE(w->LoadDocument(file));
     w->FillCellRange(TXLRect(0, 0, 2, 2));
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "2");
+}
 
-    // A copy from elsewhere asks again, until this editor has saved it.
-    const QString copy = path(QStringLiteral("copy.mb"));
-    ASSERT_TRUE(QFile::copy(file, copy));
-    ASSERT_TRUE(w->LoadDocument(copy));
-    w->FillCellRange(TXLRect(0, 0, 2, 2));
+// Trust belongs to the content: another program's change of a trusted base asks again between
+// two F9s, and the content trusted before is trusted again.
+TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
+{
+    const QString file = path(QStringLiteral("foreign.mb"));
+    const QString ran = path(QStringLiteral("ran.txt"));
+    const auto appending = [&](const char* what) {
+        return toAnsi(QStringLiteral("=file_put_contents('%1', '%2', FILE_APPEND)").arg(ran, QLatin1String(what)));
+    };
+    writeStoredBase(file, { { 0, 0, "old", appending("a") } });
+    TFormEditBase1* w = startMain();
+    w->show();
+    reopen(*w, file);
+    prompts.yesNo = { true };
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(qltest::readFileBytes(ran), "a");
+
+    // The program changes the formula; the window reads the file again, as its watcher makes it.
+    writeStoredBase(file, { { 0, 0, "old", appending("b") } });
+    reopen(*w, file);
+    prompts.yesNo = { false };
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(qltest::readFileBytes(ran), "a");
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+
+    // The content trusted before, back again: no question.
+    writeStoredBase(file, { { 0, 0, "old", appending("a") } });
+    reopen(*w, file);
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(qltest::readFileBytes(ran), "aa");
+
+    // One entry per file, the digest with the path; an entry of the older form (the path alone)
+    // matches no content.
+    const QStringList keys = ini().readSection(QStringLiteral("FormulaTrust"));
+    ASSERT_EQ(keys.size(), 1);
+    const QString entry = ini().readString(QStringLiteral("FormulaTrust"), keys.front());
+    EXPECT_EQ(entry.mid(65), FormulaTrustKey(file));
+    ini().writeString(QStringLiteral("FormulaTrust"), keys.front(), FormulaTrustKey(file));
+    reopen(*w, file);
     prompts.yesNo = { false };
     w->NewSchetMenuClick();
     EXPECT_EQ(prompts.questions.size(), 3);
-    ASSERT_TRUE(w->SaveDocument());
-    EXPECT_TRUE(IsFormulaFileTrusted(copy));
-    ASSERT_TRUE(w->LoadDocument(copy));
-    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    EXPECT_EQ(qltest::readFileBytes(ran), "aa");
+}
+
+// No holds for the refused content until the user says Yes, also after a save; a saved base is
+// trusted only for what was trusted or typed.
+TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
+{
+    const QString file = path(QStringLiteral("foreign.mb"));
+    writeStoredBase(file, { { 0, 0, "old", "=1+1" } });
+    TFormEditBase1* w = startMain();
+    w->show();
+    reopen(*w, file);
+    prompts.yesNo = { false };
     w->NewSchetMenuClick();
+    ASSERT_EQ(prompts.questions.size(), 1);
+    type(*w, 1, 0, QStringLiteral("=3+3"));
+    ASSERT_TRUE(w->SaveDocument());
+    w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(text(*w, 0, 0), "old");
+    EXPECT_EQ(text(*w, 1, 0), "6");
+    // Opened again the saved base asks again; No leaves the refused formula and the one typed
+    // beside it unrun.
+    reopen(*w, file);
+    w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
+    prompts.yesNo = { false };
+    w->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(text(*w, 0, 0), "old");
+    EXPECT_EQ(text(*w, 1, 0), "stale");
+
+    // A base made here holds what the user typed: saved, it is trusted when opened again.
+    auto* mine = new TFormEditBase1(1);
+    mine->show();
+    mine->FillAllCells();
+    type(*mine, 0, 0, QStringLiteral("=3*3"));
+    prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
+    ASSERT_TRUE(mine->SaveAsButtonClick());
+    reopen(*mine, path(QStringLiteral("mine.mb")));
+    mine->XLSheet1->GetCell(0, 0)->SetAsString("stale");
+    mine->NewSchetMenuClick();
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(text(*mine, 0, 0), "9");
+}
+
+// A link of kind 2 to 5 into another base from a base that is not trusted asks first, naming
+// the file, with the same decision and record as the base's formulas; inside the base, and
+// from a base made and saved here, no question.
+TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
+{
+    const ScopedFormatSettings settings { FormatSettings::neutral() };
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("sent"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("accounts"))));
+    const QString target = path(QStringLiteral("accounts/accounts.mb"));
+    writeStoredBase(target, { { 0, 0, "10" } });
+    const QString sent = path(QStringLiteral("sent/sent.mb"));
+    const AnsiString link = "~~" + toAnsi(target) + "||0#C0R0";
+    writeStoredBase(sent, { { 0, 0, "3", {}, link, 2 }, { 1, 0, "3", {}, "#C2R0", 2 }, { 2, 0, "1" } });
+    TFormEditBase1* w = startMain();
+    w->show();
+    reopen(*w, sent);
+
+    // No: the other base stays byte for byte, and the status bar says why.
+    const std::string before = qltest::readFileBytes(target);
+    prompts.yesNo = { false };
+    type(*w, 0, 0, QStringLiteral("5"));
+    ASSERT_EQ(prompts.questions.size(), 1);
+    EXPECT_TRUE(prompts.questions.back().contains(QDir::toNativeSeparators(target)));
+    EXPECT_EQ(qltest::readFileBytes(target), before);
+    EXPECT_TRUE(w->StatusBar->currentMessage().contains(QStringLiteral("не изменена")))
+        << w->StatusBar->currentMessage().toStdString();
+    type(*w, 0, 0, QStringLiteral("6"));
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(qltest::readFileBytes(target), before);
+    // Inside the base: no question.
+    type(*w, 1, 0, QStringLiteral("5"));
+    EXPECT_EQ(text(*w, 2, 0), "3");
+    EXPECT_EQ(prompts.questions.size(), 1);
+
+    // Opened again, Yes: written once, and kept for the content.
+    reopen(*w, sent);
+    prompts.yesNo = { true };
+    type(*w, 0, 0, QStringLiteral("5"));
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(storedText(target, 0, 0), "12");
+    reopen(*w, sent);
+    type(*w, 0, 0, QStringLiteral("4"));
+    EXPECT_EQ(prompts.questions.size(), 2);
+    EXPECT_EQ(storedText(target, 0, 0), "13");
+
+    // A relative link with ".." resolves beside the base that holds it, never from the working
+    // folder, and asks the same way.
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("deep/sub"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work/here"))));
+    const QString beside = path(QStringLiteral("deep/acc.mb"));
+    const QString planted = path(QStringLiteral("work/acc.mb"));
+    writeStoredBase(beside, { { 0, 0, "10" } });
+    writeStoredBase(planted, { { 0, 0, "10" } });
+    const QString relative = path(QStringLiteral("deep/sub/rel.mb"));
+    writeStoredBase(relative, { { 0, 0, "3", {}, "~~../acc.mb||0#C0R0", 3 } });
+    const ScopedWorkingFolder working(path(QStringLiteral("work/here")));
+    const std::string plantedBytes = qltest::readFileBytes(planted);
+    reopen(*w, relative);
+    prompts.yesNo = { true };
+    type(*w, 0, 0, QStringLiteral("5"));
+    ASSERT_EQ(prompts.questions.size(), 3);
+    EXPECT_TRUE(prompts.questions.back().contains(QDir::toNativeSeparators(beside)));
+    EXPECT_EQ(storedText(beside, 0, 0), "8");
+    EXPECT_EQ(qltest::readFileBytes(planted), plantedBytes);
+
+    // A base made here and saved: its links write without a question.
+    auto* mine = new TFormEditBase1(1);
+    mine->show();
+    mine->FillAllCells();
+    TXLCell* linked = mine->XLSheet1->GetCell(0, 0);
+    linked->SetAsString("1");
+    linked->SetRelationShipDb(link);
+    linked->SetRelationShipD(2);
+    prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
+    ASSERT_TRUE(mine->SaveAsButtonClick());
+    reopen(*mine, path(QStringLiteral("mine.mb")));
+    type(*mine, 0, 0, QStringLiteral("2"));
     EXPECT_EQ(prompts.questions.size(), 3);
-    EXPECT_EQ(text(*w, 0, 0), "2");
+    EXPECT_EQ(storedText(target, 0, 0), "14");
+}
+
+// A link whose base cannot be found, or needs a password the link does not give, changes
+// nothing and says so in the status bar.
+TEST_F(FormulaWindow, LinksThatCannotReachTheirBaseChangeNothingAndSaySo)
+{
+    const ScopedFormatSettings settings { FormatSettings::neutral() };
+    setSystemKeyPhraseOverride(AnsiString("formulawindowph"));
+    TFormEditBase1* w = startMain();
+    w->show();
+    w->FillAllCells();
+    const QString secret = path(QStringLiteral("secret.mb"));
+    writeStoredBase(secret, { { 0, 0, "10" } }, 1, 1, "pw");
+    const std::string secretBytes = qltest::readFileBytes(secret);
+    const struct {
+        const char* name;
+        AnsiString link;
+        QString says;
+    } cases[] = {
+        { "Missing", "~~" + toAnsi(path(QStringLiteral("nowhere.mb"))) + "||0#C0R0", QStringLiteral("не найдена") },
+        { "Relative in an unnamed document", "~~secret.mb||0#C0R0", QStringLiteral("не найдена") },
+        { "No such cell", "~~" + toAnsi(secret) + "||0#C5R0::" + ScrambleLinkPassword("pw"),
+            QStringLiteral("не найдена") },
+        { "Password", "~~" + toAnsi(secret) + "||0#C0R0", QStringLiteral("паролем") },
+        { "Wrong password", "~~" + toAnsi(secret) + "||0#C0R0::" + ScrambleLinkPassword("no"),
+            QStringLiteral("паролем") },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TXLCell* a = w->XLSheet1->GetCell(0, 3);
+        a->SetRelationShipD(0);
+        a->SetAsString("3");
+        a->SetRelationShipDb(c.link);
+        a->SetRelationShipD(2);
+        w->StatusBar->clearMessage();
+        type(*w, 0, 3, QStringLiteral("5"));
+        EXPECT_TRUE(w->StatusBar->currentMessage().contains(c.says)) << w->StatusBar->currentMessage().toStdString();
+        EXPECT_EQ(qltest::readFileBytes(secret), secretBytes);
+        EXPECT_FALSE(QFile::exists(path(QStringLiteral("nowhere.mb"))));
+    }
+    EXPECT_TRUE(prompts.questions.isEmpty());
+    setSystemKeyPhraseOverride(std::nullopt);
+}
+
+// A relative base name is found beside the base that holds the formula and nowhere else; a
+// reference that names nothing shows one error text naming it, never another cell's value.
+TEST_F(FormulaWindow, ReferencesThatNameNothingSaySoInTheCell)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("bases"))));
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("work"))));
+    writeStoredBase(path(QStringLiteral("bases/shadow.mb")), { { 0, 0, "beside" } });
+    writeStoredBase(path(QStringLiteral("work/shadow.mb")), { { 0, 0, "planted" } });
+    writeStoredBase(path(QStringLiteral("bases/main.mb")), { { 0, 0, "5" } });
+    const ScopedWorkingFolder working(path(QStringLiteral("work")));
+    TFormEditBase1* w = startMain();
+    w->show();
+    reopen(*w, path(QStringLiteral("bases/main.mb")));
+    const auto notFound = [](const char* reference) {
+        return QStringLiteral("Ошибка: ссылка «%1» не найдена.").arg(QLatin1String(reference));
+    };
+    type(*w, 1, 1, QStringLiteral("=~~shadow.mb||0#C0R0"));
+    EXPECT_EQ(text(*w, 1, 1), "beside");
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("bases/shadow.mb"))));
+    type(*w, 1, 1, QStringLiteral("=~~shadow.mb||0#C0R0"));
+    EXPECT_EQ(fromAnsi(text(*w, 1, 1)), notFound("~~shadow.mb||0#C0R0"));
+
+    const struct {
+        const char* formula;
+        const char* reference;
+    } cases[] = {
+        { "=||999#C0R0", "||999#C0R0" },
+        { "=||Nope#C0R0", "||Nope#C0R0" },
+        { "=#C99999999999R0", "#C99999999999R0" },
+        { "=#C0R4294967296*2", "#C0R4294967296" },
+        { "=#C-5R0", "#C-5R0" },
+        { "=#C-7R-7", "#C-7R-7" },
+        { "=#C0R0+#C9R0", "#C9R0" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.formula);
+        type(*w, 2, 2, QString::fromLatin1(c.formula));
+        EXPECT_EQ(fromAnsi(text(*w, 2, 2)), notFound(c.reference));
+        EXPECT_EQ(formula(*w, 2, 2), c.formula);
+    }
+
+    // A document without a file finds no relative name at all.
+    auto* unnamed = new TFormEditBase1(1);
+    unnamed->show();
+    unnamed->FillAllCells();
+    type(*unnamed, 0, 0, QStringLiteral("=~~shadow.mb||0#C0R0"));
+    EXPECT_EQ(fromAnsi(text(*unnamed, 0, 0)), notFound("~~shadow.mb||0#C0R0"));
 }
 
 // A long F9 shows its progress and stops between formulas when Esc is pressed.

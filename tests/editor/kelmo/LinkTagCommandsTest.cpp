@@ -364,11 +364,13 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     EXPECT_TRUE(PasswordContext().empty());
     EXPECT_EQ(BaseFolder, elsewhere.path() + QLatin1Char('/'));
 
-    // A wrong password reads nothing, and the dialog shows the assignment on reopening.
+    // A wrong password reads nothing, the cell says why, and the dialog shows the assignment on
+    // reopening.
     selectCells(*w, QPoint(3, 0), TXLRect(3, 0, 4, 1));
     answers.push_back({ "~~sub/other.mb||1#C1R2", "no", { false, true, false, false }, TLinkAdvance::ByCell });
     w->relationshipMenuClick();
-    EXPECT_EQ(cellAt(*w, 3, 0).GetAsString(), "");
+    EXPECT_EQ(fromAnsi(cellAt(*w, 3, 0).GetAsString()),
+        QStringLiteral("Ошибка: для ссылки «~~sub/other.mb||1#C1R2» нужен пароль другой базы."));
     answers.push_back({ "", "", {}, TLinkAdvance::ByCell, false });
     w->relationshipMenuClick();
     EXPECT_TRUE(seen.back().Actions.Assign);
@@ -378,8 +380,9 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     writeLinkBase(path("sub/plain.mb"), 1);
     TWindowCellHost host(*w);
     EXPECT_EQ(WriteLinkedValue(&host, "sub/plain.mb", "0", 2, 3, "written"), LinkedWriteOutcome::Written);
-    EXPECT_EQ(ReadLinkedValue(&host, "sub/plain.mb", "0", 2, 3), "written");
-    EXPECT_EQ(ReadLinkedValue(nullptr, "sub/plain.mb", "0", 2, 3), "") << "from the other folder";
+    EXPECT_EQ(ReadLinkedValue(&host, "sub/plain.mb", "0", 2, 3).text, "written");
+    EXPECT_EQ(ReadLinkedValue(nullptr, "sub/plain.mb", "0", 2, 3).status, LinkedReadStatus::NotFound)
+        << "no folder to find it in";
     EXPECT_EQ(BaseFolder, elsewhere.path() + QLatin1Char('/'));
 
     // OK with no reference says so and changes nothing.

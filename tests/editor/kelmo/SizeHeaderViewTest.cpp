@@ -94,7 +94,6 @@ TEST_F(SizeHeaderView, CommandsActInEverySectionAndRecordNoUndoStep)
              w.Action(QStringLiteral("UnFixColTool"))->setChecked(true);
              Trigger(w, "NomerHorizSagolMenu");
          } },
-        { "auto numbering", [](TFormEditBase1& w) { Trigger(w, "AutoNumMenu"); } },
         { "new cells filled", [](TFormEditBase1& w) { Trigger(w, "AutoNewCellMenu"); } },
         { "scale menu", [](TFormEditBase1& w) { Trigger(w, "ScaleMenu"); } },
         { "wheel", [](TFormEditBase1& w) {
@@ -346,6 +345,48 @@ TEST_F(SizeHeaderView, AutomaticNumberingFollowsTheOptionAndShownTables)
     w->Action(QStringLiteral("CreateHeadMenu"))->setChecked(false);
     Trigger(*w, "AutoNumMenu");
     EXPECT_EQ(TextAt(*sheet, -1, 2), "kept");
+}
+
+// Switching the option writes over the titles, typed ones too: each switch is one undo step
+// that brings the header back as it was.
+TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
+{
+    Put(*sheet, 3, -1, "Name");
+    Put(*sheet, -1, 4, "fourth");
+    const int undoBefore = w->FUndo.Undo.Index;
+    Trigger(*w, "AutoNumMenu"); // on: numbered
+    ASSERT_EQ(TextAt(*sheet, 3, -1), "3");
+    Trigger(*w, "AutoNumMenu"); // off: emptied
+    ASSERT_EQ(TextAt(*sheet, 3, -1), "");
+    ASSERT_EQ(TextAt(*sheet, -1, 4), "");
+    ASSERT_GT(w->FUndo.Undo.Index, undoBefore) << "no undo step";
+    EXPECT_TRUE(w->FUndo.Undo.Entries[size_t(w->FUndo.Undo.Index)].IsGroup());
+
+    w->UndoButtonClick(); // the numbers again
+    EXPECT_EQ(TextAt(*sheet, 3, -1), "3");
+    EXPECT_EQ(TextAt(*sheet, -1, 4), "4");
+    EXPECT_EQ(TextAt(*sheet, 0, -1), "0");
+    w->UndoButtonClick(); // the typed titles again
+    EXPECT_EQ(TextAt(*sheet, 3, -1), "Name");
+    EXPECT_EQ(TextAt(*sheet, -1, 4), "fourth");
+    EXPECT_EQ(TextAt(*sheet, 0, -1), "");
+    EXPECT_EQ(w->FUndo.Undo.Index, undoBefore);
+    EXPECT_TRUE(sheet->CheckConsistency().empty()) << sheet->CheckConsistency();
+
+    w->RedoButtonClick();
+    w->RedoButtonClick();
+    EXPECT_EQ(TextAt(*sheet, 3, -1), "");
+    EXPECT_EQ(TextAt(*sheet, -1, 4), "");
+    // With fixed data lengths the titles lie above the lengths, which stay as they are.
+    w->ChooseStorageMode(TStorageMode::FixedLength);
+    ASSERT_EQ(sheet->TitleRows(), 2);
+    Put(*sheet, 2, -2, "Price");
+    Put(*sheet, 2, -1, "25");
+    Trigger(*w, "AutoNumMenu");
+    ASSERT_EQ(TextAt(*sheet, 2, -2), "2");
+    w->UndoButtonClick();
+    EXPECT_EQ(TextAt(*sheet, 2, -2), "Price");
+    EXPECT_EQ(TextAt(*sheet, 2, -1), "25");
 }
 
 TEST_F(SizeHeaderView, TheFilledSheetReportReachesOnlyTheWindowBeingFilled)

@@ -193,6 +193,24 @@ TEST(XlsExport, RoundTripKeepsWhatTheFormatsCarry)
     ClearBase(back);
 }
 
+// Black (colour 0) is a fill like any other; a cell without a colour of its own gets none.
+TEST(XlsExport, ABlackBackgroundIsAFill)
+{
+    TArrayList base = makeBase({ { "T", 2, 1 } });
+    TFormating black = TFormating::Default();
+    black.Color = clBlack;
+    TFormating none = TFormating::Default();
+    none.Color = clNone;
+    put(base, 0, 0, 0, "black", formatted(black));
+    put(base, 0, 1, 0, "none", formatted(none));
+    TArrayList back;
+    ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
+    EXPECT_EQ(objAt(back, 1, 0, 0)->Formating->Color, clBlack);
+    EXPECT_EQ(objAt(back, 1, 1, 0)->Formating->Color, clNone);
+    ClearBase(base);
+    ClearBase(back);
+}
+
 TEST(XlsExport, SharedFormatsOfALoadedBaseAreResolved)
 {
     TArrayList base = makeBase({ { "T", 2, 2 } });
