@@ -205,8 +205,8 @@ TEST(XlsExport, ABlackBackgroundIsAFill)
     put(base, 0, 1, 0, "none", formatted(none));
     TArrayList back;
     ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
-    EXPECT_EQ(objAt(back, 1, 0, 0)->Formating->Color, clBlack);
-    EXPECT_EQ(objAt(back, 1, 1, 0)->Formating->Color, clNone);
+    EXPECT_EQ(objAt(back, 0, 0, 0)->Formating->Color, clBlack);
+    EXPECT_EQ(objAt(back, 0, 1, 0)->Formating->Color, clNone);
     ClearBase(base);
     ClearBase(back);
 }
