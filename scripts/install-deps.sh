@@ -15,9 +15,10 @@ PACKAGES=(
   mdbtools mdbtools-dev libxlsxwriter-dev libfreexl-dev libshp-dev libgsf-1-dev libffi-dev
   libgtest-dev libgmock-dev libbenchmark-dev unrtf
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-liberation2 xclip
-  # Tests only: write the .xls fixtures and read exported workbooks back (and open them in a
-  # spreadsheet program); read printed PDF pages back as pictures.
-  python3-xlwt python3-xlrd poppler-utils libreoffice-calc-nogui
+  # Tests only: write the .xls fixtures and read exported workbooks back (xlrd, and a
+  # spreadsheet program that converts and re-saves them headless); read printed PDF pages back
+  # as pictures.
+  python3-xlwt python3-xlrd libreoffice-calc-nogui poppler-utils
 )
 
 missing=()
