@@ -9,6 +9,8 @@ PACKAGES=(
   clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-qpa-plugins
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqscintilla2-qt6-dev
+  # Qt's own dialogs in the Russian interface.
+  qt6-translations-l10n
   libphp-embed php-dev php8.2-mbstring
   libhunspell-dev hunspell-ru hunspell-en-us libaspell-dev aspell-en aspell-ru
   nettle-dev zlib1g-dev libjpeg-dev
