@@ -6,9 +6,10 @@
 int main(int argc, char** argv)
 {
     ql::Application app(argc, argv);
+    int exitCode = 0;
     const std::unique_ptr<ql::charts::TForm1> form
-        = ql::charts::StartCharts(QCoreApplication::arguments(), ql::charts::ChartsPrompts::Dialogs());
+        = ql::charts::StartCharts(QCoreApplication::arguments(), ql::charts::ChartsPrompts::Dialogs(), &exitCode);
     if (!form)
-        return 0;
+        return exitCode;
     return app.exec();
 }

@@ -13,14 +13,15 @@
 namespace ql::charts {
 namespace {
 
-// Only a colour of its own names a point colour: not black, not "no colour", not a
-// system colour (negative).
+// Only a colour the user gave the cell names a point colour: not black, not "no colour",
+// not a system colour (negative), and not the white every cell without a colour of its own
+// is saved with (a plain table would chart as white bars).
 QString pointColourOf(const TGridObj* obj)
 {
     if (!obj || !obj->Formating)
         return {};
     const TColor colour = obj->Formating->Color;
-    if (colour <= 0 || colour == clNone)
+    if (colour <= 0 || colour == clNone || colour == TFormating::Default().Color)
         return {};
     return PointColourText(ToQColor(colour));
 }
@@ -55,15 +56,15 @@ TableImportResult ImportExchangeTable(const QString& fileName, TChartDocument& d
 {
     TArrayList base;
     TableImportResult result;
-    const bool loaded = LoadBase(fileName, base, AnsiString());
-    if (!loaded || base.TableCount < 1 || !base.Lists[0]) {
+    result.Reason = LoadBaseFile(fileName, base, AnsiString());
+    if (!result.Reason) {
         ClearBase(base);
         return result;
     }
-    const int cols = base.Tables[0].ColCount;
+    const int cols = base.TableCount < 1 ? 0 : base.Tables[0].ColCount;
     if (cols < 2) {
         result.Result = TableImport::TooFewColumns;
-        result.GridColumns = doc.Grid.ColCount();
+        result.TableColumns = cols;
         ClearBase(base);
         return result;
     }

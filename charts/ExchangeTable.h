@@ -3,6 +3,7 @@
 // row (the first column the labels, every further column the values of one series, the
 // background of a row's first cell the point colour); table 1 holds one cell, the path of
 // the editor's document (empty for an unnamed one).
+#include "BaseOutcome.h"
 #include "ChartDocument.h"
 
 #include <QString>
@@ -17,13 +18,14 @@ enum class TableImport {
 
 struct TableImportResult {
     TableImport Result = TableImport::Unreadable;
-    int GridColumns = 0; // the grid's column count when the table was refused
+    BaseFileOutcome Reason; // why the base could not be read (Unreadable)
+    int TableColumns = 0; // table 0's column count (TooFewColumns)
     QString DocumentPath; // table 1's entry 0
 };
 
 // Copies table 0 of the base into the document's grid. Labels go to the label column, table
-// column c + 1 to the value column of series c, and a row's first-cell background above 0 to
-// its point colour. When the document has series, it first gets a series (of its last
+// column c + 1 to the value column of series c, and a row's first-cell background, when the
+// user gave it one, to its point colour. When the document has series, it first gets a series (of its last
 // series' kind) for every table column after the first that has none.
 TableImportResult ImportExchangeTable(const QString& fileName, TChartDocument& doc);
 

@@ -10,6 +10,7 @@
 #include "PointColourLayer.h"
 #include "ZqdFile.h"
 #include "About.h"
+#include "KelmoLang.h"
 
 #include <QAction>
 #include <QChart>
@@ -141,7 +142,7 @@ StartOutcome TForm1::FormCreate(const ChartsArguments& arguments)
         if (arguments.Second == DeleteWord)
             DeleteExchangeFile(arguments.First);
         if (!charted)
-            return StartOutcome::Quit;
+            return StartOutcome::Failed;
     }
     if (m_doc.Series.empty())
         return StartOutcome::Quit;
@@ -159,12 +160,16 @@ bool TForm1::LoadTableIntoChartGrid(const QString& fileName)
         m_documentPath = imported.DocumentPath;
         return true;
     case TableImport::Unreadable:
+        message(nullptr, applicationTitle(),
+            QCoreApplication::translate("TForm1", "Данные для диаграммы не прочитаны.") + QLatin1Char('\n')
+                + BaseFileMessage(imported.Reason, fileName));
         return false;
     case TableImport::TooFewColumns:
+        // The number is the count of columns the table has.
         message(nullptr, QCoreApplication::translate("TForm1", "Ошибка размера поля"),
             QCoreApplication::translate(
                 "TForm1", "Количество выбранных столбцов должно быть не менее 2 для данной диаграммы: ")
-                + QString::number(imported.GridColumns));
+                + QString::number(imported.TableColumns));
         return false;
     }
     return false;
@@ -255,13 +260,17 @@ QString TForm1::dialogFolder() const
     return QDir::homePath();
 }
 
-std::unique_ptr<TForm1> StartCharts(const QStringList& arguments, ChartsPrompts prompts)
+std::unique_ptr<TForm1> StartCharts(const QStringList& arguments, ChartsPrompts prompts, int* exitCode)
 {
     ChartLanguage = ReadChartLanguage();
     ApplyChartLanguage(ChartLanguage);
+    SetQtLanguage(ChartLanguage);
     QGuiApplication::setApplicationDisplayName(applicationTitle());
     auto form = std::make_unique<TForm1>(std::move(prompts));
-    if (form->FormCreate(ChartsArguments::FromCommandLine(arguments)) == StartOutcome::Quit)
+    const StartOutcome outcome = form->FormCreate(ChartsArguments::FromCommandLine(arguments));
+    if (exitCode)
+        *exitCode = outcome == StartOutcome::Failed ? 1 : 0;
+    if (outcome != StartOutcome::Shown)
         return nullptr;
     form->show();
     return form;

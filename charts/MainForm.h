@@ -8,8 +8,8 @@
 //   <exchange.mb>          the same, the file kept
 //   x <file.zqd>           the chart file opened (any non-empty first argument will do)
 //   x openfile             the open dialog
-// The program ends at once, with exit code 0, when the exchange base cannot be charted or
-// the chart has no series.
+// The program ends at once when the chart has no series (exit code 0), or, after a message
+// that says why, when the exchange base cannot be charted (exit code 1).
 #include "ChartBuilder.h"
 #include "ChartDocument.h"
 #include "ChartsPrompts.h"
@@ -31,7 +31,11 @@ class TChartGridModel;
 class TChartView;
 class TPointColourLayer;
 
-enum class StartOutcome { Shown, Quit };
+enum class StartOutcome {
+    Shown,
+    Quit, // no series chosen
+    Failed, // the exchange base could not be charted; the user was told why
+};
 
 struct ChartsArguments {
     QString First;
@@ -49,8 +53,8 @@ public:
     StartOutcome FormCreate(const ChartsArguments& arguments);
     void retranslateUi() override;
 
-    // Table 0 of the exchange base into the chart grid; false (after the column-count
-    // message when that is the reason) when it cannot be charted.
+    // Table 0 of the exchange base into the chart grid; false, after a message that says
+    // why, when it cannot be charted.
     bool LoadTableIntoChartGrid(const QString& fileName);
     // A chart file into the chart; a file that cannot be read is reported and the chart
     // stays as it was.
@@ -97,7 +101,7 @@ private:
 
 // ChartsMain after the application object exists: the language from the editor's settings,
 // the application title, the main window and what the command line asks for. Null when the
-// program ends at once (exit code 0); otherwise the window, shown.
-std::unique_ptr<TForm1> StartCharts(const QStringList& arguments, ChartsPrompts prompts);
+// program ends at once, with *exitCode the program's exit code; otherwise the window, shown.
+std::unique_ptr<TForm1> StartCharts(const QStringList& arguments, ChartsPrompts prompts, int* exitCode = nullptr);
 
 } // namespace ql::charts

@@ -9,34 +9,28 @@
 // whether the cell's attributes are read (bit 3) and whether "W" is then written (bit 4).
 // The rest is the index file.
 //
-// The files lie in a folder of their own under TMPDIR (or /tmp), "quickcell_fuzz_" and the
-// process id: removed after every input and, with the folder, when the process ends; a
-// folder of a process that is gone (stopped by a signal, or crashed) goes at the next start.
+// The files lie in the target's scratch folder (FuzzSupport.h), removed after every input.
 //
 // Seeds: with QL_FUZZ_WRITE_SEEDS set to a folder, the target first writes inputs with the
 // sample bases' own index files there (start a corpus from them).
+#include "FuzzSupport.h"
 #include "QuickCell.h"
 #include "TableFunc.h"
 
 #include <QDir>
 #include <QFile>
 #include <array>
-#include <cerrno>
-#include <csignal>
-#include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
-#include <unistd.h>
 
 using namespace ql;
+using qlfuzz::writeFile;
 
 namespace {
 
 [[noreturn]] void Fail(const char* what)
 {
-    std::fprintf(stderr, "%s\n", what);
-    std::abort();
+    qlfuzz::fail(what);
 }
 
 void addTable(TArrayList& base, int slot, const char* name, int cols, int rows)
@@ -147,25 +141,6 @@ void writeSeeds(const QString& to)
     }
 }
 
-QString& folder()
-{
-    static QString path;
-    return path;
-}
-
-void removeFolder()
-{
-    if (!folder().isEmpty())
-        QDir(folder()).removeRecursively();
-}
-
-bool writeFile(const QString& path, std::string_view bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly | QIODevice::Truncate)
-        && f.write(bytes.data(), qint64(bytes.size())) == qint64(bytes.size());
-}
-
 AnsiString withoutCR(AnsiString s)
 {
     std::erase(s, '\r');
@@ -178,8 +153,10 @@ bool expected(const TArrayList& base, int t, int col, int row, AnsiString& text,
     if (t < 0 || t >= base.TableCount || !base.Lists[size_t(t)])
         return false;
     const TCellListPtr& list = base.Lists[size_t(t)];
-    const int64_t i = int64_t(col) + int64_t(row) * std::max(base.Tables[size_t(t)].ColCount, 1);
-    if (i < 0 || i >= int64_t(list->size()))
+    // A column or row outside the table is no cell, never the cell of another row.
+    const int32_t cols = std::max(base.Tables[size_t(t)].ColCount, 1);
+    const int64_t i = int64_t(col) + int64_t(row) * cols;
+    if (col < 0 || row < 0 || col >= cols || i >= int64_t(list->size()))
         return false;
     text = withoutCR(GetCellTextAt(list, int(i)));
     obj = GetCellObjAt(list, int(i));
@@ -205,27 +182,9 @@ void compareCells(const TGridObj& read, const TGridObj& want)
 
 } // namespace
 
-// Folders of earlier runs whose process has ended.
-void removeStaleFolders(const QString& parent)
-{
-    const QStringList names = QDir(parent).entryList({ QStringLiteral("quickcell_fuzz_*") }, QDir::Dirs);
-    for (const QString& name : names) {
-        bool isNumber = false;
-        const pid_t pid = pid_t(name.mid(int(std::strlen("quickcell_fuzz_"))).toInt(&isNumber));
-        if (isNumber && pid > 0 && ::kill(pid, 0) != 0 && errno == ESRCH)
-            QDir(QDir(parent).filePath(name)).removeRecursively();
-    }
-}
-
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
-    const char* tmp = std::getenv("TMPDIR");
-    const QString parent = QFile::decodeName(tmp && *tmp ? tmp : "/tmp");
-    removeStaleFolders(parent);
-    folder() = QDir(parent).filePath(QStringLiteral("quickcell_fuzz_%1").arg(::getpid()));
-    if (!QDir().mkpath(folder()))
-        Fail("no folder for the files");
-    std::atexit(removeFolder);
+    qlfuzz::scratchFolder("quickcell_fuzz");
     samples();
     if (const char* seeds = std::getenv("QL_FUZZ_WRITE_SEEDS"))
         writeSeeds(QFile::decodeName(seeds));
@@ -247,7 +206,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const TArrayList& loaded = sample.loaded;
     const AnsiString table = byName && t < loaded.TableCount ? loaded.Tables[size_t(t)].Name : std::to_string(t);
 
-    const QString path = folder() + QStringLiteral("/q.mb");
+    const QString path = qlfuzz::scratchFolder("quickcell_fuzz") + QStringLiteral("/q.mb");
     const QString indexPath = IndexFileName(path);
     const std::string_view index(reinterpret_cast<const char*>(data + 4), size - 4);
     if (!writeFile(path, sample.bytes) || !writeFile(indexPath, index))

@@ -1,6 +1,6 @@
 // Any bytes read as RTF must neither crash, read out of bounds nor run away; every table
 // grid the reader lays out must hold together; what was read, written and read again
-// must write the same RTF; the items, plain text and HTML of it must come out.
+// must hold the same text and write the same RTF; the items and HTML of it must come out.
 #include "RichCompanions.h"
 #include "RichItems.h"
 #include "RtfParser.h"
@@ -76,7 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         std::abort();
     }
     richItems(doc);
-    toPlainText(doc);
+    if (toPlainText(back) != toPlainText(doc)) {
+        std::fprintf(stderr, "what was written reads back as other text\n");
+        std::abort();
+    }
     toHtml(doc);
     return 0;
 }

@@ -12,6 +12,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+using namespace ql;
+
 namespace {
 
 TXLStyler& SharedStyler()
@@ -43,7 +45,7 @@ void DropTrailingEmptyItems(TXLSheet& sheet)
         sheet.Section(s)->ForEach([](int, TSListBase* row) {
             static_cast<TXLRow*>(row)->ForEach([](int, TXLCell* cell) {
                 if (auto* strings = dynamic_cast<TXLCStrings*>(cell)) {
-                    std::vector<ql::AnsiString>& items = strings->Items().Items;
+                    std::vector<AnsiString>& items = strings->Items().Items;
                     while (!items.empty() && items.back().empty())
                         items.pop_back();
                 }

@@ -60,8 +60,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const ql::XlsOutcome reread = ql::ImportXlsBytes(exported, 1, again);
         if (!reread)
             fail("an export cannot be imported again:", reread.reason);
-        if (again.TableCount != base.TableCount + 1)
-            fail("the export lost tables");
+        if (again.TableCount != base.TableCount)
+            fail("the export lost or added tables");
         ql::ClearBase(again);
     } else if (written.reason.empty()) {
         fail("export refused without a reason");

@@ -39,6 +39,7 @@ int NeritMain(int argc, char** argv)
 
     const int language = ReadProgramLanguage();
     SetLanguage(language);
+    SetQtLanguage(language);
     AboutLanguage = std::uint8_t(language);
     QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("NeritMain", "Quillane: Среда разработки"));
 

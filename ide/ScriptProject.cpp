@@ -8,6 +8,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
+#include <algorithm>
+
 namespace ql::ide {
 namespace {
 
@@ -66,9 +68,16 @@ ProjectFileOutcome ReadProjectFile(const QString& fileName, ScriptProject& proje
     if (base.TableCount < 1 && !loaded)
         return { ProjectFileReason::NotRead, BaseFileMessage(loaded, fileName) };
 
-    const int scripts = base.Tables[kScriptsTable].CellCount;
-    for (int i = 0; i < scripts; ++i)
-        project.Scripts << entryText(base, kScriptsTable, i);
+    // The count is the file's claim: only the entries it held were read. A table whose texts
+    // were cut off has entries without text, which name no script.
+    const TCellListPtr& list = base.Lists[kScriptsTable];
+    const qsizetype scripts
+        = std::min<qsizetype>(base.Tables[kScriptsTable].CellCount, list ? qsizetype(list->size()) : 0);
+    for (qsizetype i = 0; i < scripts; ++i) {
+        const QString path = entryText(base, kScriptsTable, int(i));
+        if (loaded || !path.isEmpty())
+            project.Scripts << path;
+    }
     // Cut short or damaged: that is the reason, not a setting the read never reached.
     if (!loaded)
         return { ProjectFileReason::NotRead, BaseFileMessage(loaded, fileName) };

@@ -1,71 +1,44 @@
-// Access import through mdbtools (libmdb): every user table of a Jet 3 or Jet 4 database,
-// in the database's order (system tables skipped, at most 255), field names as column
-// titles, each value a text by the exchange rule (ValueText.h).
-//
-// mdbtools converts texts into the character set that MDBICONV names (UTF-8 unless set) and
-// reads Jet 3 texts, which carry no code page of their own, in the one MDB_JET3_CHARSET
-// names. Both are read when a file is opened; for that moment we ask for UTF-8 and, unless
-// the user has set MDB_JET3_CHARSET, for Windows-1251, then put the environment back.
-#include "Conversions.h"
-#include "ImportedTable.h"
-#include "Texts.h"
-#include "ValueText.h"
+// Access import: the reading program DravexAccess runs mdbtools in a process of its own; this
+// side starts it under limits, watches it, and takes back its report and its base.
+#include "AccessImport.h"
 
+#include "AccessReport.h"
+#include "ImportedTable.h"
+#include "TargetFile.h"
+#include "Texts.h"
+
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryDir>
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
-#include <memory>
+#include <string>
+#include <dlfcn.h>
+#include <fcntl.h>
 #include <optional>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 #include <vector>
 
-// glib first: mdbtools.h includes it inside its extern "C" block.
-#include <glib.h>
-#include <mdbtools.h>
+extern char** environ;
 
 namespace ql::impexp {
 namespace {
 
-constexpr const char* kJet3CharsetVariable = "MDB_JET3_CHARSET";
-constexpr const char* kTargetCharsetVariable = "MDBICONV";
-constexpr const char* kDefaultJet3Charset = "CP1251";
+using Fault = AccessReport::Fault;
 
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const char* value, bool keepUsers)
-        : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        if (!(keepUsers && m_old))
-            ::setenv(name, value, 1);
-    }
-    ~ScopedVariable()
-    {
-        if (m_old)
-            ::setenv(m_name, m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name);
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_old;
-};
-
-struct MdbClose {
-    void operator()(MdbHandle* h) const { mdb_close(h); }
-};
-struct TableFree {
-    void operator()(MdbTableDef* t) const { mdb_free_tabledef(t); }
-};
-struct GFree {
-    void operator()(char* s) const { g_free(s); }
-};
-using MdbFile = std::unique_ptr<MdbHandle, MdbClose>;
-using MdbTable = std::unique_ptr<MdbTableDef, TableFree>;
-using GText = std::unique_ptr<char, GFree>;
+constexpr int64_t kMiB = int64_t(1) << 20;
+// The reading program's exit codes (DravexAccess.cpp): its memory ran out, its report could
+// not be written. Any other code but 0 is a crash (AddressSanitizer builds end so).
+constexpr int kReaderOutOfMemory = 3;
+constexpr int kReaderNoReport = 4;
 
 // Jet files start with 00 01 00 00 and the engine's name.
 bool looksLikeJet(const QString& path)
@@ -78,127 +51,328 @@ bool looksLikeJet(const QString& path)
         && (head.mid(4) == "Standard Jet DB" || head.mid(4) == "Standard ACE DB");
 }
 
-MdbFile openDatabase(const QString& path)
+struct ChildEnd {
+    enum class Kind { Exited, Signalled, OverProcessorTime, OverTime, OverMemory, NotStarted };
+    Kind kind = Kind::NotStarted;
+    int value = 0; // exit code, signal or errno
+};
+
+// The start of a file of /proc about a running process; empty when it cannot be read.
+std::string processFile(pid_t pid, const char* name)
 {
-    const ScopedVariable target(kTargetCharsetVariable, "UTF-8", false);
-    const ScopedVariable jet3(kJet3CharsetVariable, kDefaultJet3Charset, true);
-    return MdbFile(mdb_open(QFile::encodeName(path).constData(), MDB_NOFLAGS));
+    char path[64];
+    std::snprintf(path, sizeof path, "/proc/%d/%s", int(pid), name);
+    std::string text(1024, '\0');
+    FILE* f = std::fopen(path, "re");
+    if (!f)
+        return {};
+    text.resize(std::fread(text.data(), 1, text.size() - 1, f));
+    std::fclose(f);
+    return text;
 }
 
-AnsiString fromUtf8(const char* text)
+// Resident memory of a running process; 0 when it cannot be read.
+int64_t residentBytes(pid_t pid)
 {
-    return text ? toAnsi(QString::fromUtf8(text)) : AnsiString();
+    unsigned long size = 0;
+    unsigned long resident = 0;
+    if (std::sscanf(processFile(pid, "statm").c_str(), "%lu %lu", &size, &resident) != 2)
+        return 0;
+    return int64_t(resident) * int64_t(sysconf(_SC_PAGESIZE));
 }
 
-template <class T> T fixed(const unsigned char* p)
+// Processor time a running process has used, user and system, in milliseconds; 0 when it
+// cannot be read.
+int64_t processorMilliseconds(pid_t pid)
 {
-    T v;
-    std::memcpy(&v, p, sizeof v); // Jet is little-endian, as is every machine this runs on
-    return v;
+    const std::string stat = processFile(pid, "stat");
+    // The program's name (in brackets) may hold blanks: the fields count from its end.
+    const size_t close = stat.rfind(')');
+    if (close == std::string::npos)
+        return 0;
+    unsigned long user = 0;
+    unsigned long system = 0;
+    // The state, ten fields, then the user and system times in clock ticks.
+    if (std::sscanf(stat.c_str() + close + 1, " %*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %lu %lu", &user, &system)
+        != 2)
+        return 0;
+    return int64_t(user + system) * 1000 / int64_t(sysconf(_SC_CLK_TCK));
 }
 
-AnsiString hexText(const unsigned char* p, int len)
-{
-    static const char digits[] = "0123456789abcdef";
-    AnsiString out;
-    for (int i = 0; i < len; ++i) {
-        out += digits[p[i] >> 4];
-        out += digits[p[i] & 15];
+class SpawnSetup {
+public:
+    SpawnSetup()
+    {
+        posix_spawn_file_actions_init(&actions);
+        posix_spawnattr_init(&attr);
     }
-    return out;
+    ~SpawnSetup()
+    {
+        posix_spawn_file_actions_destroy(&actions);
+        posix_spawnattr_destroy(&attr);
+    }
+    SpawnSetup(const SpawnSetup&) = delete;
+    SpawnSetup& operator=(const SpawnSetup&) = delete;
+    posix_spawn_file_actions_t actions;
+    posix_spawnattr_t attr;
+};
+
+// Runs the program with no terminal, stops it at the limits, and says how it ended.
+ChildEnd runReader(const QString& reader, const QStringList& arguments, const AccessLimits& limits)
+{
+    SpawnSetup setup;
+    // No terminal: mdbtools prints warnings (hundreds of thousands a second on some damaged
+    // files) on both streams.
+    posix_spawn_file_actions_addopen(&setup.actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&setup.actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&setup.actions, 2, "/dev/null", O_WRONLY, 0);
+    // The host's blocked and ignored signals are no business of the reader's.
+    sigset_t none;
+    sigemptyset(&none);
+    sigset_t defaults;
+    sigfillset(&defaults);
+    posix_spawnattr_setsigmask(&setup.attr, &none);
+    posix_spawnattr_setsigdefault(&setup.attr, &defaults);
+    posix_spawnattr_setflags(&setup.attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
+
+    const QByteArray program = QFile::encodeName(reader);
+    std::vector<QByteArray> args { program };
+    for (const QString& a : arguments)
+        args.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+
+    pid_t pid = 0;
+    const int spawned = posix_spawn(&pid, program.constData(), &setup.actions, &setup.attr, argv.data(), environ);
+    if (spawned != 0)
+        return { ChildEnd::Kind::NotStarted, spawned };
+
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limits.wallMilliseconds);
+    std::chrono::microseconds pause(500);
+    ChildEnd end;
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid) {
+            if (WIFSIGNALED(status))
+                end = { WTERMSIG(status) == SIGXCPU ? ChildEnd::Kind::OverProcessorTime : ChildEnd::Kind::Signalled,
+                    WTERMSIG(status) };
+            else
+                end = { ChildEnd::Kind::Exited, WEXITSTATUS(status) };
+            return end;
+        }
+        // A host that ignores SIGCHLD has its children reaped for it: how it ended is unknown,
+        // and its report says whether it finished.
+        if (done < 0 && errno == ECHILD)
+            return { ChildEnd::Kind::Exited, 0 };
+        std::optional<ChildEnd::Kind> over;
+        if (residentBytes(pid) > limits.memoryBytes)
+            over = ChildEnd::Kind::OverMemory;
+        else if (processorMilliseconds(pid) > limits.processorMilliseconds)
+            over = ChildEnd::Kind::OverProcessorTime;
+        else if (Clock::now() >= deadline)
+            over = ChildEnd::Kind::OverTime;
+        if (over) {
+            kill(pid, SIGKILL);
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            return { *over, 0 };
+        }
+        std::this_thread::sleep_for(pause);
+        pause = std::min<std::chrono::microseconds>(pause * 2, std::chrono::milliseconds(10));
+    }
 }
 
-// The value of the current row's column, as mdb_fetch_row left it in the page buffer.
-AnsiString valueText(MdbHandle* mdb, MdbColumn* col)
+QString reasonOf(const AccessReport& r, const QString& source)
 {
-    // A yes/no field lives in the row's null mask: length 0 is "yes".
-    if (col->col_type == MDB_BOOL)
-        return BooleanText(col->cur_value_len == 0);
-    const int start = col->cur_value_start;
-    const int len = col->cur_value_len;
-    if (len <= 0 || start < 0 || start + len > int(mdb->fmt->pg_size))
-        return {}; // null
-    const unsigned char* p = mdb->pg_buf + start;
-    const auto fits = [len](size_t n) { return size_t(len) >= n; };
-    switch (col->col_type) {
-    case MDB_BYTE:
-        return IntegerText(p[0]);
-    case MDB_INT:
-        return fits(2) ? IntegerText(fixed<int16_t>(p)) : AnsiString();
-    case MDB_LONGINT:
-    case MDB_COMPLEX:
-        return fits(4) ? IntegerText(fixed<int32_t>(p)) : AnsiString();
-    case MDB_MONEY:
-        return fits(8) ? ScaledText(fixed<int64_t>(p), 4) : AnsiString();
-    case MDB_FLOAT:
-        return fits(4) ? SingleText(fixed<float>(p)) : AnsiString();
-    case MDB_DOUBLE:
-        return fits(8) ? DoubleText(fixed<double>(p)) : AnsiString();
-    case MDB_DATETIME:
-        return fits(8) ? DateTimeText(fixed<double>(p)) : AnsiString();
-    case MDB_NUMERIC:
-        return DecimalText(GText(mdb_numeric_to_string(mdb, start, col->col_scale, col->col_prec)).get());
-    case MDB_TEXT:
-    case MDB_MEMO:
-        return fromUtf8(GText(mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len)).get());
-    case MDB_REPID:
-        return fits(16) ? fromUtf8(GText(mdb_uuid_to_string(mdb->pg_buf, start)).get()) : AnsiString();
-    case MDB_BINARY:
-        return hexText(p, len);
-    default:
-        return {}; // OLE objects (pictures, documents) have no text
+    switch (r.fault) {
+    case Fault::None:
+        return {};
+    case Fault::Unreadable:
+        return Dravex::tr("Базу данных Access «%1» не удалось прочитать").arg(source);
+    case Fault::CatalogueShort:
+        return Dravex::tr("База данных Access «%1» повреждена: из её каталога прочитано записей: %2 из %3")
+            .arg(source)
+            .arg(r.first)
+            .arg(r.second);
+    case Fault::TablePageMissing:
+        return Dravex::tr("База данных Access «%1» повреждена: таблица «%2» описана на странице %3, а в файле "
+                          "только %4 страниц")
+            .arg(source, r.table)
+            .arg(r.first)
+            .arg(r.second);
+    case Fault::TableUnreadable:
+        return Dravex::tr("База данных Access «%1»: таблица «%2» не читается").arg(source, r.table);
+    case Fault::RowsShort:
+        return Dravex::tr("База данных Access «%1» повреждена: в таблице «%2» прочитано строк: %3 из %4")
+            .arg(source, r.table)
+            .arg(r.first)
+            .arg(r.second);
+    case Fault::MemoUnreadable:
+        return Dravex::tr("База данных Access «%1» повреждена: в таблице «%2» не читается текст поля «%3» (строка %4)")
+            .arg(source, r.table, r.column)
+            .arg(r.first);
+    case Fault::TableTooLarge:
+        return Dravex::tr("База данных Access «%1»: таблица «%2» слишком велика").arg(source, r.table);
+    case Fault::NoTables:
+        return Dravex::tr("В базе данных Access «%1» нет таблиц").arg(source);
+    case Fault::PartialPage:
+        return Dravex::tr("База данных Access «%1» повреждена: файл длиной %2 байт обрывается внутри страницы "
+                          "(страница — %3 байт)")
+            .arg(source)
+            .arg(r.first)
+            .arg(r.second);
+    case Fault::NotSaved:
+        return Dravex::tr("Базу данных Access «%1» не удалось перенести: %2").arg(source, r.detail);
     }
+    return {};
 }
 
-Outcome readTable(MdbHandle* mdb, MdbCatalogEntry* entry, TArrayList& base)
+QString notesOf(const AccessReport& r)
 {
-    const QString name = QString::fromUtf8(entry->object_name);
-    MdbTable table(mdb_read_table(entry));
-    if (!table || !mdb_read_columns(table.get()))
-        return Outcome::Failed(Dravex::tr("Таблица «%1» не читается").arg(name));
-    std::vector<MdbColumn*> columns;
-    std::vector<AnsiString> titles;
-    for (unsigned i = 0; i < table->num_cols; ++i) {
-        auto* col = static_cast<MdbColumn*>(g_ptr_array_index(table->columns, i));
-        columns.push_back(col);
-        titles.push_back(fromUtf8(col->name));
+    QStringList notes;
+    if (r.missingLetters > 0)
+        notes << MissingLettersNote(r.missingLetters, r.letters);
+    if (!r.objects.empty()) {
+        QStringList fields;
+        for (const AccessReport::Objects& o : r.objects)
+            fields << QStringLiteral("%1.%2: %3").arg(o.table, o.column).arg(o.cells);
+        notes << Dravex::tr("Объекты OLE (рисунки, документы) не переносятся, их ячейки пусты: %1.")
+                     .arg(fields.join(QStringLiteral(", ")));
     }
-    ImportedTable imported(base, toAnsi(name), titles);
-    imported.reserveRows(table->num_rows);
-    mdb_rewind_table(table.get());
-    while (mdb_fetch_row(table.get())) {
-        for (MdbColumn* col : columns)
-            imported.add(valueText(mdb, col));
-        if (columns.empty())
-            imported.add(AnsiString());
+    if (!r.leftOut.empty())
+        notes << Dravex::tr("База вмещает не больше 255 таблиц; не перенесены: %1.")
+                     .arg(QStringList(r.leftOut.begin(), r.leftOut.end()).join(QStringLiteral(", ")));
+    return notes.join(QLatin1Char('\n'));
+}
+
+QString endReason(const ChildEnd& end, const AccessLimits& limits, const QString& source, const QString& reader)
+{
+    switch (end.kind) {
+    case ChildEnd::Kind::NotStarted:
+        return Dravex::tr("Не удалось запустить программу чтения баз данных Access «%1»: %2")
+            .arg(QDir::toNativeSeparators(reader), SystemReason(end.value));
+    case ChildEnd::Kind::OverProcessorTime:
+        return Dravex::tr("Базу данных Access «%1» не удалось прочитать за %2 с работы процессора; файл, вероятно, "
+                          "повреждён")
+            .arg(source)
+            .arg((limits.processorMilliseconds + 999) / 1000);
+    case ChildEnd::Kind::OverTime:
+        return Dravex::tr("Базу данных Access «%1» не удалось прочитать за %2 с; файл, вероятно, повреждён или не "
+                          "читается")
+            .arg(source)
+            .arg((limits.wallMilliseconds + 999) / 1000);
+    case ChildEnd::Kind::OverMemory:
+        return Dravex::tr("Чтение базы данных Access «%1» потребовало больше %2 МБ памяти и остановлено; файл, "
+                          "вероятно, повреждён")
+            .arg(source)
+            .arg(limits.memoryBytes / kMiB);
+    case ChildEnd::Kind::Signalled:
+        return Dravex::tr("Чтение базы данных Access «%1» завершилось аварийно (сигнал %2); файл, вероятно, повреждён")
+            .arg(source)
+            .arg(end.value);
+    case ChildEnd::Kind::Exited:
+        if (end.value == kReaderOutOfMemory)
+            return Dravex::tr("Чтение базы данных Access «%1» потребовало больше %2 МБ памяти и остановлено; "
+                              "файл, вероятно, повреждён")
+                .arg(source)
+                .arg(limits.memoryBytes / kMiB);
+        if (end.value == kReaderNoReport || end.value == 0)
+            return Dravex::tr("Программа чтения баз данных Access не смогла передать прочитанное из «%1»")
+                .arg(source);
+        return Dravex::tr("Чтение базы данных Access «%1» завершилось аварийно (код %2); файл, вероятно, повреждён")
+            .arg(source)
+            .arg(end.value);
     }
-    if (!imported.finish())
-        return Outcome::Failed(Dravex::tr("Таблица «%1» слишком велика").arg(name));
-    return Outcome::Done();
+    return {};
+}
+
+// The base the reader wrote holds exactly the tables and rows its report names.
+bool matchesReport(const TArrayList& base, const AccessReport& report)
+{
+    if (base.TableCount != int(report.tables.size()))
+        return false;
+    for (int t = 0; t < base.TableCount; ++t)
+        if (base.Tables[size_t(t)].RowCount != report.tables[size_t(t)].rows)
+            return false;
+    return true;
 }
 
 } // namespace
 
-Outcome ImportAccess(const QString& source, TArrayList& base)
+AccessLimits AccessLimits::ForFile(int64_t fileBytes)
+{
+    const int64_t bytes = std::max<int64_t>(fileBytes, 0);
+    AccessLimits l;
+    l.memoryBytes = (int64_t(1) << 30) + 16 * bytes;
+    l.processorMilliseconds = 10000 + 4000 * (bytes / kMiB);
+    l.wallMilliseconds = 60000 + 10 * l.processorMilliseconds;
+    return l;
+}
+
+QString AccessReaderName()
+{
+    return QStringLiteral("DravexAccess");
+}
+
+QString AccessReaderBesideModule()
+{
+    Dl_info info {};
+    if (!dladdr(reinterpret_cast<const void*>(&AccessReaderBesideModule), &info) || !info.dli_fname)
+        return AccessReaderName();
+    // Beside the module as it was loaded, else beside the file a link to it names.
+    const QFileInfo module(QFile::decodeName(info.dli_fname));
+    const QString beside = module.absoluteDir().filePath(AccessReaderName());
+    if (QFileInfo(beside).isFile())
+        return beside;
+    const QString real = module.canonicalFilePath();
+    return real.isEmpty() ? beside : QFileInfo(real).absoluteDir().filePath(AccessReaderName());
+}
+
+Outcome ImportAccessWith(const QString& reader, const AccessLimits& limits, const QString& source, TArrayList& base)
 {
     if (!QFileInfo(source).isFile())
         return Outcome::Failed(Dravex::tr("Файл «%1» не найден").arg(source));
     if (!looksLikeJet(source))
         return Outcome::Failed(Dravex::tr("Файл «%1» не является базой данных Access").arg(source));
-    MdbFile mdb = openDatabase(source);
-    if (!mdb || !mdb_read_catalog(mdb.get(), MDB_TABLE))
-        return Outcome::Failed(Dravex::tr("Базу данных Access «%1» не удалось прочитать").arg(source));
-    StartImportedBase(base);
-    for (unsigned i = 0; i < mdb->num_catalog && base.TableCount < kMaxStoredTables; ++i) {
-        auto* entry = static_cast<MdbCatalogEntry*>(g_ptr_array_index(mdb->catalog, i));
-        if (entry->object_type != MDB_TABLE || !mdb_is_user_table(entry))
-            continue;
-        if (Outcome o = readTable(mdb.get(), entry, base); !o.ok())
-            return o;
+    QTemporaryDir scratch(QDir(QDir::tempPath()).filePath(QStringLiteral("dravex-access-XXXXXX")));
+    if (!scratch.isValid())
+        return Outcome::Failed(
+            Dravex::tr("Не удалось создать временную папку для импорта: %1").arg(scratch.errorString()));
+    const QString baseFile = scratch.filePath(QStringLiteral("access.mb"));
+    const QString reportFile = scratch.filePath(QStringLiteral("report.txt"));
+    // The reader's own limit backs the watch over it.
+    const int64_t cpuSeconds = std::max<int64_t>(1, (limits.processorMilliseconds + 999) / 1000 + 1);
+    const ChildEnd end = runReader(reader,
+        { QFileInfo(source).absoluteFilePath(), baseFile, reportFile, QString::number(limits.memoryBytes),
+            QString::number(cpuSeconds) },
+        limits);
+    std::optional<AccessReport> report;
+    if (end.kind == ChildEnd::Kind::Exited && end.value == 0) {
+        QFile f(reportFile);
+        if (f.open(QIODevice::ReadOnly))
+            report = AccessReport::fromText(f.readAll());
     }
-    if (base.TableCount == 0)
-        return Outcome::Failed(Dravex::tr("В базе данных Access «%1» нет таблиц").arg(source));
-    return Outcome::Done();
+    if (!report)
+        return Outcome::Failed(endReason(end, limits, source, reader));
+    if (!report->ok())
+        return Outcome::Failed(reasonOf(*report, source));
+    const BaseFileOutcome loaded = LoadBaseFile(baseFile, base, AnsiString());
+    if (!loaded || !matchesReport(base, *report)) {
+        ClearBase(base);
+        return Outcome::Failed(Dravex::tr("Базу данных Access «%1» не удалось перенести: %2")
+                                   .arg(source, loaded ? Dravex::tr("база не совпадает с отчётом о чтении")
+                                                       : BaseFileMessage(loaded, baseFile)));
+    }
+    return Outcome::Done(notesOf(*report));
+}
+
+Outcome ImportAccess(const QString& source, TArrayList& base)
+{
+    return ImportAccessWith(AccessReaderBesideModule(), AccessLimits::ForFile(QFileInfo(source).size()), source, base);
 }
 
 } // namespace ql::impexp

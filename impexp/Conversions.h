@@ -17,24 +17,31 @@ namespace ql::impexp {
 
 class Outcome {
 public:
-    static Outcome Done() { return Outcome(QString(), true); }
+    // notes: what the user should know about a result that is complete (letters the base's
+    // code page lacks, values without a text); empty when there is nothing to say.
+    static Outcome Done(QString notes = {}) { return Outcome(std::move(notes), true); }
     static Outcome Failed(QString reason) { return Outcome(std::move(reason), false); }
 
     bool ok() const { return m_ok; }
     // Empty when done.
-    const QString& reason() const { return m_reason; }
+    const QString& reason() const { return m_ok ? m_empty : m_text; }
+    // Empty when failed.
+    const QString& notes() const { return m_ok ? m_text : m_empty; }
 
 private:
-    Outcome(QString reason, bool ok)
-        : m_reason(std::move(reason))
+    Outcome(QString text, bool ok)
+        : m_text(std::move(text))
         , m_ok(ok)
     {
     }
-    QString m_reason;
+    QString m_text;
+    QString m_empty;
     bool m_ok;
 };
 
-// Format 1: every user table of an Access database (Jet 3 or Jet 4).
+// Format 1: every user table of an Access database (Jet 3 or Jet 4), read by the reading
+// program DravexAccess beside the plug-in in a process of its own, under limits that grow
+// with the file's size (AccessImport.h).
 Outcome ImportAccess(const QString& source, TArrayList& base);
 // Format 1: every table of the base into a new Access database, protected by password (none
 // when empty).

@@ -97,7 +97,7 @@ AnsiString DbfText::toBase(std::string_view bytes)
         return AnsiString(bytes);
     m_decoder->resetState();
     const QString text = m_decoder->decode(QByteArrayView(bytes.data(), qsizetype(bytes.size())));
-    return toAnsi(text);
+    return m_base.convert(text);
 }
 
 } // namespace ql::impexp

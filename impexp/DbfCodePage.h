@@ -4,9 +4,10 @@
 // A DBF file names its code page in the language driver byte of its header ("LDID/n" as
 // shapelib reports it) or in a ".cpg" file beside it. Windows-1251 texts, and files that
 // name no code page, are taken byte for byte; texts in another code page we know (DOS 866,
-// the other Windows and DOS code pages of Europe, UTF-8) are converted, a character that
-// Windows-1251 lacks becoming '?'.
+// the other Windows and DOS code pages of Europe, UTF-8) are converted, and a character that
+// Windows-1251 lacks is counted (BaseText.h).
 #include "AnsiText.h"
+#include "BaseText.h"
 
 #include <QStringDecoder>
 #include <memory>
@@ -23,9 +24,12 @@ public:
     explicit DbfText(int codePage);
     bool converts() const { return m_decoder != nullptr; }
     AnsiString toBase(std::string_view bytes);
+    // What the conversions so far could not carry.
+    const BaseText& converted() const { return m_base; }
 
 private:
     std::unique_ptr<QStringDecoder> m_decoder;
+    BaseText m_base;
 };
 
 } // namespace ql::impexp

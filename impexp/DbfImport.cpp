@@ -100,6 +100,8 @@ public:
         m_handle.reset(DBFOpenLL(QFile::encodeName(m_source).constData(), "rb", m_files.hooks()));
         if (!m_handle)
             return failure(Dravex::tr("Файл «%1» не является таблицей DBF или не читается").arg(m_source));
+        if (Outcome o = checkSize(); !o.ok())
+            return o;
         m_text = std::make_unique<DbfText>(DbfCodePageNumber(DBFGetCodePage(m_handle.get())));
         if (Outcome o = readFields(); !o.ok())
             return o;
@@ -110,12 +112,13 @@ public:
         for (const Field& f : m_fields)
             titles.push_back(f.name);
         ImportedTable table(base, toAnsi(QFileInfo(m_source).completeBaseName()), titles);
+        // checkSize() made sure that the file holds every record the header claims.
         table.reserveRows(size_t(DBFGetRecordCount(m_handle.get())));
         if (Outcome o = readRecords(table); !o.ok())
             return o;
         if (!table.finish())
             return Outcome::Failed(Dravex::tr("Таблица «%1» слишком велика").arg(m_source));
-        return Outcome::Done();
+        return Outcome::Done(MissingLettersNote(m_text->converted().missingCount(), m_text->converted().missingLetters()));
     }
 
 private:
@@ -123,6 +126,28 @@ private:
     {
         return Outcome::Failed(
             m_files.failure().isEmpty() ? reason : reason + QStringLiteral(": ") + m_files.failure());
+    }
+
+    // The header's record count is only a claim: the file must hold that many records of the
+    // header's length, or nothing is reserved or read on its word.
+    Outcome checkSize() const
+    {
+        const DBFInfo* h = m_handle.get();
+        const qint64 size = QFileInfo(m_source).size();
+        const qint64 records = h->nRecords;
+        const qint64 length = h->nRecordLength;
+        const qint64 header = h->nHeaderLength;
+        if (records < 0 || length < 1 || header < 0 || header > size
+            || records > (size - header) / length)
+            return Outcome::Failed(Dravex::tr("Таблица «%1» повреждена: по заголовку в ней %2 записей по %3 байт "
+                                              "после заголовка в %4 байт, а файл длиной %5 байт вмещает не больше %6")
+                                       .arg(m_source)
+                                       .arg(records)
+                                       .arg(length)
+                                       .arg(header)
+                                       .arg(size)
+                                       .arg(length < 1 || header > size ? 0 : (size - header) / length));
+        return Outcome::Done();
     }
 
     Outcome readFields()

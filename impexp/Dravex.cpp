@@ -41,7 +41,7 @@ thread_local std::string lastError;
 int finish(const Outcome& outcome)
 {
     if (outcome.ok()) {
-        lastError.clear();
+        lastError = outcome.notes().toStdString();
         return 1;
     }
     lastError = outcome.reason().toStdString();
@@ -89,8 +89,11 @@ Outcome importToMb(int kind, int storageMode, const QString& source, const QStri
     Outcome outcome = kind == DRAVEX_KIND_ACCESS ? ImportAccess(source, *base)
         : kind == DRAVEX_KIND_EXCEL              ? ImportExcel(source, storageMode, *base)
                                                  : ImportDbf(source, *base);
-    if (outcome.ok())
-        outcome = saveImported(*base, dest);
+    if (outcome.ok()) {
+        const Outcome saved = saveImported(*base, dest);
+        if (!saved.ok())
+            outcome = saved;
+    }
     ClearBase(*base);
     return outcome;
 }

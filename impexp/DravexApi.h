@@ -11,6 +11,8 @@
  *
  * Results are real: a conversion answers 1 when the target file is complete, 0 when it
  * failed; then DravexLastError() says why, in the user's language, ready to be shown.
+ * After a complete import it says what the user should know about the result (letters
+ * that Windows-1251 lacks, values that have no text), or is empty.
  * No exception leaves the library. The host calls one entry point at a time.
  */
 #ifndef DRAVEX_API_H
@@ -47,8 +49,9 @@ DRAVEX_EXPORT int ImportToMb(int kind, int storageMode, const char* source, cons
  * beside dest and renamed over it, so a failure leaves an existing dest as it was. */
 DRAVEX_EXPORT int ExportFromMb(int kind, int tableIndex, const char* mb, const char* dest, const char* password);
 
-/* Why the last call on this thread failed (UTF-8); empty after a success. Valid until the
- * next call into the library from the same thread. */
+/* Why the last call on this thread failed (UTF-8); after a success, what the user should
+ * know about its result, or empty. Valid until the next call into the library from the same
+ * thread. */
 DRAVEX_EXPORT const char* DravexLastError(void);
 
 /* The entry points as the host resolves them by name. */

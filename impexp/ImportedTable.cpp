@@ -1,5 +1,8 @@
 #include "ImportedTable.h"
 
+#include "BaseText.h"
+#include "Texts.h"
+
 #include <algorithm>
 #include <limits>
 
@@ -11,6 +14,16 @@ void StartImportedBase(TArrayList& base)
     base.WithFormatting = 0;
     base.ReadOnlyLock = 0;
     base.Password.clear();
+}
+
+QString MissingLettersNote(int64_t count, const QString& letters)
+{
+    if (count <= 0)
+        return {};
+    return Dravex::tr("Знаков, которых нет в кодировке Windows-1251: %1 (%2). Они записаны без надстрочных знаков, "
+                      "где так можно, иначе как «?».")
+        .arg(count)
+        .arg(CharactersOf(letters).join(QLatin1Char(' ')));
 }
 
 ImportedTable::ImportedTable(TArrayList& base, AnsiString name, const std::vector<AnsiString>& fieldNames)

@@ -5,6 +5,8 @@
 // so the writer gives them its defaults.
 #include "TableFunc.h"
 
+#include <QString>
+
 #include <string_view>
 #include <vector>
 
@@ -13,6 +15,9 @@ namespace ql::impexp {
 // A new base as every import but the Excel one starts it: ordinary storage, no formats,
 // no lock.
 void StartImportedBase(TArrayList& base);
+
+// What the user is told about letters the base's code page lacks (BaseText); empty for none.
+QString MissingLettersNote(int64_t count, const QString& letters);
 
 class ImportedTable {
 public:

@@ -146,19 +146,20 @@ QString ImpExpPlugins::defaultExtension(const QString& filter)
 
 ImpExpResult ImpExpPlugins::result(const Library& lib, int answer) const
 {
+    QString text = lib.lastError ? QString::fromUtf8(lib.lastError()) : QString();
     if (answer != 0)
-        return { true, {} };
-    QString reason = lib.lastError ? QString::fromUtf8(lib.lastError()) : QString();
+        return { true, {}, text };
+    QString reason = std::move(text);
     if (reason.isEmpty())
         reason = tr("Модуль %1 сообщил об ошибке, не назвав причину").arg(lib.name);
-    return { false, reason };
+    return { false, reason, {} };
 }
 
 ImpExpResult ImpExpPlugins::importFile(
     const ImpExpFormat& format, int storageMode, const QString& source, const QString& dest) const
 {
     if (format.library < 0 || format.library >= libraryCount())
-        return { false, tr("Нет такого формата модуля") };
+        return { false, tr("Нет такого формата модуля"), {} };
     const Library& lib = *m_libraries[size_t(format.library)];
     return result(
         lib, lib.importToMb(format.kind, storageMode, utf8Path(source).constData(), utf8Path(dest).constData()));
@@ -168,7 +169,7 @@ ImpExpResult ImpExpPlugins::exportFile(const ImpExpFormat& format, int tableInde
     const QString& dest, const std::string& password) const
 {
     if (format.library < 0 || format.library >= libraryCount())
-        return { false, tr("Нет такого формата модуля") };
+        return { false, tr("Нет такого формата модуля"), {} };
     const Library& lib = *m_libraries[size_t(format.library)];
     return result(lib,
         lib.exportFromMb(

@@ -33,10 +33,12 @@ struct ImpExpFormat {
     int number = 0; // running number over all libraries, from 1
 };
 
-// Done, or why a conversion failed, in the plug-in's words.
+// Done, or why a conversion failed, in the plug-in's words; a conversion that was done may
+// come with notes for the user (what it could not carry over).
 struct ImpExpResult {
     bool ok = false;
     QString reason;
+    QString notes;
 };
 
 class ImpExpPlugins {

@@ -168,8 +168,13 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
-    auto lines = load();
     const std::string s = toAnsi(section), k = toAnsi(key), v = toAnsi(value);
+    // A line break would end the line early and make the rest lines of their own: other keys
+    // or sections.
+    for (const std::string* text : { &s, &k, &v })
+        if (text->find_first_of("\r\n") != std::string::npos)
+            return false;
+    auto lines = load();
     const std::string line = k + "=" + v;
     auto r = findSection(lines, s);
     if (!r) {

@@ -24,7 +24,8 @@ public:
     int readInteger(const QString& section, const QString& key, int def) const;
     bool readBool(const QString& section, const QString& key, bool def) const;
 
-    // Each returns false when the file could not be written.
+    // Each returns false when the file could not be written, or when a name or the value
+    // holds a line break (which a line of the file cannot).
     bool writeString(const QString& section, const QString& key, const QString& value);
     bool writeInteger(const QString& section, const QString& key, int value);
     bool writeBool(const QString& section, const QString& key, bool value);

@@ -2,7 +2,10 @@
 
 #include "Bitmaps.h"
 #include "Canvas.h"
+#include "Component.h"
 #include "MethodDispatch.h"
+
+#include <QWidget>
 
 #include <string>
 
@@ -33,12 +36,20 @@ QImage canvasGraphicArg(const Args& a, size_t i)
     return image;
 }
 
-// What a named canvas has drawn. A bitmap's canvas has no name of its own, so the bitmap's name
-// stands for it (as for any graphic); a canvas without pixels to read ends the call.
+// What a named canvas has drawn. A bitmap's or a control's canvas has no name of its own, so the
+// bitmap's (as any graphic's) or the control's name stands for it; a canvas without pixels to
+// read ends the call.
 QImage canvasSourceArg(const Args& a, size_t i)
 {
     const comp::ObjectRef source = argObject(a, i);
-    QImage image = source.as<C>() ? source.as<C>()->pixels() : comp::graphicImage(source);
+    QImage image;
+    if (const auto* canvas = source.as<C>())
+        image = canvas->pixels();
+    else if (auto* control = source.as<QWidget>(); control && comp::findComponentState(control)
+             && comp::findComponentState(control)->parts.count("Canvas"))
+        image = comp::controlCanvas(control).pixels();
+    else
+        image = comp::graphicImage(source);
     if (image.isNull())
         throw ArgumentError("No pixels to copy");
     return image;

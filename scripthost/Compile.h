@@ -7,6 +7,7 @@
 #include "NativeLibrary.h"
 #include "ScriptEngine.h"
 #include "ScriptValue.h"
+#include "VarHeader.h"
 
 #include <QPointer>
 #include <QString>
@@ -199,12 +200,6 @@ private:
 extern TFormCompileAndRun* FormCompileAndRun;
 // ScriptWarning on the host of the process, for code that is not handed the host.
 void WarnScript(const std::string& reason);
-
-// Splits a variable header ("var", items "name=value;", "end var") off the text: on return Script
-// holds the body (unchanged without a header) and the lists the items in order.
-void ParseVarHeader(std::string& Script, std::vector<std::string>& Names, std::vector<std::string>& Values);
-// Name: everything before the first "=" without CR and LF; value: everything after it without "=".
-std::pair<std::string, std::string> SplitNameValue(const std::string& Item);
 
 // The registered classes, in registration order; ClassNameAt keeps the last name it found and gives
 // it again for an index out of range.

@@ -6,6 +6,7 @@
 #include "AnsiText.h"
 #include "Animate.h"
 #include "Bitmaps.h"
+#include "DropFiles.h"
 #include "Previews.h"
 #include "RichEdit.h"
 #include "Strings.h"
@@ -109,6 +110,30 @@ const Family& richEditFamily()
              const QPoint at(argInt(a, 1), argInt(a, 2));
              return ScriptValue::integer(r.charAtPos(at));
          }) },
+    };
+    return table;
+}
+
+// The thumbnail family: a thumbnail preview shows the pages of one print preview, which is its
+// member.
+const Family& thumbnailFamily()
+{
+    using T = comp::TThumbnailPreview;
+    static const Family table = {
+        { "hasasmember", on<T>([](T& t, Args& a) {
+             const auto* preview = argObject(a, 1).as<comp::TPrintPreview>();
+             return ScriptValue::boolean(preview && preview == t.printPreview());
+         }) },
+    };
+    return table;
+}
+
+const Family& dropFileSourceFamily()
+{
+    using D = comp::TDropFileSource;
+    static const Family table = {
+        // Drags the files until the user lets go; the drop's type, -1 when nothing took them.
+        { "execute", on<D>([](D& d, Args&) { return ScriptValue::integer(d.execute()); }) },
     };
     return table;
 }

@@ -1,9 +1,14 @@
 #include "DragSources.h"
 
+#include "ClassInfo.h"
 #include "Component.h"
+#include "ComponentClasses.h"
 #include "Controls.h"
+#include "ObjectLookup.h"
+#include "PageControls.h"
+#include "PropAccess.h"
+#include "ScriptEventSources.h"
 
-#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -23,22 +28,67 @@ ql::Variant dragNumber(int v)
     return ql::Variant::fromInt(v);
 }
 
-// The control a widget belongs to: a scroll area for its viewport, else the nearest widget the
-// component layer knows (the program's inner widgets of a control are not controls).
-QWidget* controlOf(QWidget* w)
+int64_t storedOrd(QWidget* control, const char* name)
 {
-    for (; w; w = w->parentWidget()) {
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(w->parentWidget()); area && area->viewport() == w)
-            continue;
-        if (comp::findComponentState(w))
+    return comp::storedValue(comp::ObjectRef(static_cast<QObject*>(control)), name).ord;
+}
+
+bool dragsAutomatically(QWidget* control)
+{
+    return control && storedOrd(control, "DragMode") == 1;
+}
+
+// A control that docks rather than drags (DragKind dkDock); only what a script made moves.
+bool docks(QWidget* control)
+{
+    return storedOrd(control, "DragKind") == 1 && MadeByScript(control);
+}
+
+// A page control takes a docked control on a page of its own, made for it.
+bool docksOnPage(QWidget* site, QWidget* client)
+{
+    return qobject_cast<comp::TPageControl*>(site) && !qobject_cast<comp::TTabSheet*>(client);
+}
+
+// The dock site that takes the client at that control: the control itself or the nearest
+// container around it whose DockSite is set, never the client or a control inside it.
+QWidget* dockSiteFor(QWidget* control, QWidget* client)
+{
+    const comp::ClassInfo* clientClass = comp::classOf(client);
+    for (QWidget* w = control; w && clientClass; w = w->parentWidget()) {
+        if (w == client || client->isAncestorOf(w))
+            return nullptr;
+        if (comp::findComponentState(w) && storedOrd(w, "DockSite") != 0 && comp::isContainer(w)
+            && (comp::acceptsChild(w, *clientClass) || docksOnPage(w, client)))
             return w;
     }
     return nullptr;
 }
 
-bool dragsAutomatically(QWidget* control)
+// The dock site a control sits in: its parent control, or the page control of a page made for
+// it.
+QWidget* hostSiteOf(QWidget* client)
 {
-    return control && comp::storedValue(comp::ObjectRef(static_cast<QObject*>(control)), "DragMode").ord == 1;
+    QWidget* parent = comp::parentControl(client);
+    if (parent && parent->property("qlDockPage").toBool())
+        parent = comp::parentControl(parent);
+    return parent && storedOrd(parent, "DockSite") != 0 ? parent : nullptr;
+}
+
+// The page a page control makes for a control docked into it, captioned as the control is.
+QWidget* makeDockPage(comp::TPageControl* pages, QWidget* client)
+{
+    const comp::ClassInfo* sheetClass = comp::findClassInfo("TTabSheet");
+    QObject* owner = comp::ownerOf(pages);
+    auto* sheet = sheetClass ? static_cast<QWidget*>(comp::constructComponent(*sheetClass, owner ? owner : pages)) : nullptr;
+    if (!sheet)
+        return nullptr;
+    sheet->setProperty("qlDockPage", true);
+    comp::setParentControl(sheet, pages);
+    if (const comp::ClassInfo* cls = comp::classOf(client); cls && cls->caption)
+        comp::SetPropValue(comp::ObjectRef(static_cast<QObject*>(sheet)), "Caption", ql::Variant::fromString(cls->caption(*client)));
+    pages->setActivePage(static_cast<comp::TTabSheet*>(sheet));
+    return sheet;
 }
 
 class DragFilter : public QObject {
@@ -82,9 +132,12 @@ private:
         // Passed on from a widget inside, which had it first.
         if (m_dragging || m->button() != Qt::LeftButton || !widget || widget->childAt(m->position().toPoint()))
             return false;
-        QWidget* control = controlOf(widget);
+        QWidget* control = controlOfPart(widget);
         m_source = dragsAutomatically(control) ? control : nullptr;
+        m_docking = m_source && docks(m_source);
         m_pressedAt = m->globalPosition().toPoint();
+        if (m_source)
+            m_grip = m_source->mapFromGlobal(m_pressedAt);
         return false;
     }
 
@@ -100,7 +153,9 @@ private:
                 return false;
             m_dragging = true;
             QApplication::setOverrideCursor(Qt::DragMoveCursor);
-            raiseEvent(m_source, "OnStartDrag");
+            raiseEvent(m_source, m_docking ? "OnStartDock" : "OnStartDrag");
+            if (!m_source) // a handler freed it
+                return true;
         }
         m_lastAt = at;
         over(targetAt(at), at);
@@ -119,16 +174,23 @@ private:
         QWidget* target = targetAt(at);
         if (target != m_target)
             over(target, at);
-        finish(target && comp::eventHandler(target, "ondragover") ? target : nullptr, at);
+        if (m_docking)
+            finishDock(target, at);
+        else
+            finish(target && comp::handlesEvent(target, "ondragover") ? target : nullptr, at);
     }
 
+    // The control under the mouse; while docking, the dock site there.
     QWidget* targetAt(QPoint global) const
     {
         QWidget* w = QApplication::widgetAt(global);
         if (!w && m_source)
             if (QWidget* window = m_source->window())
                 w = window->childAt(window->mapFromGlobal(global));
-        return controlOf(w);
+        QWidget* control = controlOfPart(w);
+        if (m_docking)
+            return m_source ? dockSiteFor(control, m_source) : nullptr;
+        return control;
     }
 
     QString sourceName() const { return m_source ? m_source->objectName() : QString(); }
@@ -136,8 +198,18 @@ private:
     void notifyOver(QWidget* target, QPoint global, int state)
     {
         const QPoint p = target->mapFromGlobal(global);
-        raiseEvent(target, "OnDragOver",
-            { ql::Variant::fromString(sourceName()), dragNumber(p.x()), dragNumber(p.y()), dragNumber(state) });
+        if (!m_docking) {
+            raiseEvent(target, "OnDragOver",
+                { ql::Variant::fromString(sourceName()), dragNumber(p.x()), dragNumber(p.y()), dragNumber(state) });
+            return;
+        }
+        // A site asked whether it takes the client, then told where the client is.
+        QPointer<QWidget> alive(target);
+        if (state != kDragLeaving)
+            raiseEvent(target, "OnGetSiteInfo", { ql::Variant::fromString(sourceName()), dragNumber(p.x()), dragNumber(p.y()) });
+        if (alive)
+            raiseEvent(target, "OnDockOver",
+                { ql::Variant::fromString(sourceName()), dragNumber(p.x()), dragNumber(p.y()), dragNumber(state) });
     }
 
     // The control under the mouse learns of the drag entering, moving over it and leaving.
@@ -156,6 +228,63 @@ private:
     }
 
     // Drops on the accepting target, or leaves the one under the mouse; then the source's end.
+    // Docks the client into the site under the mouse (every site takes it): the site it leaves
+    // learns first, then the new site, then the client. Let go elsewhere, the client stays where
+    // it was.
+    void finishDock(QWidget* site, QPoint global)
+    {
+        QPointer<QWidget> client = m_source;
+        if (!site || !client) {
+            finish(nullptr, global);
+            return;
+        }
+        const QPoint at = site->mapFromGlobal(global);
+        QPointer<QWidget> target = site;
+        QWidget* old = hostSiteOf(client);
+        QPointer<QWidget> oldPage = comp::parentControl(client);
+        if (old && old != site)
+            raiseEvent(old, "OnUnDock", { ql::Variant::fromString(sourceName()), ql::Variant::fromString(site->objectName()) });
+        if (!client || !target) {
+            endDrag();
+            return;
+        }
+        if (docksOnPage(target, client)) {
+            QWidget* page = makeDockPage(static_cast<comp::TPageControl*>(target.data()), client);
+            if (page) {
+                // The client fills its page: aligned, when its class has an alignment.
+                comp::setParentControl(client, page);
+                const comp::ObjectRef ref(static_cast<QObject*>(client));
+                if (comp::findPropInfo(ref, "Align"))
+                    comp::SetPropValue(ref, "Align", ql::Variant::fromString(QStringLiteral("alClient")));
+                else
+                    comp::setControlBounds(client, QRect(QPoint(0, 0), comp::alignRect(page).size()));
+            }
+        } else {
+            const QPoint topLeft = at - comp::clientOrigin(target) - m_grip;
+            comp::setParentControl(client, target);
+            comp::setControlBounds(client, QRect(QPoint(std::max(0, topLeft.x()), std::max(0, topLeft.y())), client->size()));
+        }
+        // A page made for the client goes with it.
+        if (oldPage && oldPage->property("qlDockPage").toBool() && oldPage != comp::parentControl(client))
+            delete oldPage.data();
+        if (client && !client->isVisible())
+            client->show();
+        raiseEvent(target, "OnDockDrop", { ql::Variant::fromString(client->objectName()), dragNumber(at.x()), dragNumber(at.y()) });
+        const QString siteName = target ? target->objectName() : QString();
+        endDrag();
+        if (client)
+            raiseEvent(client, "OnEndDock", { ql::Variant::fromString(siteName), dragNumber(at.x()), dragNumber(at.y()) });
+    }
+
+    void endDrag()
+    {
+        m_source = nullptr;
+        m_target = nullptr;
+        m_dragging = false;
+        m_docking = false;
+        QApplication::restoreOverrideCursor();
+    }
+
     void finish(QWidget* accepting, QPoint global)
     {
         QPoint endAt;
@@ -167,11 +296,13 @@ private:
             notifyOver(target, global, kDragLeaving);
         }
         QPointer<QWidget> source = m_source;
-        m_source = nullptr;
-        m_target = nullptr;
-        m_dragging = false;
-        QApplication::restoreOverrideCursor();
-        if (source)
+        const bool docking = m_docking;
+        endDrag();
+        if (!source)
+            return;
+        if (docking)
+            raiseEvent(source, "OnEndDock", { ql::Variant::fromString(QString()), dragNumber(endAt.x()), dragNumber(endAt.y()) });
+        else
             raiseEvent(source, "OnEndDrag", { dragNumber(endAt.x()), dragNumber(endAt.y()) });
     }
 
@@ -181,12 +312,16 @@ private:
     QPointer<QWidget> m_target;
     QPoint m_pressedAt;
     QPoint m_lastAt; // where the mouse was last seen while dragging
+    QPoint m_grip; // where the source was taken, in its own coordinates
     bool m_dragging = false;
+    bool m_docking = false;
 };
 
 bool isDragEvent(const std::string& event)
 {
-    return event == "ondragover" || event == "ondragdrop" || event == "onenddrag" || event == "onstartdrag";
+    return event == "ondragover" || event == "ondragdrop" || event == "onenddrag" || event == "onstartdrag"
+        || event == "onstartdock" || event == "onenddock" || event == "ondockover" || event == "ondockdrop"
+        || event == "ongetsiteinfo" || event == "onundock";
 }
 
 } // namespace

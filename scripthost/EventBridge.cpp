@@ -8,6 +8,7 @@
 #include "EventBindings.h"
 #include "FormKeyEvents.h"
 #include "GridEventBinding.h"
+#include "ObjectBridge.h"
 #include "ObjectLookup.h"
 #include "OwnerDrawSources.h"
 #include "PersistentEvents.h"
@@ -26,10 +27,7 @@ void fireGenericHandler(
 {
     if (!host.runActive() || !sender)
         return;
-    const auto texts = EventArgumentTexts(handler, sender, args);
-    if (!texts)
-        return;
-    CallScriptHandler(host, toAnsi(sender->objectName()), handler.event, *texts);
+    CallScriptHandler(host, toAnsi(sender->objectName()), handler.event, EventArgumentTexts(handler, sender, args));
 }
 
 // The program's own component keeps what it had, to get it back when the run ends.
@@ -42,6 +40,33 @@ void rememberComponentHandler(TFormCompileAndRun& host, QObject* object, const s
         if (guard)
             comp::setEventHandler(guard, event, previous);
     });
+}
+
+// An object without a name of its own (a control's size constraints, its canvas) goes by its
+// path: the name of the object that holds it and the object properties that lead to it, joined
+// by "." (a character no component name has).
+comp::ObjectRef findEventObject(const std::string& name)
+{
+    if (const comp::ObjectRef found = FindScriptObject(name, true))
+        return found;
+    const size_t dot = name.find('.');
+    if (dot == std::string::npos)
+        return {};
+    std::vector<std::string> chain;
+    for (size_t from = dot + 1;;) {
+        const size_t next = name.find('.', from);
+        chain.push_back(name.substr(from, next == std::string::npos ? std::string::npos : next - from));
+        if (next == std::string::npos)
+            break;
+        from = next + 1;
+    }
+    try {
+        const comp::ObjectRef reached = WalkObjectProps(FindScriptObject(name.substr(0, dot), true), chain);
+        // A component reached so has a name of its own, which its events go by.
+        return reached.persistent() ? reached : comp::ObjectRef();
+    } catch (const std::exception&) {
+        return {}; // a step that is no published object property
+    }
 }
 
 } // namespace
@@ -68,7 +93,7 @@ void BindScriptEvent(TFormCompileAndRun& Host, QObject* Object, const std::strin
         return;
     if (own)
         rememberComponentHandler(Host, Object, event);
-    comp::setEventHandler(Object, event, std::move(fire));
+    comp::setScriptEventHandler(Object, event, std::move(fire), [host] { return host->runActive(); });
     watchScriptEventSource(Object, event);
     watchFormKeys(Object, event);
     watchOwnerDrawSource(Object, event);
@@ -90,13 +115,11 @@ void BindScriptEvent(TFormCompileAndRun& Host, comp::TPersistent* Object, const 
     comp::setPersistentEventHandler(Object, handler->event, [host, handler, Name](const std::vector<ql::Variant>& args) {
         if (!host->runActive())
             return;
-        auto texts = EventArgumentTexts(*handler, nullptr, args);
-        if (!texts)
-            return;
+        std::vector<std::string> texts = EventArgumentTexts(*handler, nullptr, args);
         // The object has no name of its own: the one it was found by stands for it.
         if (handler->form == ArgumentForm::WithSender)
-            texts->front() = Name;
-        CallScriptHandler(*host, Name, handler->event, *texts);
+            texts.front() = Name;
+        CallScriptHandler(*host, Name, handler->event, texts);
     });
 }
 
@@ -115,20 +138,28 @@ bool CallScriptHandler(TFormCompileAndRun& Host, const std::string& Name, const 
 ScriptValue seteventFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     const std::string comp = call.text("comp"), event = call.text("event"), func = call.text("func");
-    const comp::ObjectRef found = FindNamedObject(comp, true);
-    if (!found)
+    const comp::ObjectRef found = findEventObject(comp);
+    if (!found) {
+        WarnNoObject(comp);
         return ScriptValue::boolean(false);
-    // Recorded all the same, as the platform's binder does; only the script learns that nothing
-    // will ever fire.
+    }
     const comp::ClassInfo* cls = found.classInfo();
+    const std::string owner = cls ? cls->name : std::string("the object");
+    // An event the platform cannot raise here is refused, so the script knows at once.
+    if (cls && EventNotPublished(cls->name, event)) {
+        host.ScriptWarning(owner + " has no event '" + event + "'");
+        return ScriptValue::boolean(false);
+    }
+    // Any other name is recorded all the same, as the platform's binder does; only the script
+    // learns that nothing will ever fire.
     const comp::PropInfo* prop = cls ? cls->findProp(event) : nullptr;
     if (!prop || !prop->type || prop->type->kind != comp::TypeKind::Method)
-        host.ScriptWarning((cls ? cls->name : std::string("the object")) + " has no event '" + event + "'");
+        host.ScriptWarning(owner + " has no event '" + event + "'");
     host.EventBindings.push_back(JoinBinding(comp, event, func));
     if (QObject* object = found.qobject()) {
         BindScriptEvent(host, object, ansiLowerCase(event));
     } else if (comp::TPersistent* object = found.persistent()) {
-        // Found through its wrapper, whose name it goes by.
+        // Found through its wrapper, whose name it goes by, or by its path.
         const QObject* wrapper = FindScriptObject(comp, false).qobject();
         BindScriptEvent(host, object, wrapper ? toAnsi(wrapper->objectName()) : comp, ansiLowerCase(event));
     }

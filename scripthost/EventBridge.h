@@ -7,7 +7,6 @@
 #include "ScriptValue.h"
 #include "Variant.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,7 +24,6 @@ class TFormCompileAndRun;
 enum class ArgumentForm {
     WithSender, // the sender's name, then the event's arguments
     WithoutSender, // the event's arguments only (another object's name may come first)
-    Dropped, // the event cannot be delivered
 };
 
 struct GenericHandler {
@@ -43,9 +41,16 @@ const std::vector<GenericHandler>& GenericHandlers();
 // the class exactly, not its descendants); nullptr when no handler dispatches that event.
 const GenericHandler* GenericHandlerFor(const std::string& ClassName, const std::string& Event);
 
+// Events the platform's class has that cannot fire here, so the class does not publish them and
+// setevent refuses them: a form's OnCreate (a form exists before any script can name it), a rich
+// edit's OnProtectChange (no text here can be protected), a print preview's docking events (its
+// pages fill it, no control goes inside), a drop-file source's OnPaste and OnSetData (a drop
+// target hands no data back to the source here).
+bool EventNotPublished(const std::string& ClassName, const std::string& Event);
+
 // The texts the handler passes for one firing: numbers in decimal, texts as they are, missing
-// arguments empty; nullopt when the handler drops the event.
-std::optional<std::vector<std::string>> EventArgumentTexts(
+// arguments empty.
+std::vector<std::string> EventArgumentTexts(
     const GenericHandler& Handler, const QObject* Sender, const std::vector<ql::Variant>& Args);
 
 // Hooks the object's published event of that name to its generic handler; nothing when the

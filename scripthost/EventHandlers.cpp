@@ -13,13 +13,14 @@ namespace {
 
 constexpr auto S = ArgumentForm::WithSender;
 constexpr auto N = ArgumentForm::WithoutSender;
-constexpr auto D = ArgumentForm::Dropped;
 
 // Classes that publish events of a shared name with other arguments.
 constexpr const char* kListView = "tlistview";
 constexpr const char* kMenus = "tmainmenu tpopupmenu";
 constexpr const char* kMenuItem = "tmenuitem";
 constexpr const char* kSplitter = "tsplitter";
+constexpr const char* kTabSet = "ttabset";
+constexpr const char* kListBox = "tlistbox";
 
 bool classListed(const char* classes, const std::string& lowerClass)
 {
@@ -182,13 +183,34 @@ const std::vector<GenericHandler>& GenericHandlers()
         { "FormGetData", "ongetdata", 1, S, "" },
         { "FormSetData", "onsetdata", 1, S, "" },
         { "FormUnDock", "onundock", 2, N, "" },
-        // The drag object these read does not exist yet when they fire.
-        { "FormStartDock", "onstartdock", 0, D, "" },
-        { "FormStartDrag", "onstartdrag", 0, D, "" },
+        // No drag object exists yet when these fire: its place is empty.
+        { "FormStartDock", "onstartdock", 1, S, "" },
+        { "FormStartDrag", "onstartdrag", 1, S, "" },
         // Without a sender.
         { "FormHelp", "onhelp", 2, N, "" },
         { "FormShortCut", "onshortcut", 1, N, "" },
         { "FormIncludeItem", "onincludeitem", 1, N, "" },
+        // Events of a class whose arguments differ from those of the handler its name has
+        // above, written in the manner of the families.
+        { "TabSet1DrawTab", "ondrawtab", 6, S, kTabSet }, // tab index, rectangle, selected 1 or 0
+        { "ListBox1DataFind", "ondatafind", 1, S, kListBox }, // the text sought
+        // Events that no handler above dispatches.
+        { "FormPopup", "onpopup", 0, S, "" },
+        { "ComboBoxCloseUp", "oncloseup", 0, S, "" },
+        { "ComboBoxDropDown", "ondropdown", 0, S, "" },
+        { "FormOpen", "onopen", 0, S, "" },
+        { "FormStart", "onstart", 0, S, "" },
+        { "FormStop", "onstop", 0, S, "" },
+        { "FormBeginDoc", "onbegindoc", 0, S, "" },
+        { "FormEndDoc", "onenddoc", 0, S, "" },
+        { "FormNewPage", "onnewpage", 0, S, "" },
+        { "ListBox1DataObject", "ondataobject", 1, S, "" }, // item index
+        { "TabSet1MeasureTab", "onmeasuretab", 2, S, "" }, // tab index, tab width
+        { "FormCompare", "oncompare", 3, S, "" }, // the two nodes' or items' indexes, the sort's data
+        { "FormCreateNodeClass", "oncreatenodeclass", 1, S, "" }, // the node class
+        // The button's name, then its rectangle.
+        { "ToolBar1CustomDrawButton", "oncustomdrawbutton", 5, S, "" },
+        { "ToolBar1AdvancedCustomDrawButton", "onadvancedcustomdrawbutton", 5, S, "" },
     };
     return table;
 }
@@ -210,11 +232,28 @@ const GenericHandler* GenericHandlerFor(const std::string& ClassName, const std:
     return fallback;
 }
 
-std::optional<std::vector<std::string>> EventArgumentTexts(
+bool EventNotPublished(const std::string& ClassName, const std::string& Event)
+{
+    static const std::pair<const char*, const char*> unbuilt[] = {
+        { "tform", "oncreate" },
+        { "trichedit98", "onprotectchange" },
+        { "tprintpreview", "ondockdrop" },
+        { "tprintpreview", "ondockover" },
+        { "tprintpreview", "ongetsiteinfo" },
+        { "tprintpreview", "onundock" },
+        { "tdropfilesource", "onpaste" },
+        { "tdropfilesource", "onsetdata" },
+    };
+    const std::string cls = ansiLowerCase(ClassName), event = ansiLowerCase(Event);
+    for (const auto& [c, e] : unbuilt)
+        if (cls == c && event == e)
+            return true;
+    return false;
+}
+
+std::vector<std::string> EventArgumentTexts(
     const GenericHandler& Handler, const QObject* Sender, const std::vector<ql::Variant>& Args)
 {
-    if (Handler.form == ArgumentForm::Dropped)
-        return std::nullopt;
     std::vector<std::string> texts;
     texts.reserve(size_t(Handler.argumentCount) + 1);
     if (Handler.form == ArgumentForm::WithSender)

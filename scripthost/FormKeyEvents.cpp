@@ -64,11 +64,14 @@ public:
         const QEvent::Type type = event->type();
         if (type != QEvent::KeyPress && type != QEvent::KeyRelease)
             return false;
-        auto* widget = qobject_cast<QWidget*>(watched);
-        if (!widget || !firstReceiver(widget))
+        auto* receiver = qobject_cast<QWidget*>(watched);
+        if (!receiver || !firstReceiver(receiver))
             return false;
+        // A part's keys are its control's.
+        QWidget* control = controlOfPart(receiver);
+        QWidget* widget = control ? control : receiver;
         auto* key = static_cast<QKeyEvent*>(event);
-        QPointer<QWidget> alive(widget);
+        QPointer<QWidget> alive(widget), aliveReceiver(receiver);
         if (type == QEvent::KeyPress) {
             formKeyDown(widget, *key);
             if (alive && !reportedByItsFilter(widget))
@@ -77,7 +80,7 @@ public:
             raiseControlKeyUp(widget, *key);
         }
         // A handler freed the control: the key has no receiver left.
-        return !alive;
+        return !alive || !aliveReceiver;
     }
 
 private:

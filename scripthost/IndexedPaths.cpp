@@ -19,6 +19,9 @@
 #include "XLManager.h"
 #include "XLSheet.h"
 
+#include <memory>
+#include <set>
+
 namespace ql {
 
 namespace {
@@ -108,6 +111,11 @@ std::optional<IndexedTarget> listViewForms(const Request& r, comp::TListView& vi
     }
     if (startsWith(r.p0, "items") && startsWith(r.p1, "item") && !startsWith(r.p2, "subitems")) {
         QTreeWidgetItem& item = listViewItem(view, PathIndex(r.p1, 6));
+        // Any other name is a method of the item (editcaption, makevisible...): the item is the
+        // target, which publishes nothing, so the dispatcher calls it.
+        static const std::set<std::string> properties = { "selected", "imageindex", "stateindex", "focused", "caption" };
+        if (!properties.count(ansiLowerCase(r.underProp)))
+            return kept(std::make_shared<comp::TListItem>(&view, view.idOf(&item)));
         if (r.write)
             SetListItemProp(item, r.underProp, r.value.toString());
         else
@@ -255,6 +263,9 @@ IndexedTarget ResolveIndexedProp(const ObjectRef& Object, const std::vector<std:
     if (cls->inheritsFrom("TCustomMemo") && startsWith(p0, "lines"))
         return linesOf(r, "Lines", PathIndex(p0, 7));
     if (cls->inheritsFrom("TCustomListBox") && startsWith(p0, "items"))
+        return linesOf(r, "Items", PathIndex(p0, 7));
+    // A radio group's items are the captions of its buttons, as a list box's are its lines.
+    if (cls->inheritsFrom("TCustomRadioGroup") && startsWith(p0, "items"))
         return linesOf(r, "Items", PathIndex(p0, 7));
     if (cls->inheritsFrom("TTabSet") && startsWith(p0, "tabs"))
         return linesOf(r, "Tabs", PathIndex(p0, 6));

@@ -264,6 +264,12 @@ const Family& treeNode()
                      return ScriptValue::boolean(true);
              return ScriptValue::boolean(false);
          }) },
+        // The window that shows the node's tree: the platform's window of its form (0 while the
+        // form has none).
+        { "gethandle", on<N>([](N& n, Args&) {
+             n.item();
+             return ScriptValue::integer(int64_t(quint32(n.view().effectiveWinId())));
+         }) },
         { "indexof", on<N>([](N& n, Args& a) {
              QTreeWidgetItem& child = requiredNode(n.view(), a, 1);
              return ScriptValue::integer(n.item().indexOfChild(&child));
@@ -414,33 +420,23 @@ ScriptValue itemIndexOrNothing(int index)
     return ScriptValue::integer(index);
 }
 
+// The item at a client point, else the one whose row (or place) is nearest to it.
 int nearestItem(TListView& view, const QPoint& at)
 {
-    if (QTreeWidgetItem* hit = view.itemAt(at))
+    if (QTreeWidgetItem* hit = view.itemAtClient(at))
         return view.indexOfTopLevelItem(hit);
     int best = -1;
     int bestDistance = INT_MAX;
     for (int i = 0; i < view.itemCount(); ++i) {
-        const QRect r = view.visualItemRect(view.topLevelItem(i));
-        const int distance = at.y() < r.top() ? r.top() - at.y() : at.y() > r.bottom() ? at.y() - r.bottom() : 0;
-        if (distance < bestDistance) {
+        const QRect r = view.itemClientRect(view.topLevelItem(i));
+        const int dy = at.y() < r.top() ? r.top() - at.y() : at.y() > r.bottom() ? at.y() - r.bottom() : 0;
+        const int dx = at.x() < r.left() ? r.left() - at.x() : at.x() > r.right() ? at.x() - r.right() : 0;
+        if (dx + dy < bestDistance) {
             best = i;
-            bestDistance = distance;
+            bestDistance = dx + dy;
         }
     }
     return best;
-}
-
-void sortListItems(TListView& view)
-{
-    const QSignalBlocker quiet(&view);
-    QList<QTreeWidgetItem*> items;
-    while (view.topLevelItemCount() > 0)
-        items.append(view.takeTopLevelItem(0));
-    std::stable_sort(items.begin(), items.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
-        return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
-    });
-    view.addTopLevelItems(items);
 }
 
 const Family& listViews()
@@ -449,7 +445,7 @@ const Family& listViews()
     static const Family table = {
         { "additem", on<L>([](L& l, Args& a) { l.insertItem(l.itemCount(), argText(a, 1)); }) },
         { "alphasort", on<L>([](L& l, Args&) {
-             sortListItems(l);
+             l.sortByCaption();
              return ScriptValue::boolean(true);
          }) },
         { "arrange", on<L>([](L&, Args& a) { argInt(a, 1); }) },
@@ -466,14 +462,18 @@ const Family& listViews()
              const int start = argInt(a, 1);
              const QString text = argText(a, 2);
              const bool partial = argBool(a, 3), inclusive = argBool(a, 4), wrap = argBool(a, 5);
+             const QPointer<L> view(&l);
+             l.findingCaption(start, text);
+             if (!view)
+                 throw ArgumentError("The list view is gone");
              return itemIndexOrNothing(findCaption(l, start, text, partial, inclusive, wrap));
          }) },
         { "getitemat", on<L>([](L& l, Args& a) {
-             QTreeWidgetItem* hit = l.itemAt(viewportPoint(l, a));
+             QTreeWidgetItem* hit = l.itemAtClient(QPoint(argInt(a, 1), argInt(a, 2)));
              return itemIndexOrNothing(hit ? l.indexOfTopLevelItem(hit) : -1);
          }) },
         { "getnearestitem", on<L>([](L& l, Args& a) {
-             const QPoint at = viewportPoint(l, a);
+             const QPoint at(argInt(a, 1), argInt(a, 2));
              argInt(a, 3);
              return itemIndexOrNothing(nearestItem(l, at));
          }) },
@@ -559,17 +559,11 @@ const Family& listItemFamily()
         { "delete", on<I>([](I& i, Args&) { i.view().deleteItem(i.index()); }) },
         { "displayrect", on<I>([](I& i, Args& a) {
              argInt(a, 1);
-             return rectText(itemRectIn(i.view(), i.item()));
+             return rectText(i.view().itemClientRect(&i.item()));
          }) },
-        { "editcaption", on<I>([](I& i, Args&) {
-             TListView& v = i.view();
-             if (v.editTriggers() == QAbstractItemView::NoEditTriggers)
-                 return ScriptValue::boolean(false);
-             v.editItem(&i.item(), 0);
-             return ScriptValue::boolean(true);
-         }) },
+        { "editcaption", on<I>([](I& i, Args&) { return ScriptValue::boolean(i.view().editCaption(&i.item())); }) },
         { "getposition", on<I>([](I& i, Args&) {
-             const QRect r = itemRectIn(i.view(), i.item());
+             const QRect r = i.view().itemClientRect(&i.item());
              ScriptValue point = ScriptValue::array();
              point.append(ScriptValue::integer(r.left()));
              point.append(ScriptValue::integer(r.top()));
@@ -580,11 +574,10 @@ const Family& listItemFamily()
              i.view().scrollToItem(&i.item());
          }) },
         { "update", on<I>([](I& i, Args&) { i.item(); }) },
-        // Items stand in rows; there is no free position to set.
+        // Only the icon styles place items freely; in the others an item stands in its row.
         { "setposition", on<I>([](I& i, Args& a) {
-             argInt(a, 1);
-             argInt(a, 2);
-             i.item();
+             const QPoint at(argInt(a, 1), argInt(a, 2));
+             i.view().setItemPosition(&i.item(), at);
          }) },
         // No work areas exist.
         { "workarea", on<I>([](I& i, Args&) {

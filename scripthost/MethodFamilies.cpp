@@ -563,6 +563,9 @@ const Family* familyOf(std::string_view lowerClassName)
         { "tanimate", &animateFamily() },
         { "trichedit98", &richEditFamily() },
         { "tprintpreview", &printPreviewFamily() },
+        // The family the method table names after the thumbnail is the thumbnail preview's.
+        { "tthumbnailpreview", &thumbnailFamily() },
+        { "tdropfilesource", &dropFileSourceFamily() },
     };
     const auto found = families.find(lowerClassName);
     if (found != families.end())

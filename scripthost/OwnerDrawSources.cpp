@@ -163,17 +163,20 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_bar || event->type() != QEvent::Paint || !m_control || !ownerDrawn())
+        if (event->type() != QEvent::Paint || watched != m_bar || !m_control || !ownerDrawn())
             return false;
         static_cast<QObject*>(m_bar.data())->event(event);
         QPainter painter(m_bar);
         QPointer<QWidget> alive(m_control);
         for (int i = 0; i < m_bar->count() && alive && m_bar; ++i) {
-            comp::CanvasPaintScope scope(m_control, &painter, false);
+            comp::CanvasPaintScope scope(m_control, &painter, i == m_bar->currentIndex());
             // The rectangle in the control's own coordinates.
             const QRect r = m_bar->tabRect(i).translated(m_bar->mapTo(m_control, QPoint(0, 0)));
             std::vector<ql::Variant> args { drawNumber(i) };
             appendRect(args, r);
+            // A tab set also says whether the tab is the selected one.
+            if (dynamic_cast<comp::TTabSet*>(m_control.data()))
+                args.push_back(drawNumber(i == m_bar->currentIndex() ? 1 : 0));
             raiseEvent(m_control, "OnDrawTab", args);
         }
         return true;
@@ -203,7 +206,8 @@ public:
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (watched != m_combo || event->type() != QEvent::Paint || !ownerDrawn() || m_combo->currentIndex() < 0)
+        // The type first: a box being destroyed is no combo box any more.
+        if (event->type() != QEvent::Paint || watched != m_combo || !ownerDrawn() || m_combo->currentIndex() < 0)
             return false;
         static_cast<QObject*>(m_combo.data())->event(event);
         QPainter painter(m_combo);

@@ -73,21 +73,48 @@ public:
         auto* widget = qobject_cast<QWidget*>(watched);
         if (!widget)
             return false;
-        // A scroll area's mouse arrives at its viewport: the control is the area.
-        QWidget* control = widget;
-        QPoint offset;
-        if (auto* area = qobject_cast<QAbstractScrollArea*>(widget->parentWidget()); area && area->viewport() == widget) {
-            control = area;
-            offset = widget->mapTo(area, QPoint(0, 0));
-        } else if (isPointerEvent(event->type())) {
-            // Passed on from a control inside, which had its own.
+        if (event->type() == QEvent::ChildAdded) {
+            // The parts a control makes later (a view's editor, a popup's frame) report too.
+            if (auto* child = qobject_cast<QWidget*>(static_cast<QChildEvent*>(event)->child()))
+                watchParts(child);
+            return false;
+        }
+        QWidget* control = controlOfPart(widget);
+        if (!control)
+            return false;
+        const bool outer = widget == control;
+        if (isPointerEvent(event->type())) {
+            // Passed on from a widget inside, which had it first (and reported it, when it is a
+            // part of this control or another control).
             if (widget->childAt(pointOf(event)))
                 return false;
+        } else if (!outer) {
+            // A part's focus and the keys it gets are its control's; its other events are its
+            // own business.
+            const QEvent::Type t = event->type();
+            if (t == QEvent::FocusIn || t == QEvent::FocusOut)
+                partFocus(control, widget, static_cast<QFocusEvent*>(event));
+            if (t == QEvent::KeyPress || t == QEvent::KeyRelease) {
+                QPointer<QWidget> alive(widget);
+                partKey(control, widget, static_cast<QKeyEvent*>(event));
+                return !alive;
+            }
+            return false;
         }
+        const QPoint offset = outer ? QPoint() : widget->mapTo(control, QPoint(0, 0));
         QPointer<QWidget> alive(widget);
-        dispatch(control, widget == control, event, offset);
+        dispatch(control, outer, event, offset);
         // A handler freed the control (a script's delobj): the event has no receiver left.
         return !alive;
+    }
+
+    // Follows the parts of a control: the widgets inside it that are no controls of their own.
+    void watchParts(QWidget* widget)
+    {
+        widget->installEventFilter(this);
+        for (QWidget* child : widget->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+            if (!comp::findComponentState(child))
+                watchParts(child);
     }
 
 private:
@@ -104,14 +131,49 @@ private:
         return static_cast<QSinglePointEvent*>(event)->position().toPoint();
     }
 
-    // Keys reach a control's parents too when the control leaves them: only the focused control's
-    // are its own.
-    static bool ownKey(QWidget* control)
+    // Focus moving into a control's part from outside the control is the control's entering;
+    // moving out of it to outside, its exit; moving between its parts, neither.
+    void partFocus(QWidget* control, QWidget*, QFocusEvent* focus)
+    {
+        const Qt::FocusReason why = focus->reason();
+        if (why == Qt::ActiveWindowFocusReason || why == Qt::PopupFocusReason)
+            return;
+        if (focus->type() == QEvent::FocusOut) {
+            QWidget* now = QApplication::focusWidget();
+            if (now && (now == control || control->isAncestorOf(now)))
+                return;
+            m_entered = nullptr;
+            raiseEvent(control, "OnExit");
+        } else if (m_entered != control) {
+            m_entered = control;
+            raiseEvent(control, "OnEnter");
+        }
+    }
+
+    static QWidget* focusedWidget(QWidget* w)
     {
         QWidget* focus = QApplication::focusWidget();
-        if (!focus)
-            focus = control->window()->focusWidget(); // the window is not active
-        return !focus || focus == control || control->focusProxy() == focus || !control->isAncestorOf(focus);
+        return focus ? focus : w->window()->focusWidget(); // the window is not active
+    }
+
+    // Keys reach a control's parents too when the control leaves them: only the focused control's
+    // are its own (a focused part reports them for its control).
+    static bool ownKey(QWidget* control)
+    {
+        QWidget* focus = focusedWidget(control);
+        return !focus || focus == control || !control->isAncestorOf(focus);
+    }
+
+    // The keys of the focused part (a combo box's edit field, a grid's cell editor) are its
+    // control's.
+    static void partKey(QWidget* control, QWidget* part, QKeyEvent* k)
+    {
+        if (focusedWidget(control) != part)
+            return;
+        if (k->type() == QEvent::KeyPress)
+            raiseControlKeyDown(control, *k);
+        else if (!k->isAutoRepeat())
+            raiseControlKeyUp(control, *k);
     }
 
     void dispatch(QWidget* c, bool outer, QEvent* event, QPoint offset)
@@ -202,6 +264,7 @@ private:
         case QEvent::FocusOut: {
             // Switching windows moves no focus within a window.
             const Qt::FocusReason why = static_cast<QFocusEvent*>(event)->reason();
+            m_entered = event->type() == QEvent::FocusIn ? c : nullptr;
             if (why != Qt::ActiveWindowFocusReason && why != Qt::PopupFocusReason)
                 raiseEvent(c, event->type() == QEvent::FocusIn ? "OnEnter" : "OnExit");
             break;
@@ -243,6 +306,7 @@ private:
     }
 
     QPointer<QWidget> m_pressed;
+    QPointer<QWidget> m_entered; // the control that the focus last entered
 };
 
 // Events that controls report through their signals rather than their input events; connected
@@ -283,6 +347,14 @@ ScriptEventFilter& eventFilterObject()
 
 } // namespace
 
+QWidget* controlOfPart(QWidget* w)
+{
+    for (; w; w = w->parentWidget())
+        if (comp::findComponentState(w))
+            return w;
+    return nullptr;
+}
+
 int scriptShiftBits(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool dbl)
 {
     return int(XLShiftState(modifiers, buttons, dbl).ToBits());
@@ -306,14 +378,12 @@ void watchScriptEventSource(QObject* object, const std::string& event)
     connectSignalSources(widget);
     ScriptEventFilter& filter = eventFilterObject();
     // Installing again moves the filter to the front; it is never there twice.
-    widget->installEventFilter(&filter);
-    auto* area = qobject_cast<QAbstractScrollArea*>(widget);
-    if (area)
-        area->viewport()->installEventFilter(&filter);
+    filter.watchParts(widget);
     if (event == "onmousemove") {
         widget->setMouseTracking(true);
-        if (area)
-            area->viewport()->setMouseTracking(true);
+        for (QWidget* part : widget->findChildren<QWidget*>())
+            if (controlOfPart(part) == widget)
+                part->setMouseTracking(true);
     }
 }
 

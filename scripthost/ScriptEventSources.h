@@ -23,6 +23,11 @@ using ScriptEventFire = std::function<void(QObject* sender, const std::vector<ql
 // not raise it itself; once per object and event, nothing for an object that is no widget.
 void watchScriptEventSource(QObject* object, const std::string& event);
 
+// The control a widget belongs to: the widget itself when it is a component, else the nearest
+// component around it (the parts a control is made of, such as a scroll area's viewport or a
+// combo box's edit field, are no controls); none outside every control.
+QWidget* controlOfPart(QWidget* widget);
+
 // The shift state of keys and buttons as the bit set events pass.
 int scriptShiftBits(Qt::KeyboardModifiers modifiers, Qt::MouseButtons buttons, bool dbl = false);
 // The character a key stroke types (empty for none): Ctrl with a letter types its control

@@ -62,7 +62,7 @@ ScriptValue ScriptValue::array()
 ScriptValue ScriptValue::resource(int64_t handle)
 {
     ScriptValue r;
-    r.m_value.emplace<Resource>(handle);
+    r.m_value.emplace<Resource>(Resource { handle });
     return r;
 }
 

@@ -66,7 +66,7 @@ public:
 
     // Arrays: items in the engine's order, keyed by index or by name.
     const std::vector<ScriptArrayItem>& items() const; // empty for other kinds
-    size_t count() const { return items().size(); }
+    size_t count() const;
     // The element stored under an integer index; nullptr when there is none.
     const ScriptValue* elementAt(int64_t index) const;
     // Appends under the next free index (one past the highest index so far).
@@ -108,6 +108,12 @@ inline const std::vector<ScriptArrayItem>& ScriptValue::items() const
     static const std::vector<ScriptArrayItem> none;
     const Array* a = std::get_if<Array>(&m_value);
     return a ? a->items : none;
+}
+
+// Out of the class: the item type must be complete where the vector's size is taken.
+inline size_t ScriptValue::count() const
+{
+    return items().size();
 }
 
 // Parameter kinds as scripts see them; the binding refuses other values before a handler runs.

@@ -5,17 +5,22 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git ccache lld
+  # The fuzz targets: clang with libFuzzer and the sanitizer runtimes.
+  clang libclang-rt-14-dev
   qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-charts-dev qt6-qpa-plugins
   qt6-tools-dev qt6-tools-dev-tools qt6-l10n-tools libqscintilla2-qt6-dev
+  # Qt's own dialogs in the Russian interface.
+  qt6-translations-l10n
   libphp-embed php-dev php8.2-mbstring
   libhunspell-dev hunspell-ru hunspell-en-us libaspell-dev aspell-en aspell-ru
   nettle-dev zlib1g-dev libjpeg-dev
   mdbtools mdbtools-dev libxlsxwriter-dev libfreexl-dev libshp-dev libgsf-1-dev libffi-dev
   libgtest-dev libgmock-dev libbenchmark-dev unrtf
   xvfb xauth x11-apps imagemagick fonts-dejavu-core fonts-liberation2 xclip
-  # Tests only: write the .xls fixtures and read exported workbooks back (and open them in a
-  # spreadsheet program); read printed PDF pages back as pictures.
-  python3-xlwt python3-xlrd poppler-utils libreoffice-calc-nogui
+  # Tests only: write the .xls fixtures and read exported workbooks back (xlrd, and a
+  # spreadsheet program that converts and re-saves them headless); read printed PDF pages back
+  # as pictures.
+  python3-xlwt python3-xlrd libreoffice-calc-nogui poppler-utils
 )
 
 missing=()

@@ -8,4 +8,4 @@ cd "$(dirname "$0")/.."
 bash scripts/install-deps.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQL_BUILD_TESTS=OFF -DQL_BUILD_BENCH=OFF
 cmake --build build -j "$(nproc)"
-exec build/editor/Kelmo build/samples/sample.mb "$@"
+exec build/bin/Kelmo build/samples/sample.mb "$@"

@@ -260,6 +260,10 @@
         <source>Диаграмма сохранена в файл «%1».</source>
         <translation>The chart was saved to &quot;%1&quot;.</translation>
     </message>
+    <message>
+        <source>Данные для диаграммы не прочитаны.</source>
+        <translation>The chart data could not be read.</translation>
+    </message>
 </context>
 <context>
     <name>TSeriesGallery</name>

@@ -6,11 +6,16 @@
 #include "IniFile.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
+#include <QLibraryInfo>
+#include <QLocale>
 #include <QMenu>
+#include <QTranslator>
 
 #include <algorithm>
+#include <memory>
 
 namespace ql {
 namespace {
@@ -145,6 +150,24 @@ bool SetLanguage(int number)
     if (file.isEmpty() || !LoadLanguageResources(file))
         return false;
     ReloadAllForms();
+    return true;
+}
+
+bool SetQtLanguage(int number)
+{
+    static std::unique_ptr<QTranslator> qtTexts;
+    if (qtTexts) {
+        QCoreApplication::removeTranslator(qtTexts.get());
+        qtTexts.reset();
+    }
+    if (number == 1)
+        return true;
+    auto texts = std::make_unique<QTranslator>();
+    if (!texts->load(QLocale(QLocale::Russian, QLocale::Russia), QStringLiteral("qtbase"), QStringLiteral("_"),
+            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        return false;
+    QCoreApplication::installTranslator(texts.get());
+    qtTexts = std::move(texts);
     return true;
 }
 

@@ -6,6 +6,7 @@
 //     QApplication app(argc, argv);
 //     const int language = ql::ReadProgramLanguage(); // "Lang" of [Setup], or the guess
 //     ql::SetLanguage(language);                        // English pack, when there is one
+//     ql::SetQtLanguage(language);                      // Qt's own dialogs in the language
 //     ql::AboutLanguage = std::uint8_t(language);
 //     QGuiApplication::setApplicationDisplayName(
 //         QCoreApplication::translate("KelmoMain", "Quillane: Редактор баз данных"));
@@ -52,6 +53,12 @@ QString LanguagePackFile(int number);
 // Russian, or a pack that is missing or unreadable, changes nothing; true when a pack
 // was loaded.
 bool SetLanguage(int number);
+
+// Qt's own texts (the standard buttons, the file, print, colour and font dialogs) in the
+// language: English, 1, is built into Qt; every other number is Russian, read from the
+// system's Qt translations (Debian's qt6-translations-l10n). Replaces what an earlier call
+// set; false when the language's translations are not installed (Qt's English then stays).
+bool SetQtLanguage(int number);
 
 // The program's ini file: its name with ".ini" in the user's configuration folder.
 QString SettingsFileName(const QString& programName);

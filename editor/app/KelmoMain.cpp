@@ -60,6 +60,7 @@ int KelmoMain(int argc, char** argv)
 
     ProgramLanguage = ReadProgramLanguage();
     SetLanguage(ProgramLanguage);
+    SetQtLanguage(ProgramLanguage);
     AboutLanguage = std::uint8_t(ProgramLanguage);
     QGuiApplication::setApplicationDisplayName(
         QCoreApplication::translate("KelmoMain", "Quillane: Редактор баз данных"));

@@ -190,7 +190,7 @@ bool TImpExpMenus::FormatOf(const QAction* item, ImpExpFormat& format) const
     return tagOk && kindOk && format.library >= 0 && format.library < m_plugins.libraryCount();
 }
 
-void TImpExpMenus::TellFailed(const QString& caption, const QString& text)
+void TImpExpMenus::Tell(const QString& caption, const QString& text)
 {
     const NormalCursor normal;
     Prompts().ShowMessage(&m_window, caption, text);
@@ -215,7 +215,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
     }
     const ExchangeFile exchange;
     if (exchange.path().isEmpty()) {
-        TellFailed(tr("Импорт"),
+        Tell(tr("Импорт"),
             tr("Импорт не выполнен: не удалось создать временный файл в папке %1.")
                 .arg(QDir::toNativeSeparators(exchangeFolder())));
         return;
@@ -226,7 +226,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
         done = m_plugins.importFile(format, StoredByte(w.FDocument->StorageMode), source, exchange.path());
     }
     if (!done.ok) {
-        TellFailed(tr("Импорт"), tr("Импорт не выполнен.") + QLatin1Char('\n') + done.reason);
+        Tell(tr("Импорт"), tr("Импорт не выполнен.") + QLatin1Char('\n') + done.reason);
         return;
     }
     // The exchange file is no folder of the user's: the dialogs keep starting where they did.
@@ -239,6 +239,9 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
     w.FFileName.clear();
     w.UpdateCaption();
     w.Panel3->hide();
+    // What the plug-in could not carry over is said, never dropped.
+    if (!done.notes.isEmpty())
+        Tell(tr("Импорт"), tr("Импорт выполнен.") + QLatin1Char('\n') + done.notes);
 }
 
 bool TImpExpMenus::SaveExchangeCopy(const QString& file)
@@ -254,7 +257,7 @@ bool TImpExpMenus::SaveExchangeCopy(const QString& file)
     const BaseFileOutcome saved = SaveBaseFile(file, doc, false);
     doc.WithFormatting = formatting;
     if (!saved)
-        TellFailed(tr("Экспорт"), tr("Экспорт не выполнен.") + QLatin1Char('\n') + BaseFileMessage(saved, file));
+        Tell(tr("Экспорт"), tr("Экспорт не выполнен.") + QLatin1Char('\n') + BaseFileMessage(saved, file));
     return bool(saved);
 }
 
@@ -278,7 +281,7 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
     QString base = w.FFileName;
     if (exchange) {
         if (exchange->path().isEmpty()) {
-            TellFailed(tr("Экспорт"),
+            Tell(tr("Экспорт"),
                 tr("Экспорт не выполнен: не удалось создать временный файл в папке %1.")
                     .arg(QDir::toNativeSeparators(exchangeFolder())));
             return;
@@ -292,7 +295,7 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
     }
     const ImpExpResult done = m_plugins.exportFile(format, w.ShownTable(), base, target, passwordOfFile(*w.FDocument));
     if (!done.ok)
-        TellFailed(tr("Экспорт"), tr("Экспорт не выполнен.") + QLatin1Char('\n') + done.reason);
+        Tell(tr("Экспорт"), tr("Экспорт не выполнен.") + QLatin1Char('\n') + done.reason);
 }
 
 // ---- The window's side ----

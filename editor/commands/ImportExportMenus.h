@@ -77,7 +77,8 @@ private:
     // Writes the document to file as a save would, without taking that name, clearing the
     // modified mark or the undo lists; false (the user was told why) when it was not written.
     bool SaveExchangeCopy(const QString& file);
-    void TellFailed(const QString& caption, const QString& text);
+    // A message box over the window, with the normal cursor.
+    void Tell(const QString& caption, const QString& text);
 
     TFormEditBase1& m_window;
     ImpExpPlugins& m_plugins;

@@ -14,6 +14,7 @@ struct RtfLimits {
     qint64 maxPicturePixels = qint64(64) << 20; // width x height of one picture; a larger one is left out
     int maxTableColumns = 1000; // grid columns of one table
     qint64 maxTableCells = 1000000; // rows x grid columns of one table
+    qint64 maxTableWidth = 100000000; // twips from a table's leftmost cell edge to its rightmost (1.7 km)
     int maxTableNesting = 16; // tables inside table cells
 };
 

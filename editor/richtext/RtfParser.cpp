@@ -90,6 +90,10 @@ bool Parser::parse()
             textBytes(t.word, t.offset);
             break;
         case RtfToken::Kind::Binary:
+            // Data at the document's own level is content, never prologue: kept there, it
+            // would swallow what a writer puts after the prologue.
+            if (m_stack.size() == 1 && !m_inBody && state().dest == Dest::Body)
+                startBody(t.offset);
             binary(t.word);
             break;
         }

@@ -7,15 +7,16 @@ namespace {
 
 constexpr int kDefaultCellWidth = 1440; // twips, for cells a row gives no \cellx
 
-// The edges of one row: its left edge, then the right edge of every cell, rising.
-std::vector<int> rowEdges(const Row& row)
+// The edges of one row: its left edge, then the right edge of every cell, rising. In 64 bits:
+// the words' values and a million cells of default width go far beyond int.
+std::vector<qint64> rowEdges(const Row& row)
 {
-    std::vector<int> edges;
+    std::vector<qint64> edges;
     edges.reserve(row.cells.size() + 1);
     edges.push_back(row.def.left);
     for (size_t i = 0; i < row.cells.size(); ++i) {
-        const int previous = edges.back();
-        int right = i < row.def.cells.size() ? row.def.cells[i].right : previous + kDefaultCellWidth;
+        const qint64 previous = edges.back();
+        qint64 right = i < row.def.cells.size() ? row.def.cells[i].right : previous + kDefaultCellWidth;
         if (right <= previous)
             right = previous + 1;
         edges.push_back(right);
@@ -58,8 +59,8 @@ TableGrid layoutTable(const Table& table)
     for (const Row& row : table.rows)
         if (!row.cells.empty())
             rows.push_back(&row);
-    std::vector<std::vector<int>> edgesOfRow;
-    std::vector<int> edges;
+    std::vector<std::vector<qint64>> edgesOfRow;
+    std::vector<qint64> edges;
     for (const Row* row : rows) {
         edgesOfRow.push_back(rowEdges(*row));
         edges.insert(edges.end(), edgesOfRow.back().begin(), edgesOfRow.back().end());
@@ -68,20 +69,21 @@ TableGrid layoutTable(const Table& table)
     edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
     grid.rows = int(rows.size());
     grid.columns = edges.empty() ? 0 : int(edges.size()) - 1;
+    grid.width = edges.empty() ? 0 : edges.back() - edges.front();
     for (int k = 0; k < grid.columns; ++k)
-        grid.columnWidths.push_back(edges[size_t(k + 1)] - edges[size_t(k)]);
+        grid.columnWidths.push_back(int(edges[size_t(k + 1)] - edges[size_t(k)]));
     if (!rows.empty())
         grid.firstRow = &rows.front()->def;
     while (grid.headerRows < grid.rows && rows[size_t(grid.headerRows)]->def.header)
         ++grid.headerRows;
     const auto column
-        = [&edges](int edge) { return int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin()); };
+        = [&edges](qint64 edge) { return int(std::lower_bound(edges.begin(), edges.end(), edge) - edges.begin()); };
 
     // above[k]: the cell whose bottom reaches the previous row at grid column k, when it starts there.
     std::vector<int> above(size_t(qMax(grid.columns, 0)), -1);
     for (size_t r = 0; r < rows.size(); ++r) {
         const Row& row = *rows[r];
-        const std::vector<int>& rowEdge = edgesOfRow[r];
+        const std::vector<qint64>& rowEdge = edgesOfRow[r];
         std::vector<int> below(above.size(), -1);
         int open = -1; // the cell of this row that horizontal merges widen
         for (size_t i = 0; i < row.cells.size(); ++i) {
@@ -145,6 +147,12 @@ bool layoutTables(const std::vector<Item>& items, const RtfLimits& limits, Table
             why = QStringLiteral("A table of the RTF text has %1 columns; at most %2 are read.")
                       .arg(grid.columns)
                       .arg(limits.maxTableColumns);
+            return false;
+        }
+        if (grid.width > limits.maxTableWidth) {
+            why = QStringLiteral("A table of the RTF text is %1 twips wide; at most %2 are read.")
+                      .arg(grid.width)
+                      .arg(limits.maxTableWidth);
             return false;
         }
         if (qint64(grid.rows) * grid.columns > limits.maxTableCells) {

@@ -29,7 +29,8 @@ struct GridCell {
 struct TableGrid {
     int rows = 0;
     int columns = 0;
-    std::vector<int> columnWidths; // twips
+    qint64 width = 0; // twips from the leftmost edge to the rightmost
+    std::vector<int> columnWidths; // twips; meaningful only for a width within int
     std::vector<GridCell> cells; // the cells that start somewhere, row by row
     const RowDef* firstRow = nullptr;
     int headerRows = 0;

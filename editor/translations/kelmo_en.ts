@@ -1165,6 +1165,10 @@ This base was not made in this editor: its links can change other files of yours
         <translation>Import failed.</translation>
     </message>
     <message>
+        <source>Импорт выполнен.</source>
+        <translation>Import done.</translation>
+    </message>
+    <message>
         <source>Экспорт</source>
         <translation>Export</translation>
     </message>

@@ -191,7 +191,7 @@ public:
     // Empty when the section's structure holds, else what is wrong: its row and layer lists,
     // and merged ranges that are not empty, lie in the section, overlap no other range, and
     // have at most their top-left cell, which alone carries the origin mark.
-    std::string CheckConsistency() const;
+    std::string CheckConsistency() const override;
 
     void SetHintText(const TXLCell* cell, const ql::AnsiString& text);
     ql::AnsiString GetHintText(const TXLCell* cell) const;

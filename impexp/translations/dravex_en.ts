@@ -4,10 +4,6 @@
 <context>
     <name>Dravex</name>
     <message>
-        <source>Таблица «%1» не читается</source>
-        <translation>Table “%1” cannot be read</translation>
-    </message>
-    <message>
         <source>Таблица «%1» слишком велика</source>
         <translation>Table “%1” is too large</translation>
     </message>
@@ -406,6 +402,90 @@
     <message>
         <source>Книга Excel слишком велика для импорта: её листы занимают %1 ячеек, больше %2, которые база принимает за один раз.</source>
         <translation>The workbook is too large to import: its sheets span %1 cells, more than the %2 a base can take at once.</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: из её каталога прочитано записей: %2 из %3</source>
+        <translation>Access database “%1” is damaged: %2 of the %3 entries of its catalogue could be read</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: таблица «%2» описана на странице %3, а в файле только %4 страниц</source>
+        <translation>Access database “%1” is damaged: table “%2” is defined on page %3, but the file holds only %4 pages</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1»: таблица «%2» не читается</source>
+        <translation>Access database “%1”: table “%2” cannot be read</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: в таблице «%2» прочитано строк: %3 из %4</source>
+        <translation>Access database “%1” is damaged: %3 of the %4 rows of table “%2” could be read</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: в таблице «%2» не читается текст поля «%3» (строка %4)</source>
+        <translation>Access database “%1” is damaged: in table “%2” the text of field “%3” cannot be read (row %4)</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1»: таблица «%2» слишком велика</source>
+        <translation>Access database “%1”: table “%2” is too large</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: файл длиной %2 байт обрывается внутри страницы (страница — %3 байт)</source>
+        <translation>Access database “%1” is damaged: the file of %2 bytes ends inside a page (a page is %3 bytes)</translation>
+    </message>
+    <message>
+        <source>Базу данных Access «%1» не удалось перенести: %2</source>
+        <translation>Access database “%1” could not be carried over: %2</translation>
+    </message>
+    <message>
+        <source>Объекты OLE (рисунки, документы) не переносятся, их ячейки пусты: %1.</source>
+        <translation>OLE objects (pictures, documents) are not carried over; their cells are empty: %1.</translation>
+    </message>
+    <message>
+        <source>База вмещает не больше 255 таблиц; не перенесены: %1.</source>
+        <translation>A base holds at most 255 tables; not carried over: %1.</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить программу чтения баз данных Access «%1»: %2</source>
+        <translation>The Access database reader “%1” could not be started: %2</translation>
+    </message>
+    <message>
+        <source>Чтение базы данных Access «%1» потребовало больше %2 МБ памяти и остановлено; файл, вероятно, повреждён</source>
+        <translation>Reading Access database “%1” needed more than %2 MB of memory and was stopped; the file is probably damaged</translation>
+    </message>
+    <message>
+        <source>Чтение базы данных Access «%1» завершилось аварийно (сигнал %2); файл, вероятно, повреждён</source>
+        <translation>Reading Access database “%1” crashed (signal %2); the file is probably damaged</translation>
+    </message>
+    <message>
+        <source>Программа чтения баз данных Access не смогла передать прочитанное из «%1»</source>
+        <translation>The Access database reader could not hand over what it read from “%1”</translation>
+    </message>
+    <message>
+        <source>Чтение базы данных Access «%1» завершилось аварийно (код %2); файл, вероятно, повреждён</source>
+        <translation>Reading Access database “%1” crashed (code %2); the file is probably damaged</translation>
+    </message>
+    <message>
+        <source>Не удалось создать временную папку для импорта: %1</source>
+        <translation>A scratch folder for the import could not be created: %1</translation>
+    </message>
+    <message>
+        <source>база не совпадает с отчётом о чтении</source>
+        <translation>the base does not match the reader&apos;s report</translation>
+    </message>
+    <message>
+        <source>Таблица «%1» повреждена: по заголовку в ней %2 записей по %3 байт после заголовка в %4 байт, а файл длиной %5 байт вмещает не больше %6</source>
+        <translation>Table “%1” is damaged: its header claims %2 records of %3 bytes after a header of %4 bytes, but the file of %5 bytes holds at most %6</translation>
+    </message>
+    <message>
+        <source>Знаков, которых нет в кодировке Windows-1251: %1 (%2). Они записаны без надстрочных знаков, где так можно, иначе как «?».</source>
+        <translation>Characters that Windows-1251 lacks: %1 (%2). They are written without their accents where that is possible, otherwise as “?”.</translation>
+    </message>
+    <message>
+        <source>Базу данных Access «%1» не удалось прочитать за %2 с работы процессора; файл, вероятно, повреждён</source>
+        <translation>Access database “%1” could not be read within %2 s of processor time; the file is probably damaged</translation>
+    </message>
+    <message>
+        <source>Базу данных Access «%1» не удалось прочитать за %2 с; файл, вероятно, повреждён или не читается</source>
+        <translation>Access database “%1” could not be read within %2 s; the file is probably damaged or cannot be read</translation>
     </message>
 </context>
 <context>

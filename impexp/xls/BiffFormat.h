@@ -35,6 +35,9 @@ private:
 namespace rec {
 constexpr uint16_t Formula = 0x0006;
 constexpr uint16_t Eof = 0x000A;
+constexpr uint16_t ExternSheet = 0x0017;
+constexpr uint16_t Name = 0x0018;
+constexpr uint16_t DateMode = 0x0022;
 constexpr uint16_t FilePass = 0x002F;
 constexpr uint16_t Font = 0x0031;
 constexpr uint16_t Window1 = 0x003D;
@@ -60,6 +63,7 @@ constexpr uint16_t String = 0x0207;
 constexpr uint16_t Row = 0x0208;
 constexpr uint16_t Rk = 0x027E;
 constexpr uint16_t Style = 0x0293;
+constexpr uint16_t SupBook = 0x01AE;
 constexpr uint16_t Format = 0x041E;
 constexpr uint16_t Window2 = 0x023E;
 constexpr uint16_t Bof = 0x0809;
@@ -73,6 +77,20 @@ constexpr uint16_t kWorksheet = 0x0010;
 
 // The longest record body BIFF8 allows; longer data goes on in CONTINUE records.
 constexpr size_t kMaxRecordData = 8224;
+
+// The built-in name that marks a sheet's print titles (the rows and columns repeated on every
+// printed page): a table's titles are written as, and read back from, that sheet's.
+constexpr uint8_t kPrintTitlesName = 0x07;
+constexpr uint16_t kBuiltInNameFlag = 0x0020;
+// Formula tokens a print-titles name is made of: an area on a sheet (in its three classes),
+// a sub-expression of areas, the list operator between them and brackets.
+constexpr uint8_t kPtgArea3d[] = { 0x3B, 0x5B, 0x7B };
+constexpr uint8_t kPtgMemFunc[] = { 0x29, 0x49, 0x69 };
+constexpr uint8_t kPtgList = 0x10;
+constexpr uint8_t kPtgParen = 0x15; // brackets round the list (LibreOffice writes them)
+// An area of whole rows spans every column, one of whole columns every row.
+constexpr uint16_t kLastSheetColumn = 0x00FF;
+constexpr uint16_t kLastSheetRow = 0xFFFF;
 
 inline uint16_t le16(const char* p)
 {

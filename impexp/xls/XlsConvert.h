@@ -2,10 +2,13 @@
 // Excel workbooks (the binary ".xls" form) to and from the in-memory base, with cell formats.
 //
 // Import reads BIFF8 workbooks and the byte strings of the older Excel 5/7 (BIFF5) form: one
-// table per worksheet, per cell the font, the four outer borders, a solid fill, the number
-// format, indent, alignments, merged areas (kept at their size) and the value as text.
-// Export writes BIFF8: an empty first sheet, then one sheet per table named like it (made valid
-// and unique), every cell as text with its format and its protection as the locked flag.
+// table per worksheet, its titles from the sheet's print titles, per cell the font, the four
+// outer borders, a solid fill, the number format, indent, alignments, merged areas (kept at
+// their size) and the value as text (dates by the imports' one value rule).
+// Export writes BIFF8: one sheet per table named like it (made valid and unique), its titles
+// in the first row and column marked as the print titles, every cell as text with its format
+// and its protection as the locked flag, the merged ranges, and the workbook's own palette
+// when the default one lacks a colour.
 // The compound-file container is libgsf's; the workbook records are read and written here.
 //
 // Neither call throws. A failure leaves nothing behind: import clears the base it was

@@ -8,10 +8,12 @@
 
 #include "AnsiText.h"
 #include "NumberFormat.h"
+#include "ValueText.h"
 
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <cmath>
 #include <limits>
 #include <new>
 #include <optional>
@@ -57,11 +59,40 @@ AnsiString errorText(uint32_t code)
     }
 }
 
+// Days between the day the base counts dates from (30.12.1899) and 01.01.1904, from which
+// workbooks of the 1904 date system count theirs.
+constexpr double kDays1904 = 1462;
+constexpr double kSecondsPerDay = 86400;
+
+// A number that a date or time format shows, by the imports' one value rule (dd.mm.yyyy, with
+// hh:nn:ss when not midnight); the number itself when it is no day a date can be.
+AnsiString dateText(double serial, bool date1904, const FormatSettings& numbers)
+{
+    const double v = std::round(serial * kSecondsPerDay) / kSecondsPerDay;
+    AnsiString text;
+    if (date1904) {
+        text = v >= 0 ? impexp::DateTimeText(v + kDays1904) : AnsiString();
+    } else if (v >= 1 && v < 60) {
+        // The 1900 system counts a 29.02.1900 that never was: before it, one day less.
+        text = impexp::DateTimeText(v + 1);
+    } else if (v >= 60 && v < 61) {
+        // That day itself, as the workbook shows it.
+        const AnsiString time = impexp::DateTimeText(v - 60);
+        const size_t blank = time.find(' ');
+        text = "29.02.1900" + (blank == AnsiString::npos ? AnsiString() : time.substr(blank));
+    } else if (v >= 0) {
+        text = impexp::DateTimeText(v);
+    }
+    return text.empty() ? toAnsi(floatToStr(serial, numbers)) : text;
+}
+
 // The cell formats of a workbook as the base stores them, one per XF, plus the format for a
 // cell whose XF index names none (the last entry).
 struct FormatTable {
     std::vector<TFormating> formats;
     std::vector<AnsiString> numberFormats;
+    // Numbers in these formats are dates and times.
+    std::vector<bool> dates;
     // Equal formats (as format sharing compares them) get one number.
     std::vector<uint32_t> shareKey;
 
@@ -122,6 +153,7 @@ FormatTable buildFormats(const XlsWorkbook& book)
         const XlsXf& xf = i < book.xfs.size() ? book.xfs[i] : book.xfOf(0xFFFF);
         table.formats.push_back(formatOfXf(book, xf));
         table.numberFormats.push_back(book.formatText(xf.format));
+        table.dates.push_back(book.isDateFormat(xf.format));
         const auto [it, added] = keys.try_emplace(sharingKey(table.formats.back()), uint32_t(keys.size()));
         table.shareKey.push_back(it->second);
     }
@@ -163,6 +195,8 @@ public:
 
 private:
     AnsiString textOf(const XlsSheet& sheet, const XlsCell& cell) const;
+    // The text at a sheet position; empty where the sheet has no cell.
+    AnsiString textAt(const XlsSheet& sheet, const std::vector<uint32_t>& at, int cols, int col, int row) const;
     std::unique_ptr<TGridObj> objectFor(uint16_t xf, int index);
 
     const XlsWorkbook& m_book;
@@ -179,6 +213,8 @@ AnsiString BaseFiller::textOf(const XlsSheet& sheet, const XlsCell& cell) const
     case XlsCell::Kind::Blank:
         return {};
     case XlsCell::Kind::Number:
+        if (m_formats.dates[m_formats.slotOf(cell.xf)])
+            return dateText(cell.number, m_book.date1904, m_numbers);
         return toAnsi(floatToStr(cell.number, m_numbers));
     case XlsCell::Kind::Shared:
         return RemoveCR(m_book.sharedStrings[cell.index]);
@@ -213,41 +249,75 @@ std::unique_ptr<TGridObj> BaseFiller::objectFor(uint16_t xf, int index)
     return obj;
 }
 
+AnsiString BaseFiller::textAt(
+    const XlsSheet& sheet, const std::vector<uint32_t>& at, int cols, int col, int row) const
+{
+    const uint32_t k = at[size_t(col) + size_t(row) * size_t(cols)];
+    return k == kNoCell ? AnsiString() : textOf(sheet, sheet.cells[k]);
+}
+
 void BaseFiller::fillTable(const XlsSheet& sheet, Extent extent, TTableObj& table, TCellListPtr& list)
 {
-    const int cols = extent.cols;
-    const int rows = extent.rows;
+    // The print titles mark the table's titles: its first row the column titles, its first
+    // column the row titles and the corner one. A table keeps at least one column.
+    const int titleCol = sheet.titleCol && extent.cols > 1 ? 1 : 0;
+    const bool titles = sheet.titleRow || titleCol;
+    const int rowOffset = sheet.titleRow ? 1 : 0;
+    const int colOffset = titleCol;
+    const int cols = extent.cols - colOffset;
+    const int rows = std::max(extent.rows - rowOffset, 0);
     table = TTableObj {};
     table.Name = sheet.name;
-    table.HasTitles = 0;
+    table.HasTitles = titles ? 1 : 0;
     table.ColCount = cols;
     table.RowCount = rows;
+    // With titles element 0 is the title column's.
     table.ColWidths.assign(size_t(cols), kDefaultColumnWidth / kWidthDivisor);
+    const int widthShift = titles ? 1 - colOffset : 0;
     for (const XlsColWidth& w : sheet.widths)
-        for (int c = w.first; c <= w.last && c < cols; ++c)
-            table.ColWidths[size_t(c)] = w.width / kWidthDivisor;
+        for (int c = w.first; c <= w.last; ++c)
+            if (c + widthShift >= 0 && c + widthShift < cols)
+                table.ColWidths[size_t(c + widthShift)] = w.width / kWidthDivisor;
     table.RowHeights.assign(size_t(rows), kRowHeight);
+
+    // The cell record at each sheet position (a later record for the same cell wins).
+    const size_t sheetCells = size_t(extent.cols) * size_t(extent.rows);
+    std::vector<uint32_t> at(sheetCells, kNoCell);
+    for (size_t k = 0; k < sheet.cells.size(); ++k)
+        at[size_t(sheet.cells[k].col) + size_t(sheet.cells[k].row) * size_t(extent.cols)] = uint32_t(k);
+    if (titles) {
+        table.ColTitles.assign(size_t(cols) + 1, AnsiString());
+        table.RowTitles.assign(size_t(rows), AnsiString());
+        if (sheet.titleRow)
+            for (int c = 0; c < extent.cols; ++c)
+                table.ColTitles[size_t(c - colOffset + 1)] = textAt(sheet, at, extent.cols, c, 0);
+        if (colOffset)
+            for (int r = rowOffset; r < extent.rows; ++r)
+                table.RowTitles[size_t(r - rowOffset)] = textAt(sheet, at, extent.cols, 0, r);
+    }
 
     const size_t cells = size_t(cols) * size_t(rows);
     list = std::make_shared<TCellList>(cells);
     table.CellCount = int32_t(cells);
 
-    // The cell record at each position (a later record for the same cell wins).
-    std::vector<uint32_t> at(cells, kNoCell);
-    for (size_t k = 0; k < sheet.cells.size(); ++k)
-        at[size_t(sheet.cells[k].col) + size_t(sheet.cells[k].row) * size_t(cols)] = uint32_t(k);
-    // The merged area that begins at a position (the first one listed wins).
+    // The merged area that begins at a data position (the first one listed wins); areas in
+    // the titles are not the table's.
     std::unordered_map<size_t, TMergeRect> merges;
-    for (const XlsMerge& m : sheet.merges)
-        merges.try_emplace(size_t(m.firstCol) + size_t(m.firstRow) * size_t(cols),
-            TMergeRect { m.firstCol, m.firstRow, m.lastCol + 1, m.lastRow + 1 });
+    for (const XlsMerge& m : sheet.merges) {
+        if (m.firstCol < colOffset || m.firstRow < rowOffset)
+            continue;
+        const int c = m.firstCol - colOffset;
+        const int r = m.firstRow - rowOffset;
+        merges.try_emplace(size_t(c) + size_t(r) * size_t(cols),
+            TMergeRect { c, r, m.lastCol - colOffset + 1, m.lastRow - rowOffset + 1 });
+    }
 
     m_owner.assign(m_formats.formats.size(), -1);
     // Columns outer, rows inner: the order in which equal formats find their owner.
     for (int c = 0; c < cols; ++c) {
         for (int r = 0; r < rows; ++r) {
             const size_t index = size_t(c) + size_t(r) * size_t(cols);
-            const uint32_t k = at[index];
+            const uint32_t k = at[size_t(c + colOffset) + size_t(r + rowOffset) * size_t(extent.cols)];
             const auto merge = merges.find(index);
             if (k == kNoCell && merge == merges.end())
                 continue;

@@ -17,8 +17,9 @@ constexpr uint8_t kVaCenter = 2;
 
 // Import: workbook style -> width; every style not listed is a thin line.
 constexpr std::array<uint8_t, 8> kWidthOfStyle = { 0, 1, 2, 1, 1, 3, 3, 1 };
-// Export: width -> workbook style (none, thin, medium, double).
-constexpr std::array<int, 4> kStyleOfWidth = { 0, 1, 2, 6 };
+// Export: width -> workbook style (none, thin, medium, thick): the widest line stays the
+// widest, not a double one.
+constexpr std::array<int, 4> kStyleOfWidth = { 0, 1, 2, 5 };
 
 // Import, indexed by the workbook code 0..6.
 constexpr std::array<uint8_t, 7> kHorzOfXls = { kHaLeft, kHaLeft, kHaCenter, kHaRight, kHaLeft, kHaLeft, kHaCenter };

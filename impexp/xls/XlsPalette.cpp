@@ -55,6 +55,22 @@ int distance(Rgb a, TColor color)
     return std::abs(int(a.r) - channel(0)) + std::abs(int(a.g) - channel(8)) + std::abs(int(a.b) - channel(16));
 }
 
+// The entry nearest to a colour (smallest sum of red, green and blue differences; the lowest
+// index on a tie).
+int nearest(const std::array<Rgb, kPaletteSize>& entries, TColor color)
+{
+    int best = kFirstPaletteIndex;
+    int bestDistance = distance(entries[0], color);
+    for (int i = 1; i < kPaletteSize; ++i) {
+        const int d = distance(entries[size_t(i)], color);
+        if (d < bestDistance) {
+            best = kFirstPaletteIndex + i;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
 } // namespace
 
 void Palette::set(int index, Rgb rgb)
@@ -80,16 +96,60 @@ int colorToXlsIndex(TColor color)
     for (const NamedColor& named : kNamedColors)
         if (named.color == color)
             return named.index;
-    int best = kFirstPaletteIndex;
-    int bestDistance = distance(kDefaultPalette[0], color);
-    for (int i = 1; i < kPaletteSize; ++i) {
-        const int d = distance(kDefaultPalette[size_t(i)], color);
-        if (d < bestDistance) {
-            best = kFirstPaletteIndex + i;
-            bestDistance = d;
+    return nearest(kDefaultPalette, color);
+}
+
+WorkbookPalette::WorkbookPalette(const std::vector<TColor>& colours)
+    : m_entries(kDefaultPalette)
+{
+    std::array<bool, kPaletteSize> taken {};
+    std::vector<TColor> lacking;
+    // Named colours and the default palette's own first, so that no entry one of them needs
+    // is given away.
+    for (const TColor c : colours) {
+        if (c == kNoColor || c < 0 || m_index.count(c))
+            continue;
+        int index = -1;
+        for (const NamedColor& named : kNamedColors)
+            if (named.color == c)
+                index = named.index;
+        if (index < 0)
+            for (int i = 0; i < kPaletteSize && index < 0; ++i)
+                if (toColor(kDefaultPalette[size_t(i)]) == c)
+                    index = kFirstPaletteIndex + i;
+        if (index < 0) {
+            lacking.push_back(c);
+            m_index.emplace(c, -1);
+            continue;
+        }
+        taken[size_t(index - kFirstPaletteIndex)] = true;
+        m_index.emplace(c, index);
+    }
+    int free = kPaletteSize - 1;
+    for (const TColor c : lacking) {
+        while (free >= 0 && taken[size_t(free)])
+            --free;
+        if (free < 0)
+            break;
+        m_entries[size_t(free)] = { uint8_t(c & 0xFF), uint8_t((c >> 8) & 0xFF), uint8_t((c >> 16) & 0xFF) };
+        taken[size_t(free)] = true;
+        m_index[c] = kFirstPaletteIndex + free;
+    }
+    for (const TColor c : lacking) {
+        int& index = m_index[c];
+        if (index < 0) {
+            index = nearest(m_entries, c);
+            ++m_approximated;
         }
     }
-    return best;
+}
+
+int WorkbookPalette::indexOf(TColor color) const
+{
+    if (color == kNoColor || color < 0)
+        return kAutomaticIndex;
+    const auto it = m_index.find(color);
+    return it != m_index.end() ? it->second : nearest(m_entries, color);
 }
 
 } // namespace ql::xls

@@ -6,6 +6,8 @@
 // depends on where they are used (window text for fonts and borders, none for fills).
 #include <array>
 #include <cstdint>
+#include <unordered_map>
+#include <vector>
 
 namespace ql::xls {
 
@@ -56,5 +58,30 @@ private:
 // 64 (automatic) for "no colour" and system colours, else the nearest entry of the default
 // palette (smallest sum of red, green and blue differences; the lowest index on a tie).
 int colorToXlsIndex(TColor color);
+
+// The palette a workbook is written with: the default one, with entries that none of the
+// workbook's colours needs given to colours it lacks, so that every colour is written as it
+// is. Named colours and colours of the default palette keep their entries (as
+// colorToXlsIndex gives them); the others take the free entries from the last one down. Only
+// a workbook of more than 56 colours gets the nearest entry for those that find none.
+class WorkbookPalette {
+public:
+    // colours: those the workbook uses, in the order first used ("no colour" and system
+    // colours are automatic and need no entry).
+    explicit WorkbookPalette(const std::vector<TColor>& colours);
+
+    // The index of a colour given to the constructor; 64 (automatic) for "no colour".
+    int indexOf(TColor color) const;
+    // The default palette, or one of the workbook's own.
+    bool isDefault() const { return m_entries == kDefaultPalette; }
+    const std::array<Rgb, kPaletteSize>& entries() const { return m_entries; }
+    // Colours that got the nearest entry instead of their own.
+    int approximated() const { return m_approximated; }
+
+private:
+    std::array<Rgb, kPaletteSize> m_entries;
+    std::unordered_map<TColor, int> m_index;
+    int m_approximated = 0;
+};
 
 } // namespace ql::xls

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -25,7 +26,68 @@ constexpr size_t kMaxSheets = 255;
 struct SheetEntry {
     uint32_t position = 0;
     AnsiText name;
+    bool titleRow = false;
+    bool titleCol = false;
 };
+
+// A print-titles name: the sheet it belongs to (its place among all sheets, from 1) and
+// whether it names exactly the first row, exactly the first column.
+struct PrintTitles {
+    uint16_t sheet = 0;
+    bool row = false;
+    bool col = false;
+};
+
+template <size_t N> bool isOneOf(uint8_t ptg, const uint8_t (&kinds)[N])
+{
+    return std::find(std::begin(kinds), std::end(kinds), ptg) != std::end(kinds);
+}
+
+// Reads a BIFF8 NAME record; nothing for any other name, or a formula other than areas of
+// whole rows or columns (which no title marking holds). A name that cannot be read is no
+// reason to refuse the workbook: it is passed over.
+std::optional<PrintTitles> parsePrintTitles(std::string_view data)
+{
+    try {
+        FieldReader f(data);
+        const uint16_t flags = f.u16();
+        f.u8(); // shortcut key
+        const uint8_t length = f.u8();
+        const uint16_t formulaLength = f.u16();
+        f.u16();
+        PrintTitles titles;
+        titles.sheet = f.u16();
+        f.skip(4);
+        if (!(flags & kBuiltInNameFlag) || length != 1 || titles.sheet == 0)
+            return std::nullopt;
+        const uint8_t option = f.u8();
+        const uint16_t name = (option & 0x01) ? f.u16() : f.u8();
+        if (name != kPrintTitlesName || formulaLength > f.remaining())
+            return std::nullopt;
+        FieldReader formula(f.bytes(formulaLength));
+        while (formula.remaining() > 0) {
+            const uint8_t ptg = formula.u8();
+            if (isOneOf(ptg, kPtgArea3d)) {
+                formula.u16(); // the sheet reference: the name's own sheet is the one meant
+                const uint16_t firstRow = formula.u16();
+                const uint16_t lastRow = formula.u16();
+                const uint16_t firstCol = formula.u16() & 0x3FFF;
+                const uint16_t lastCol = formula.u16() & 0x3FFF;
+                if (firstCol == 0 && lastCol >= kLastSheetColumn && firstRow == 0 && lastRow == 0)
+                    titles.row = true;
+                else if (firstRow == 0 && lastRow == kLastSheetRow && firstCol == 0 && lastCol == 0)
+                    titles.col = true;
+            } else if (isOneOf(ptg, kPtgMemFunc)) {
+                formula.u16(); // the length of the areas that follow
+            } else if (ptg != kPtgList && ptg != kPtgParen) {
+                return std::nullopt;
+            }
+        }
+        return titles;
+    } catch (const XlsError&) {
+        return std::nullopt;
+    }
+}
 
 // Number formats every workbook knows by index without a FORMAT record.
 const std::map<uint16_t, AnsiText>& builtInFormats()
@@ -151,6 +213,11 @@ std::vector<SheetEntry> WorkbookReader::readGlobals()
     m_book.biff8 = version >= kBiff8;
 
     std::vector<SheetEntry> sheets;
+    // Every sheet's place among all of them (charts included), from 1, and the worksheet
+    // entry it is when it is one.
+    std::map<uint16_t, size_t> worksheetAt;
+    uint16_t sheetNumber = 0;
+    std::vector<PrintTitles> titles;
     int depth = 0;
     for (;;) {
         const BiffRecord r = s.next();
@@ -191,17 +258,34 @@ std::vector<SheetEntry> WorkbookReader::readGlobals()
             f.u8(); // visibility
             const uint8_t type = f.u8();
             e.name = shortString(r.data.substr(6));
+            ++sheetNumber;
             // Charts and macro sheets hold no cells.
-            if (type == 0)
+            if (type == 0) {
+                worksheetAt[sheetNumber] = sheets.size();
                 sheets.push_back(std::move(e));
+            }
             break;
         }
+        case rec::DateMode:
+            m_book.date1904 = FieldReader(r.data).u16() == 1;
+            break;
+        case rec::Name:
+            if (m_book.biff8)
+                if (std::optional<PrintTitles> t = parsePrintTitles(r.data))
+                    titles.push_back(*t);
+            break;
         case rec::Sst:
             if (m_book.biff8)
                 parseSharedStrings(takeContinued(s, r));
             break;
         default:
             break;
+        }
+    }
+    for (const PrintTitles& t : titles) {
+        if (const auto it = worksheetAt.find(t.sheet); it != worksheetAt.end()) {
+            sheets[it->second].titleRow = t.row;
+            sheets[it->second].titleCol = t.col;
         }
     }
     return sheets;
@@ -366,6 +450,8 @@ void WorkbookReader::parseColInfo(std::string_view data, XlsSheet& sheet) const
 void WorkbookReader::readSheet(const SheetEntry& entry, size_t limit, XlsSheet& sheet)
 {
     sheet.name = entry.name;
+    sheet.titleRow = entry.titleRow;
+    sheet.titleCol = entry.titleCol;
     // A cell record takes at least ten bytes of the sheet's part of the stream.
     if (entry.position < limit)
         sheet.cells.reserve(
@@ -569,6 +655,76 @@ AnsiText XlsWorkbook::formatText(uint16_t index) const
     else if (auto known = builtInFormats().find(index); known != builtInFormats().end())
         text = known->second;
     return ansiSameText(text, "General") ? AnsiText() : text;
+}
+
+namespace {
+
+// A number format's first section shows a date or a time: it holds a day, month, year, hour
+// or second outside quoted text, escaped characters and brackets (an elapsed time in brackets,
+// "[h]", counts too).
+bool showsDateOrTime(std::string_view format)
+{
+    for (size_t i = 0; i < format.size(); ++i) {
+        const char c = format[i];
+        switch (c) {
+        case '"': {
+            const size_t end = format.find('"', i + 1);
+            if (end == std::string_view::npos)
+                return false;
+            i = end;
+            continue;
+        }
+        case '\\':
+        case '_':
+        case '*':
+            ++i;
+            continue;
+        case ';':
+            return false;
+        case '[': {
+            const size_t end = format.find(']', i + 1);
+            if (end == std::string_view::npos)
+                return false;
+            const std::string_view inside = format.substr(i + 1, end - i - 1);
+            if (!inside.empty() && inside.find_first_not_of("hHmMsS") == std::string_view::npos)
+                return true;
+            i = end;
+            continue;
+        }
+        default:
+            break;
+        }
+        switch (c | 0x20) {
+        case 'd':
+        case 'm':
+        case 'y':
+        case 'h':
+        case 's':
+            return true;
+        default:
+            break;
+        }
+    }
+    return false;
+}
+
+// Built-in formats that show dates and times, also those whose text depends on the language
+// the workbook was written in (27-36, 50-58).
+bool builtInDateFormat(uint16_t index)
+{
+    return (index >= 14 && index <= 22) || (index >= 27 && index <= 36) || (index >= 45 && index <= 47)
+        || (index >= 50 && index <= 58);
+}
+
+} // namespace
+
+bool XlsWorkbook::isDateFormat(uint16_t index) const
+{
+    if (index == 0) // the general format, whatever its text
+        return false;
+    if (auto own = formats.find(index); own != formats.end())
+        return showsDateOrTime(own->second);
+    return builtInDateFormat(index);
 }
 
 XlsWorkbook readWorkbook(std::string_view stream, int64_t maxCellRecords)

@@ -74,10 +74,15 @@ struct XlsSheet {
     std::vector<AnsiText> texts; // texts of Inline cells
     std::vector<XlsMerge> merges;
     std::vector<XlsColWidth> widths;
+    // The print titles are exactly the first row, the first column: the table's titles.
+    bool titleRow = false;
+    bool titleCol = false;
 };
 
 struct XlsWorkbook {
     bool biff8 = true;
+    // Dates count days from 1904-01-01 instead of from 1900.
+    bool date1904 = false;
     std::vector<XlsFont> fonts;
     std::map<uint16_t, AnsiText> formats; // number formats of the workbook's own
     std::vector<XlsXf> xfs;
@@ -92,6 +97,8 @@ struct XlsWorkbook {
     // The number format text of an index: the workbook's own, else the built-in one;
     // the general format is empty.
     AnsiText formatText(uint16_t index) const;
+    // Whether the number format of an index shows a number as a date or a time.
+    bool isDateFormat(uint16_t index) const;
 };
 
 // The number an RK value packs (a 30-bit integer or the high bits of a double, optionally

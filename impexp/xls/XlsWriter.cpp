@@ -1,10 +1,16 @@
 // The BIFF8 workbook stream of a base.
 //
 // Layout: the globals (BOF, code page, window, fonts, number formats, cell formats, the
-// Normal style, one BOUNDSHEET per sheet whose stream position is filled in once the sheet is
-// written, the shared strings with their index, EOF), then per sheet BOF, DIMENSIONS, blocks
-// of up to 32 ROW records each followed by the cells of those rows, WINDOW2 and EOF.
+// Normal style, the workbook's palette when the default one lacks a colour, one BOUNDSHEET
+// per sheet whose stream position is filled in once the sheet is written, the print-titles
+// names of sheets whose tables have titles with the sheet references they need, the shared
+// strings with their index, EOF), then per sheet BOF, DIMENSIONS, blocks of up to 32 ROW
+// records each followed by the cells of those rows, WINDOW2, the merged areas and EOF.
 // Every cell holds text (LABELSST) or, when its text is empty, only its format (BLANK).
+//
+// A table with titles gets them in its sheet's first row (the column titles) and, when it has
+// row titles or a corner title, its first column; the print titles name that row and column,
+// which is how the import knows them again.
 #include "XlsWriter.h"
 
 #include "BiffFormat.h"
@@ -12,6 +18,7 @@
 #include "XlsMappings.h"
 #include "XlsPalette.h"
 #include "XlsTexts.h"
+#include "XlsWorkbook.h"
 
 #include "AnsiText.h"
 
@@ -20,6 +27,7 @@
 #include <array>
 #include <map>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace ql::xls {
 
@@ -46,6 +54,31 @@ std::u16string unicodeOf(std::string_view ansi)
     for (size_t i = 0; i < ansi.size(); ++i)
         u[i] = ansiToUnicode(uint8_t(ansi[i]));
     return u;
+}
+
+// A cell's text as the base reads it: each line break CR LF.
+std::u16string cellUnicodeOf(std::string_view ansi)
+{
+    std::u16string u;
+    u.reserve(ansi.size());
+    for (const char c : ansi) {
+        if (c == '\n')
+            u += u'\r';
+        u += ansiToUnicode(uint8_t(c));
+    }
+    return u;
+}
+
+// Its length so written.
+size_t cellTextLength(std::string_view ansi)
+{
+    return ansi.size() + size_t(std::count(ansi.begin(), ansi.end(), '\n'));
+}
+
+// A colour as the keys hold it: "no colour" and system colours are the automatic colour.
+TColor keyColour(int32_t c)
+{
+    return c < 0 || c == kNoColor ? kNoColor : c;
 }
 
 bool fitsEightBits(std::u16string_view text)
@@ -122,7 +155,7 @@ struct FontKey {
     bool italic = false;
     bool strikeOut = false;
     uint8_t underline = 0;
-    uint16_t colour = kFontAutomaticIndex;
+    TColor colour = kNoColor;
     uint8_t charset = 0;
     friend bool operator==(const FontKey&, const FontKey&) = default;
 };
@@ -147,9 +180,9 @@ struct XfKey {
     uint8_t vert = 2;
     uint8_t indent = 0;
     std::array<uint8_t, 4> lineStyle {};
-    std::array<uint8_t, 4> lineColour { kAutomaticIndex, kAutomaticIndex, kAutomaticIndex, kAutomaticIndex };
+    std::array<TColor, 4> lineColour { kNoColor, kNoColor, kNoColor, kNoColor };
     uint8_t pattern = 0;
-    uint8_t patternColour = kAutomaticIndex;
+    TColor patternColour = kNoColor;
     friend bool operator==(const XfKey&, const XfKey&) = default;
 };
 
@@ -161,18 +194,19 @@ struct XfKeyHash {
                  uint32_t(k.vert), uint32_t(k.indent), uint32_t(k.pattern), uint32_t(k.patternColour) })
             h = h * 131 + v;
         for (size_t i = 0; i < 4; ++i)
-            h = h * 131 + k.lineStyle[i] * 257u + k.lineColour[i];
+            h = h * 131 + k.lineStyle[i] * 257u + uint32_t(k.lineColour[i]);
         return h;
     }
 };
 
-void fontRecord(Bytes& out, const FontKey& f)
+void fontRecord(Bytes& out, const FontKey& f, const WorkbookPalette& palette)
 {
     Bytes p;
     p.u16(f.height);
     // Bit 0 repeats the weight for readers of the older versions.
     p.u16((f.weight >= 700 ? 0x0001 : 0) | (f.italic ? 0x0002 : 0) | (f.strikeOut ? 0x0008 : 0));
-    p.u16(f.colour);
+    const int colour = palette.indexOf(f.colour);
+    p.u16(uint32_t(colour == kAutomaticIndex ? kFontAutomaticIndex : colour));
     p.u16(f.weight);
     p.u16(0); // escapement
     p.u8(f.underline);
@@ -185,8 +219,12 @@ void fontRecord(Bytes& out, const FontKey& f)
     record(out, rec::Font, p);
 }
 
-void xfRecord(Bytes& out, const XfKey& k, bool style, uint8_t usedAttributes)
+void xfRecord(Bytes& out, const XfKey& k, bool style, uint8_t usedAttributes, const WorkbookPalette& palette)
 {
+    std::array<uint32_t, 4> line {};
+    for (size_t side = 0; side < 4; ++side)
+        line[side] = uint32_t(palette.indexOf(k.lineColour[side])) & 0x7F;
+    const uint32_t fill = uint32_t(palette.indexOf(k.patternColour)) & 0x7F;
     Bytes p;
     p.u16(k.font);
     p.u16(k.format);
@@ -197,10 +235,9 @@ void xfRecord(Bytes& out, const XfKey& k, bool style, uint8_t usedAttributes)
     p.u8(k.indent & 0x0F);
     p.u8(usedAttributes);
     p.u32(uint32_t(k.lineStyle[0]) | (uint32_t(k.lineStyle[2]) << 4) | (uint32_t(k.lineStyle[1]) << 8)
-        | (uint32_t(k.lineStyle[3]) << 12) | (uint32_t(k.lineColour[0] & 0x7F) << 16)
-        | (uint32_t(k.lineColour[2] & 0x7F) << 23));
-    p.u32(uint32_t(k.lineColour[1] & 0x7F) | (uint32_t(k.lineColour[3] & 0x7F) << 7) | (uint32_t(k.pattern) << 26));
-    p.u16(uint32_t(k.patternColour & 0x7F) | (uint32_t(kPatternBack) << 7));
+        | (uint32_t(k.lineStyle[3]) << 12) | (line[0] << 16) | (line[2] << 23));
+    p.u32(line[1] | (line[3] << 7) | (uint32_t(k.pattern) << 26));
+    p.u16(fill | (uint32_t(kPatternBack) << 7));
     record(out, rec::Xf, p);
 }
 
@@ -289,10 +326,13 @@ private:
 // A sheet's records between DIMENSIONS and WINDOW2: per block of up to 32 rows the ROW
 // records of the rows that have cells, then those cells.
 struct SheetData {
-    int cols = 0;
-    int rows = 0;
+    int cols = 0; // title column included
+    int rows = 0; // title row included
+    int titleCols = 0; // 1 when the first column holds the row titles
+    int titleRows = 0; // 1 when the first row holds the column titles
     bool hasCells = false;
     Bytes body;
+    std::vector<XlsMerge> merges;
 };
 
 struct OutCell {
@@ -320,7 +360,11 @@ private:
     uint16_t xfIndex(const XfKey& key, const QString& table);
     uint32_t stringOf(std::string_view text);
 
-    void writeGlobals(Bytes& out, const QStringList& names, std::vector<size_t>& positions) const;
+    void noteColour(TColor c);
+    void addMerge(SheetData& sheet, const TMergeRect& m, int col, int row, std::vector<bool>& covered) const;
+
+    void writeGlobals(Bytes& out, const QStringList& names, const std::vector<SheetData>& sheets,
+        const WorkbookPalette& palette, std::vector<size_t>& positions) const;
     void writeSheet(Bytes& out, const SheetData& sheet, bool selected) const;
 
     const TArrayList& m_base;
@@ -333,6 +377,9 @@ private:
     std::vector<std::string_view> m_strings; // the base's own texts, which outlive the writer
     std::vector<uint32_t> m_stringSlots; // a power of two in size
     uint32_t m_stringReferences = 0;
+    // The colours of the fonts and cell formats, in the order first used.
+    std::vector<TColor> m_colours;
+    std::unordered_set<TColor> m_colourSeen;
 
     struct XfMemo {
         const TFormating* format = nullptr;
@@ -350,21 +397,45 @@ QString tableName(const TArrayList& base, int t)
     return fromAnsi(base.Tables[size_t(t)].Name);
 }
 
+// The title row and column a table's sheet gets.
+int titleRowsOf(const TTableObj& table)
+{
+    return table.HasTitles ? 1 : 0;
+}
+
+int titleColsOf(const TTableObj& table)
+{
+    if (!table.HasTitles)
+        return 0;
+    const auto filled = [](const AnsiString& t) { return !t.empty(); };
+    const bool corner = !table.ColTitles.empty() && !table.ColTitles.front().empty();
+    return corner || std::any_of(table.RowTitles.begin(), table.RowTitles.end(), filled) ? 1 : 0;
+}
+
 void WorkbookWriter::checkShapes() const
 {
     for (int t = 0; t < m_base.TableCount; ++t) {
         const TTableObj& table = m_base.Tables[size_t(t)];
-        if (table.RowCount > kMaxSheetRows)
+        // The titles take a row (and a column) of the sheet.
+        const int64_t rows = int64_t(std::max(0, table.RowCount)) + titleRowsOf(table);
+        const int64_t cols = int64_t(std::max(0, table.ColCount)) + titleColsOf(table);
+        if (rows > kMaxSheetRows)
             refuse(XlsTexts::tr("В таблице «%1» строк: %2, а лист книги Excel вмещает не больше %3.")
                        .arg(tableName(m_base, t))
-                       .arg(table.RowCount)
+                       .arg(rows)
                        .arg(kMaxSheetRows));
-        if (table.ColCount > kMaxSheetColumns)
+        if (cols > kMaxSheetColumns)
             refuse(XlsTexts::tr("В таблице «%1» столбцов: %2, а лист книги Excel вмещает не больше %3.")
                        .arg(tableName(m_base, t))
-                       .arg(table.ColCount)
+                       .arg(cols)
                        .arg(kMaxSheetColumns));
     }
+}
+
+void WorkbookWriter::noteColour(TColor c)
+{
+    if (c != kNoColor && m_colourSeen.insert(c).second)
+        m_colours.push_back(c);
 }
 
 uint16_t WorkbookWriter::fontOf(const TFonts& font, const QString& table)
@@ -376,8 +447,7 @@ uint16_t WorkbookWriter::fontOf(const TFonts& font, const QString& table)
     k.italic = font.Style & 2;
     k.underline = (font.Style & 4) ? 1 : 0;
     k.strikeOut = font.Style & 8;
-    const int colour = colorToXlsIndex(font.Color);
-    k.colour = uint16_t(colour == kAutomaticIndex ? kFontAutomaticIndex : colour);
+    k.colour = keyColour(font.Color);
     k.charset = font.Charset;
     if (const auto it = m_fontIndex.find(k); it != m_fontIndex.end())
         return it->second;
@@ -387,6 +457,7 @@ uint16_t WorkbookWriter::fontOf(const TFonts& font, const QString& table)
         refuse(XlsTexts::tr("В базе больше %1 разных шрифтов, больше, чем вмещает книга Excel.").arg(kMaxFonts));
     // Font index 4 does not exist: the fifth font record is index 5.
     const uint16_t index = uint16_t(kBuiltInFonts + 1 + m_fonts.size());
+    noteColour(k.colour);
     m_fonts.push_back(k);
     m_fontIndex.emplace(std::move(k), index);
     return index;
@@ -420,6 +491,9 @@ uint16_t WorkbookWriter::xfIndex(const XfKey& key, const QString& table)
                    .arg(table)
                    .arg(kMaxCellFormats));
     const uint16_t index = uint16_t(kBuiltInXfs + m_xfs.size());
+    for (const TColor c : key.lineColour)
+        noteColour(c);
+    noteColour(key.patternColour);
     m_xfs.push_back(key);
     m_xfIndex.emplace(key, index);
     return index;
@@ -465,11 +539,10 @@ uint16_t WorkbookWriter::xfOfFormat(
     k.indent = uint8_t(std::clamp<int32_t>(f.Indent, 0, 15));
     for (size_t side = 0; side < 4; ++side) {
         k.lineStyle[side] = uint8_t(styleOfBorderWidth(f.BorderStyles[side]));
-        k.lineColour[side] = uint8_t(colorToXlsIndex(f.BorderColors[side]));
+        k.lineColour[side] = keyColour(f.BorderColors[side]);
     }
-    const int fill = colorToXlsIndex(f.Color);
-    k.pattern = fill == kAutomaticIndex ? 0 : 1;
-    k.patternColour = uint8_t(fill);
+    k.patternColour = keyColour(f.Color);
+    k.pattern = k.patternColour == kNoColor ? 0 : 1;
     return xfIndex(k, table);
 }
 
@@ -499,20 +572,51 @@ uint32_t WorkbookWriter::stringOf(std::string_view text)
     return uint32_t(m_strings.size() - 1);
 }
 
+// A merged range of the cell at (col, row) of the sheet, inside the sheet; one that would
+// cover a cell another range already covers is left out (no workbook holds such).
+void WorkbookWriter::addMerge(
+    SheetData& sheet, const TMergeRect& m, int col, int row, std::vector<bool>& covered) const
+{
+    if (m.Left == -1 || m.Top == -1)
+        return;
+    const int64_t width = int64_t(m.Right) - m.Left;
+    const int64_t height = int64_t(m.Bottom) - m.Top;
+    if (width < 1 || height < 1 || (width == 1 && height == 1))
+        return;
+    const int lastCol = int(std::min<int64_t>(col + width - 1, sheet.cols - 1));
+    const int lastRow = int(std::min<int64_t>(row + height - 1, sheet.rows - 1));
+    if (lastCol == col && lastRow == row)
+        return;
+    if (covered.empty())
+        covered.assign(size_t(sheet.cols) * size_t(sheet.rows), false);
+    for (int r = row; r <= lastRow; ++r)
+        for (int c = col; c <= lastCol; ++c)
+            if (covered[size_t(c) + size_t(r) * size_t(sheet.cols)])
+                return;
+    for (int r = row; r <= lastRow; ++r)
+        for (int c = col; c <= lastCol; ++c)
+            covered[size_t(c) + size_t(r) * size_t(sheet.cols)] = true;
+    sheet.merges.push_back({ uint16_t(row), uint16_t(lastRow), uint16_t(col), uint16_t(lastCol) });
+}
+
 SheetData WorkbookWriter::collect(int t)
 {
     const TTableObj& table = m_base.Tables[size_t(t)];
     const TCellListPtr& list = m_base.Lists[size_t(t)];
     const QString name = tableName(m_base, t);
     SheetData sheet;
-    sheet.cols = std::max(0, table.ColCount);
-    sheet.rows = std::max(0, table.RowCount);
-    if (!list)
-        return sheet;
-    sheet.body.reserve(std::min(list->size(), size_t(sheet.cols) * size_t(sheet.rows)) * 14 + size_t(sheet.rows) * 20);
+    sheet.titleRows = titleRowsOf(table);
+    sheet.titleCols = titleColsOf(table);
+    const int dataCols = std::max(0, table.ColCount);
+    const int dataRows = std::max(0, table.RowCount);
+    sheet.cols = dataCols + sheet.titleCols;
+    sheet.rows = dataRows + sheet.titleRows;
+    sheet.body.reserve(
+        std::min(list ? list->size() : 0, size_t(dataCols) * size_t(dataRows)) * 14 + size_t(sheet.rows) * 20);
     Bytes rowRecords;
     Bytes cellRecords;
     std::vector<OutCell> row;
+    std::vector<bool> covered;
     int block = -1;
     auto flushBlock = [&] {
         sheet.body.append(rowRecords.data());
@@ -520,44 +624,61 @@ SheetData WorkbookWriter::collect(int t)
         rowRecords.clear();
         cellRecords.clear();
     };
-    for (int r = 0; r < sheet.rows; ++r) {
+    // A cell at (col, sheetRow) with its text and the format of obj, unless it has neither.
+    auto add = [&](int col, int sheetRow, std::string_view text, const TGridObj* obj) {
+        if (text.empty() && !obj)
+            return;
+        if (cellTextLength(text) > size_t(kMaxCellText))
+            refuse(XlsTexts::tr("В ячейке (строка %1, столбец %2) таблицы «%3» символов: %4, а ячейка книги Excel "
+                                "вмещает не больше %5.")
+                       .arg(sheetRow + 1 - sheet.titleRows)
+                       .arg(col + 1 - sheet.titleCols)
+                       .arg(name)
+                       .arg(cellTextLength(text))
+                       .arg(kMaxCellText));
+        OutCell cell;
+        cell.col = uint16_t(col);
+        cell.xf = xfOf(obj, name);
+        cell.hasText = !text.empty();
+        if (cell.hasText)
+            cell.string = stringOf(text);
+        row.push_back(cell);
+    };
+    const auto title = [](const std::vector<AnsiString>& titles, size_t i) {
+        return i < titles.size() ? std::string_view(titles[i]) : std::string_view();
+    };
+    for (int sr = 0; sr < sheet.rows; ++sr) {
         row.clear();
-        for (int c = 0; c < sheet.cols; ++c) {
-            const size_t index = size_t(c) + size_t(r) * size_t(sheet.cols);
-            if (index >= list->size())
-                break;
-            const TCellEntry& entry = (*list)[index];
-            // Shared formats are resolved to the owner's format.
-            const TGridObj* obj = GetCellObjAt(list, int(index));
-            if (entry.Text.empty() && !obj)
-                continue;
-            // Windows-1251 has one character per byte.
-            if (entry.Text.size() > size_t(kMaxCellText))
-                refuse(XlsTexts::tr("В ячейке (строка %1, столбец %2) таблицы «%3» символов: %4, а ячейка книги Excel "
-                                    "вмещает не больше %5.")
-                           .arg(r + 1)
-                           .arg(c + 1)
-                           .arg(name)
-                           .arg(entry.Text.size())
-                           .arg(kMaxCellText));
-            OutCell cell;
-            cell.col = uint16_t(c);
-            cell.xf = xfOf(obj, name);
-            cell.hasText = !entry.Text.empty();
-            if (cell.hasText)
-                cell.string = stringOf(entry.Text);
-            row.push_back(cell);
+        if (sr < sheet.titleRows) {
+            if (sheet.titleCols)
+                add(0, sr, title(table.ColTitles, 0), nullptr);
+            for (int c = 0; c < dataCols; ++c)
+                add(c + sheet.titleCols, sr, title(table.ColTitles, size_t(c) + 1), nullptr);
+        } else {
+            const int r = sr - sheet.titleRows;
+            if (sheet.titleCols)
+                add(0, sr, title(table.RowTitles, size_t(r)), nullptr);
+            for (int c = 0; list && c < dataCols; ++c) {
+                const size_t index = size_t(c) + size_t(r) * size_t(dataCols);
+                if (index >= list->size())
+                    break;
+                // Shared formats are resolved to the owner's format.
+                const TGridObj* obj = GetCellObjAt(list, int(index));
+                add(c + sheet.titleCols, sr, (*list)[index].Text, obj);
+                if (obj)
+                    addMerge(sheet, obj->MergeRect, c + sheet.titleCols, sr, covered);
+            }
         }
         if (row.empty())
             continue;
         sheet.hasCells = true;
-        if (r / kRowBlock != block) {
+        if (sr / kRowBlock != block) {
             flushBlock();
-            block = r / kRowBlock;
+            block = sr / kRowBlock;
         }
         rowRecords.u16(rec::Row);
         rowRecords.u16(16);
-        rowRecords.u16(uint32_t(r));
+        rowRecords.u16(uint32_t(sr));
         rowRecords.u16(row.front().col);
         rowRecords.u16(uint32_t(row.back().col) + 1);
         rowRecords.u16(0x00FF); // default height
@@ -568,7 +689,7 @@ SheetData WorkbookWriter::collect(int t)
         for (const OutCell& c : row) {
             cellRecords.u16(c.hasText ? rec::LabelSst : rec::Blank);
             cellRecords.u16(c.hasText ? 10 : 6);
-            cellRecords.u16(uint32_t(r));
+            cellRecords.u16(uint32_t(sr));
             cellRecords.u16(c.col);
             cellRecords.u16(c.xf);
             if (c.hasText)
@@ -579,7 +700,79 @@ SheetData WorkbookWriter::collect(int t)
     return sheet;
 }
 
-void WorkbookWriter::writeGlobals(Bytes& out, const QStringList& names, std::vector<size_t>& positions) const
+// The print titles of a sheet (its first row; its first column too when it holds row
+// titles) as the formula of the built-in name: an area of whole rows, or a list of an area of
+// whole columns and one of whole rows.
+Bytes printTitlesFormula(const SheetData& sheet, uint16_t xti)
+{
+    const auto area = [xti](Bytes& f, uint32_t firstRow, uint32_t lastRow, uint32_t firstCol, uint32_t lastCol) {
+        f.u8(kPtgArea3d[0]);
+        f.u16(xti);
+        f.u16(firstRow);
+        f.u16(lastRow);
+        f.u16(firstCol);
+        f.u16(lastCol);
+    };
+    Bytes rows;
+    area(rows, 0, uint32_t(sheet.titleRows - 1), 0, kLastSheetColumn);
+    if (!sheet.titleCols)
+        return rows;
+    Bytes list;
+    area(list, 0, kLastSheetRow, 0, uint32_t(sheet.titleCols - 1));
+    list.append(rows.data());
+    list.u8(kPtgList);
+    Bytes f;
+    f.u8(kPtgMemFunc[0]);
+    f.u16(uint32_t(list.size()));
+    f.append(list.data());
+    return f;
+}
+
+// The sheet references (an internal SUPBOOK and one EXTERNSHEET entry per titled sheet) and
+// the print-titles names.
+void writeTitleNames(Bytes& out, const std::vector<SheetData>& sheets)
+{
+    std::vector<uint16_t> titled;
+    for (size_t i = 0; i < sheets.size(); ++i)
+        if (sheets[i].titleRows)
+            titled.push_back(uint16_t(i));
+    if (titled.empty())
+        return;
+    {
+        Bytes p;
+        p.u16(uint32_t(sheets.size()));
+        p.u16(0x0401); // this workbook
+        record(out, rec::SupBook, p);
+    }
+    {
+        Bytes p;
+        p.u16(uint32_t(titled.size()));
+        for (const uint16_t sheet : titled) {
+            p.u16(0);
+            p.u16(sheet);
+            p.u16(sheet);
+        }
+        record(out, rec::ExternSheet, p);
+    }
+    for (size_t x = 0; x < titled.size(); ++x) {
+        const Bytes formula = printTitlesFormula(sheets[titled[x]], uint16_t(x));
+        Bytes p;
+        p.u16(kBuiltInNameFlag);
+        p.u8(0); // no shortcut key
+        p.u8(1); // the name: one character
+        p.u16(uint32_t(formula.size()));
+        p.u16(0);
+        p.u16(uint32_t(titled[x]) + 1); // the sheet it belongs to, from 1
+        p.u32(0); // no menu, description, help or status texts
+        p.u8(0); // 8-bit characters
+        p.u8(kPrintTitlesName);
+        p.append(formula.data());
+        record(out, rec::Name, p);
+    }
+}
+
+void WorkbookWriter::writeGlobals(Bytes& out, const QStringList& names, const std::vector<SheetData>& sheets,
+    const WorkbookPalette& palette, std::vector<size_t>& positions) const
 {
     bof(out, kGlobals);
     {
@@ -593,11 +786,11 @@ void WorkbookWriter::writeGlobals(Bytes& out, const QStringList& names, std::vec
             p.u16(v);
         record(out, rec::Window1, p);
     }
-    const FontKey standard { "Arial", 200, 400, false, false, 0, kFontAutomaticIndex, 0 };
+    const FontKey standard { "Arial", 200, 400, false, false, 0, kNoColor, 0 };
     for (int i = 0; i < kBuiltInFonts; ++i)
-        fontRecord(out, standard);
+        fontRecord(out, standard, palette);
     for (const FontKey& f : m_fonts)
-        fontRecord(out, f);
+        fontRecord(out, f, palette);
     for (size_t i = 0; i < m_formats.size(); ++i) {
         Bytes p;
         p.u16(uint32_t(kFirstCustomFormat + i));
@@ -608,16 +801,27 @@ void WorkbookWriter::writeGlobals(Bytes& out, const QStringList& names, std::vec
     }
     const XfKey plain;
     for (int i = 0; i < kDefaultCellXf; ++i)
-        xfRecord(out, plain, true, i == 0 ? 0x00 : 0xF4);
-    xfRecord(out, plain, false, 0x00);
+        xfRecord(out, plain, true, i == 0 ? 0x00 : 0xF4, palette);
+    xfRecord(out, plain, false, 0x00, palette);
     for (const XfKey& k : m_xfs)
-        xfRecord(out, k, false, 0xFC);
+        xfRecord(out, k, false, 0xFC, palette);
     {
         Bytes p;
         p.u16(0x8000); // built-in style on XF 0
         p.u8(0); // Normal
         p.u8(0xFF);
         record(out, rec::Style, p);
+    }
+    if (!palette.isDefault()) {
+        Bytes p;
+        p.u16(kPaletteSize);
+        for (const Rgb& c : palette.entries()) {
+            p.u8(c.r);
+            p.u8(c.g);
+            p.u8(c.b);
+            p.u8(0);
+        }
+        record(out, rec::Palette, p);
     }
     for (const QString& name : names) {
         Bytes p;
@@ -630,10 +834,11 @@ void WorkbookWriter::writeGlobals(Bytes& out, const QStringList& names, std::vec
         optionAndChars(p, text);
         record(out, rec::BoundSheet, p);
     }
+    writeTitleNames(out, sheets);
     SstBuilder sst;
     sst.setBucketSize(std::max<uint32_t>(8, uint32_t((m_strings.size() + 127) / 128)));
     for (size_t i = 0; i < m_strings.size(); ++i)
-        sst.add(unicodeOf(m_strings[i]), uint32_t(i));
+        sst.add(cellUnicodeOf(m_strings[i]), uint32_t(i));
     sst.write(out, m_stringReferences, uint32_t(m_strings.size()));
     emptyRecord(out, rec::Eof);
 }
@@ -662,6 +867,21 @@ void WorkbookWriter::writeSheet(Bytes& out, const SheetData& sheet, bool selecte
         p.u32(0);
         record(out, rec::Window2, p);
     }
+    // At most 1,026 areas a record.
+    constexpr size_t kMergesPerRecord = 1026;
+    for (size_t first = 0; first < sheet.merges.size(); first += kMergesPerRecord) {
+        const size_t n = std::min(kMergesPerRecord, sheet.merges.size() - first);
+        Bytes p;
+        p.u16(uint32_t(n));
+        for (size_t i = first; i < first + n; ++i) {
+            const XlsMerge& m = sheet.merges[i];
+            p.u16(m.firstRow);
+            p.u16(m.lastRow);
+            p.u16(m.firstCol);
+            p.u16(m.lastCol);
+        }
+        record(out, rec::MergedCells, p);
+    }
     emptyRecord(out, rec::Eof);
 }
 
@@ -678,28 +898,32 @@ std::string WorkbookWriter::write()
     m_strings.reserve(cells);
 
     std::vector<SheetData> sheets;
-    sheets.reserve(size_t(std::max(0, m_base.TableCount)));
-    QStringList wanted { QString::fromUtf16(kFirstSheetName) };
+    sheets.reserve(size_t(std::max(1, m_base.TableCount)));
+    QStringList wanted;
     for (int t = 0; t < m_base.TableCount; ++t) {
         sheets.push_back(collect(t));
         wanted.append(tableName(m_base, t));
     }
+    // A workbook has at least one sheet: a base without tables gives an empty one.
+    if (sheets.empty()) {
+        sheets.emplace_back();
+        wanted.append(QString::fromUtf16(kEmptyBookSheetName));
+    }
     const QStringList names = uniqueSheetNames(wanted);
+    const WorkbookPalette palette(m_colours);
 
     size_t estimate = kMinStreamSize + m_strings.size() * 8;
     for (const SheetData& sheet : sheets)
-        estimate += sheet.body.size() + 64;
+        estimate += sheet.body.size() + 64 + sheet.merges.size() * 8;
     for (std::string_view text : m_strings)
         estimate += text.size() * 2;
     Bytes out;
     out.reserve(estimate);
     std::vector<size_t> positions;
-    writeGlobals(out, names, positions);
-    out.patch32(positions[0], uint32_t(out.size()));
-    writeSheet(out, SheetData {}, true);
+    writeGlobals(out, names, sheets, palette, positions);
     for (size_t i = 0; i < sheets.size(); ++i) {
-        out.patch32(positions[i + 1], uint32_t(out.size()));
-        writeSheet(out, sheets[i], false);
+        out.patch32(positions[i], uint32_t(out.size()));
+        writeSheet(out, sheets[i], i == 0);
     }
     if (out.size() < kMinStreamSize)
         out.fill(kMinStreamSize - out.size());

@@ -1,6 +1,7 @@
 #pragma once
 // Writing a base as a BIFF8 workbook stream: the global tables (fonts, number formats, cell
-// formats, sheet list, shared strings), an empty first sheet, then one sheet per table.
+// formats, the palette, sheet list, print titles, shared strings), then one sheet per table
+// with its titles and merged ranges.
 #include "TableFunc.h"
 
 #include <string>
@@ -15,8 +16,8 @@ constexpr int kMaxNumberFormat = 255;
 constexpr int kMaxCellFormats = 4000; // distinct formats of cells, besides the built-in ones
 constexpr int kMaxFonts = 507; // besides the four built-in ones
 
-// The name the empty first sheet gets.
-inline constexpr char16_t kFirstSheetName[] = u"Sheet1";
+// The name of the one empty sheet of a base without tables.
+inline constexpr char16_t kEmptyBookSheetName[] = u"Sheet1";
 
 std::string writeWorkbookStream(const TArrayList& base);
 

@@ -10,6 +10,7 @@
 #include "TypeInfo.h"
 
 #include <QFontMetrics>
+#include <QPaintEngine>
 #include <QPainter>
 #include <QPainterPath>
 #include <QWidget>
@@ -102,9 +103,39 @@ void TCanvasObject::attachImage(QImage* image, std::function<void()> changed)
     m_imageChanged = std::move(changed);
 }
 
+namespace {
+
+// What a paint has drawn so far, read from the image it draws into (the window's backing store)
+// when it draws into one, as an image whose pixel (x, y) is the canvas's point (x, y) up to the
+// far corner of the painted area; null when the paint's device holds no readable pixels.
+QImage paintedPixels(QPainter& painter)
+{
+    QPaintEngine* engine = painter.paintEngine();
+    QPaintDevice* device = engine ? engine->paintDevice() : nullptr;
+    if (!device || device->devType() != QInternal::Image)
+        return {};
+    const QImage& drawn = *static_cast<QImage*>(device);
+    const QTransform toDevice = painter.deviceTransform();
+    if (toDevice.type() > QTransform::TxScale)
+        return {};
+    const QRect area = painter.transform().inverted().mapRect(painter.window());
+    const QRect canvas(QPoint(0, 0), area.bottomRight());
+    if (canvas.isEmpty())
+        return {};
+    const QRect source = toDevice.mapRect(canvas);
+    QImage pixels = drawn.copy(source);
+    if (pixels.size() != canvas.size())
+        pixels = pixels.scaled(canvas.size());
+    return pixels.convertToFormat(QImage::Format_ARGB32);
+}
+
+} // namespace
+
 QImage TCanvasObject::pixels() const
 {
-    return !m_painter && m_image ? *m_image : QImage();
+    if (m_painter)
+        return paintedPixels(*m_painter);
+    return m_image ? *m_image : QImage();
 }
 
 QPainter* TCanvasObject::surfacePainter()

@@ -39,8 +39,8 @@ public:
     // Draws into image, call by call, while no paint is bound; changed runs after every drawing.
     void attachImage(QImage* image, std::function<void()> changed);
     bool hasSurface() const { return m_painter || (m_image && !m_image->isNull()); }
-    // The pixels drawn so far, for copying and filling from: only an attached image has them
-    // (a paint's device is not read back); null otherwise.
+    // The pixels drawn so far, for copying and filling from: an attached image's, or those a
+    // paint in progress has drawn into the window's image; null without a surface.
     QImage pixels() const;
 
     void fillRect(const QRect& r);
@@ -70,7 +70,7 @@ public:
     void brushCopy(const QRect& dest, const QImage& bitmap, const QRect& src, int32_t colour);
     enum class FillStyle { Surface, Border };
     // Fills with the brush from at: the touching pixels of colour (Surface), or every touching
-    // pixel up to a border of colour (Border). Needs pixels to read: an attached image.
+    // pixel up to a border of colour (Border). Needs pixels to read (see pixels).
     void floodFill(QPoint at, int32_t colour, FillStyle style);
     void textOut(QPoint p, const QString& text);
     // The text at p, clipped to the rectangle.

@@ -104,6 +104,11 @@ const std::deque<ClassInfo>& declaredClasses()
     return table().classes;
 }
 
+void unpublish(ClassInfo& cls, std::string_view name)
+{
+    std::erase_if(cls.props, [name](const PropInfo& p) { return SameAsciiName(p.name, name); });
+}
+
 void publish(ClassInfo& cls, PropInfo prop)
 {
     for (PropInfo& p : cls.props) {

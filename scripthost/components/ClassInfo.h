@@ -145,6 +145,8 @@ const std::deque<ClassInfo>& declaredClasses();
 
 // Adds a property, or replaces the ancestor's property of that name in its place.
 void publish(ClassInfo& cls, PropInfo prop);
+// Takes away an ancestor's property that the class cannot have.
+void unpublish(ClassInfo& cls, std::string_view name);
 
 // Typed declaration of a class's properties: accessors take the object as T.
 template <class T> class ClassBuilder {

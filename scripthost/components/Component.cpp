@@ -152,12 +152,20 @@ void setComponentName(QObject* component, const QString& name)
 
 void setEventHandler(QObject* object, std::string_view event, EventHandler handler)
 {
-    auto& handlers = componentState(object).handlers;
+    ComponentState& state = componentState(object);
     const std::string key = LowerAscii(event);
+    state.handlerLive.erase(key);
     if (handler)
-        handlers[key] = std::move(handler);
+        state.handlers[key] = std::move(handler);
     else
-        handlers.erase(key);
+        state.handlers.erase(key);
+}
+
+void setScriptEventHandler(QObject* object, std::string_view event, EventHandler handler, std::function<bool()> live)
+{
+    setEventHandler(object, event, std::move(handler));
+    if (live && eventHandler(object, event))
+        componentState(object).handlerLive[LowerAscii(event)] = std::move(live);
 }
 
 const EventHandler* eventHandler(const QObject* object, std::string_view event)
@@ -169,11 +177,23 @@ const EventHandler* eventHandler(const QObject* object, std::string_view event)
     return found == s->handlers.end() ? nullptr : &found->second;
 }
 
+bool handlesEvent(const QObject* object, std::string_view event)
+{
+    const ComponentState* s = findComponentState(object);
+    if (!s)
+        return false;
+    const std::string key = LowerAscii(event);
+    if (!s->handlers.count(key))
+        return false;
+    const auto live = s->handlerLive.find(key);
+    return live == s->handlerLive.end() || live->second();
+}
+
 bool raiseEvent(QObject* sender, std::string_view event, const std::vector<ql::Variant>& args)
 {
-    const EventHandler* h = eventHandler(sender, event);
-    if (!h)
+    if (!handlesEvent(sender, event))
         return false;
+    const EventHandler* h = eventHandler(sender, event);
     // A copy: the handler may replace itself or free the sender.
     const EventHandler handler = *h;
     handler(sender, args);

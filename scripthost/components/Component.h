@@ -52,6 +52,8 @@ struct ComponentState {
     bool createdByScript = false;
     StoredValues stored;
     std::map<std::string, EventHandler, std::less<>> handlers; // by lowercase event name
+    // Handlers of a script deliver only while their run lasts: what says so, by event.
+    std::map<std::string, std::function<bool()>, std::less<>> handlerLive;
     // Objects that belong to this one and are reached through its properties (a control's font,
     // its list of items), made on first use.
     std::map<std::string, std::unique_ptr<TPersistent>, std::less<>> parts;
@@ -104,8 +106,14 @@ bool sameComponentName(const QString& a, const QString& b);
 // ---- events ----
 
 void setEventHandler(QObject* object, std::string_view event, EventHandler handler);
+// A script's handler, which delivers only while live() says its run lasts; outside it the event
+// counts as unhandled, so the control does what it does without a handler (an owner-drawn item
+// is drawn as the platform draws it instead of staying blank).
+void setScriptEventHandler(QObject* object, std::string_view event, EventHandler handler, std::function<bool()> live);
 const EventHandler* eventHandler(const QObject* object, std::string_view event);
-// Calls the handler of that event, if any; false when there was none.
+// True when the object has a handler of that event that would run now.
+bool handlesEvent(const QObject* object, std::string_view event);
+// Calls the handler of that event, if it would run now; false when it did not run.
 bool raiseEvent(QObject* sender, std::string_view event, const std::vector<ql::Variant>& args = {});
 
 // ---- parts ----

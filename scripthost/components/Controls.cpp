@@ -137,7 +137,7 @@ void applyColor(QWidget* control, ql::TColor color)
     control->setAutoFillBackground(color != ql::clNone);
 }
 
-// Windowed children of a container that take part in the tab order, in that order.
+// Windowed children of a container in their tab order.
 std::vector<QWidget*> tabList(QWidget* container)
 {
     std::vector<QWidget*> list;
@@ -496,7 +496,9 @@ void setParentControl(QWidget* control, QWidget* parent)
         LayoutWatcher::instance().watch(parent);
         const QPoint origin = clientOrigin(parent);
         control->move(bounds.topLeft() + origin);
-        if (control->focusPolicy() != Qt::NoFocus) {
+        // Every windowed control has its place in the tab order, whether it takes the focus
+        // or not.
+        if (const ClassInfo* cls = classOf(control); cls && cls->inheritsFrom("TWinControl")) {
             ComponentState& ps = componentState(parent);
             if (std::none_of(ps.tabList.begin(), ps.tabList.end(), [control](const auto& w) { return w == control; }))
                 ps.tabList.emplace_back(control);

@@ -382,7 +382,7 @@ void declareFormClasses()
         "ParentFont=False Font FormStyle Height HelpFile Icon KeyPreview Menu OldCreateOrder ObjectMenuItem "
         "ParentBiDiMode PixelsPerInch PopupMenu Position PrintScale Scaled ScreenSnap SnapBuffer ShowHint Visible "
         "Width WindowState WindowMenu "
-        "OnActivate OnCanResize OnClick OnClose OnCloseQuery OnConstrainedResize OnContextPopup OnCreate OnDblClick "
+        "OnActivate OnCanResize OnClick OnClose OnCloseQuery OnConstrainedResize OnContextPopup OnDblClick "
         "OnDestroy OnDeactivate OnDockDrop OnDockOver OnDragDrop OnDragOver OnEndDock OnGetSiteInfo OnHide OnHelp "
         "OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp OnMouseWheel OnMouseWheelDown "
         "OnMouseWheelUp OnPaint OnResize OnShortCut OnShow OnStartDock OnUnDock",

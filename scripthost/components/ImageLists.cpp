@@ -6,13 +6,35 @@
 
 #include <QImageReader>
 
+#include <set>
 #include <stdexcept>
 
 namespace ql::comp {
 
+namespace {
+
+std::set<const void*>& liveLists()
+{
+    static std::set<const void*> lists;
+    return lists;
+}
+
+} // namespace
+
 TImageList::TImageList(QObject* parent)
     : QObject(parent)
 {
+    liveLists().insert(this);
+}
+
+TImageList::~TImageList()
+{
+    liveLists().erase(this);
+}
+
+TImageList* TImageList::live(const void* address)
+{
+    return liveLists().count(address) ? static_cast<TImageList*>(const_cast<void*>(address)) : nullptr;
 }
 
 void TImageList::setWidth(int value)

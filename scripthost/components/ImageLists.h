@@ -13,6 +13,10 @@ class TImageList : public QObject {
     Q_OBJECT
 public:
     explicit TImageList(QObject* parent = nullptr);
+    ~TImageList() override;
+    // The list at that address, when one lives there: controls hold image lists by address, and
+    // a list may go before the controls that name it.
+    static TImageList* live(const void* address);
 
     int allocBy = 4;
     int32_t blendColor = 0x1FFFFFFF; // clNone

@@ -1,12 +1,20 @@
 #include "ListView.h"
 
+#include "Canvas.h"
 #include "ClassInfo.h"
 #include "Component.h"
 #include "Controls.h"
+#include "ImageLists.h"
+#include "ViewItems.h"
 
 #include <QHeaderView>
+#include <QHelpEvent>
+#include <QListView>
+#include <QPainter>
 
 #include <algorithm>
+#include <climits>
+#include <map>
 #include <stdexcept>
 
 namespace ql::comp {
@@ -26,6 +34,40 @@ Qt::Alignment qtAlignment(int alignment)
                           : Qt::AlignLeft | Qt::AlignVCenter;
 }
 
+constexpr int vsIcon = 0;
+constexpr int vsList = 2;
+
+ql::Variant number(int v)
+{
+    return ql::Variant::fromInt(v);
+}
+
+// The items of the icon and list styles: a list view over the report view's items, whose caption
+// editor opens as the report view's does.
+class IconItemsView : public QListView {
+public:
+    IconItemsView(TListView* owner, std::function<bool(const QModelIndex&)> editing)
+        : QListView(owner)
+        , m_editing(std::move(editing))
+    {
+    }
+
+    void place(QPoint at, const QModelIndex& index) { setPositionForIndex(at, index); }
+
+protected:
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override
+    {
+        const bool opens = index.isValid() && state() != EditingState && (model()->flags(index) & Qt::ItemIsEditable)
+            && (trigger == AllEditTriggers || (editTriggers() & trigger));
+        if (opens && !m_editing(index))
+            return false;
+        return QListView::edit(index, trigger, event);
+    }
+
+private:
+    std::function<bool(const QModelIndex&)> m_editing;
+};
+
 } // namespace
 
 TListView::TListView(QWidget* parent)
@@ -35,7 +77,45 @@ TListView::TListView(QWidget* parent)
     setRootIsDecorated(false);
     setItemsExpandable(false);
     setColumnCount(1);
+    auto* icons = new IconItemsView(this, [this](const QModelIndex& index) {
+        const QPointer<TListView> self(this);
+        raiseEvent(this, "OnEditing", { number(index.row()) });
+        return bool(self);
+    });
+    m_icons = icons;
+    m_icons->setModel(model());
+    m_icons->setSelectionModel(selectionModel());
+    m_icons->setEditTriggers(editTriggers());
+    m_icons->hide();
+    m_icons->viewport()->installEventFilter(this);
+    installItemDelegate();
     updateHeaderVisibility();
+    // Columns are clicked and dragged to new places by their headers; a right click on one
+    // names it.
+    header()->setSectionsClickable(true);
+    header()->setSectionsMovable(true);
+    header()->setFirstSectionMovable(true);
+    header()->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(header(), &QHeaderView::sectionMoved, this, [this] { raiseEvent(this, "OnColumnDragged"); });
+    connect(header(), &QHeaderView::customContextMenuRequested, this, [this](QPoint at) {
+        const int column = header()->logicalIndexAt(at);
+        if (column >= 0)
+            raiseEvent(this, "OnColumnRightClick", { number(column) });
+    });
+    // An owner-data view tells its handlers which items changed their state.
+    connect(selectionModel(), &QItemSelectionModel::selectionChanged, this,
+        [this](const QItemSelection& selected, const QItemSelection& deselected) {
+            if (!ownerData())
+                return;
+            int first = INT_MAX, last = -1;
+            for (const QItemSelection* part : { &selected, &deselected })
+                for (const QItemSelectionRange& range : *part) {
+                    first = std::min(first, range.top());
+                    last = std::max(last, range.bottom());
+                }
+            if (last >= 0)
+                raiseEvent(this, "OnDataStateChange", { number(first), number(last) });
+        });
     connect(this, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* current) {
         const int index = indexOfTopLevelItem(current);
         if (index < 0)
@@ -195,7 +275,252 @@ void TListView::setCaption(QTreeWidgetItem* item, const QString& text)
 void TListView::setViewStyle(int value)
 {
     m_viewStyle = value;
+    const bool report = value == vsReport;
+    if (!report) {
+        const bool large = value == vsIcon;
+        m_icons->setViewMode(large ? QListView::IconMode : QListView::ListMode);
+        m_icons->setFlow(value == vsList ? QListView::TopToBottom : QListView::LeftToRight);
+        m_icons->setWrapping(true);
+        m_icons->setResizeMode(QListView::Adjust);
+        m_icons->setMovement(value == vsList ? QListView::Static : QListView::Free);
+        const TImageList* images = controlImageList(this, large ? "LargeImages" : "SmallImages");
+        m_icons->setIconSize(images ? QSize(images->width(), images->height()) : large ? QSize(32, 32) : QSize(16, 16));
+        m_icons->setEditTriggers(editTriggers());
+        m_icons->setGeometry(rect());
+        m_icons->raise();
+    }
+    m_icons->setVisible(!report);
+    setFocusProxy(report ? nullptr : m_icons);
     updateHeaderVisibility();
+}
+
+QAbstractItemView& TListView::shownView() const
+{
+    if (m_viewStyle == vsReport)
+        return *const_cast<TListView*>(this);
+    return *m_icons;
+}
+
+QTreeWidgetItem* TListView::itemAtClient(QPoint at) const
+{
+    const QAbstractItemView& view = shownView();
+    const QModelIndex index = view.indexAt(view.viewport()->mapFrom(this, at));
+    return index.isValid() ? itemAtIndex(index.row()) : nullptr;
+}
+
+QRect TListView::itemClientRect(QTreeWidgetItem* item) const
+{
+    const QAbstractItemView& view = shownView();
+    const QModelIndex index = indexFromItem(item);
+    QRect r = view.visualRect(index);
+    if (&view == this) // the whole row
+        r = visualItemRect(item);
+    return r.translated(view.viewport()->mapTo(this, QPoint(0, 0)));
+}
+
+void TListView::setItemPosition(QTreeWidgetItem* item, QPoint at)
+{
+    if (m_viewStyle != vsIcon && m_viewStyle != 1) // vsSmallIcon
+        return;
+    static_cast<IconItemsView*>(m_icons)->place(m_icons->viewport()->mapFrom(this, at), indexFromItem(item));
+}
+
+void TListView::sortByCaption()
+{
+    const bool tell = handlesEvent(this, "OnCompare");
+    std::map<const QTreeWidgetItem*, int> placeBefore;
+    for (int i = 0; tell && i < itemCount(); ++i)
+        placeBefore[topLevelItem(i)] = i;
+    std::vector<std::pair<int, int>> compared;
+    {
+        const QSignalBlocker quiet(this);
+        m_sorting = true;
+        QList<QTreeWidgetItem*> items;
+        while (topLevelItemCount() > 0)
+            items.append(takeTopLevelItem(0));
+        std::stable_sort(items.begin(), items.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+            if (tell)
+                compared.emplace_back(placeBefore[a], placeBefore[b]);
+            return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
+        });
+        addTopLevelItems(items);
+        m_sorting = false;
+    }
+    const QPointer<TListView> self(this);
+    for (const auto& [a, b] : compared) {
+        if (!self)
+            return;
+        raiseEvent(this, "OnCompare", { number(a), number(b), number(0) });
+    }
+}
+
+bool TListView::editCaption(QTreeWidgetItem* item)
+{
+    QAbstractItemView& view = shownView();
+    if (view.editTriggers() == QAbstractItemView::NoEditTriggers)
+        return false;
+    view.edit(indexFromItem(item));
+    return true;
+}
+
+void TListView::findingCaption(int start, const QString& text)
+{
+    if (ownerData())
+        raiseEvent(this, "OnDataFind", { number(start), ql::Variant::fromString(text) });
+}
+
+bool TListView::ownerData() const
+{
+    return storedValue(ObjectRef(const_cast<TListView*>(this)), "OwnerData").ord != 0;
+}
+
+void TListView::installItemDelegate()
+{
+    ViewItemDelegate::Hooks hooks;
+    // An item's image from the image list of the style (the large images for vsIcon, the small
+    // ones for the others); the view asks its handlers as it draws: OnGetImageIndex for the item,
+    // OnGetSubItemImage for a sub-item's column, and OnData for each item of an owner-data view.
+    hooks.icon = [this](const QModelIndex& index) {
+        QTreeWidgetItem* item = itemAtIndex(index.row());
+        if (!item)
+            return QIcon();
+        const QPointer<TListView> self(this);
+        const int row = index.row();
+        if (index.column() == 0 && ownerData())
+            raiseEvent(this, "OnData", { number(row) });
+        TImageList* images = self ? controlImageList(this, m_viewStyle == vsIcon ? "LargeImages" : "SmallImages") : nullptr;
+        if (!images)
+            return QIcon();
+        if (index.column() > 0) {
+            raiseEvent(this, "OnGetSubItemImage", { number(row), number(index.column()) });
+            return QIcon();
+        }
+        raiseEvent(this, "OnGetImageIndex", { number(row) });
+        item = self ? itemAtIndex(row) : nullptr;
+        return item ? imageListIcon(images, imageIndex(item)) : QIcon();
+    };
+    // An owner-drawn report view draws each item itself (OnDrawItem with the item's index and the
+    // whole row's rectangle), in place of the platform.
+    hooks.drawInstead = [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+        if (m_viewStyle != vsReport || storedValue(ObjectRef(this), "OwnerDraw").ord == 0)
+            return false;
+        if (index.column() > 0)
+            return handlesEvent(this, "OnDrawItem");
+        QTreeWidgetItem* item = itemAtIndex(index.row());
+        if (!item)
+            return false;
+        const CanvasPaintScope scope(this, painter, option.state & QStyle::State_Selected);
+        const QRect r = visualItemRect(item);
+        return raiseEvent(this, "OnDrawItem", { number(index.row()), number(r.left()), number(r.top()),
+            number(r.right() + 1), number(r.bottom() + 1) });
+    };
+    // Custom drawing of each item (column 0) and sub-item (its column), over what was drawn.
+    hooks.drawn = [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+        const bool sub = index.column() > 0;
+        if (!handlesEvent(this, sub ? "OnCustomDrawSubItem" : "OnCustomDrawItem"))
+            return;
+        const CanvasPaintScope scope(this, painter, option.state & QStyle::State_Selected);
+        if (sub)
+            raiseEvent(this, "OnCustomDrawSubItem", { number(index.row()), number(index.column()) });
+        else
+            raiseEvent(this, "OnCustomDrawItem", { number(index.row()) });
+    };
+    auto* delegate = new ViewItemDelegate(this, std::move(hooks));
+    setItemDelegate(delegate);
+    m_icons->setItemDelegate(delegate);
+}
+
+void TListView::beforeItemsDrawn(QWidget* viewport)
+{
+    const QPointer<TListView> self(this);
+    if (ownerData() && itemCount() > 0) {
+        const QAbstractItemView& view = shownView();
+        const QModelIndex first = view.indexAt(QPoint(1, 1));
+        const QModelIndex last = view.indexAt(QPoint(1, viewport->height() - 2));
+        const int from = first.isValid() ? first.row() : 0;
+        const int to = last.isValid() ? last.row() : itemCount() - 1;
+        raiseEvent(this, "OnDataHint", { number(from), number(to) });
+    }
+    if (!self || !handlesEvent(this, "OnCustomDraw"))
+        return;
+    QPainter painter(viewport);
+    const CanvasPaintScope scope(this, &painter, false);
+    const QRect r = viewport->rect();
+    raiseEvent(this, "OnCustomDraw", { number(r.left()), number(r.top()), number(r.right() + 1), number(r.bottom() + 1) });
+}
+
+void TListView::paintEvent(QPaintEvent* event)
+{
+    // In the other styles the icon view shows the items and tells of its own paints.
+    const QPointer<TListView> self(this);
+    if (m_viewStyle == vsReport)
+        beforeItemsDrawn(viewport());
+    if (self)
+        QTreeWidget::paintEvent(event);
+}
+
+void TListView::resizeEvent(QResizeEvent* event)
+{
+    QTreeWidget::resizeEvent(event);
+    m_icons->setGeometry(rect());
+}
+
+void TListView::infoTip(QAbstractItemView& view, QPoint at)
+{
+    const QModelIndex index = view.indexAt(at);
+    if (index.isValid())
+        raiseEvent(this, "OnInfoTip", { number(index.row()) });
+}
+
+bool TListView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QPointer<TListView> self(this);
+        infoTip(*this, static_cast<QHelpEvent*>(event)->pos());
+        if (!self)
+            return true;
+    }
+    return QTreeWidget::viewportEvent(event);
+}
+
+bool TListView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_icons->viewport()) {
+        if (event->type() == QEvent::Paint) {
+            const QPointer<TListView> self(this);
+            beforeItemsDrawn(m_icons->viewport());
+            if (!self)
+                return true;
+        } else if (event->type() == QEvent::ToolTip) {
+            const QPointer<TListView> self(this);
+            infoTip(*m_icons, static_cast<QHelpEvent*>(event)->pos());
+            if (!self)
+                return true;
+        }
+    }
+    return QTreeWidget::eventFilter(watched, event);
+}
+
+void TListView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    const QPointer<TListView> self(this);
+    if (current.isValid() && !m_sorting)
+        raiseEvent(this, "OnChanging", { number(current.row()) });
+    if (self)
+        QTreeWidget::currentChanged(current, previous);
+}
+
+bool TListView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    const bool opens = index.isValid() && index.column() == 0 && state() != EditingState
+        && (model()->flags(index) & Qt::ItemIsEditable) && (trigger == AllEditTriggers || (editTriggers() & trigger));
+    if (opens) {
+        const QPointer<TListView> self(this);
+        raiseEvent(this, "OnEditing", { number(index.row()) });
+        if (!self)
+            return false;
+    }
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 void TListView::setShowColumnHeaders(bool value)
@@ -405,7 +730,8 @@ void declareListViewClasses()
                  item->setData(0, Qt::CheckStateRole, QVariant());
          }
      }))
-        .stored("ColumnClick", tBoolean(), PropValue::ofOrd(1))
+        .add(storedWithEffect("ColumnClick", tBoolean(), PropValue::ofOrd(1),
+            [](QWidget& w, const PropValue& v) { static_cast<L&>(w).header()->setSectionsClickable(v.ord != 0); }))
         .object("Columns", "TListColumns", [](L& l) { return ObjectRef(&listColumns(l)); })
         .stored("GridLines", tBoolean())
         .stored("HotTrack", tBoolean())
@@ -419,8 +745,10 @@ void declareListViewClasses()
         .stored("OwnerDraw", tBoolean())
         .boolean("ReadOnly", [](L& l) { return l.editTriggers() == QAbstractItemView::NoEditTriggers; },
             [](L& l, bool v) {
-                l.setEditTriggers(v ? QAbstractItemView::NoEditTriggers
-                                    : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed);
+                const auto triggers = v ? QAbstractItemView::NoEditTriggers
+                                        : QAbstractItemView::SelectedClicked | QAbstractItemView::EditKeyPressed;
+                l.setEditTriggers(triggers);
+                l.shownView().setEditTriggers(triggers);
             })
         .stored("RowSelect", tBoolean())
         .boolean("ShowColumnHeaders", [](L& l) { return l.showColumnHeaders(); },

@@ -11,6 +11,8 @@
 
 #include <vector>
 
+class QListView;
+
 namespace ql::comp {
 
 struct ListColumnData {
@@ -57,14 +59,56 @@ public:
     int addColumn();
 
     int viewStyle() const { return m_viewStyle; }
+    // vsReport shows the items in rows under the column headers; vsList in columns of small
+    // images and captions, vsSmallIcon in rows of them, vsIcon as large images with the caption
+    // below, side by side.
     void setViewStyle(int value);
     bool showColumnHeaders() const { return m_showHeaders; }
     void setShowColumnHeaders(bool value);
 
+    // The view that shows the items in the current style.
+    QAbstractItemView& shownView() const;
+    // The item at a point of the control's client area, and an item's rectangle there.
+    QTreeWidgetItem* itemAtClient(QPoint at) const;
+    QRect itemClientRect(QTreeWidgetItem* item) const;
+    // Where an item stands in the icon styles, which place items freely; in the others it stands
+    // where its row puts it and cannot be moved.
+    void setItemPosition(QTreeWidgetItem* item, QPoint at);
+
+    // Opens the caption editor of an item in the shown view; false while the view is read-only.
+    bool editCaption(QTreeWidgetItem* item);
+    // Sorts the items by caption, without regard to case; the handlers then hear of each
+    // comparison made (OnCompare with both items' places before the sort), which cannot change
+    // the order.
+    void sortByCaption();
+    // A caption search in a list view whose data is the script's (OwnerData) asks its handlers
+    // first: OnDataFind with the start index and the text.
+    void findingCaption(int start, const QString& text);
+
+protected:
+    // The whole view's custom drawing (OnCustomDraw with the client rectangle) before the items;
+    // an owner-data view also names the items it is about to draw (OnDataHint).
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    // OnChanging before the current item changes, OnChange after it.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // OnEditing when an item's caption editor is about to open.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
 private:
     void applyColumns();
     void updateHeaderVisibility();
+    bool ownerData() const;
+    // Custom drawing and the owner-data hint, for a paint of either view.
+    void beforeItemsDrawn(QWidget* viewport);
+    // An item's tooltip: OnInfoTip.
+    void infoTip(QAbstractItemView& view, QPoint at);
+    void installItemDelegate();
 
+    QListView* m_icons; // the views of the icon and list styles, over the report view
+    bool m_sorting = false;
     std::vector<ListColumnData> m_columns;
     int m_nextId = 1;
     int m_viewStyle = 0; // vsIcon

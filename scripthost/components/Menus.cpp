@@ -225,6 +225,7 @@ TMenu::TMenu(QObject* parent)
     , m_items(new TMenuItem(this))
 {
     m_items->setMenu(this);
+    connect(this, &TMenu::changed, this, [this] { raiseEvent(this, "OnChange"); });
 }
 
 TMenu::~TMenu() = default;

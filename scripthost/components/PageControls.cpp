@@ -1,8 +1,10 @@
 #include "PageControls.h"
 
 #include "Controls.h"
+#include "ImageLists.h"
 #include "PropAccess.h"
 #include "Strings.h"
+#include "ViewItems.h"
 
 #include <QChildEvent>
 
@@ -18,6 +20,7 @@ TPageControl::TPageControl(QWidget* parent)
 {
     resize(289, 193);
     m_tabs->setDrawBase(true);
+    m_tabs->installEventFilter(this);
     connect(m_tabs, &QTabBar::currentChanged, this, [this](int tab) {
         if (m_syncing || tab < 0)
             return;
@@ -144,6 +147,7 @@ void TPageControl::pagesChanged()
 {
     std::erase_if(m_pages, [](const auto& p) { return p.isNull(); });
     m_syncing = true;
+    m_tabImages.clear();
     while (m_tabs->count() > 0)
         m_tabs->removeTab(0);
     for (const auto& p : m_pages) {
@@ -214,8 +218,35 @@ bool TPageControl::event(QEvent* event)
     return QWidget::event(event);
 }
 
+void TPageControl::updateTabImages()
+{
+    TImageList* images = controlImageList(this, "Images");
+    m_tabImages.resize(size_t(m_tabs->count()), { nullptr, -1 });
+    const QPointer<TPageControl> self(this);
+    for (int tab = 0; tab < m_tabs->count(); ++tab) {
+        if (images) {
+            raiseEvent(this, "OnGetImageIndex", { ql::Variant::fromInt(tab) });
+            if (!self)
+                return;
+            if (tab >= m_tabs->count())
+                break;
+            images = controlImageList(this, "Images");
+        }
+        const auto* sheet = qobject_cast<TTabSheet*>(m_tabs->tabData(tab).value<QObject*>());
+        const int index = sheet && images ? int(storedValue(ObjectRef(const_cast<TTabSheet*>(sheet)), "ImageIndex").ord) : -1;
+        const std::pair<const void*, int> shown { images, index };
+        if (size_t(tab) < m_tabImages.size() && m_tabImages[size_t(tab)] == shown)
+            continue;
+        m_tabImages.resize(size_t(m_tabs->count()), { nullptr, -1 });
+        m_tabImages[size_t(tab)] = shown;
+        m_tabs->setTabIcon(tab, imageListIcon(images, index));
+    }
+}
+
 bool TPageControl::eventFilter(QObject* watched, QEvent* event)
 {
+    if (watched == m_tabs && event->type() == QEvent::Paint)
+        updateTabImages();
     // Pages follow the page control, whatever a script sets on them.
     if (!m_placing && (event->type() == QEvent::Move || event->type() == QEvent::Resize)) {
         auto* sheet = dynamic_cast<TTabSheet*>(watched);
@@ -269,6 +300,15 @@ TTabSet::TTabSet(QWidget* parent)
     setDrawBase(false);
     connect(this, &QTabBar::tabBarClicked, this, [this] { raiseEvent(this, "OnClick"); });
     connect(this, &QTabBar::currentChanged, this, [this] { raiseEvent(this, "OnChange"); });
+}
+
+QSize TTabSet::tabSizeHint(int index) const
+{
+    const QSize size = QTabBar::tabSizeHint(index);
+    auto* self = const_cast<TTabSet*>(this);
+    if (storedValue(ObjectRef(static_cast<QObject*>(self)), "Style").ord == 1) // tsOwnerDraw
+        raiseEvent(self, "OnMeasureTab", { ql::Variant::fromInt(index), ql::Variant::fromInt(size.width()) });
+    return size;
 }
 
 void declarePageControlClasses()
@@ -354,7 +394,12 @@ void declarePageControlClasses()
             .stored("SelectedColor", tColor(), PropValue::ofOrd(ql::clBtnFace))
             .stored("SoftTop", tBoolean())
             .stored("StartMargin", tInteger(), PropValue::ofOrd(5))
-            .stored("Style", enumType("TTabSetStyle", { "tsStandard", "tsOwnerDraw" }))
+            // A new style measures the tabs again (an owner-drawn one asks its handlers).
+            .add(storedWithEffect("Style", enumType("TTabSetStyle", { "tsStandard", "tsOwnerDraw" }), {},
+                [](QWidget& w, const PropValue&) {
+                    auto& tabs = static_cast<QTabBar&>(w);
+                    tabs.setIconSize(tabs.iconSize());
+                }))
             .stored("TabHeight", tInteger(), PropValue::ofOrd(20))
             .integer("TabIndex", [](QTabBar& t) { return t.currentIndex(); },
                 [](QTabBar& t, int v) { t.setCurrentIndex(v < 0 || v >= t.count() ? -1 : v); })

@@ -41,8 +41,12 @@ protected:
 private:
     void pagesChanged();
     void layoutPages();
+    // With an image list each tab shows its page's image (ImageIndex); the handlers are asked
+    // for each tab's image as the tabs are drawn (OnGetImageIndex with the tab's index).
+    void updateTabImages();
 
     QTabBar* m_tabs;
+    std::vector<std::pair<const void*, int>> m_tabImages; // the list and index each tab shows
     std::vector<QPointer<TTabSheet>> m_pages;
     QPointer<TTabSheet> m_active;
     int m_tabPosition = 0;
@@ -71,6 +75,11 @@ class TTabSet : public QTabBar {
     Q_OBJECT
 public:
     explicit TTabSet(QWidget* parent = nullptr);
+
+protected:
+    // Tabs drawn by the script (Style tsOwnerDraw) are measured by it first: OnMeasureTab with
+    // the tab's index and the width the tab would have.
+    QSize tabSizeHint(int index) const override;
 };
 
 void declarePageControlClasses();

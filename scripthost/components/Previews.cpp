@@ -92,6 +92,9 @@ void TPrintPreview::setZoomState(int state)
 
 void TPrintPreview::setCurrentPage(int page)
 {
+    // A preview without pages is on page 0, and may be told so.
+    if (page == 0 && pageCount() == 0)
+        return;
     if (page < 1 || page > pageCount())
         throw std::out_of_range("Invalid page");
     m_current = page;
@@ -417,8 +420,10 @@ void declarePreviewClasses()
     ClassInfo& preview
         = declareClassInfo("TPrintPreview", "TScrollBox", Binding::QObject, &TPrintPreview::staticMetaObject);
     preview.createComponent = [](QObject*) -> QObject* { return new TPrintPreview; };
-    // The pages fill it: no controls go inside.
+    // The pages fill it: no controls go inside, so nothing docks there either.
     preview.acceptsControls = false;
+    for (const char* event : { "OnDockDrop", "OnDockOver", "OnGetSiteInfo", "OnUnDock" })
+        unpublish(preview, event);
     {
         ClassBuilder<TPrintPreview> b(preview);
         // Paper sizes are kept in 0.01 mm and given in the preview's units.

@@ -6,6 +6,9 @@
 #include "PropAccess.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTextBlock>
@@ -34,6 +37,20 @@ TRichEdit98::TRichEdit98(QWidget* parent)
                 { ql::Variant::fromInt(0), ql::Variant::fromInt(0), ql::Variant::fromInt(qCeil(size.width())),
                     ql::Variant::fromInt(qCeil(size.height())) });
         });
+}
+
+TRichEdit98::~TRichEdit98()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    if (m_copied && clipboard && clipboard->mimeData() == m_copied.data())
+        raiseEvent(this, "OnSaveClipboard");
+}
+
+QMimeData* TRichEdit98::createMimeDataFromSelection() const
+{
+    QMimeData* data = QTextEdit::createMimeDataFromSelection();
+    m_copied = data;
+    return data;
 }
 
 void TRichEdit98::selectionMoved()
@@ -213,7 +230,7 @@ void declareRichEditClasses()
         "PopupMenu ReadOnly ScrollBars ShowHint TabOrder TabStop=True Visible WantReturns WantTabs WordWrap "
         "OnChange OnClick OnContextPopup OnDblClick OnDragDrop OnDragOver OnEndDock OnEndDrag OnEnter OnExit "
         "OnKeyDown OnKeyPress OnKeyUp OnMouseDown OnMouseMove OnMouseUp "
-        "OnProtectChange:TRichEditProtectChange OnResizeRequest:TRichEditResizeEvent "
+        "OnResizeRequest:TRichEditResizeEvent "
         "OnSaveClipboard:TRichEditSaveClipboard OnSelectionChange OnStartDock OnStartDrag "
         "OnURLClick:TURLClickEvent OnURLMove:TURLMoveEvent",
         &own);

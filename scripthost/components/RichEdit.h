@@ -5,6 +5,7 @@
 // have nothing here: their methods do nothing.
 #include "Strings.h"
 
+#include <QPointer>
 #include <QTextEdit>
 
 namespace ql::comp {
@@ -23,14 +24,19 @@ public:
     // case ignored; -1 when absent.
     int findText(const QString& text, int start, int length) const;
 
+    // Freed while the clipboard still holds what it copied there: OnSaveClipboard.
+    ~TRichEdit98() override;
+
 protected:
     void mouseMoveEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    QMimeData* createMimeDataFromSelection() const override;
 
 private:
     void selectionMoved();
     int m_lastPosition = 0, m_lastAnchor = 0;
     QString m_lastLink;
+    mutable QPointer<QMimeData> m_copied; // what this edit last put on the clipboard
 };
 
 // The lines of a rich edit: one paragraph each; a text that ends with a line break has no empty

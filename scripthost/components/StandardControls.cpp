@@ -6,8 +6,10 @@
 #include "PropAccess.h"
 #include "Strings.h"
 
+#include <QAbstractItemView>
 #include <QEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QScrollBar>
 
 namespace ql::comp {
@@ -228,6 +230,22 @@ TComboBox::TComboBox(QWidget* parent)
         raiseClick(this);
     });
     connect(this, &QComboBox::editTextChanged, this, [this] { raiseEvent(this, "OnChange"); });
+}
+
+void TComboBox::showPopup()
+{
+    QPointer<TComboBox> alive(this);
+    raiseEvent(this, "OnDropDown");
+    if (alive)
+        QComboBox::showPopup();
+}
+
+void TComboBox::hidePopup()
+{
+    const bool shown = view() && view()->isVisible();
+    QComboBox::hidePopup();
+    if (shown)
+        raiseEvent(this, "OnCloseUp");
 }
 
 TGroupBox::TGroupBox(QWidget* parent)

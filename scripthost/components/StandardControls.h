@@ -76,6 +76,9 @@ public:
 class TComboBox : public QComboBox {
 public:
     explicit TComboBox(QWidget* parent = nullptr);
+    // The list drops down after OnDropDown and closes up before OnCloseUp.
+    void showPopup() override;
+    void hidePopup() override;
 };
 
 class TGroupBox : public QGroupBox {

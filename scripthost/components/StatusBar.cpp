@@ -1,10 +1,13 @@
 #include "StatusBar.h"
 
+#include "Canvas.h"
 #include "ClassInfo.h"
 #include "Component.h"
 #include "Controls.h"
 
+#include <QApplication>
 #include <QPainter>
+#include <QPointer>
 #include <QStyle>
 #include <QStyleOption>
 #include <qdrawutil.h>
@@ -109,15 +112,83 @@ void TStatusBar::paintEvent(QPaintEvent*)
         const QRect r = panelRect(i);
         if (panel.bevel != 0)
             qDrawShadePanel(&p, r, palette(), panel.bevel == 1, 1);
-        // Owner-drawn panels stay empty: no script draws inside a paint.
-        if (panel.style == 1)
+        // An owner-drawn panel is the handler's to draw on the bar's canvas.
+        if (panel.style == 1) {
+            const QPointer<TStatusBar> alive(this);
+            const CanvasPaintScope scope(this, &p, false);
+            raiseEvent(this, "OnDrawPanel",
+                { ql::Variant::fromInt(i), ql::Variant::fromInt(r.left()), ql::Variant::fromInt(r.top()),
+                    ql::Variant::fromInt(r.right() + 1), ql::Variant::fromInt(r.bottom() + 1) });
+            if (!alive)
+                return;
             continue;
+        }
         const Qt::Alignment align = panel.alignment == 1 ? Qt::AlignRight
             : panel.alignment == 2                       ? Qt::AlignHCenter
                                                          : Qt::AlignLeft;
         p.drawText(r.adjusted(3, 0, -3, 0), align | Qt::AlignVCenter, fm.elidedText(panel.text, Qt::ElideRight, r.width() - 6));
     }
 }
+
+namespace {
+
+// The application's hint: the long part (after "|") of the hint of the control under the mouse.
+// Status bars with AutoHint on that control's form show it (in the simple text, or in their
+// first panel) and raise OnHint whenever it changes.
+class HintFollower : public QObject {
+public:
+    static void start()
+    {
+        static QPointer<HintFollower> follower;
+        if (!follower && qApp) {
+            follower = new HintFollower;
+            follower->setParent(qApp);
+            qApp->installEventFilter(follower);
+        }
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() != QEvent::Enter || !watched->isWidgetType())
+            return false;
+        QWidget* control = static_cast<QWidget*>(watched);
+        while (control && !findComponentState(control))
+            control = control->parentWidget();
+        if (!control)
+            return false;
+        const QString hint = longHint(findComponentState(control)->hint);
+        if (hint == m_hint)
+            return false;
+        m_hint = hint;
+        std::vector<QPointer<TStatusBar>> bars;
+        for (TStatusBar* bar : control->window()->findChildren<TStatusBar*>())
+            if (storedValue(ObjectRef(static_cast<QObject*>(bar)), "AutoHint").ord != 0)
+                bars.emplace_back(bar);
+        for (const QPointer<TStatusBar>& bar : bars) {
+            if (!bar)
+                continue;
+            if (bar->simplePanel() || bar->panelCount() == 0)
+                bar->setSimpleText(hint);
+            else {
+                bar->panel(0)->text = hint;
+                bar->panel(0)->changed();
+            }
+            raiseEvent(bar, "OnHint");
+        }
+        return false;
+    }
+
+private:
+    static QString longHint(const QString& hint)
+    {
+        const int bar = hint.indexOf(QLatin1Char('|'));
+        return bar < 0 ? hint : hint.mid(bar + 1);
+    }
+
+    QString m_hint;
+};
+
+} // namespace
 
 void declareStatusBarClasses()
 {
@@ -166,7 +237,10 @@ void declareStatusBarClasses()
     using S = TStatusBar;
     ClassInfo own;
     ClassBuilder<S> b(own);
-    b.stored("AutoHint", tBoolean())
+    b.add(storedWithEffect("AutoHint", tBoolean(), {}, [](QWidget&, const PropValue& v) {
+         if (v.ord)
+             HintFollower::start();
+     }))
         .object("Panels", "TStatusPanels", [](S& s) { return ObjectRef(&s.panels()); })
         .boolean("SimplePanel", [](S& s) { return s.simplePanel(); }, [](S& s, bool v) { s.setSimplePanel(v); })
         .text("SimpleText", [](S& s) { return s.simpleText(); }, [](S& s, const QString& v) { s.setSimpleText(v); })

@@ -1,10 +1,12 @@
 #include "StringGrid.h"
 
+#include "Component.h"
 #include "Controls.h"
 #include "Graphics.h"
 #include "PropAccess.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 
 #include <stdexcept>
 
@@ -121,6 +123,89 @@ void TStringGrid::setCell(int col, int row, const QString& text)
         applyFixed();
     }
     i->setText(text);
+}
+
+void TStringGrid::moveColumn(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= columnCount() || to >= columnCount())
+        return;
+    const int width = columnWidth(from);
+    QList<QTableWidgetItem*> cells;
+    for (int r = 0; r < rowCount(); ++r)
+        cells.append(takeItem(r, from));
+    removeColumn(from);
+    insertColumn(to);
+    setColumnWidth(to, width);
+    for (int r = 0; r < rowCount(); ++r)
+        if (cells[r])
+            setItem(r, to, cells[r]);
+    applyFixed();
+    raiseEvent(this, "OnColumnMoved", { ql::Variant::fromInt(from), ql::Variant::fromInt(to) });
+}
+
+void TStringGrid::moveRow(int from, int to)
+{
+    if (from == to || from < 0 || to < 0 || from >= rowCount() || to >= rowCount())
+        return;
+    const int height = rowHeight(from);
+    QList<QTableWidgetItem*> cells;
+    for (int c = 0; c < columnCount(); ++c)
+        cells.append(takeItem(from, c));
+    removeRow(from);
+    insertRow(to);
+    setRowHeight(to, height);
+    for (int c = 0; c < columnCount(); ++c)
+        if (cells[c])
+            setItem(to, c, cells[c]);
+    applyFixed();
+    raiseEvent(this, "OnRowMoved", { ql::Variant::fromInt(from), ql::Variant::fromInt(to) });
+}
+
+void TStringGrid::mousePressEvent(QMouseEvent* event)
+{
+    const QPoint p = event->position().toPoint();
+    const int col = columnAt(p.x()), row = rowAt(p.y());
+    m_moving = Moving::None;
+    if (event->button() == Qt::LeftButton && col >= 0 && row >= 0) {
+        if (has(m_options, goColMoving) && row < m_fixedRows && col >= m_fixedCols)
+            m_moving = Moving::Column;
+        else if (has(m_options, goRowMoving) && col < m_fixedCols && row >= m_fixedRows)
+            m_moving = Moving::Row;
+    }
+    if (m_moving == Moving::None) {
+        QTableWidget::mousePressEvent(event);
+        return;
+    }
+    m_moveFrom = m_moving == Moving::Column ? col : row;
+    viewport()->setCursor(m_moving == Moving::Column ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+}
+
+void TStringGrid::mouseMoveEvent(QMouseEvent* event)
+{
+    if (m_moving == Moving::None)
+        QTableWidget::mouseMoveEvent(event);
+}
+
+void TStringGrid::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (m_moving == Moving::None || event->button() != Qt::LeftButton) {
+        QTableWidget::mouseReleaseEvent(event);
+        return;
+    }
+    const Moving moving = m_moving;
+    m_moving = Moving::None;
+    viewport()->unsetCursor();
+    const QPoint p = event->position().toPoint();
+    // Fixed lines stay where they are.
+    if (moving == Moving::Column) {
+        const int to = columnAt(p.x());
+        if (to >= m_fixedCols)
+            moveColumn(m_moveFrom, to);
+    } else {
+        const int to = rowAt(p.y());
+        if (to >= m_fixedRows)
+            moveRow(m_moveFrom, to);
+    }
 }
 
 void TStringGrid::applyFixed()

@@ -25,9 +25,24 @@ public:
     QString cell(int col, int row) const;
     void setCell(int col, int row, const QString& text);
 
+    // Moves a column (row) with its cells and size to another place and raises OnColumnMoved
+    // (OnRowMoved) with both indexes.
+    void moveColumn(int from, int to);
+    void moveRow(int from, int to);
+
+protected:
+    // With goColMoving a fixed cell above a column drags the column to where it is let go;
+    // with goRowMoving a fixed cell left of a row drags the row.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+
 private:
     // Gives every fixed cell its colour and flags, and the others theirs.
     void applyFixed();
+    enum class Moving { None, Column, Row };
+    Moving m_moving = Moving::None;
+    int m_moveFrom = -1;
     int m_fixedCols = 1;
     int m_fixedRows = 1;
     int m_fixedColor;

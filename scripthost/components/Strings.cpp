@@ -2,11 +2,14 @@
 
 #include "AnsiText.h"
 #include "ClassInfo.h"
+#include "Component.h"
+#include "Controls.h"
 
 #include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QSaveFile>
 #include <QTabBar>
 
@@ -335,6 +338,36 @@ void ListBoxItems::remove(QListWidget& w, int index)
 void ListBoxItems::clear(QListWidget& w)
 {
     w.clear();
+}
+
+namespace {
+
+// lbVirtual and lbVirtualOwnerDraw.
+bool virtualListBox(QListWidget& w)
+{
+    const int64_t style = storedValue(ObjectRef(static_cast<QObject*>(&w)), "Style").ord;
+    return style == 3 || style == 4;
+}
+
+bool raiseOnList(QListWidget& w, const char* event, const ql::Variant& arg)
+{
+    if (!virtualListBox(w))
+        return true;
+    const QPointer<QListWidget> alive(&w);
+    raiseEvent(&w, event, { arg });
+    return bool(alive);
+}
+
+} // namespace
+
+bool ListBoxItems::finding(QListWidget& w, const QString& text)
+{
+    return raiseOnList(w, "OnDataFind", ql::Variant::fromString(text));
+}
+
+bool ListBoxItems::objectWanted(QListWidget& w, int index)
+{
+    return raiseOnList(w, "OnDataObject", ql::Variant::fromInt(index));
 }
 
 const char* const ComboBoxItems::className = "TComboBoxStrings";

@@ -123,6 +123,23 @@ public:
         Items::remove(*m_widget, index);
     }
     void Clear() override { Items::clear(*m_widget); }
+    // A list whose control asks its handlers first (a virtual list box) tells them; when a
+    // handler freed the control, the list went with it.
+    ObjectRef GetObject(int index) const override
+    {
+        checkIndex(index, Count());
+        if constexpr (requires(Widget& w) { Items::objectWanted(w, index); })
+            if (!Items::objectWanted(*m_widget, index))
+                throw EListError("The list is gone");
+        return {};
+    }
+    int IndexOf(const QString& text) const override
+    {
+        if constexpr (requires(Widget& w) { Items::finding(w, text); })
+            if (!Items::finding(*m_widget, text))
+                throw EListError("The list is gone");
+        return TStrings::IndexOf(text);
+    }
 
 private:
     Widget* m_widget;
@@ -138,6 +155,10 @@ struct ListBoxItems {
     static void insert(QListWidget& w, int index, const QString& text);
     static void remove(QListWidget& w, int index);
     static void clear(QListWidget& w);
+    // A virtual list box's handlers learn of a search (OnDataFind) and of an item's object
+    // being read (OnDataObject); false when a handler freed the list box.
+    static bool finding(QListWidget& w, const QString& text);
+    static bool objectWanted(QListWidget& w, int index);
 };
 
 // The items of a combo box; the edit part keeps its text.

@@ -299,6 +299,20 @@ void TToolButton::paintEvent(QPaintEvent* event)
 {
     if (m_style != tbsSeparator && m_style != tbsDivider) {
         QToolButton::paintEvent(event);
+        // The bar's handlers draw over the button on the bar's canvas, in the bar's coordinates.
+        TToolBar* bar = toolBar();
+        if (!bar || (!handlesEvent(bar, "OnCustomDrawButton") && !handlesEvent(bar, "OnAdvancedCustomDrawButton")))
+            return;
+        QPainter p(this);
+        p.translate(-pos());
+        const QPointer<TToolBar> alive(bar);
+        const CanvasPaintScope scope(bar, &p, isDown());
+        const QRect r = geometry();
+        const std::vector<ql::Variant> args { ql::Variant::fromString(objectName()), ql::Variant::fromInt(r.left()),
+            ql::Variant::fromInt(r.top()), ql::Variant::fromInt(r.right() + 1), ql::Variant::fromInt(r.bottom() + 1) };
+        raiseEvent(bar, "OnCustomDrawButton", args);
+        if (alive)
+            raiseEvent(bar, "OnAdvancedCustomDrawButton", args);
         return;
     }
     if (m_style == tbsDivider) {

@@ -1,16 +1,21 @@
 #include "TreeView.h"
 
+#include "Canvas.h"
 #include "ClassInfo.h"
 #include "Component.h"
 #include "Controls.h"
 #include "Strings.h"
+#include "ViewItems.h"
 
 #include <QHeaderView>
+#include <QPainter>
 #include <QTreeWidgetItemIterator>
 
 #include <algorithm>
 #include <climits>
+#include <map>
 #include <stdexcept>
+#include <vector>
 
 namespace ql::comp {
 
@@ -44,6 +49,78 @@ TTreeView::TTreeView(QWidget* parent)
         if (index >= 0)
             raiseEvent(this, "OnEdited", { ql::Variant::fromInt(index), ql::Variant::fromString(n->text(0)) });
     });
+    ViewItemDelegate::Hooks hooks;
+    // With an image list, every node shows its image 0 (scripts reach no node's image index),
+    // and the view asks its handlers for the node's images as it draws it.
+    hooks.icon = [this](const QModelIndex& index) {
+        TImageList* images = controlImageList(this, "Images");
+        QTreeWidgetItem* node = itemFromIndex(index);
+        if (!images || !node)
+            return QIcon();
+        const QPointer<TTreeView> self(this);
+        const QString text = node->text(0);
+        raiseNodeEvent("OnGetImageIndex", node);
+        if (self)
+            raiseEvent(this, "OnGetSelectedIndex", { ql::Variant::fromString(text) });
+        return self ? imageListIcon(images, 0) : QIcon();
+    };
+    // A node's own drawing events once the platform has drawn it: handlers draw over it.
+    hooks.drawn = [this](QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) {
+        QTreeWidgetItem* node = itemFromIndex(index);
+        if (!node || (!handlesEvent(this, "OnCustomDrawItem") && !handlesEvent(this, "OnAdvancedCustomDrawItem")))
+            return;
+        const QPointer<TTreeView> self(this);
+        const CanvasPaintScope scope(this, painter, option.state & QStyle::State_Selected);
+        raiseNodeEvent("OnCustomDrawItem", node);
+        if (self)
+            raiseNodeEvent("OnAdvancedCustomDrawItem", node);
+    };
+    setItemDelegate(new ViewItemDelegate(this, std::move(hooks)));
+}
+
+void TTreeView::paintEvent(QPaintEvent* event)
+{
+    if (handlesEvent(this, "OnCustomDraw") || handlesEvent(this, "OnAdvancedCustomDraw")) {
+        const QPointer<TTreeView> self(this);
+        {
+            QPainter painter(viewport());
+            const CanvasPaintScope scope(this, &painter, false);
+            const QRect r = viewport()->rect();
+            const std::vector<ql::Variant> bounds { ql::Variant::fromInt(r.left()), ql::Variant::fromInt(r.top()),
+                ql::Variant::fromInt(r.right() + 1), ql::Variant::fromInt(r.bottom() + 1) };
+            raiseEvent(this, "OnCustomDraw", bounds);
+            if (self)
+                raiseEvent(this, "OnAdvancedCustomDraw", bounds);
+        }
+        if (!self)
+            return;
+    }
+    QTreeWidget::paintEvent(event);
+}
+
+void TTreeView::currentChanged(const QModelIndex& current, const QModelIndex& previous)
+{
+    const QPointer<TTreeView> self(this);
+    // Nodes taken out while they are sorted are no change of the user's.
+    if (current.isValid() && !m_sorting)
+        raiseEvent(this, "OnChanging");
+    if (self)
+        QTreeWidget::currentChanged(current, previous);
+}
+
+bool TTreeView::edit(const QModelIndex& index, EditTrigger trigger, QEvent* event)
+{
+    QTreeWidgetItem* node = index.isValid() ? itemFromIndex(index) : nullptr;
+    const bool opens = node && state() != EditingState && (node->flags() & Qt::ItemIsEditable)
+        && (trigger == AllEditTriggers || (editTriggers() & trigger));
+    if (opens) {
+        const QPointer<TTreeView> self(this);
+        const int id = idOf(node);
+        raiseNodeEvent("OnEditing", node);
+        if (!self || nodeById(id) != node)
+            return false;
+    }
+    return QTreeWidget::edit(index, trigger, event);
 }
 
 TTreeView::~TTreeView()
@@ -62,6 +139,12 @@ void TTreeView::raiseNodeEvent(const char* event, const QTreeWidgetItem* node)
 
 int TTreeView::addNode(QTreeWidgetItem* parent, int index, const QString& text)
 {
+    // The node's class is asked for first; every node here is a TTreeNode.
+    const QPointer<TTreeView> self(this);
+    const int parentId = idOf(parent);
+    raiseEvent(this, "OnCreateNodeClass", { ql::Variant::fromString(QStringLiteral("TTreeNode")) });
+    if (!self || (parent && nodeById(parentId) != parent))
+        throw std::runtime_error("The tree node is gone");
     const int id = m_nextId++;
     auto* node = new TreeNodeItem(this, id);
     node->setText(0, text);
@@ -147,14 +230,37 @@ void TTreeView::sortChildren(QTreeWidgetItem* node, bool recurse)
 {
     QTreeWidgetItem* root = node ? node : invisibleRootItem();
     const QSignalBlocker quiet(this);
-    QList<QTreeWidgetItem*> children = root->takeChildren();
-    std::stable_sort(children.begin(), children.end(), [](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+    // The handlers hear of each comparison once the order is settled (they cannot change it), by
+    // the nodes' places before the sort.
+    const bool tell = handlesEvent(this, "OnCompare");
+    std::map<const QTreeWidgetItem*, int> placeBefore;
+    if (tell)
+        for (int i = 0; i < root->childCount(); ++i)
+            placeBefore[root->child(i)] = absoluteIndex(root->child(i));
+    std::vector<std::pair<int, int>> compared;
+    QList<QTreeWidgetItem*> children;
+    m_sorting = true;
+    children = root->takeChildren();
+    std::stable_sort(children.begin(), children.end(), [&](const QTreeWidgetItem* a, const QTreeWidgetItem* b) {
+        if (tell)
+            compared.emplace_back(placeBefore[a], placeBefore[b]);
         return a->text(0).compare(b->text(0), Qt::CaseInsensitive) < 0;
     });
     root->addChildren(children);
+    m_sorting = false;
+    const QPointer<TTreeView> self(this);
+    std::vector<int> ids;
+    for (QTreeWidgetItem* child : children)
+        ids.push_back(idOf(child));
+    for (const auto& [a, b] : compared) {
+        if (!self)
+            return;
+        raiseEvent(this, "OnCompare", { ql::Variant::fromInt(a), ql::Variant::fromInt(b), ql::Variant::fromInt(0) });
+    }
     if (recurse)
-        for (QTreeWidgetItem* child : children)
-            sortChildren(child, true);
+        for (const int id : ids)
+            if (QTreeWidgetItem* child = self ? nodeById(id) : nullptr)
+                sortChildren(child, true);
 }
 
 void TTreeView::expandNode(QTreeWidgetItem* node, bool recurse)

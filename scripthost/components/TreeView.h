@@ -46,6 +46,15 @@ public:
     QStringList toLines() const;
     void fromLines(const QStringList& lines);
 
+protected:
+    // The view's custom drawing: OnCustomDraw and OnAdvancedCustomDraw with the client
+    // rectangle before the nodes are drawn (so the nodes stand over what a handler draws).
+    void paintEvent(QPaintEvent* event) override;
+    // OnChanging before the selected node changes, OnChange after it.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    // OnEditing when a node's text editor is about to open.
+    bool edit(const QModelIndex& index, EditTrigger trigger, QEvent* event) override;
+
 private:
     friend class TreeNodeItem;
     void forget(int id) { m_nodes.erase(id); }
@@ -53,6 +62,7 @@ private:
 
     std::unordered_map<int, QTreeWidgetItem*> m_nodes;
     int m_nextId = 1;
+    bool m_sorting = false;
 };
 
 // The node list of a tree view (its Items).

@@ -1,13 +1,14 @@
 #pragma once
 // A program folder of its own for the viewer's tests: the exchange folder and the editor's
 // settings file lie in a temporary folder, prompts are answered by the test, and the
-// built-in texts, the language and the application title are back when a test ends.
+// built-in texts, Qt's own, the language and the application title are back when a test ends.
 #include "TestSupport.h"
 #include "ChartDocument.h"
 #include "ChartLanguage.h"
 #include "ChartsPrompts.h"
 #include "About.h"
 #include "CrtLang.h"
+#include "KelmoLang.h"
 #include "TableFunc.h"
 #include "XLColors.h"
 #include "Folders.h"
@@ -119,6 +120,7 @@ protected:
     void TearDown() override
     {
         ql::FreeLanguageResources();
+        ql::SetQtLanguage(1);
         ql::charts::ChartLanguage = 0;
         ql::AboutLanguage = 0;
         ql::setProgramFolderOverride({});

@@ -12,7 +12,9 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPushButton>
 #include <QTableView>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -27,8 +29,11 @@ class ChartsStartTest : public ChartsSandbox {
 protected:
     std::unique_ptr<TForm1> start(const QStringList& arguments)
     {
-        return StartCharts(QStringList { QStringLiteral("Charts") } + arguments, prompts.Prompts());
+        exitCode = -1;
+        return StartCharts(QStringList { QStringLiteral("Charts") } + arguments, prompts.Prompts(), &exitCode);
     }
+
+    int exitCode = -1; // of the last start that ended the program
 
     // The series the chart shows: per bar set its label and values.
     static std::vector<std::pair<QString, std::vector<double>>> barsOf(const TForm1& form)
@@ -119,20 +124,61 @@ TEST_F(ChartsStartTest, CancellingTheGalleryEndsTheProgramAndDeletesTheFile)
 {
     ASSERT_TRUE(WriteExchangeBase(exchangePath(), ShopRows(), {}));
     prompts.GalleryAnswer = std::nullopt;
-    EXPECT_EQ(start({ exchangePath(), QStringLiteral("delete") }), nullptr) << "ends at once with exit code 0";
+    EXPECT_EQ(start({ exchangePath(), QStringLiteral("delete") }), nullptr) << "ends at once";
+    EXPECT_EQ(exitCode, 0);
     EXPECT_EQ(prompts.GalleryShown, 1);
     EXPECT_FALSE(QFile::exists(exchangePath()));
     EXPECT_TRUE(prompts.Messages.empty());
 }
 
-TEST_F(ChartsStartTest, AnUnreadableExchangeBaseEndsTheProgramSilently)
+// An exchange base that cannot be charted is reported, and the program ends with exit code 1;
+// "delete" still removes an exchange file, never a file outside the exchange folder.
+TEST_F(ChartsStartTest, AnExchangeBaseThatCannotBeChartedIsReported)
 {
-    ASSERT_TRUE(qltest::writeFileBytes(exchangePath(), "damaged"));
-    prompts.GalleryAnswer = SeriesKind::Bar;
-    EXPECT_EQ(start({ exchangePath(), QStringLiteral("delete") }), nullptr);
-    EXPECT_TRUE(prompts.Messages.empty());
-    EXPECT_FALSE(QFile::exists(exchangePath()));
-    EXPECT_EQ(start({ path("missing.mb") }), nullptr);
+    ASSERT_TRUE(qltest::writeFileBytes(path("damaged.mb"), "damaged"));
+    const ExchangeRows oneColumn { { { QStringLiteral("a") } }, { { QStringLiteral("b") } } };
+    ASSERT_TRUE(WriteExchangeBase(path("onecolumn.mb"), oneColumn, {}));
+    struct Case {
+        const char* name;
+        QString file; // copied into the exchange folder when "exchange" is set
+        bool exchange;
+        QString caption;
+        QString text;
+    };
+    const Case cases[] = {
+        { "damaged exchange base", path("damaged.mb"), true, QStringLiteral("Quillane: Диаграмма"),
+            QStringLiteral("Данные для диаграммы не прочитаны.\nФайл «%1» повреждён или не является базой.") },
+        { "damaged document", path("damaged.mb"), false, QStringLiteral("Quillane: Диаграмма"),
+            QStringLiteral("Данные для диаграммы не прочитаны.\nФайл «%1» повреждён или не является базой.") },
+        { "missing file", path("missing.mb"), false, QStringLiteral("Quillane: Диаграмма"),
+            QStringLiteral("Данные для диаграммы не прочитаны.\nФайл «%1» не найден.") },
+        { "one column", path("onecolumn.mb"), true, QStringLiteral("Ошибка размера поля"),
+            QStringLiteral("Количество выбранных столбцов должно быть не менее 2 для данной диаграммы: 1") },
+        { "one column document", path("onecolumn.mb"), false, QStringLiteral("Ошибка размера поля"),
+            QStringLiteral("Количество выбранных столбцов должно быть не менее 2 для данной диаграммы: 1") },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString file = c.file;
+        if (c.exchange) {
+            file = exchangePath();
+            QFile::remove(file);
+            ASSERT_TRUE(QFile::copy(c.file, file));
+        }
+        const std::string before = qltest::readFileBytes(file);
+        prompts = {};
+        prompts.GalleryAnswer = SeriesKind::Bar;
+        EXPECT_EQ(start({ file, QStringLiteral("delete") }), nullptr);
+        EXPECT_EQ(exitCode, 1);
+        ASSERT_EQ(prompts.Messages.size(), 1u);
+        EXPECT_FALSE(prompts.Messages[0].Owned);
+        EXPECT_EQ(prompts.Messages[0].Caption, c.caption);
+        EXPECT_EQ(prompts.Messages[0].Text, c.text.contains(QStringLiteral("%1")) ? c.text.arg(file) : c.text);
+        if (c.exchange)
+            EXPECT_FALSE(QFile::exists(file)) << "the exchange file served its one start";
+        else
+            EXPECT_EQ(qltest::readFileBytes(file), before) << "a file that is not the viewer's stays as it was";
+    }
 }
 
 TEST_F(ChartsStartTest, OneColumnGivesTheSizeMessageInTheEditorsLanguage)
@@ -143,14 +189,17 @@ TEST_F(ChartsStartTest, OneColumnGivesTheSizeMessageInTheEditorsLanguage)
         std::optional<int> language;
         QString caption;
         QString text;
+        QString qtCancel; // Qt's own dialogs follow the language too
     };
     const Case cases[] = {
         { "no settings", std::nullopt, QStringLiteral("Ошибка размера поля"),
-            QStringLiteral("Количество выбранных столбцов должно быть не менее 2 для данной диаграммы: 4") },
+            QStringLiteral("Количество выбранных столбцов должно быть не менее 2 для данной диаграммы: 1"),
+            QStringLiteral("Отмена") },
         { "Russian", 0, QStringLiteral("Ошибка размера поля"),
-            QStringLiteral("Количество выбранных столбцов должно быть не менее 2 для данной диаграммы: 4") },
+            QStringLiteral("Количество выбранных столбцов должно быть не менее 2 для данной диаграммы: 1"),
+            QStringLiteral("Отмена") },
         { "English", 1, QStringLiteral("Error size of the field"),
-            QStringLiteral("Amount chosen column must be not less 2 for given diagrams: 4") },
+            QStringLiteral("Amount chosen column must be not less 2 for given diagrams: 1"), QStringLiteral("Cancel") },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -165,6 +214,7 @@ TEST_F(ChartsStartTest, OneColumnGivesTheSizeMessageInTheEditorsLanguage)
         EXPECT_FALSE(prompts.Messages[0].Owned) << "a message box without owner window";
         EXPECT_EQ(prompts.Messages[0].Caption, c.caption);
         EXPECT_EQ(prompts.Messages[0].Text, c.text);
+        EXPECT_EQ(QDialogButtonBox(QDialogButtonBox::Cancel).buttons().value(0)->text(), c.qtCancel);
         ql::FreeLanguageResources();
     }
 }

@@ -38,7 +38,9 @@ TEST_F(ExchangeTableTest, ThreeColumnsGiveLabelsAndTwoSeries)
     EXPECT_TRUE(QFile::exists(file)) << "importing does not delete";
 }
 
-TEST_F(ExchangeTableTest, AFirstCellBackgroundAboveZeroIsThePointColour)
+// The user's colour of a row's first cell; white is what every cell without a colour of its
+// own is saved with, so it is no point colour either.
+TEST_F(ExchangeTableTest, AFirstCellColourTheUserGaveIsThePointColour)
 {
     struct Case {
         const char* name;
@@ -47,7 +49,9 @@ TEST_F(ExchangeTableTest, AFirstCellBackgroundAboveZeroIsThePointColour)
     };
     const Case cases[] = {
         { "red", clRed, QStringLiteral("255") },
-        { "white", clWhite, QStringLiteral("16777215") },
+        { "pale yellow", 0xCCFFFF, QStringLiteral("13434879") },
+        { "white", clWhite, QString() },
+        { "almost white", 0xFEFFFF, QStringLiteral("16711679") },
         { "black", clBlack, QString() },
         { "no colour", clNone, QString() },
         { "system colour", SystemColor(5), QString() },
@@ -73,12 +77,16 @@ TEST_F(ExchangeTableTest, RefusesOneColumnAndUnreadableBases)
     doc.AddSeries(SeriesKind::Bar);
     const TableImportResult oneColumn = ImportExchangeTable(exchangePath(), doc);
     EXPECT_EQ(oneColumn.Result, TableImport::TooFewColumns);
-    EXPECT_EQ(oneColumn.GridColumns, 4); // number, colour, label and the one series
+    EXPECT_EQ(oneColumn.TableColumns, 1);
     EXPECT_EQ(doc.Grid.RowCount(), 0);
 
-    EXPECT_EQ(ImportExchangeTable(path("missing.mb"), doc).Result, TableImport::Unreadable);
+    const TableImportResult missing = ImportExchangeTable(path("missing.mb"), doc);
+    EXPECT_EQ(missing.Result, TableImport::Unreadable);
+    EXPECT_EQ(missing.Reason.What, BaseFileReason::NotFound);
     ASSERT_TRUE(qltest::writeFileBytes(path("junk.mb"), "not a base at all"));
-    EXPECT_EQ(ImportExchangeTable(path("junk.mb"), doc).Result, TableImport::Unreadable);
+    const TableImportResult junk = ImportExchangeTable(path("junk.mb"), doc);
+    EXPECT_EQ(junk.Result, TableImport::Unreadable);
+    EXPECT_NE(junk.Reason.What, BaseFileReason::Done);
 }
 
 TEST_F(ExchangeTableTest, WithoutSeriesOnlyTheLabelsAreTaken)

@@ -3,6 +3,7 @@
 
 #include "AnsiText.h"
 #include "TableFunc.h"
+#include "TestSupport.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -121,33 +122,44 @@ TEST_F(ProjectFileTest, FilesThatAreNoProject)
     EXPECT_EQ(outcome.Detail, QStringLiteral("yes"));
 }
 
-// A project file cut short at any point is damaged, whatever its console entry would have read;
-// the scripts read before the cut are still listed.
-TEST_F(ProjectFileTest, AFileCutShortIsDamaged)
+// A file that claims more cells than it holds is damaged: the claim bounds nothing that is
+// read, and the reader neither loops over it nor reports a settings fault.
+TEST_F(ProjectFileTest, AClaimBeyondTheFileIsDamaged)
 {
     ScriptProject project;
-    project.Scripts = { path("a.php"), path("b.php") };
+    const QString file = qltest::dataPath(QStringLiteral("ide/vxr_cellcount_loop.vxr"));
+    const ProjectFileOutcome outcome = ReadProjectFile(file, project);
+    EXPECT_EQ(outcome.What, ProjectFileReason::NotRead);
+    EXPECT_TRUE(project.Scripts.isEmpty());
+    EXPECT_TRUE(ProjectFileMessage(outcome, file).contains(QStringLiteral("vxr_cellcount_loop.vxr")));
+}
+
+// A project file cut short at any point is damaged, whatever its console entry would have read;
+// the scripts listed are those written, in order, as far as the file reaches.
+TEST_F(ProjectFileTest, AFileCutShortIsDamagedAndKeepsTheScriptsBeforeTheCut)
+{
+    ScriptProject project;
+    project.Scripts = { path("a.php"), path("b.php"), path("c.php") };
     project.Title = QStringLiteral("Title");
     project.Console = true;
-    const QString file = path("p.vxr");
-    ASSERT_TRUE(WriteProjectFile(file, project).ok());
-    QFile whole(file);
-    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
-    const QByteArray bytes = whole.readAll();
-    whole.close();
+    const QString whole = path("whole.vxr");
+    ASSERT_TRUE(WriteProjectFile(whole, project).ok());
+    const std::string bytes = qltest::readFileBytes(whole);
+    ASSERT_FALSE(bytes.empty());
+
     const QString cut = path("cut.vxr");
-    for (qsizetype size = 1; size < bytes.size(); ++size) {
-        SCOPED_TRACE(size);
-        QFile out(cut);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        out.write(bytes.left(size));
-        out.close();
+    bool someScriptsKept = false;
+    for (size_t n = 0; n < bytes.size(); ++n) {
+        SCOPED_TRACE(n);
+        ASSERT_TRUE(qltest::writeFileBytes(cut, bytes.substr(0, n)));
         ScriptProject read;
         const ProjectFileOutcome outcome = ReadProjectFile(cut, read);
         EXPECT_EQ(outcome.What, ProjectFileReason::NotRead);
         EXPECT_FALSE(outcome.Detail.isEmpty());
-        EXPECT_LE(read.Scripts.size(), 2);
+        EXPECT_EQ(read.Scripts, project.Scripts.mid(0, read.Scripts.size()));
+        someScriptsKept = someScriptsKept || !read.Scripts.isEmpty();
     }
+    EXPECT_TRUE(someScriptsKept);
 }
 
 TEST(ProjectFlag, YesNoTexts)

@@ -3,12 +3,15 @@
 // lie (QL_ACCESS_SAMPLES); the expected counts and values were taken with mdb-count and
 // mdb-export of the mdbtools package.
 #include "TestSupport.h"
+#include "AccessImport.h"
 #include "Conversions.h"
 #include "AnsiText.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <csignal>
 #include <map>
 #include <memory>
 
@@ -20,6 +23,14 @@ namespace {
 QString sample(const char* name)
 {
     return QStringLiteral(QL_ACCESS_SAMPLES) + QLatin1Char('/') + QLatin1String(name);
+}
+
+// The import as the plug-in runs it: the reading program of this build, the limits for the
+// file's size.
+Outcome ImportAccess(const QString& source, TArrayList& base)
+{
+    return ImportAccessWith(
+        QStringLiteral(QL_ACCESS_READER), AccessLimits::ForFile(QFileInfo(source).size()), source, base);
 }
 
 class AccessImport : public testing::Test {
@@ -54,11 +65,11 @@ TEST_F(AccessImport, Jet3TablesTitlesAndRows)
     ASSERT_TRUE(o.ok()) << o.reason().toStdString();
     EXPECT_EQ(base->StorageMode, TStorageMode::Ordinary);
     EXPECT_EQ(base->WithFormatting, 0);
-    // Every user table in the database's order, no system table; the non-ASCII name is read
-    // in Windows-1251 as Jet 3 texts are (byte E4).
+    // Every user table in the database's order, no system table. The file declares code page
+    // 1252: "Umsätze" has a letter Windows-1251 lacks, written without its accent.
     const std::vector<std::pair<AnsiString, int>> tables
         = { { "Order Details", 2155 }, { "Orders", 830 }, { "Products", 77 }, { "Shippers", 3 }, { "Categories", 8 },
-              { "Customers", 91 }, { "Employees", 9 }, { "Suppliers", 29 }, { "Ums\xE4tze", 830 } };
+              { "Customers", 91 }, { "Employees", 9 }, { "Suppliers", 29 }, { "Umsatze", 830 } };
     ASSERT_EQ(base->TableCount, int(tables.size()));
     for (int t = 0; t < base->TableCount; ++t) {
         const TTableObj& tab = base->Tables[size_t(t)];
@@ -98,6 +109,34 @@ TEST_F(AccessImport, Jet3TablesTitlesAndRows)
     EXPECT_EQ(byTitle["HireDate"], "01.05.1992");
     EXPECT_EQ(byTitle["Address"], "507 - 20th Ave. E.\r\nApt. 2A");
     EXPECT_EQ(byTitle["Photo"], ""); // an OLE object has no text
+
+    // What the import could not carry is said once.
+    const QString notes = o.notes();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Windows-1251"))) << notes.toStdString();
+    for (const char* letter : { "ä", "é", "ü", "ö" })
+        EXPECT_TRUE(notes.contains(QString::fromUtf8(letter))) << letter << " in " << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Employees.Photo: 9"))) << notes.toStdString();
+    EXPECT_TRUE(notes.contains(QStringLiteral("Categories.Picture: 8"))) << notes.toStdString();
+}
+
+// Western letters in the code page the file declares: Windows-1252 letters that Windows-1251
+// also holds arrive as they are; the others lose their accent and are counted.
+TEST_F(AccessImport, Jet3TextsInTheDeclaredCodePage)
+{
+    const Outcome o = ImportAccess(sample("nwind.mdb"), *base);
+    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    const int customers = table("Customers");
+    ASSERT_GE(customers, 0);
+    const TTableObj& tab = base->Tables[size_t(customers)];
+    std::map<AnsiString, int> cities;
+    const auto city = std::find(tab.ColTitles.begin(), tab.ColTitles.end(), "City") - tab.ColTitles.begin() - 1;
+    ASSERT_GE(city, 0);
+    for (int r = 0; r < tab.RowCount; ++r)
+        ++cities[GetCellText(base->Lists[size_t(customers)], int(city), r, tab.ColCount)];
+    EXPECT_EQ(cities["Montreal"], 1);
+    EXPECT_EQ(cities["Bruxelles"], 1);
+    EXPECT_EQ(cities["Montr\xE9" "al"], 0); // not the Windows-1251 letter of byte E9 (й)
+    EXPECT_TRUE(o.notes().contains(QStringLiteral("é")));
 }
 
 TEST_F(AccessImport, Jet4DatesAndMemos)
@@ -137,6 +176,127 @@ TEST_F(AccessImport, WhatIsNoDatabaseIsRefused)
         EXPECT_FALSE(o.ok());
         EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
     }
+}
+
+// Damaged copies of the samples, made here: every one is a failed import whose reason names
+// what is missing, never a base with less in it. The reading program runs in a process of
+// its own, so a crash or a hang of mdbtools is a reason too, and this process goes on.
+TEST_F(AccessImport, DamagedDatabasesFailWithWhatIsMissing)
+{
+    QTemporaryDir dir;
+    const std::string nwind = qltest::readFileBytes(sample("nwind.mdb"));
+    const std::string dates = qltest::readFileBytes(sample("DateTestDatabase.mdb"));
+    ASSERT_FALSE(nwind.empty());
+    ASSERT_FALSE(dates.empty());
+    const auto zeroed = [](std::string bytes, size_t at, size_t count) {
+        std::fill_n(bytes.begin() + std::ptrdiff_t(at), count, '\0');
+        return bytes;
+    };
+    const std::string faults = QStringLiteral(QL_FAULT_SAMPLES).toStdString();
+    const std::string segv = qltest::readFileBytes(QString::fromStdString(faults + "/access_catalog_segv.mdb"));
+    // A second of processor time; the clock's limit far above it.
+    const AccessLimits aSecond { int64_t(1) << 30, 1000, 120000 };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<const char*> reasonParts;
+        AccessLimits limits;
+    };
+    const Case cases[] = {
+        // The catalogue itself is cut: 4 of the 9 tables would be left.
+        { "cut at 1,200,000 bytes", nwind.substr(0, 1200000), { "каталог", "88", "106" }, {} },
+        // The last table's definition page is gone.
+        { "cut at 1,540,000 bytes", nwind.substr(0, 1540000), { "Umsätze", "753", "751" }, {} },
+        { "cut at 1,500,000 bytes", nwind.substr(0, 1500000), { "Umsätze", "753", "732" }, {} },
+        // Its rows are gone.
+        { "cut at 1,550,000 bytes", nwind.substr(0, 1550000), { "Umsätze", "0", "830" }, {} },
+        // Only a system table's page is gone.
+        { "cut after page 900", nwind.substr(0, 900 * 2048), { "MSysAccessObjects", "996", "900" }, {} },
+        { "page 570 zeroed", zeroed(nwind, 570 * 2048, 2048), { "Products", "45", "77" }, {} },
+        { "a part of a page more", nwind + std::string(100, 'x'), { "3002468", "2048" }, {} },
+        // mdbtools loops on this one; the reader is stopped when its time is used.
+        { "zeroed 2048 bytes at 149,504", zeroed(dates, 149504, 2048), { "1 с работы процессора" }, aSecond },
+        // mdbtools grows without bound; here a limit far below what any file needs.
+        { "a memory limit", nwind, { "МБ" }, { 1, 60000, 120000 } },
+        // mdbtools crashes reading the catalogue.
+        { "the catalogue that crashes mdbtools", segv, { "аварийно" }, {} },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.empty()) {
+            ADD_FAILURE() << "no input (the faults folder is looked for at " << faults << ")";
+            continue;
+        }
+        const QString path = dir.filePath(QStringLiteral("damaged.mdb"));
+        ASSERT_TRUE(qltest::writeFileBytes(path, c.bytes));
+        TArrayList b;
+        InitBase(b);
+        const AccessLimits limits
+            = c.limits.memoryBytes ? c.limits : AccessLimits::ForFile(int64_t(c.bytes.size()));
+        const Outcome o = ImportAccessWith(QStringLiteral(QL_ACCESS_READER), limits, path, b);
+        EXPECT_FALSE(o.ok());
+        EXPECT_EQ(b.TableCount, 0);
+        EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
+        for (const char* part : c.reasonParts)
+            EXPECT_TRUE(o.reason().contains(QString::fromUtf8(part))) << part << " in " << o.reason().toStdString();
+    }
+}
+
+// The watch over the reader, with stand-in readers: one that waits on nothing is stopped by
+// the clock, one that keeps busy by its processor time, one that crashes or ends without a
+// report is a reason; none of them is taken for a database read.
+TEST_F(AccessImport, TheReaderIsWatched)
+{
+    QTemporaryDir dir;
+    const int64_t gib = int64_t(1) << 30;
+    struct Case {
+        const char* name;
+        const char* script;
+        AccessLimits limits;
+        const char* reasonPart;
+    };
+    const Case cases[] = {
+        { "waits", "exec sleep 30", { gib, 60000, 1000 }, "за 1 с;" },
+        { "keeps busy", "while :; do :; done", { gib, 1000, 60000 }, "за 1 с работы процессора" },
+        { "crashes", "kill -SEGV $$", { gib, 60000, 60000 }, "сигнал 11" },
+        { "ends without a report", "exit 0", { gib, 60000, 60000 }, "не смогла передать" },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString reader = dir.filePath(QString::fromLatin1(c.name).replace(u' ', u'_'));
+        ASSERT_TRUE(qltest::writeFileBytes(reader, std::string("#!/bin/sh\n") + c.script + "\n"));
+        ASSERT_TRUE(QFile::setPermissions(reader, QFile::ReadOwner | QFile::ExeOwner));
+        TArrayList b;
+        InitBase(b);
+        const Outcome o = ImportAccessWith(reader, c.limits, sample("DateTestDatabase.mdb"), b);
+        EXPECT_FALSE(o.ok());
+        EXPECT_EQ(b.TableCount, 0);
+        EXPECT_TRUE(o.reason().contains(QString::fromUtf8(c.reasonPart))) << o.reason().toStdString();
+    }
+}
+
+// A reading program that is not there is a reason too.
+TEST_F(AccessImport, AMissingReaderIsAReason)
+{
+    QTemporaryDir dir;
+    const QString reader = dir.filePath(QStringLiteral("DravexAccess"));
+    const Outcome o = ImportAccessWith(reader, AccessLimits::ForFile(0), sample("DateTestDatabase.mdb"), *base);
+    EXPECT_FALSE(o.ok());
+    EXPECT_TRUE(o.reason().contains(reader)) << o.reason().toStdString();
+}
+
+// A program that ignores its children's ends has them reaped for it: the reader's report still
+// says that it finished.
+TEST_F(AccessImport, AHostThatIgnoresItsChildrensEnds)
+{
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    struct sigaction before {};
+    ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
+    const Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
+    sigaction(SIGCHLD, &before, nullptr);
+    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    EXPECT_EQ(base->TableCount, 1);
 }
 
 // Our own Access export read back by our own Access import: two tables, titles, Cyrillic, an

@@ -220,4 +220,52 @@ TEST_F(DbfImport, UnreadableSourcesAreRefused)
     }
 }
 
+// A header whose record count the file's size cannot hold is damaged, said with its numbers,
+// before anything is reserved on its word.
+TEST_F(DbfImport, ARecordCountTheFileCannotHoldIsDamage)
+{
+    ASSERT_TRUE(writeDbf(path("three.dbf"), { { "F", 'C', 5 } }, std::vector<RecordSpec>(3, RecordSpec { { "abc" } })));
+    const std::string three = qltest::readFileBytes(path("three.dbf"));
+    const auto claiming = [&](uint32_t records) {
+        std::string bytes = three;
+        for (int i = 0; i < 4; ++i)
+            bytes[size_t(4 + i)] = char((records >> (8 * i)) & 0xFF);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* claimed;
+    };
+    const Case cases[] = {
+        { "one record more", claiming(4), "4" },
+        { "the largest count", claiming(0x7FFFFFFF), "2147483647" },
+        { "75 million records in 71 bytes", qltest::readFileBytes(QStringLiteral(QL_FAULT_SAMPLES "/dbf_claims_75M_records.dbf")),
+            "75000000" },
+    };
+    bool faultsMissing = false;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.bytes.empty()) {
+            faultsMissing = true;
+            continue;
+        }
+        ASSERT_TRUE(qltest::writeFileBytes(path("claim.dbf"), c.bytes));
+        const Imported r = import(path("claim.dbf"));
+        ASSERT_FALSE(r.outcome.ok());
+        const QString reason = r.outcome.reason();
+        EXPECT_TRUE(reason.contains(QStringLiteral("повреждена"))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QLatin1String(c.claimed))) << reason.toStdString();
+        EXPECT_TRUE(reason.contains(QString::number(c.bytes.size()))) << reason.toStdString();
+        EXPECT_EQ(r.base->TableCount, 0);
+    }
+    // The file as written holds its three records.
+    ASSERT_TRUE(qltest::writeFileBytes(path("claim.dbf"), claiming(3)));
+    const Imported sound = import(path("claim.dbf"));
+    ASSERT_TRUE(sound.outcome.ok()) << sound.outcome.reason().toStdString();
+    EXPECT_EQ(sound.base->Tables[0].RowCount, 3);
+    if (faultsMissing)
+        GTEST_SKIP() << "the faults folder was not found at \"" QL_FAULT_SAMPLES "\" (set QL_FAULT_SAMPLES)";
+}
+
 } // namespace

@@ -13,8 +13,11 @@
 #include <QLibraryInfo>
 #include <QTemporaryDir>
 #include <QTranslator>
+#include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 using namespace ql;
 
@@ -293,4 +296,73 @@ TEST(DravexLoader, ReasonsInTheHostsLanguage)
     EXPECT_EQ(r.reason, QStringLiteral("Unknown format number: 7"));
     const ImpExpResult russian = dravex().exportFile({ 0, 7, 7 }, 0, mb, dir.filePath("t.dbf"), "");
     EXPECT_EQ(russian.reason, QString::fromUtf8("Неизвестный номер формата: 7"));
+}
+
+namespace {
+
+// What this process writes to its standard output and error while `call` runs.
+template <class Call> std::string terminalOutputOf(Call&& call)
+{
+    QTemporaryDir dir;
+    const QByteArray file = QFile::encodeName(dir.filePath("terminal.txt"));
+    std::fflush(stdout);
+    std::fflush(stderr);
+    const int out = dup(1);
+    const int err = dup(2);
+    const int capture = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    dup2(capture, 1);
+    dup2(capture, 2);
+    call();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(out, 1);
+    dup2(err, 2);
+    ::close(out);
+    ::close(err);
+    ::close(capture);
+    return qltest::readFileBytes(dir.filePath("terminal.txt"));
+}
+
+QString accessSample(const char* name)
+{
+    return QStringLiteral(QL_ACCESS_SAMPLES "/") + QLatin1String(name);
+}
+
+} // namespace
+
+// The Access import through the plug-in's entry point: mdbtools runs in the plug-in's reading
+// program, so a database that makes it crash is a failed import with its reason, nothing of
+// mdbtools reaches the caller's terminal, and the caller goes on importing.
+TEST(DravexAccessImport, DamagedDatabasesAreReasonsAndTheCallerGoesOn)
+{
+    const QString segv = QStringLiteral(QL_FAULT_SAMPLES "/access_catalog_segv.mdb");
+    if (!QFileInfo(segv).isFile() || !QFileInfo(accessSample("nwind.mdb")).isFile())
+        GTEST_SKIP() << "the shared Access samples or faults were not found";
+    QTemporaryDir dir;
+    const QString dest = dir.filePath("exchange.mb");
+    const ImpExpFormat access { 0, DRAVEX_KIND_ACCESS, DRAVEX_KIND_ACCESS };
+
+    ImpExpResult crashed;
+    const std::string printed = terminalOutputOf([&] { crashed = dravex().importFile(access, 1, segv, dest); });
+    EXPECT_FALSE(crashed.ok);
+    EXPECT_TRUE(crashed.reason.contains(QString::fromUtf8("аварийно"))) << crashed.reason.toStdString();
+    EXPECT_EQ(printed, "");
+    EXPECT_FALSE(QFileInfo::exists(dest));
+
+    // Cut inside its catalogue: 4 of 9 tables would be left, which is no import.
+    const std::string nwind = qltest::readFileBytes(accessSample("nwind.mdb"));
+    const QString cut = dir.filePath("cut.mdb");
+    ASSERT_TRUE(qltest::writeFileBytes(cut, nwind.substr(0, 1200000)));
+    const ImpExpResult shortened = dravex().importFile(access, 1, cut, dest);
+    EXPECT_FALSE(shortened.ok);
+    EXPECT_TRUE(shortened.reason.contains(QStringLiteral("88"))) << shortened.reason.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dest));
+
+    // The whole database, with what it could not carry said.
+    const ImpExpResult whole = dravex().importFile(access, 1, accessSample("nwind.mdb"), dest);
+    ASSERT_TRUE(whole.ok) << whole.reason.toStdString();
+    EXPECT_TRUE(whole.notes.contains(QStringLiteral("Windows-1251"))) << whole.notes.toStdString();
+    TArrayList loaded;
+    ASSERT_TRUE(LoadBase(dest, loaded, ""));
+    EXPECT_EQ(loaded.TableCount, 9);
 }

@@ -1,5 +1,7 @@
-// The exchange rule for values, whatever the regional settings in force.
+// The exchange rule for values, whatever the regional settings in force; texts of other code
+// pages into the base's.
 #include "ValueText.h"
+#include "BaseText.h"
 #include "FormatSettings.h"
 
 #include <gtest/gtest.h>
@@ -48,4 +50,26 @@ TEST(ValueText, NumbersDatesAndBooleans)
     };
     for (const Case& c : cases)
         EXPECT_EQ(c.text, c.expected) << c.name;
+}
+
+// Text of another code page into Windows-1251: what the code page holds arrives as it is, a
+// letter it lacks loses its accent where that leaves one, else becomes "?", and is counted.
+TEST(BaseText, LettersWindows1251LacksAreCounted)
+{
+    BaseText t;
+    EXPECT_EQ(t.convert(u"Привет, мир?"), toAnsi(u"Привет, мир?"));
+    EXPECT_EQ(t.missingCount(), 0);
+    EXPECT_EQ(t.convert(u"Montréal Straße Umsätze"), "Montreal Stra?e Umsatze");
+    // A character outside the basic plane is one letter.
+    EXPECT_EQ(t.convert(QString::fromUtf8("a😀b")), "a?b");
+    EXPECT_EQ(t.missingCount(), 4);
+    EXPECT_EQ(t.missingLetters(), QString::fromUtf8("éßä😀"));
+    EXPECT_EQ(CharactersOf(t.missingLetters()), (QStringList { "é", "ß", "ä", QString::fromUtf8("😀") }));
+    // Every letter is counted; only the first few distinct ones are shown.
+    QString many;
+    for (char16_t c = u'α'; c <= u'ω'; ++c)
+        many += QChar(c);
+    t.convert(many + many);
+    EXPECT_EQ(t.missingCount(), 4 + 2 * many.size());
+    EXPECT_EQ(CharactersOf(t.missingLetters()).size(), BaseText::kShownLetters);
 }

@@ -95,3 +95,22 @@ TEST_F(IniFileTest, UnwritableFileReportsFailure)
     IniFile ini("/proc/no/such/Kelmo.ini");
     EXPECT_FALSE(ini.writeString("Setup", "Lang", "1"));
 }
+
+// A line of the file cannot hold a line break: a value (say a recent file's name) with one
+// is refused, and the lines after the break never become keys or sections of their own.
+TEST_F(IniFileTest, ALineBreakInAValueIsRefusedAndAddsNoKeys)
+{
+    const std::string before = "[Setup]\r\nLang=0\r\n";
+    ASSERT_TRUE(qltest::writeFileBytes(path(), before));
+    IniFile ini(path());
+    for (const char* value : { "a.mb\r\n[Setup]\r\nLang=1", "a.mb\nLang=1", "a.mb\rLang=1" }) {
+        SCOPED_TRACE(value);
+        EXPECT_FALSE(ini.writeString("OldFile", "1", value));
+        EXPECT_FALSE(ini.writeString("Setup", "Path", value));
+        EXPECT_EQ(qltest::readFileBytes(path()), before);
+    }
+    EXPECT_FALSE(ini.writeString("Old\nFile", "1", "a.mb"));
+    EXPECT_FALSE(ini.writeString("OldFile", "1\r\nLang", "1"));
+    EXPECT_EQ(ini.readInteger("Setup", "Lang", -1), 0);
+    EXPECT_EQ(qltest::readFileBytes(path()), before);
+}

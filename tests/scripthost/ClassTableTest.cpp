@@ -2,6 +2,7 @@
 // makes every one that can exist on its own, every published property reads without a fault,
 // and the classes the catalogue describes show its properties in its order with its defaults.
 #include "BridgeScripts.h"
+#include "ClassInfo.h"
 #include "HostTest.h"
 #include "ScriptClasses.h"
 
@@ -54,9 +55,10 @@ TEST_F(ClassTable, TheRegistryListsEveryHostClassAndItsAncestorsOnce)
     EXPECT_EQ(listed[3], "TPersistent");
 }
 
-// Every registered class by name: made, every published property read, freed. Classes of
-// other issues that cannot be made yet are listed, so that this test says which.
-TEST_F(ClassTable, EveryHostClassIsMadeReadAndFreed)
+// Every registered class by name: made, every published property read, each writable one
+// written back with what it read and read again unchanged, freed. Classes that cannot be made
+// are listed, so that the test says which.
+TEST_F(ClassTable, EveryHostClassIsMadeReadWrittenBackAndFreed)
 {
     std::set<std::string> seen;
     std::vector<std::string> notMade;
@@ -64,9 +66,22 @@ TEST_F(ClassTable, EveryHostClassIsMadeReadAndFreed)
         if (!seen.insert(name).second)
             continue;
         SCOPED_TRACE(name);
-        const std::string out = run(kClassPrelude + "$ok = createobj('" + name
-            + "', 'X1', 'F1'); if ($ok) { $n = retprop('X1', -1); for ($i = 0; $i < $n; $i++) getprop('X1', retprop('X1', "
-              "$i)); e($n >= 0, delobj('X1'), getprop('X1', 'Name')); } else e(false);");
+        // A property that takes back what it gave must give it again; one that takes nothing
+        // (read-only, objects, events) refuses, and the script gets null. A writable property
+        // of a plain value must take its own value.
+        std::string writable = "[";
+        if (const ql::comp::ClassInfo* info = ql::comp::findClassInfo(name))
+            for (const ql::comp::PropInfo& p : info->props)
+                if (p.set && p.type && p.type->kind != ql::comp::TypeKind::Class && p.type->kind != ql::comp::TypeKind::Method)
+                    writable += "'" + p.name + "' => 1, ";
+        writable += "]";
+        const std::string out = run(kClassPrelude + "$w = " + writable + "; $ok = createobj('" + name
+            + "', 'X1', 'F1'); if ($ok) { $n = retprop('X1', -1); $changed = [];"
+              " for ($i = 0; $i < $n; $i++) { $p = retprop('X1', $i); $v = getprop('X1', $p); $set = setprop('X1', $p, $v);"
+              "   if ($set !== true && isset($w[$p])) $changed[] = $p . ' refused';"
+              "   if ($set === true && getprop('X1', $p) !== $v) $changed[] = $p; }"
+              " if ($changed) echo 'changed ', implode(',', $changed), ';';"
+              " e($n >= 0, delobj('X1'), getprop('X1', 'Name')); } else e(false);");
         if (kOnlyInside.count(name)) {
             EXPECT_EQ(out, "false;");
             continue;
@@ -77,10 +92,7 @@ TEST_F(ClassTable, EveryHostClassIsMadeReadAndFreed)
             EXPECT_EQ(out, "true;true;false;");
         bridgetest::freeScriptObjects();
     }
-    // The tree and list views and the status bar are made by their own issue's code.
-    const std::set<std::string> elsewhere = { "TTreeView", "TListView", "TStatusBar" };
-    for (const std::string& name : notMade)
-        EXPECT_TRUE(elsewhere.count(name)) << name << " cannot be made";
+    EXPECT_TRUE(notMade.empty()) << ::testing::PrintToString(notMade) << " cannot be made";
 }
 
 // One class of the catalogue: its published properties in the catalogue's order with their
@@ -285,6 +297,38 @@ INSTANTIATE_TEST_SUITE_P(Controls, Catalogue,
                 { "Orientation", "'soHorizontal'" }, { "Position", "0" } },
             "ButtonSize" }),
     [](const ::testing::TestParamInfo<CatalogueRow>& info) { return std::string(info.param.cls); });
+
+// The platform's events that cannot fire here are not published: the class's property list
+// leaves them out and setevent refuses them, while the class's other events still bind.
+TEST_F(ClassTable, EventsThatCannotFireAreNotPublished)
+{
+    struct Unbuilt {
+        const char* cls;
+        const char* event;
+        const char* other;
+    };
+    const Unbuilt rows[] = {
+        { "TForm", "OnCreate", "OnShow" },
+        { "TRichEdit98", "OnProtectChange", "OnChange" },
+        { "TPrintPreview", "OnDockDrop", "OnChange" },
+        { "TPrintPreview", "OnDockOver", "OnChange" },
+        { "TPrintPreview", "OnGetSiteInfo", "OnChange" },
+        { "TPrintPreview", "OnUnDock", "OnChange" },
+        { "TDropFileSource", "OnPaste", "OnDrop" },
+        { "TDropFileSource", "OnSetData", "OnDrop" },
+    };
+    for (const Unbuilt& row : rows) {
+        SCOPED_TRACE(std::string(row.cls) + "." + row.event);
+        const std::string make = std::string(row.cls) == "TForm" ? "createobj('TForm', 'X1', '');"
+                                                                 : std::string("createobj('") + row.cls + "', 'X1', 'F1');";
+        EXPECT_EQ(run(kClassPrelude + make + "e(idx('X1', '" + row.event + "'), setevent('X1', '" + row.event
+                      + "', 'f'), idx('X1', '" + row.other + "') >= 0, setevent('X1', '" + row.other + "', 'f'));"),
+            "-1;false;true;true;");
+        bridgetest::freeScriptObjects();
+    }
+    // An object of another class, which never had the event, binds it as before: nothing fires.
+    EXPECT_EQ(run(kClassPrelude + "createobj('TButton', 'B1', 'F1'); e(setevent('B1', 'OnCreate', 'f'));"), "true;");
+}
 
 TEST_F(ClassTable, PicturesBitmapsAndIconsPublishNothing)
 {

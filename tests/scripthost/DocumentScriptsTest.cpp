@@ -172,6 +172,18 @@ TEST_F(DocumentScripts, PrintPreviewDrawsPagesSavesAndLoadsThem)
     EXPECT_EQ(list->count(), 2);
 }
 
+TEST_F(DocumentScripts, AThumbnailPreviewHasThePrintPreviewItShowsAsItsMember)
+{
+    EXPECT_EQ(run(bridgetest::kPrint
+                  + "createobj('TForm', 'F1', ''); createobj('TPrintPreview', 'PP', 'F1');"
+                    " createobj('TPrintPreview', 'P2', 'F1'); createobj('TThumbnailPreview', 'TP', 'F1');"
+                    " e(callfunc('TP', 'hasasmember', ['PP']));"
+                    " setpropasprop('TP', 'PrintPreview', 'PP', '');"
+                    " e(callfunc('TP', 'hasasmember', ['PP']), callfunc('TP', 'hasasmember', ['P2']),"
+                    "   callfunc('TP', 'hasasmember', ['nosuch']));"),
+        "[False,PP];[True,PP];[False,P2];[False,nosuch];");
+}
+
 TEST_F(DocumentScripts, PrintPreviewFlowsRichTextOverPagesFromAnOffset)
 {
     std::string lines;

@@ -99,7 +99,8 @@ TEST(EventHandlerTable, HasOneHandlerPerNameAndOneDefaultPerEvent)
             EXPECT_TRUE(defaults.insert(h.event).second) << h.event;
         }
     }
-    EXPECT_EQ(names.size(), 126u);
+    // The families' 126, and 17 for events of classes they leave out.
+    EXPECT_EQ(names.size(), 126u + 17u);
 }
 
 TEST(EventHandlerTable, WritesTheSenderThenTheArgumentsAsTexts)
@@ -126,7 +127,9 @@ TEST(EventHandlerTable, WritesTheSenderThenTheArgumentsAsTexts)
     const auto* help = ql::GenericHandlerFor("TForm", "OnHelp");
     EXPECT_EQ(ql::EventArgumentTexts(*help, &sender, { V::fromInt(3), V::fromInt(77) }),
         (std::vector<std::string> { "3", "77" }));
-    EXPECT_FALSE(ql::EventArgumentTexts(*ql::GenericHandlerFor("TPanel", "OnStartDrag"), &sender, {}).has_value());
+    // No drag object exists when a drag starts: its place stays empty.
+    EXPECT_EQ(ql::EventArgumentTexts(*ql::GenericHandlerFor("TPanel", "OnStartDrag"), &sender, {}),
+        (std::vector<std::string> { "Panel7", "" }));
 }
 
 struct KeyCase {

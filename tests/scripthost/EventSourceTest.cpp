@@ -181,30 +181,40 @@ TEST_F(EventScripts, StringGridsDrawTheirCellsAndAskForTheEditorsTextAndMask)
     EXPECT_EQ(drawnCell, QColor(Qt::blue));
 }
 
-TEST_F(EventScripts, ToolBarsDrawOnTheirCanvasBeforeTheirButtons)
+TEST_F(EventScripts, ToolBarsDrawOnTheirCanvasBeforeTheirButtonsAndOverEachButton)
 {
-    QColor drawn;
+    QColor drawn, drawnButton;
     std::string expected;
     const std::string out = runWithInput(bridgetest::kPrint
         + "function bar($s, $l, $t, $r, $b) { $GLOBALS['bar'] = implode('|', func_get_args());"
         "   setprop2($s, ['Canvas', 'Brush'], 'Color', 255); callfunc2($s, ['Canvas'], 'fillrect', [$l, $t, $r, $b]); }"
           " function advanced(...$a) { $GLOBALS['advanced'] = implode('|', $a); }"
+          // A button's drawing: its name and rectangle in the bar, drawn over on the bar's canvas.
+          " function button($s, $b, $l, $t, $r, $bottom) { $GLOBALS['button'] = implode('|', func_get_args());"
+          "   setprop2($s, ['Canvas', 'Brush'], 'Color', 16711680); callfunc2($s, ['Canvas'], 'fillrect', [$l + 4, $t + 4, $r - 4, $bottom - 4]); }"
+          " function advancedbutton(...$a) { $GLOBALS['advancedbutton'] = implode('|', $a); }"
           " createobj('TToolBar', 'TB', 'F1'); createobj('TToolButton', 'TB1', 'TB');"
           " setevent('TB', 'oncustomdraw', 'bar'); setevent('TB', 'onadvancedcustomdraw', 'advanced');"
-          // Without a handler of the host's, a button's custom drawing is recorded but never called.
-          " e(setevent('TB', 'oncustomdrawbutton', 'other'), setevent('TB', 'onadvancedcustomdrawbutton', 'other'));",
+          " e(setevent('TB', 'oncustomdrawbutton', 'button'), setevent('TB', 'onadvancedcustomdrawbutton', 'advancedbutton'));",
         [&] {
             QWidget* bar = widget("TB");
-            ASSERT_TRUE(bar);
+            QWidget* button = widget("TB1");
+            ASSERT_TRUE(bar && button);
             const QImage shot = bar->grab().toImage();
             drawn = shot.pixelColor(bar->width() - 5, bar->height() / 2);
+            drawnButton = shot.pixelColor(button->geometry().center());
             const std::string r = "0|0|" + std::to_string(bar->width()) + "|" + std::to_string(bar->height());
-            expected = "TB|" + r + "|TB|" + r + ";";
-            ASSERT_TRUE(hosttest::host().EvalInRun("show($GLOBALS['bar'], $GLOBALS['advanced']);"));
+            const QRect g = button->geometry();
+            const std::string b = "TB|TB1|" + std::to_string(g.left()) + "|" + std::to_string(g.top()) + "|"
+                + std::to_string(g.right() + 1) + "|" + std::to_string(g.bottom() + 1);
+            expected = "TB|" + r + "|TB|" + r + "|" + b + "|" + b + ";";
+            ASSERT_TRUE(hosttest::host().EvalInRun(
+                "show($GLOBALS['bar'], $GLOBALS['advanced'], $GLOBALS['button'], $GLOBALS['advancedbutton']);"));
         });
     EXPECT_EQ(out, "true;true;" + expected + "end");
-    // The script's red under the buttons, the bar's own edges over it.
+    // The script's red under the buttons, the bar's own edges over it; its blue over the button.
     EXPECT_EQ(drawn, QColor(Qt::red));
+    EXPECT_EQ(drawnButton, QColor(Qt::blue));
 }
 
 TEST_F(EventScripts, OwnerDrawnTabsGiveTheirIndexAndRectangle)
@@ -270,10 +280,11 @@ TEST_F(EventScripts, ControlsDragToOthersThatTakeDrags)
             QTest::keyClick(source, Qt::Key_Escape);
             QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(2, 2));
         });
+    // Each drag starts with the source's OnStartDrag, whose drag object does not exist yet.
     EXPECT_EQ(out,
-        "P1|3|4|0;P1|6|7|2;P1|6|7;other:P1|6|7;"
-        "P1|1|1|0;P1|-246|-16|1;other:P1|0|0;"
-        "P1|2|2|0;P1|2|2|1;other:P1|0|0;end");
+        "other:P1|;P1|3|4|0;P1|6|7|2;P1|6|7;other:P1|6|7;"
+        "other:P1|;P1|1|1|0;P1|-246|-16|1;other:P1|0|0;"
+        "other:P1|;P1|2|2|0;P1|2|2|1;other:P1|0|0;end");
 }
 
 } // namespace
@@ -342,14 +353,17 @@ TEST_F(EventScripts, ObjectsThatAreNoComponentsRaiseTheirEventsToo)
             + "createobj('TCanvas', 'CV', 'F1'); setevent('CV', 'onchanging', 'other'); setevent('CV', 'onchange', 'show');"
               " callfunc('CV', 'fillrect', [0, 0, 5, 5]); e(callfunc('CV', 'handleallocated', [])[0]);"
               " e(callfunc('CV', 'textwidth', ['abc'])[0] > 0);"
-              // A control's size constraints go by a name bound for them below.
-              " setevent('P1', 'onchange', 'show');",
+              // A control's size constraints have no name: the path to them names them. A path
+              // through no object property, or to a component (which has its own name), names
+              // nothing.
+              " e(setevent('P1.Constraints', 'onchange', 'show'), setevent('P1.Nosuch', 'onchange', 'show'),"
+              "   setevent('P1.Width', 'onchange', 'show'), setevent('P1.PopupMenu', 'onchange', 'show'),"
+              "   getprop('P1.Constraints', 'OnChange'));",
         [] {
-            ql::BindScriptEvent(hosttest::host(), &ql::comp::controlConstraints(widget("P1")), "P1", "onchange");
             ASSERT_TRUE(hosttest::host().EvalInRun("setprop2('P1', ['Constraints'], 'MaxWidth', 50);"));
             EXPECT_EQ(widget("P1")->maximumWidth(), 50);
         });
-    EXPECT_EQ(out, "other:CV;CV;'False';true;P1;end");
+    EXPECT_EQ(out, "other:CV;CV;'False';true;true;false;false;false;false;P1.Constraints;end");
 }
 
 TEST_F(EventScripts, TheGridStylerReportsItsChangesForTheRun)

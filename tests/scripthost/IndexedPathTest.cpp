@@ -158,11 +158,12 @@ INSTANTIATE_TEST_SUITE_P(Paths, IndexedPathScripts,
             " setordprop('LV', ['items', 'item[1]'], 'selected', 'True'), getordprop('LV', ['items', 'item[1]'], 'selected'),"
             " getordprop('LV', ['items', 'item[0]'], 'selected'), getordprop('LV', ['items', 'item[1]'], 'caption'),"
             " setordprop('LV', ['items', 'item[0]'], 'imageindex', 'x'), getordprop('LV', ['items', 'item[0]'], 'imageindex'),"
+            // a name that is no item property goes to the item's methods, which know no such one
             " getordprop('LV', ['items', 'item[0]'], 'nosuch'));"
             " e(setordprop('LV', ['columns', 'items[1]'], 'Width', '120'), getordprop('LV', ['columns', 'items[1]'], 'Width'),"
             " getordprop('LV', ['columns', 'items[0]'], 'Width'), setordprop('LV', ['Columns', 'Items[2]'], 'Caption', 'Size'),"
             " getordprop('LV', ['columns', 'items[2]'], 'caption'));",
-            "false;'first';false;true;false;false;false;0;false;true;120;50;true;'Size';" },
+            "false;'first';false;true;false;false;false;0;NULL;true;120;50;true;'Size';" },
         // Sub-item lists: their methods through the path, their lines by number.
         Case { "ListViewSubItems",
             "e(setordprop('LV', ['items', 'item[0]', 'subitems[0]'], 'add', 's0'),"
@@ -206,6 +207,15 @@ INSTANTIATE_TEST_SUITE_P(Paths, IndexedPathScripts,
             " getordprop('LB', ['items[0]'], ''), getordprop('LB', ['items[0]'], 'Count'), getordprop('TB', ['tabs[0]'], ''),"
             " setordprop('M1', ['lines[0]'], 'add', 'd'), getordprop('M1', ['lines[3]'], ''));",
             "true;'C';'a';'x';NULL;'t0';3;'d';" },
+        // A radio group's items are its buttons' captions: read, written, counted through the
+        // list's methods, and one past the end refused.
+        Case { "RadioGroupItems",
+            "createobj('TRadioGroup', 'RG', 'F1'); callfunc2('RG', ['Items'], 'add', ['one']);"
+            " callfunc2('RG', ['Items'], 'add', ['two']);"
+            " e(getordprop('RG', ['items[1]'], ''), setordprop('RG', ['items[0]'], '', 'First'),"
+            " callfunc2('RG', ['Items'], 'indexof', ['first'])[0], setordprop('RG', ['items[0]'], 'add', 'three'),"
+            " getordprop('RG', ['items[2]'], ''), getordprop('RG', ['items[3]'], ''));",
+            "'two';true;'0';2;'three';NULL;" },
         Case { "NoFormMatches",
             "e(getordprop('F1', ['items[0]'], ''), setordprop('TV', ['nodes[0]'], 'expand', 'True'),"
             " getordprop('nosuch', ['items'], ''), setordprop('LV', ['columns', 'x'], 'Width', '1'));",

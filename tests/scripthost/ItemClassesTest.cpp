@@ -88,12 +88,12 @@ INSTANTIATE_TEST_SUITE_P(Items, ItemClassScripts,
             " callfunc2('LV', ['Items'], 'delete', [9]), callfunc2('LV', ['Items'], 'delete', [0]),"
             " getordprop('LV', ['items', 'item[0]'], 'caption'), callfunc2('LV', ['Columns'], 'add', []),"
             " callfunc2('LV', ['Columns'], 'owner', []),"
-            // an item path completes inside the resolution: no item method is reached
+            // a name that is no item property is the item's method: its work area (none)
             " getordprop('LV', ['items', 'item[0]'], 'workarea'));"
             " callfunc('LV', 'clear', []); e(getordprop('LV', ['items', 'item[0]'], 'caption'));",
             "[0,0,al,True,True,False];[2,0,al,True,False,False];[0,2,AL,True,False,True];[,0,al,False,True,True];"
             "[2,0,alpine,False,True,True];[True];'Alpine';[0,];"
-            "'Alpine';[2];[0,0];[,9];[,9];[,0];'Alpine';[0];[LV];false;NULL;" },
+            "'Alpine';[2];[0,0];[,9];[,9];[,0];'Alpine';[0];[LV];-1;NULL;" },
         Case { "StatusPanelsMethods",
             "e(callfunc2('SB', ['Panels'], 'add', []), callfunc2('SB', ['Panels'], 'insert', [0]),"
             " callfunc2('SB', ['Panels'], 'insert', [3]), callfunc2('SB', ['Panels'], 'additem', ['nosuch', -1]),"

@@ -4,12 +4,17 @@
 #include "IniFile.h"
 
 #include <QAction>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QWidget>
+
+#include <functional>
 
 using namespace ql;
 
@@ -280,4 +285,44 @@ TEST(LanguageMenu, OneItemPerLanguageAfterRussian)
     QMenu bare;
     BuildLanguageMenu(&bare, &owner, {});
     EXPECT_EQ(bare.actions().size(), 1);
+}
+
+// Qt's own dialogs speak the interface language too: under Russian, the system's Qt
+// translations; under English, Qt's built-in texts.
+TEST(QtLanguage, QtsOwnDialogsFollowTheLanguage)
+{
+    struct Case {
+        const char* what;
+        std::function<QString()> text;
+        QString english;
+        QString russian;
+    };
+    const auto fileDialogLabel = [](QFileDialog::DialogLabel label) {
+        QFileDialog dialog;
+        dialog.setOption(QFileDialog::DontUseNativeDialog);
+        return dialog.labelText(label);
+    };
+    const Case cases[] = {
+        { "Yes", [] { return QDialogButtonBox(QDialogButtonBox::Yes).buttons().value(0)->text(); }, "&Yes", "&Да" },
+        { "No", [] { return QDialogButtonBox(QDialogButtonBox::No).buttons().value(0)->text(); }, "&No", "&Нет" },
+        { "Cancel", [] { return QDialogButtonBox(QDialogButtonBox::Cancel).buttons().value(0)->text(); }, "Cancel",
+            "Отмена" },
+        { "file dialog", [&] { return fileDialogLabel(QFileDialog::FileName); }, "File &name:", "&Имя файла:" },
+        { "colour dialog", [] { return QColorDialog().windowTitle(); }, "Select Color", "Выбор цвета" },
+    };
+    const auto check = [&](int language, bool russian) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.what);
+            EXPECT_EQ(c.text(), russian ? c.russian : c.english) << "language " << language;
+        }
+    };
+    check(1, false);
+    ASSERT_TRUE(SetQtLanguage(0)) << "qt6-translations-l10n is missing: run scripts/install-deps.sh";
+    check(0, true);
+    ASSERT_TRUE(SetQtLanguage(1));
+    check(1, false);
+    // Every language but English is the built-in Russian.
+    ASSERT_TRUE(SetQtLanguage(7));
+    check(7, true);
+    SetQtLanguage(1);
 }

@@ -940,11 +940,18 @@ TEST_F(FormulaWindow, LongRecalculationShowsProgressAndStopsOnEscape)
     QFile::remove(runs);
     bool progressShown = false;
     QString progressText;
-    QTimer::singleShot(700, w, [&] {
+    // Esc once three formulas have run, however slow the machine is.
+    QTimer poll;
+    poll.setInterval(10);
+    QObject::connect(&poll, &QTimer::timeout, w, [&] {
+        if (qltest::readFileBytes(runs).size() < 3)
+            return;
+        poll.stop();
         progressShown = w->LoadProgress->isVisible();
         progressText = w->StatusPanels[1]->text();
         QTest::keyClick(w->StringGridTable->Pane(sClient), Qt::Key_Escape);
     });
+    poll.start();
     w->NewSchetMenuClick();
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(progressText.startsWith(QStringLiteral("Пересчёт: "))) << progressText.toStdString();

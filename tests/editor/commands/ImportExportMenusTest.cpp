@@ -284,6 +284,26 @@ TEST_F(ImportExportMenusTest, ImportShowsTheFilesTableAsAnUnnamedDocument)
     }
 }
 
+// What the plug-in could not carry over is shown once the imported document is there.
+TEST_F(ImportExportMenusTest, ImportSaysWhatItCouldNotCarry)
+{
+    // A Windows-1252 table (language driver 3): "é" is no Windows-1251 letter.
+    const QString dbf = path(QStringLiteral("west.dbf"));
+    ASSERT_TRUE(dbftest::writeDbf(dbf, { { "CITY", 'C', 20 } }, { { { "Montr\xE9" "al" } } }, "LDID/3"));
+    TFormEditBase1* w = startMain(QString());
+    prompts.messages.clear();
+    files.openAnswers.push_back(dbf);
+    click(*w, "I33");
+    ASSERT_EQ(w->TabSet->count(), 1);
+    EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("Montreal"));
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].first, kImport);
+    const QString text = prompts.messages[0].second;
+    EXPECT_TRUE(text.startsWith(QString::fromUtf8("Импорт выполнен.\n"))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8("é"))) << text.toStdString();
+    delete w;
+}
+
 TEST_F(ImportExportMenusTest, ImportAsksAboutUnsavedChangesFirst)
 {
     const QString dbf = nameDbf();
@@ -443,7 +463,7 @@ TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
     QStringList names;
     for (int t = 0; t < 2; ++t) {
         w->TabSet->setCurrentIndex(t);
-        tables << shownCells(*w, 3, 2).mid(1);
+        tables << shownCells(*w, 3, 2);
         names << w->TabSet->tabText(t);
     }
     const QString target = path(QStringLiteral("book.xls"));
@@ -460,12 +480,14 @@ TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
     click(*w, "I22");
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
     EXPECT_EQ(w->FDocument->StorageMode, TStorageMode::SharedFormats);
-    ASSERT_EQ(w->TabSet->count(), 3);
+    // The same tables at the same places, titles included.
+    ASSERT_EQ(w->TabSet->count(), 2);
     for (int t = 0; t < 2; ++t) {
         SCOPED_TRACE(t);
-        w->TabSet->setCurrentIndex(t + 1);
-        EXPECT_EQ(w->TabSet->tabText(t + 1), names[t]);
-        EXPECT_EQ(shownCells(*w, 3, 2).mid(1), tables[t]);
+        w->TabSet->setCurrentIndex(t);
+        EXPECT_EQ(w->TabSet->tabText(t), names[t]);
+        EXPECT_EQ(shownCells(*w, 3, 2), tables[t]);
+        EXPECT_EQ(w->FDocument->Tables[size_t(t)].RowTitles, (std::vector<AnsiString> { "1", "2" }));
     }
 }
 

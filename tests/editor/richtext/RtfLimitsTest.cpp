@@ -65,6 +65,15 @@ std::vector<LimitCase> limitCases()
         { "RowsThatSpreadTheGrid", edges, RtfReadOutcome::LimitExceeded, small() }, // 11 rows, 13 edges: 12 columns
         { "EmptyRowsMultiplyCells", "{\\rtf1\\trowd" + repeat("\\cellx1", 10) + repeat("\\row", 11) + "}",
             RtfReadOutcome::LimitExceeded, small() },
+        { "TableOfTheWidthLimit", "{\\rtf1\\trowd\\trleft-100\\cellx99999900\\intbl a\\cell\\row}", RtfReadOutcome::Ok,
+            {} },
+        { "TableWiderThanTheLimit", "{\\rtf1\\trowd\\trleft-100\\cellx99999901\\intbl a\\cell\\row}",
+            RtfReadOutcome::LimitExceeded, {} },
+        // Edges at the ends of int: the grid's sums and widths must not overflow.
+        { "EdgesAtTheEndsOfInt", "{\\rtf1\\trowd\\trleft-3333333333\\cellx3333333333\\cellx5\\intbl a\\cell b\\cell\\row}",
+            RtfReadOutcome::LimitExceeded, {} },
+        { "DefaultCellsPastTheEndOfInt", "{\\rtf1\\trowd\\trleft3333333333\\cellx5\\intbl a\\cell b\\cell c\\cell\\row}",
+            RtfReadOutcome::Ok, {} },
         { "NestingTooDeep", "{\\rtf1\\intbl\\itap4 x\\nestcell}", RtfReadOutcome::LimitExceeded, small() },
         { "NestingOfTheLimit", "{\\rtf1\\intbl\\itap3 x\\nestcell\\nestrow\\pard y}", RtfReadOutcome::Ok, small() },
         { "BinaryPastTheEnd", "{\\rtf1{\\pict\\pngblip\\bin999999 abc", RtfReadOutcome::Ok, {} },

@@ -329,3 +329,31 @@ TEST(RtfWriter, KeepsTheHintInAnIgnorableDestinationOfItsCell)
 }
 
 } // namespace
+
+// A template's kept prologue, written back around the body, must read as it was read: the
+// same body, the same prologue, and the same bytes when written once more.
+TEST(RtfWriter, WritesAKeptPrologueBackAsItWasRead)
+{
+    const char* const templates[] = {
+        "{\\rtf1\\ansi\\ansicpg1251\\deff0{\\fonttbl{\\f0\\froman Times;}}{\\colortbl;\\red1\\green2\\blue3;}"
+        "\\paperw11906{\\header\\pard Head\\par}\\pard\\cf1 body\\par}",
+        // Binary data at the document's own level is no prologue: kept, it would swallow
+        // the font table written after it.
+        "{\\rtf\\bin4",
+        "{\\rtf1\\ansi\\bin3 abc\\pard x\\par}",
+    };
+    for (const char* text : templates) {
+        SCOPED_TRACE(text);
+        QTextDocument doc;
+        const RtfReadResult first = readRtf(QByteArray(text), doc);
+        ASSERT_TRUE(first.ok()) << first.reason.toStdString();
+        const QByteArray once = writeRtf(doc, { &first.prologue });
+        QTextDocument back;
+        const RtfReadResult second = readRtf(once, back);
+        ASSERT_TRUE(second.ok()) << second.reason.toStdString();
+        EXPECT_EQ(qltest::describeRichText(back).toStdString(), qltest::describeRichText(doc).toStdString())
+            << once.toStdString();
+        EXPECT_EQ(second.prologue.text.toStdString(), first.prologue.text.toStdString());
+        EXPECT_EQ(writeRtf(back, { &second.prologue }).toStdString(), once.toStdString());
+    }
+}

@@ -59,7 +59,9 @@ const xls::XlsCell* cellAt(const xls::XlsSheet& sheet, int col, int row)
     return nullptr;
 }
 
-TEST(XlsExport, EmptyFirstSheetThenOneSheetPerTable)
+// One sheet per table and no other, so that table numbers stay what they were; a base
+// without tables still makes a workbook, of one empty sheet.
+TEST(XlsExport, OneSheetPerTable)
 {
     TArrayList base = makeBase({ { "Sales", 2, 2 }, { "Склад", 1, 3 } });
     put(base, 0, 0, 0, "a");
@@ -68,19 +70,22 @@ TEST(XlsExport, EmptyFirstSheetThenOneSheetPerTable)
 
     TArrayList back;
     ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
-    ASSERT_EQ(back.TableCount, 3);
-    EXPECT_EQ(back.Tables[0].Name, "Sheet1");
-    EXPECT_EQ(back.Tables[0].ColCount, 1);
-    EXPECT_EQ(back.Tables[0].RowCount, 1);
-    EXPECT_TRUE(back.Lists[0]->at(0).Text.empty());
-    EXPECT_EQ(back.Tables[1].Name, "Sales");
-    EXPECT_EQ(back.Tables[2].Name, ansi("Склад"));
-    EXPECT_EQ(entryAt(back, 1, 0, 0).Text, "a");
-    EXPECT_EQ(entryAt(back, 1, 1, 1).Text, "b");
-    EXPECT_EQ(entryAt(back, 2, 0, 2).Text, ansi("ящик"));
-    EXPECT_EQ(back.Tables[2].ColCount, 1);
-    EXPECT_EQ(back.Tables[2].RowCount, 3);
+    ASSERT_EQ(back.TableCount, 2);
+    EXPECT_EQ(back.Tables[0].Name, "Sales");
+    EXPECT_EQ(back.Tables[1].Name, ansi("Склад"));
+    EXPECT_EQ(entryAt(back, 0, 0, 0).Text, "a");
+    EXPECT_EQ(entryAt(back, 0, 1, 1).Text, "b");
+    EXPECT_EQ(entryAt(back, 1, 0, 2).Text, ansi("ящик"));
+    EXPECT_EQ(back.Tables[1].ColCount, 1);
+    EXPECT_EQ(back.Tables[1].RowCount, 3);
     ClearBase(base);
+    ClearBase(back);
+
+    TArrayList none = makeBase({});
+    ASSERT_TRUE(importBytes(exportBytes(none), back).ok);
+    ASSERT_EQ(back.TableCount, 1);
+    EXPECT_EQ(back.Tables[0].Name, "Sheet1");
+    EXPECT_TRUE(back.Lists[0]->at(0).Text.empty());
     ClearBase(back);
 }
 
@@ -95,8 +100,8 @@ TEST(XlsExport, FormatsAsTheRecordsHoldThem)
     put(base, 0, 2, 1, "no object");
 
     const xls::XlsWorkbook book = readExported(exportBytes(base));
-    ASSERT_EQ(book.sheets.size(), 2u);
-    const xls::XlsSheet& sheet = book.sheets[1];
+    ASSERT_EQ(book.sheets.size(), 1u);
+    const xls::XlsSheet& sheet = book.sheets[0];
 
     const xls::XlsCell* a1 = cellAt(sheet, 0, 0);
     ASSERT_NE(a1, nullptr);
@@ -110,8 +115,8 @@ TEST(XlsExport, FormatsAsTheRecordsHoldThem)
     EXPECT_EQ(font.underline, 0);
     EXPECT_EQ(font.colour, 16); // maroon
     EXPECT_EQ(font.charset, 204);
-    // Width 1 thin, 2 medium, 3 double; only the four outer sides are written.
-    EXPECT_EQ(xf.lineStyle, (std::array<uint8_t, 4> { 1, 2, 6, 0 }));
+    // Width 1 thin, 2 medium, 3 thick; only the four outer sides are written.
+    EXPECT_EQ(xf.lineStyle, (std::array<uint8_t, 4> { 1, 2, 5, 0 }));
     EXPECT_EQ(xf.lineColour[kLeft], 10);
     EXPECT_EQ(xf.lineColour[kTop], 12);
     EXPECT_EQ(xf.lineColour[kRight], 17);
@@ -161,7 +166,7 @@ TEST(XlsExport, RoundTripKeepsWhatTheFormatsCarry)
 
     TArrayList back;
     ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
-    const TFormating& f = *objAt(back, 1, 0, 0)->Formating;
+    const TFormating& f = *objAt(back, 0, 0, 0)->Formating;
     const TFormating want = sampleFormat();
     EXPECT_EQ(f.Fonts.Name, want.Fonts.Name);
     EXPECT_EQ(f.Fonts.Size, want.Fonts.Size);
@@ -178,10 +183,10 @@ TEST(XlsExport, RoundTripKeepsWhatTheFormatsCarry)
     EXPECT_EQ(f.HorzAlign, want.HorzAlign);
     EXPECT_EQ(f.VertAlign, want.VertAlign);
     EXPECT_EQ(f.Indent, want.Indent);
-    EXPECT_EQ(objAt(back, 1, 0, 0)->Format, "0.00");
-    EXPECT_EQ(entryAt(back, 1, 0, 0).Text, ansi("Сумма\nитого"));
+    EXPECT_EQ(objAt(back, 0, 0, 0)->Format, "0.00");
+    EXPECT_EQ(entryAt(back, 0, 0, 0).Text, ansi("Сумма\nитого"));
 
-    const TFormating& g = *objAt(back, 1, 1, 0)->Formating;
+    const TFormating& g = *objAt(back, 0, 1, 0)->Formating;
     EXPECT_EQ(g.Color, MakeColor(0x99, 0x33, 0x66));
     EXPECT_EQ(g.Fonts.Color, clBlack); // no colour is the automatic one, which reads as black
     ClearBase(base);
@@ -200,8 +205,8 @@ TEST(XlsExport, ABlackBackgroundIsAFill)
     put(base, 0, 1, 0, "none", formatted(none));
     TArrayList back;
     ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
-    EXPECT_EQ(objAt(back, 1, 0, 0)->Formating->Color, clBlack);
-    EXPECT_EQ(objAt(back, 1, 1, 0)->Formating->Color, clNone);
+    EXPECT_EQ(objAt(back, 0, 0, 0)->Formating->Color, clBlack);
+    EXPECT_EQ(objAt(back, 0, 1, 0)->Formating->Color, clNone);
     ClearBase(base);
     ClearBase(back);
 }
@@ -227,7 +232,7 @@ TEST(XlsExport, SharedFormatsOfALoadedBaseAreResolved)
     TArrayList back;
     ASSERT_TRUE(importBytes(exportBytes(loaded), back).ok);
     for (int i = 0; i < 4; ++i) {
-        const TGridObj* obj = GetCellObjAt(back.Lists[1], i);
+        const TGridObj* obj = GetCellObjAt(back.Lists[0], i);
         ASSERT_NE(obj, nullptr);
         EXPECT_EQ(obj->Formating->Color, clSilver) << i;
         EXPECT_EQ(obj->Formating->Fonts.Name, "Verdana") << i;
@@ -262,12 +267,12 @@ TEST(XlsExport, SharedStringsAcrossContinueRecords)
     TArrayList back;
     ASSERT_TRUE(importBytes(bytes, back).ok);
     for (int r = 0; r < 400; ++r) {
-        ASSERT_EQ(entryAt(back, 1, 0, r).Text, "row " + std::to_string(r));
-        ASSERT_EQ(entryAt(back, 1, 1, r).Text, ansi("строка ") + std::to_string(r % 7));
+        ASSERT_EQ(entryAt(back, 0, 0, r).Text, "row " + std::to_string(r));
+        ASSERT_EQ(entryAt(back, 0, 1, r).Text, ansi("строка ") + std::to_string(r % 7));
     }
-    EXPECT_EQ(entryAt(back, 1, 2, 0).Text, longLatin);
-    EXPECT_EQ(entryAt(back, 1, 2, 1).Text, longCyrillic);
-    EXPECT_EQ(entryAt(back, 1, 2, 2).Text, longLatin + "x");
+    EXPECT_EQ(entryAt(back, 0, 2, 0).Text, longLatin);
+    EXPECT_EQ(entryAt(back, 0, 2, 1).Text, longCyrillic);
+    EXPECT_EQ(entryAt(back, 0, 2, 2).Text, longLatin + "x");
     ClearBase(base);
     ClearBase(back);
 }
@@ -343,8 +348,8 @@ TEST(XlsExport, LimitsAreRefusedWithAMessage)
     put(full, 0, 0, 65535, "last");
     TArrayList back;
     ASSERT_TRUE(importBytes(exportBytes(full), back).ok);
-    EXPECT_EQ(back.Tables[1].RowCount, 65536);
-    EXPECT_EQ(entryAt(back, 1, 0, 65535).Text, "last");
+    EXPECT_EQ(back.Tables[0].RowCount, 65536);
+    EXPECT_EQ(entryAt(back, 0, 0, 65535).Text, "last");
     ClearBase(full);
     ClearBase(back);
 }
@@ -372,7 +377,7 @@ TEST(XlsExport, TargetIsReplacedOnlyByACompleteWorkbook)
     TArrayList back;
     InitBase(back);
     ASSERT_TRUE(ImportXls(target, 1, back).ok);
-    EXPECT_EQ(entryAt(back, 1, 0, 0).Text, "new");
+    EXPECT_EQ(entryAt(back, 0, 0, 0).Text, "new");
     ClearBase(back);
 
     // A folder that does not exist: a reason that names the file.
@@ -388,9 +393,9 @@ TEST(XlsExport, TablesWithoutListsOrCellsAreEmptySheets)
     base.Lists[0].reset();
     TArrayList back;
     ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
-    ASSERT_EQ(back.TableCount, 3);
+    ASSERT_EQ(back.TableCount, 2);
+    EXPECT_EQ(back.Tables[0].ColCount, 1);
     EXPECT_EQ(back.Tables[1].ColCount, 1);
-    EXPECT_EQ(back.Tables[2].ColCount, 1);
     ClearBase(base);
     ClearBase(back);
 }

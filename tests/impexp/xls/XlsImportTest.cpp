@@ -391,3 +391,132 @@ TEST(XlsImport, TextAcrossContinueRecordsChangingWidth)
 }
 
 } // namespace
+
+namespace {
+
+// A cell format of font 0 with the number format of the given index.
+std::string xfOfFormat(uint16_t format)
+{
+    return le16(0) + le16(format) + le16(1) + std::string(1, '\x20') + std::string(3, '\0') + le32(0) + le32(0)
+        + le16(0x20C0);
+}
+
+std::string numberCell(uint16_t row, uint16_t col, uint16_t xf, double value)
+{
+    return le16(row) + le16(col) + le16(xf) + leDouble(value);
+}
+
+} // namespace
+
+// A number that a date or time format shows arrives by the imports' one value rule, in either
+// date system of a workbook; the number format stays with the cell. Other numbers, and numbers
+// that are no day, stay numbers.
+TEST(XlsImport, DatesByTheOneValueRule)
+{
+    Records globals;
+    globals.add(0x041E, le16(164) + biff8String("dd.mm.yyyy hh:mm"));
+    globals.add(0x041E, le16(165) + biff8String("0.00\"d\""));
+    globals.add(0x041E, le16(166) + biff8String("[h]:mm"));
+    globals.add(0x041E, le16(167) + biff8String("[Red]0.00"));
+    // Cell formats 16.. : built-in m/d/yy, the four above, built-in m/d/yy h:mm, general.
+    for (const uint16_t format : { 14, 164, 165, 166, 167, 22, 0 })
+        globals.add(0x00E0, xfOfFormat(format));
+    struct Case {
+        const char* name;
+        uint16_t xf;
+        double value;
+        const char* text;
+    };
+    const Case cases1900[] = {
+        { "the first of March 1900", 16, 61, "01.03.1900" },
+        { "the day 1900 never had", 16, 60, "29.02.1900" },
+        { "the day before it", 16, 59, "28.02.1900" },
+        { "the first day", 16, 1, "01.01.1900" },
+        { "a date and a time", 17, 45000.5, "15.03.2023 12:00:00" },
+        { "a time a hair off the second", 21, 45000.25000000001, "15.03.2023 06:00:00" },
+        { "a time alone", 19, 0.75, "30.12.1899 18:00:00" },
+        { "a quoted d is no day", 18, 3.5, "3.5" },
+        { "a colour is no date", 20, 3.5, "3.5" },
+        { "the general format", 22, 61, "61" },
+        { "before the first day", 16, -1, "-1" },
+        { "after the last year", 16, 3000000, "3000000" },
+    };
+    Records sheet;
+    for (size_t i = 0; i < std::size(cases1900); ++i)
+        sheet.add(0x0203, numberCell(uint16_t(i), 0, cases1900[i].xf, cases1900[i].value));
+    TArrayList base;
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "Dates", sheet } })), base).ok);
+    for (size_t i = 0; i < std::size(cases1900); ++i) {
+        SCOPED_TRACE(cases1900[i].name);
+        EXPECT_EQ(entryAt(base, 0, 0, int(i)).Text, cases1900[i].text);
+    }
+    EXPECT_EQ(objAt(base, 0, 0, 0)->Format, "m/d/yy");
+    EXPECT_EQ(objAt(base, 0, 0, 4)->Format, "dd.mm.yyyy hh:mm");
+    ClearBase(base);
+
+    // The 1904 date system counts from its first day.
+    Records globals1904 = globals;
+    globals1904.u16(0x0022, { 1 });
+    Records days;
+    days.add(0x0203, numberCell(0, 0, 16, 0));
+    days.add(0x0203, numberCell(1, 0, 17, 1.5));
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals1904, { { "Days", days } })), base).ok);
+    EXPECT_EQ(entryAt(base, 0, 0, 0).Text, "01.01.1904");
+    EXPECT_EQ(entryAt(base, 0, 0, 1).Text, "02.01.1904 12:00:00");
+    ClearBase(base);
+}
+
+// A sheet's print titles that are exactly its first row (and first column) are the table's
+// titles, in whichever form the name's formula gives them; any other print titles leave the
+// cells as data.
+TEST(XlsImport, PrintTitlesOfTheFirstRowAndColumnAreTheTitles)
+{
+    const auto area = [](uint16_t firstRow, uint16_t lastRow, uint16_t firstCol, uint16_t lastCol) {
+        return std::string(1, '\x3B') + le16(0) + le16(firstRow) + le16(lastRow) + le16(firstCol) + le16(lastCol);
+    };
+    const auto printTitles = [](uint16_t sheet, const std::string& formula) {
+        return le16(0x0020) + std::string(1, '\0') + std::string(1, '\1') + le16(uint32_t(formula.size())) + le16(0)
+            + le16(sheet) + le32(0) + std::string(1, '\0') + std::string(1, '\x07') + formula;
+    };
+    const std::string rows = area(0, 0, 0, 0xFF);
+    const std::string cols = area(0, 0xFFFF, 0, 0);
+    const std::string both = std::string(1, '\x29') + le16(23) + cols + rows + std::string(1, '\x10');
+    Records globals;
+    globals.add(0x0018, printTitles(2, rows));
+    globals.add(0x0018, printTitles(3, both + std::string(1, '\x15'))); // in brackets, as LibreOffice writes
+    globals.add(0x0018, printTitles(4, area(0, 1, 0, 0xFF))); // two rows: not the titles
+    globals.add(0x0018, printTitles(5, std::string(1, '\x17') + "??")); // a formula of another kind
+    Records sheet;
+    for (uint16_t r = 0; r < 3; ++r)
+        for (uint16_t c = 0; c < 3; ++c)
+            sheet.add(0x0204, le16(r) + le16(c) + le16(15) + biff8String(std::string(1, char('a' + c)) + char('0' + r)));
+    TArrayList base;
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals,
+                                { { "Plain", sheet }, { "Row", sheet }, { "Both", sheet }, { "Two", sheet },
+                                    { "Odd", sheet } })),
+        base)
+                    .ok);
+    ASSERT_EQ(base.TableCount, 5);
+    for (const int t : { 0, 3, 4 }) {
+        SCOPED_TRACE(t);
+        EXPECT_EQ(base.Tables[size_t(t)].HasTitles, 0);
+        EXPECT_EQ(base.Tables[size_t(t)].RowCount, 3);
+        EXPECT_EQ(entryAt(base, t, 0, 0).Text, "a0");
+    }
+    const TTableObj& row = base.Tables[1];
+    EXPECT_EQ(row.HasTitles, 1);
+    EXPECT_EQ(row.ColCount, 3);
+    EXPECT_EQ(row.RowCount, 2);
+    EXPECT_EQ(row.ColTitles, (std::vector<AnsiString> { "", "a0", "b0", "c0" }));
+    EXPECT_EQ(row.RowTitles, (std::vector<AnsiString> { "", "" }));
+    EXPECT_EQ(entryAt(base, 1, 0, 0).Text, "a1");
+    const TTableObj& both2 = base.Tables[2];
+    EXPECT_EQ(both2.HasTitles, 1);
+    EXPECT_EQ(both2.ColCount, 2);
+    EXPECT_EQ(both2.RowCount, 2);
+    EXPECT_EQ(both2.ColTitles, (std::vector<AnsiString> { "a0", "b0", "c0" }));
+    EXPECT_EQ(both2.RowTitles, (std::vector<AnsiString> { "a1", "a2" }));
+    EXPECT_EQ(entryAt(base, 2, 0, 0).Text, "b1");
+    EXPECT_EQ(entryAt(base, 2, 1, 1).Text, "c2");
+    ClearBase(base);
+}

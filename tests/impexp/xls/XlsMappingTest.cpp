@@ -7,6 +7,7 @@
 #include "XLColors.h"
 
 #include <gtest/gtest.h>
+#include <set>
 
 using namespace ql;
 
@@ -75,6 +76,46 @@ TEST(XlsPalette, OtherColoursTakeTheNearestEntry)
     }
 }
 
+// A workbook's own palette: colours the default one lacks take entries no colour of the
+// workbook needs, from the last one down; named and default colours keep theirs.
+TEST(XlsPalette, AWorkbookGetsEntriesForItsOwnColours)
+{
+    const TColor own = MakeColor(12, 34, 56);
+    const TColor other = MakeColor(200, 100, 1);
+    const TColor darkGrey = MakeColor(0x33, 0x33, 0x33); // entry 63 of the default palette
+    const WorkbookPalette book({ own, clRed, clNone, clWindow, darkGrey, other, own });
+    EXPECT_FALSE(book.isDefault());
+    EXPECT_EQ(book.indexOf(clRed), 10);
+    EXPECT_EQ(book.indexOf(darkGrey), 63);
+    EXPECT_EQ(book.indexOf(clNone), kAutomaticIndex);
+    EXPECT_EQ(book.indexOf(clWindow), kAutomaticIndex);
+    EXPECT_EQ(book.indexOf(own), 62);
+    EXPECT_EQ(book.indexOf(other), 61);
+    EXPECT_EQ(toColor(book.entries()[size_t(62 - kFirstPaletteIndex)]), own);
+    EXPECT_EQ(toColor(book.entries()[size_t(61 - kFirstPaletteIndex)]), other);
+    EXPECT_EQ(book.approximated(), 0);
+    // Read back through a palette that the workbook sets entry by entry.
+    Palette read;
+    for (int i = 0; i < kPaletteSize; ++i)
+        read.set(kFirstPaletteIndex + i, book.entries()[size_t(i)]);
+    for (const TColor c : { own, other, clRed, darkGrey })
+        EXPECT_EQ(read.colorOf(book.indexOf(c), clNone), c);
+
+    // Only default colours: the default palette.
+    EXPECT_TRUE(WorkbookPalette({ clRed, clSilver, clNone }).isDefault());
+
+    // More colours than entries: every entry is used, the rest take the nearest one.
+    std::vector<TColor> many;
+    for (int i = 0; i < 60; ++i)
+        many.push_back(MakeColor(1 + i, 2 * i, 7));
+    const WorkbookPalette full(many);
+    EXPECT_EQ(full.approximated(), 60 - kPaletteSize);
+    std::set<int> indexes;
+    for (const TColor c : many)
+        indexes.insert(full.indexOf(c));
+    EXPECT_EQ(indexes.size(), size_t(kPaletteSize));
+}
+
 TEST(XlsPalette, IndexesOutsideThePaletteAreAutomatic)
 {
     Palette p;
@@ -94,12 +135,12 @@ TEST(XlsMappings, LineStylesAndWidths)
     const int widths[] = { 0, 1, 2, 1, 1, 3, 3, 1, 1, 1, 1, 1, 1, 1 };
     for (int style = 0; style < 14; ++style)
         EXPECT_EQ(borderWidthOfStyle(style), widths[style]) << "style " << style;
-    // Export: 0 none, 1 thin, 2 medium, 3 double.
+    // Export: 0 none, 1 thin, 2 medium, 3 thick: the widest line stays the widest.
     EXPECT_EQ(styleOfBorderWidth(0), 0);
     EXPECT_EQ(styleOfBorderWidth(1), 1);
     EXPECT_EQ(styleOfBorderWidth(2), 2);
-    EXPECT_EQ(styleOfBorderWidth(3), 6);
-    EXPECT_EQ(styleOfBorderWidth(200), 6);
+    EXPECT_EQ(styleOfBorderWidth(3), 5);
+    EXPECT_EQ(styleOfBorderWidth(200), 5);
 }
 
 TEST(XlsMappings, Alignments)

@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """Reads an .xls workbook with python3-xlrd (formatting_info=True) and prints what it found
-as JSON: per sheet its name, size and every cell with its value and full format.
+as JSON: per sheet its name, size, merged areas and every cell with its value and full format;
+the workbook's names and the colours of its palette.
 
 Exit code 3 when xlrd is not installed, so that the calling test can skip visibly.
 Usage: read_back.py BOOK.xls
@@ -53,8 +54,12 @@ def main():
                 entry = {"row": r, "col": c, "value": cell.value, "blank": cell.ctype == xlrd.XL_CELL_BLANK}
                 entry.update(cell_format(book, cell.xf_index))
                 cells.append(entry)
-        sheets.append({"name": sheet.name, "rows": sheet.nrows, "cols": sheet.ncols, "cells": cells})
-    json.dump({"biff": book.biff_version, "sheets": sheets}, sys.stdout, ensure_ascii=False)
+        sheets.append({"name": sheet.name, "rows": sheet.nrows, "cols": sheet.ncols, "cells": cells,
+                       "merged": [list(m) for m in sheet.merged_cells]})
+    names = [{"name": n.name, "scope": n.scope, "builtin": bool(n.builtin)} for n in book.name_obj_list]
+    colours = {str(i): list(rgb) for i, rgb in book.colour_map.items() if rgb is not None}
+    json.dump({"biff": book.biff_version, "sheets": sheets, "names": names, "colours": colours}, sys.stdout,
+              ensure_ascii=False)
 
 
 if __name__ == "__main__":
