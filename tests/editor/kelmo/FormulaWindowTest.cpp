@@ -636,7 +636,7 @@ TEST_F(FormulaWindow, EveryFormulaOfARecalculationStartsAfresh)
     TFormEditBase1* w = openCases();
     const QString formulas[] = {
         QStringLiteral("=(function () { function leaked() {} $GLOBALS['g'] = 7; define('K', 1); "
-                       "class_alias('ArrayObject', 'Q'); set_error_handler(fn () => true); ob_start(); "
+                       "eval('class Q {}'); set_error_handler(fn () => true); ob_start(); "
                        "return 'a'; })()"),
         // "||" would start a reference: "or" it is.
         QStringLiteral("=(function_exists('leaked') or isset($GLOBALS['g']) or defined('K') or class_exists('Q', false) "
