@@ -169,11 +169,19 @@ TEST(BackgroundFiller, WaitsWhileAFillRunsAndGoesOnAfterIt)
 TEST(BackgroundFiller, ASheetFreedUnderARunningFillerEndsIt)
 {
     RecordingSheet s(10, 50);
+    // Slow fills: the table takes many slices, so the sheet goes while the filler runs.
+    s.also = [](int, int) {
+        QElapsedTimer spin;
+        spin.start();
+        while (!spin.hasExpired(1)) {
+        }
+    };
     TBackgroundFiller filler;
     Outcome outcome;
     watch(filler, outcome);
     filler.Start(s.sheet.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.calls.empty(); }, 5000));
+    ASSERT_TRUE(filler.Running());
     s.sheet.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.runs == 1; }, 5000));
     EXPECT_EQ(outcome.completed, false);
