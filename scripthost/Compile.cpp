@@ -178,6 +178,15 @@ std::string TFormCompileAndRun::RunScript(
     return result.error.empty() ? result.output : result.error;
 }
 
+std::string TFormCompileAndRun::RunFormula(const std::string& Script, const ScriptVariables& Variables)
+{
+    ScriptRunOptions options;
+    options.variables = Variables;
+    options.shareRequest = true;
+    const ScriptRunResult result = RunScriptFile(Script, false, false, options);
+    return result.error.empty() ? result.output : result.error;
+}
+
 ScriptRunResult TFormCompileAndRun::RunScriptFile(
     const std::string& Script, bool ReportErrors, bool Console, const ScriptRunOptions& Options)
 {
@@ -230,7 +239,7 @@ ScriptRunResult TFormCompileAndRun::RunScriptFile(
         m_engine->setSourceName(Options.sourceName);
         try {
             m_engine->run(
-                body, globals, [this] { PHPCompileAndRunBeforeExecute(); }, result);
+                body, globals, [this] { PHPCompileAndRunBeforeExecute(); }, Options.shareRequest, result);
         } catch (...) {
             result.output.clear();
         }

@@ -56,6 +56,8 @@ struct ScriptRunOptions {
     std::function<void(const std::string&)> onWarning;
     // Variables handed over beside the script's text (see RunScript).
     ScriptVariables variables;
+    // The run may share the engine's request with the runs before and after it (RunFormula).
+    bool shareRequest = false;
 };
 
 struct HostOptions {
@@ -84,6 +86,12 @@ public:
     // line breaks, "end var"), which the header's text cannot carry.
     std::string RunScript(
         const std::string& Script, bool ReportErrors, bool Console, const ScriptVariables& Variables);
+    // A formula: the same run as RunScript with variables, without reporting errors, except that
+    // it may share the engine's request with the formulas before and after it, which spares it
+    // the most of its cost. What it sees is the same: no globals but its variables, no function,
+    // class, constant, handler, setting or output buffer of an earlier run; its output, error and
+    // time limit its own. A run that leaves any of these in the request ends the request with it.
+    std::string RunFormula(const std::string& Script, const ScriptVariables& Variables);
     // The same run with everything it gave apart: the output (also what an error discarded, when
     // onOutput collects it), the error text and the reasons given along the way.
     ScriptRunResult RunScriptFile(

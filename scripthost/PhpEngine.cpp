@@ -9,8 +9,13 @@
 
 #include <sapi/embed/php_embed.h>
 
+#include <ext/json/php_json.h>
+#include <ext/pcre/php_pcre.h>
+#include <ext/standard/basic_functions.h>
 #include <main/php_output.h>
 #include <zend_exceptions.h>
+#include <zend_gc.h>
+#include <zend_objects_API.h>
 #include <zend_observer.h>
 
 #include <dlfcn.h>
@@ -21,6 +26,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -55,6 +61,27 @@ struct EngineState {
     decltype(zend_ini_entry::on_modify) originalTimeoutModify = nullptr;
     int (*originalRegisterExtensions)() = nullptr;
     void (*originalInterrupt)(zend_execute_data*) = nullptr;
+
+    // The open request as it started, for runs that share it (see "Sharing a request" below).
+    struct Baseline {
+        std::vector<std::pair<zend_string*, zval>> globals;
+        uint32_t globalsUsed = 0;
+        uint32_t functions = 0;
+        uint32_t classes = 0;
+        uint32_t constants = 0;
+        uint32_t includedFiles = 0;
+        uint32_t resources = 0;
+        uint32_t objects = 0;
+        uint32_t iniModified = 0;
+        int errorReporting = 0;
+        size_t memory = 0;
+    } baseline;
+    // A run called a function whose effect outlives it in the request (see kStateFunctions).
+    bool requestTouched = false;
+    // A run ended through exit(): the engine's own unwinding, after which only a new request is sure.
+    bool exited = false;
+    // Original handlers of the functions in kStateFunctions, by their interned names.
+    std::unordered_map<const zend_string*, zif_handler> stateHandlers;
 } g;
 
 std::string lowerAscii(const char* s, size_t n)
@@ -174,6 +201,7 @@ void reportException()
     if (!ex)
         return;
     if (zend_is_unwind_exit(ex) || zend_is_graceful_exit(ex)) {
+        g.exited = true;
         zend_clear_exception();
         return;
     }
@@ -689,6 +717,200 @@ ql::RunWatchdog& watchdog()
     return dog;
 }
 
+// ---- Sharing a request ----
+// Starting and ending the engine's request costs many times what a short formula does. Runs that
+// may share (formulas) therefore run one after another in the open request, and each still starts
+// from what a new request gives: after it, the globals it made are removed (their destructors run
+// within its time limit) and its output buffers are ended; a run that left anything else behind
+// ends the request as a run of its own would, and the next run gets a new one. Left behind counts:
+// an error or exit(); a function, class or constant declared; a file included; an object or
+// resource still alive after a collection of cycles; a global of the request's own changed; an
+// ini setting, error or exception handler, shutdown or tick function set; a changed locale, umask
+// or environment; strtok() state; the last error of json, pcre or the engine; a call of one of
+// kStateFunctions; a request grown past kSharedRequestMemory.
+
+// Built-in functions whose effect stays in the request where the checks below do not see it.
+constexpr const char* kStateFunctions[] = { "mt_srand", "srand", "date_default_timezone_set", "spl_autoload_register",
+    "spl_autoload_unregister", "spl_autoload_extensions", "stream_wrapper_register", "stream_register_wrapper",
+    "stream_wrapper_unregister", "stream_wrapper_restore", "stream_filter_register", "mb_internal_encoding",
+    "mb_regex_encoding", "mb_substitute_character", "mb_detect_order", "mb_http_output", "mb_regex_set_options",
+    "mb_language", "ob_implicit_flush", "header", "header_remove", "header_register_callback", "http_response_code",
+    "setcookie", "setrawcookie", "set_error_handler", "set_exception_handler", "register_shutdown_function",
+    "register_tick_function", "ini_set", "ini_alter", "ini_restore", "set_time_limit", "set_include_path", "putenv",
+    "setlocale", "umask", "iconv_set_encoding", "assert_options", "libxml_use_internal_errors",
+    "libxml_set_external_entity_loader", "libxml_set_streams_context", "gc_disable", "gc_enable",
+    "stream_context_set_default", "stream_context_get_default", "output_add_rewrite_var", "output_reset_rewrite_vars" };
+// And every function whose name starts so.
+constexpr const char* kStatePrefixes[] = { "session_" };
+
+// How far a shared request's memory may grow (literals of every formula stay interned in it).
+constexpr size_t kSharedRequestMemory = size_t(8) * 1024 * 1024;
+
+ZEND_FUNCTION(ql_state_marker)
+{
+    g.requestTouched = true;
+    const auto found = g.stateHandlers.find(execute_data->func->common.function_name);
+    if (found != g.stateHandlers.end())
+        found->second(execute_data, return_value);
+}
+
+bool isStateFunction(const zend_string* name)
+{
+    const std::string lower = lowerAscii(ZSTR_VAL(name), ZSTR_LEN(name));
+    for (const char* f : kStateFunctions)
+        if (lower == f)
+            return true;
+    for (const char* prefix : kStatePrefixes)
+        if (lower.rfind(prefix, 0) == 0)
+            return true;
+    return false;
+}
+
+void installStateMarkers()
+{
+    g.stateHandlers.clear();
+    void* item = nullptr;
+    ZEND_HASH_FOREACH_PTR(CG(function_table), item)
+    {
+        auto* fn = static_cast<zend_function*>(item);
+        if (fn->type != ZEND_INTERNAL_FUNCTION || !fn->common.function_name
+            || !isStateFunction(fn->common.function_name))
+            continue;
+        g.stateHandlers.emplace(fn->common.function_name, fn->internal_function.handler);
+        fn->internal_function.handler = ZEND_FN(ql_state_marker);
+    }
+    ZEND_HASH_FOREACH_END();
+}
+
+uint32_t liveObjects()
+{
+    uint32_t n = 0;
+    const zend_objects_store& store = EG(objects_store);
+    for (uint32_t i = 1; i < store.top; ++i)
+        if (IS_OBJ_VALID(store.object_buckets[i]))
+            ++n;
+    return n;
+}
+
+uint32_t modifiedIniCount()
+{
+    return EG(modified_ini_directives) ? zend_hash_num_elements(EG(modified_ini_directives)) : 0;
+}
+
+void takeBaseline()
+{
+    auto& b = g.baseline;
+    b.globals.clear();
+    zend_string* key = nullptr;
+    zval* value = nullptr;
+    ZEND_HASH_FOREACH_STR_KEY_VAL(&EG(symbol_table), key, value)
+    {
+        b.globals.emplace_back(key, *value);
+    }
+    ZEND_HASH_FOREACH_END();
+    b.globalsUsed = EG(symbol_table).nNumOfElements;
+    b.functions = zend_hash_num_elements(EG(function_table));
+    b.classes = zend_hash_num_elements(EG(class_table));
+    b.constants = zend_hash_num_elements(EG(zend_constants));
+    b.includedFiles = zend_hash_num_elements(&EG(included_files));
+    b.resources = zend_hash_num_elements(&EG(regular_list));
+    b.objects = liveObjects();
+    b.iniModified = modifiedIniCount();
+    b.errorReporting = EG(error_reporting);
+    b.memory = zend_memory_usage(false);
+    g.requestTouched = false;
+    g.exited = false;
+}
+
+bool sameValue(const zval& a, const zval& b)
+{
+    return Z_TYPE_INFO(a) == Z_TYPE_INFO(b) && std::memcmp(&a.value, &b.value, sizeof(a.value)) == 0;
+}
+
+// The request's own globals are all there, unchanged; the others, in the order they were made,
+// go to extra (their keys held).
+bool globalsAsStarted(std::vector<std::pair<zend_string*, zend_ulong>>* extra)
+{
+    const auto& base = g.baseline.globals;
+    size_t matched = 0;
+    zend_string* key = nullptr;
+    zend_ulong index = 0;
+    zval* value = nullptr;
+    bool same = true;
+    ZEND_HASH_FOREACH_KEY_VAL(&EG(symbol_table), index, key, value)
+    {
+        const auto found = key ? std::find_if(base.begin(), base.end(),
+                               [key](const auto& entry) { return zend_string_equals(entry.first, key); })
+                               : base.end();
+        if (found != base.end()) {
+            same = same && sameValue(found->second, *value);
+            ++matched;
+        } else if (extra) {
+            extra->emplace_back(key ? zend_string_copy(key) : nullptr, index);
+        } else {
+            same = false;
+        }
+    }
+    ZEND_HASH_FOREACH_END();
+    return same && matched == base.size();
+}
+
+// Removes what the run added to the globals, latest first as a request's end would, and ends its
+// output buffers. False when that needs a new request (an auto-global the run brought in, an
+// error or bailout on the way).
+bool removeWhatTheRunLeft()
+{
+    std::vector<std::pair<zend_string*, zend_ulong>> extra;
+    bool clean = globalsAsStarted(&extra);
+    volatile bool bailed = false;
+    zend_try
+    {
+        for (auto it = extra.rbegin(); it != extra.rend(); ++it) {
+            if (it->first && zend_hash_exists(CG(auto_globals), it->first)) {
+                clean = false; // created once per request: deleting it would lose it for good
+                continue;
+            }
+            if (it->first)
+                zend_hash_del(&EG(symbol_table), it->first);
+            else
+                zend_hash_index_del(&EG(symbol_table), it->second);
+        }
+        php_output_end_all();
+        if (liveObjects() != g.baseline.objects) {
+            zend_gc_collect_cycles();
+            php_output_end_all();
+        }
+    }
+    zend_catch
+    {
+        bailed = true;
+    }
+    zend_end_try();
+    for (auto& [key, index] : extra)
+        if (key)
+            zend_string_release(key);
+    return clean && !bailed;
+}
+
+// The request holds nothing of the run that has just ended.
+bool requestAsStarted()
+{
+    const auto& b = g.baseline;
+    return !g.ending && !g.exited && !g.requestTouched && !EG(exception) && php_output_get_level() == 0
+        && globalsAsStarted(nullptr) && zend_hash_num_elements(EG(function_table)) == b.functions
+        && zend_hash_num_elements(EG(class_table)) == b.classes
+        && zend_hash_num_elements(EG(zend_constants)) == b.constants
+        && zend_hash_num_elements(&EG(included_files)) == b.includedFiles
+        && zend_hash_num_elements(&EG(regular_list)) == b.resources && liveObjects() == b.objects
+        && modifiedIniCount() == b.iniModified && EG(error_reporting) == b.errorReporting
+        && Z_TYPE(EG(user_error_handler)) == IS_UNDEF && Z_TYPE(EG(user_exception_handler)) == IS_UNDEF
+        && zend_stack_is_empty(&EG(user_error_handlers)) && zend_stack_is_empty(&EG(user_exception_handlers))
+        && !BG(user_shutdown_function_names) && !BG(user_tick_functions) && zend_hash_num_elements(&BG(putenv_ht)) == 0
+        && !BG(locale_changed) && BG(umask) == -1 && !BG(strtok_string) && !PG(last_error_message)
+        && JSON_G(error_code) == PHP_JSON_ERROR_NONE && PCRE_G(error_code) == PHP_PCRE_NO_ERROR
+        && zend_memory_usage(false) < b.memory + kSharedRequestMemory;
+}
+
 class PhpEngine final : public ql::ScriptEngine {
 public:
     bool start(const std::vector<ScriptFunction>* functions, std::string& error) override
@@ -723,10 +945,12 @@ public:
         zend_interrupt_function = onInterrupt;
         g.stackFloor = stackFloorOfThisThread();
         takeOverTimeoutSetting();
+        installStateMarkers();
         g.started = true;
         // The engine's start opened the request that the first run uses.
         SG(headers_sent) = 1;
         SG(request_info).no_headers = 1;
+        takeBaseline();
         return true;
     }
 
@@ -743,7 +967,7 @@ public:
     }
 
     void run(const std::string& body, const std::vector<std::pair<std::string, std::string>>& globals,
-        const std::function<void()>& beforeExecute, ql::ScriptRunResult& result) override
+        const std::function<void()>& beforeExecute, bool mayShareRequest, ql::ScriptRunResult& result) override
     {
         if (!g.started || g.inRun)
             return;
@@ -757,6 +981,9 @@ public:
 
         // Warnings name the function that raised them only once the request counts as started.
         PG(during_request_startup) = 0;
+        // The peak of the formulas before is none of this one's business.
+        if (mayShareRequest)
+            zend_memory_reset_peak_usage();
         setGlobals(globals);
         bool ready = true;
         try {
@@ -765,19 +992,25 @@ public:
         } catch (...) {
             ready = false; // the host could not prepare the run: nothing runs, the output is empty
         }
+        bool endRequest = !mayShareRequest || !ready;
         if (ready) {
             armTimeLimit();
             execute(body);
+            // Still under the time limit: what the run left is removed within it.
+            if (!endRequest)
+                endRequest = !result.error.empty() || !removeWhatTheRunLeft() || !requestAsStarted();
         }
         // Ends the script's request here: its destructors and shutdown functions belong to this run.
-        php_request_shutdown(nullptr);
+        if (endRequest)
+            php_request_shutdown(nullptr);
         disarmTimeLimit();
 
         g.inRun = false;
         g.output = nullptr;
         g.error = nullptr;
         g.onOutput = nullptr;
-        prepareRequest();
+        if (endRequest)
+            prepareRequest();
         // An error replaces the output: what was written before it is discarded.
         if (!result.error.empty())
             result.output.clear();
@@ -888,6 +1121,7 @@ private:
         g.output = &discard;
         startRequest();
         g.output = nullptr;
+        takeBaseline();
     }
 };
 

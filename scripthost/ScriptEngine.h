@@ -46,8 +46,13 @@ public:
     // Runs one body as its own request: each pair becomes one global text variable, then the body
     // runs as a template (text outside the code blocks is output). beforeExecute runs once the
     // request is ready and before the script starts.
+    //
+    // mayShareRequest: the body may run in the request that the runs before it used, and leave it
+    // open for the next, as long as that changes nothing a script can see: the run starts from
+    // what a new request gives and ends with what it made removed, and a run that leaves anything
+    // else in the request ends it as a run of its own does.
     virtual void run(const std::string& body, const std::vector<std::pair<std::string, std::string>>& globals,
-        const std::function<void()>& beforeExecute, ScriptRunResult& result)
+        const std::function<void()>& beforeExecute, bool mayShareRequest, ScriptRunResult& result)
         = 0;
     virtual bool running() const = 0;
     // Limits each following run to this many seconds of wall-clock time, 0 for none. A run that

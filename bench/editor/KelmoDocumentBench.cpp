@@ -2,7 +2,9 @@
 // (1,000,000 cells). Prints the file layer's own load and save times, the window's times
 // (open to the first painted grid, and Save), and the ratios between them.
 //
-//   kelmo_document_bench [RUNS]     (QT_QPA_PLATFORM=offscreen unless a display is set)
+//   kelmo_document_bench [RUNS]     (QT_QPA_PLATFORM=offscreen unless a display is set; aim: the
+//                                    window's save within 1.2 times the file layer's, both
+//                                    writing the index file as the window does by default)
 #include "KelmoBenchStart.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
@@ -14,6 +16,7 @@
 #include "XLSheet.h"
 #include "XLView.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QElapsedTimer>
 
@@ -91,8 +94,10 @@ int main(int argc, char** argv)
             if (!LoadBase(file, base, AnsiString()))
                 return 1;
             fileLoad.push_back(msSince(timer));
+            // With the index file, as the window's save writes it by default ("Создавать
+            // индексный файл"), so that both do the same work.
             timer.restart();
-            if (!SaveBase(copy, base, false))
+            if (!SaveBase(copy, base, true))
                 return 1;
             fileSave.push_back(msSince(timer));
         }
@@ -114,6 +119,8 @@ int main(int argc, char** argv)
             QApplication::processEvents(QEventLoop::AllEvents, 5);
         windowOpen.push_back(msSince(timer));
 
+        if (!w->Action(QStringLiteral("CreateidxMenu"))->isChecked())
+            std::printf("(the window writes no index file)\n");
         // A change, so Save stores the shown sheet as a user's save would.
         w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
         w->FFileName = copy;
@@ -128,8 +135,16 @@ int main(int argc, char** argv)
     const double load = median(fileLoad), save = median(fileSave);
     const double open = median(windowOpen), wsave = median(windowSave);
     std::printf("median of %d runs\n", runs);
+    const auto list = [](const char* what, const std::vector<double>& v) {
+        std::printf("%-31s", what);
+        for (double x : v)
+            std::printf(" %.1f", x);
+        std::printf("\n");
+    };
+    list("runs (ms), file layer save:", fileSave);
+    list("runs (ms), window save:", windowSave);
     std::printf("file layer: load %.1f ms, save %.1f ms\n", load, save);
     std::printf("window:     open to first painted grid %.1f ms, save %.1f ms\n", open, wsave);
-    std::printf("ratios:     open / load %.2f, window save / file save %.2f\n", open / load, wsave / save);
+    std::printf("ratios:     open / load %.2f, window save / file save %.2f (aim 1.20)\n", open / load, wsave / save);
     return 0;
 }

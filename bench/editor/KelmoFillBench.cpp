@@ -4,7 +4,8 @@
 // between two of its ticks.
 //
 //   kelmo_fill_bench [ROWS [COLS]]   (default 100,000 x 10; QT_QPA_PLATFORM=offscreen unless a
-//                                      display is set)
+//                                      display is set; aim for 1,000,000 cells: every cell filled
+//                                      within 3 s of the open, no stall over 30 ms)
 #include "KelmoBenchStart.h"
 #include "BackgroundFiller.h"
 #include "EditorWindows.h"
@@ -33,6 +34,8 @@ using ql::bench::msSince;
 namespace {
 
 constexpr int kProbeMs = 5;
+constexpr double kAimFillMs = 3000;
+constexpr double kAimStallMs = 30;
 constexpr int kIdleControlMs = 10000;
 
 bool writeBase(const QString& file, int rows, int cols)
@@ -128,10 +131,13 @@ int main(int argc, char** argv)
     const double firstPaint = msSince(clock);
 
     // Each fill timed on its own: a long gap with short fills is the machine's, not the filler's.
+    // Only on request (QL_FILL_BENCH_EACH or _TRACE): the clocks cost about what a fill does.
     double longestFill = 0;
     double mostFillCpu = 0;
+    const bool timeEach = std::getenv("QL_FILL_BENCH_EACH") || std::getenv("QL_FILL_BENCH_TRACE");
     const TXLFillCellEvent fill = w->XLSheet1->OnFillCell;
-    w->XLSheet1->OnFillCell = [&](QObject* sender, int col, int row) {
+    if (timeEach)
+        w->XLSheet1->OnFillCell = [&](QObject* sender, int col, int row) {
         QElapsedTimer one;
         const double cpu = threadCpuMs();
         one.start();
@@ -184,13 +190,17 @@ int main(int argc, char** argv)
         }
 
     std::printf("open to first painted grid:  %.1f ms\n", firstPaint);
-    std::printf("open to every cell filled:   %.1f ms (%s, %ld cells left unfilled)\n", allFilled,
-        completed ? "filler reached the end" : "filler stopped early", unfilled);
-    std::printf("idle probe every %d ms:       %ld ticks, longest gap %.1f ms (stall %.1f ms), %ld gaps over 50 ms\n",
-        kProbeMs, ticks, longestGap, std::max(0.0, longestGap - kProbeMs), slowTicks);
-    std::printf("longest single fill:         %.2f ms wall; most CPU of one fill %.2f ms\n", longestFill, mostFillCpu);
+    const double aimFill = kAimFillMs * double(rows) * cols / 1e6;
+    std::printf("open to every cell filled:   %.1f ms (aim %.0f ms; %s, %ld cells left unfilled)\n", allFilled,
+        aimFill, completed ? "filler reached the end" : "filler stopped early", unfilled);
+    std::printf("idle probe every %d ms:       %ld ticks, longest gap %.1f ms (stall %.1f ms, aim %.0f ms), %ld gaps "
+                "over 50 ms\n",
+        kProbeMs, ticks, longestGap, std::max(0.0, longestGap - kProbeMs), kAimStallMs, slowTicks);
+    if (timeEach)
+        std::printf("longest single fill:         %.2f ms wall; most CPU of one fill %.2f ms\n", longestFill, mostFillCpu);
     std::printf("idle window, same probe:     longest gap %.1f ms over %d s\n", idleGap, kIdleControlMs / 1000);
-    std::printf("ratio: fill time / first paint %.0f\n", allFilled / firstPaint);
+    std::printf("ratio: fill time / first paint %.0f; fill time / aim %.2f; stall / aim %.2f\n", allFilled / firstPaint,
+        allFilled / aimFill, std::max(0.0, longestGap - kProbeMs) / kAimStallMs);
     delete w;
     return 0;
 }

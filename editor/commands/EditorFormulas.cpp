@@ -49,7 +49,7 @@ std::string RunFormulaScript(const FormulaScript& composed, unsigned timeLimit)
     if (!FormCompileAndRun)
         return {};
     const ScopedRunTimeLimit limit(*FormCompileAndRun, timeLimit);
-    return FormCompileAndRun->RunScript(composed.script, false, false, composed.variables);
+    return FormCompileAndRun->RunFormula(composed.script, composed.variables);
 }
 
 // Counts a formula evaluation of the window for its lifetime.

@@ -2,14 +2,16 @@
 
 #include "XLSheet.h"
 
+#include <QElapsedTimer>
+
 namespace ql::kelmo {
 
-TBackgroundFiller::TBackgroundFiller(QObject* parent)
+TBackgroundFiller::TBackgroundFiller(QObject* parent, int sliceMs)
     : QObject(parent)
+    , m_sliceMs(sliceMs)
 {
-    // A coarse timer may wait several milliseconds longer than asked; the pause is 1 ms.
-    m_timer.setTimerType(Qt::PreciseTimer);
-    m_timer.setInterval(PauseMs);
+    // The next slice as soon as the event loop has handled what waits: input and paints first.
+    m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &TBackgroundFiller::Tick);
 }
 
@@ -25,7 +27,7 @@ void TBackgroundFiller::Start(TXLCustomSheet* sheet)
         return;
     }
     m_rows = sheet->RowCount();
-    m_timer.start();
+    m_timer.start(0);
 }
 
 void TBackgroundFiller::Tick()
@@ -35,7 +37,11 @@ void TBackgroundFiller::Tick()
         Finish(false);
         return;
     }
-    for (int done = 0; done < BatchSize;) {
+    QElapsedTimer slice;
+    slice.start();
+    for (unsigned steps = 1;; ++steps) {
+        if (steps % CellsPerClockRead == 0 && slice.hasExpired(m_sliceMs))
+            return;
         if (m_row >= m_rows) {
             Finish(true);
             return;
@@ -45,9 +51,14 @@ void TBackgroundFiller::Tick()
             Finish(false);
             return;
         }
-        // A fill is under way: this batch waits for the next tick.
-        if (state == 1)
+        // A fill is under way (or a save holds the document): the filler waits, asking again
+        // after a pause rather than at every turn of the event loop.
+        if (state == 1) {
+            m_timer.setInterval(WaitMs);
             return;
+        }
+        if (m_timer.interval() != 0)
+            m_timer.setInterval(0);
         if (m_col == 0 && m_cols < 0)
             m_cols = sheet->ColCount();
         if (m_col >= m_cols) {
@@ -58,7 +69,6 @@ void TBackgroundFiller::Tick()
         }
         sheet->FillCell(m_col, m_row);
         ++m_col;
-        ++done;
     }
 }
 

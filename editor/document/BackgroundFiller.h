@@ -1,12 +1,13 @@
 #pragma once
 // Completes the filling of a sheet while the window stays responsive. It runs on the main
-// thread, as everything that touches the sheet does: a timer hands it the next batch of cells,
-// so painting, editing and on-demand fills never overlap one of its fills.
+// thread, as everything that touches the sheet does: a timer hands it one time slice after
+// another, so painting, editing and on-demand fills never overlap one of its fills, and the
+// event loop turns between two slices (a million cells take seconds, not minutes).
 //
-// Order and pacing: row by row (the row count read once, the column count again for every
-// row), every cell through the sheet's fill handler, a pause of PauseMs after every BatchSize
-// cells. The sheet's FillState steers it: 1 (a fill runs) makes it wait for the next tick,
-// 2 (stop) ends it; a filler started while the byte holds 2 ends at once.
+// Order: row by row (the row count read once, the column count again for every row), every cell
+// through the sheet's fill handler, as many cells as fit in one slice of SliceMs. The sheet's
+// FillState steers it, tested before every cell: 1 (a fill runs) makes it wait WaitMs before it
+// looks again, 2 (stop) ends it; a filler started while the byte holds 2 ends at once.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>
@@ -22,10 +23,15 @@ namespace ql::kelmo {
 class TBackgroundFiller : public QObject {
     Q_OBJECT
 public:
-    static constexpr int BatchSize = 6;
-    static constexpr int PauseMs = 1;
+    // Long enough that the timer's turn costs little, short enough that input and paints wait
+    // no longer than a frame.
+    static constexpr int SliceMs = 10;
+    // A cell takes microseconds, and so may reading the clock: it is read after so many steps.
+    static constexpr unsigned CellsPerClockRead = 16;
+    // How long it waits before it looks again whether a fill under way has ended.
+    static constexpr int WaitMs = 5;
 
-    explicit TBackgroundFiller(QObject* parent = nullptr);
+    explicit TBackgroundFiller(QObject* parent = nullptr, int sliceMs = SliceMs);
 
     // Starts filling the sheet from its first cell; a run still going ends first.
     void Start(TXLCustomSheet* sheet);
@@ -45,6 +51,7 @@ private:
     void Finish(bool completed);
 
     QTimer m_timer;
+    int m_sliceMs;
     QPointer<TXLCustomSheet> m_sheet;
     int m_rows = 0;
     int m_row = 0;

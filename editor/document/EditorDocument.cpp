@@ -32,6 +32,8 @@
 
 #include <malloc.h>
 
+#include <utility>
+
 namespace ql::kelmo {
 namespace {
 
@@ -69,6 +71,40 @@ AnsiString cutPassword(const QString& typed)
     if (password.size() > kPasswordLimit)
         password.resize(kPasswordLimit);
     return password;
+}
+
+// Writes the window's document to its file on a worker thread while the window keeps painting;
+// after half a second the status bar says so. Until the file is written the document is the
+// worker's: no sheet cell is filled from it (the filler waits; a cell painted meanwhile is filled
+// when it is painted again), and reloads, table switches and closing wait, as while a file is read.
+BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
+{
+    BaseFileOutcome outcome;
+    QLabel* panel = w.StatusPanels[1];
+    const QString panelText = panel->text();
+    TXLSheet& sheet = *w.XLSheet1;
+    const TXLFillCellEvent fill = std::exchange(sheet.OnFillCell, [](QObject*, int, int) {});
+    const uint8_t fillState = sheet.FillState;
+    sheet.FillState = 1;
+    const bool loading = std::exchange(w.FLoading, true);
+    bool painted = false;
+    RunWhilePainting([&] { outcome = SaveBaseFile(w.FFileName, *w.FDocument, makeIndex); },
+        [&] {
+            panel->setText(QCoreApplication::translate("TFormEditBase1", "Сохранение %1...")
+                               .arg(QFileInfo(w.FFileName).fileName()));
+            w.LoadProgress->show();
+            painted = true;
+        },
+        [&] {
+            w.LoadProgress->hide();
+            panel->setText(panelText);
+        });
+    w.FLoading = loading;
+    sheet.OnFillCell = fill;
+    sheet.FillState = fillState;
+    if (painted)
+        w.StringGridTable->InvalidateAll();
+    return outcome;
 }
 
 } // namespace
@@ -214,8 +250,7 @@ bool TFormEditBase1::WriteDocument()
     const WaitCursor wait;
     FDocument->TableCount = TabSet->count();
     StoreSheet();
-    const BaseFileOutcome saved
-        = SaveBaseFile(FFileName, *FDocument, Action(QStringLiteral("CreateidxMenu"))->isChecked());
+    const BaseFileOutcome saved = SaveWhilePainting(*this, Action(QStringLiteral("CreateidxMenu"))->isChecked());
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
         FFormulaTrust.Saved(FFileName, *FDocument);

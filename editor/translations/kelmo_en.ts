@@ -939,6 +939,10 @@ This base was not made in this editor: its links can change other files of yours
         <translation>Loading %1...</translation>
     </message>
     <message>
+        <source>Сохранение %1...</source>
+        <translation>Saving %1...</translation>
+    </message>
+    <message>
         <source>Индексный файл</source>
         <translation>Index file</translation>
     </message>

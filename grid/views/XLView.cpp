@@ -469,6 +469,10 @@ void TXLView::InvalidateCells(TXLRect r, bool expandToMerged, int mode)
     TXLRect d = CellsToDevice(r, 2, &visible);
     if (!visible)
         return;
+    // Cells out of the pane's sight need nothing; this test spares them the client rectangle,
+    // which asks the scroll bars for their size (a fill of a large table passes here per cell).
+    if (d.Right < -4 || d.Bottom < -4 || d.Left > width() + 4 || d.Top > height() + 4)
+        return;
     const TXLRect client = ClientRect();
     d = TXLRect(std::clamp(d.Left, client.Left - 4, client.Right + 4),
         std::clamp(d.Top, client.Top - 4, client.Bottom + 4), std::clamp(d.Right, client.Left - 4, client.Right + 4),

@@ -627,6 +627,42 @@ TEST_F(FormulaWindow, RecalculationRunsEveryFormulaColumnByColumn)
     EXPECT_TRUE(prompts.questions.isEmpty()); // every formula was typed here
 }
 
+// The formulas of one F9 follow each other in the engine, and each still starts afresh: what one
+// declares, sets or leaves open is gone for the next, a referenced value stays data, one that runs
+// too long ends alone under its own limit, and an error stays in its own cell.
+TEST_F(FormulaWindow, EveryFormulaOfARecalculationStartsAfresh)
+{
+    ini().writeInteger(QStringLiteral("Setup"), QStringLiteral("FormulaTimeLimit"), 1);
+    TFormEditBase1* w = openCases();
+    const QString formulas[] = {
+        QStringLiteral("=(function () { function leaked() {} $GLOBALS['g'] = 7; define('K', 1); "
+                       "eval('class Q {}'); set_error_handler(fn () => true); ob_start(); "
+                       "return 'a'; })()"),
+        // "||" would start a reference: "or" it is.
+        QStringLiteral("=(function_exists('leaked') or isset($GLOBALS['g']) or defined('K') or class_exists('Q', false) "
+                       "or ob_get_level() or set_error_handler(null)) ? 'seen' : 'fresh'"),
+        QStringLiteral("=set_time_limit(0) + (function () { while (true) { } })()"),
+        QStringLiteral("=#C3R1 . ini_get('max_execution_time')"),
+        QStringLiteral("=throw new Exception('e')"),
+        QStringLiteral("=json_encode(error_get_last()) . (isset($COLN) && $ROWN == 5 ? 'own' : 'other')"),
+    };
+    for (int row = 0; row < 6; ++row)
+        type(*w, 9, row, formulas[row]);
+    for (int row = 0; row < 6; ++row)
+        w->XLSheet1->GetCell(9, row)->SetAsString("stale");
+
+    w->NewSchetMenuClick();
+    EXPECT_EQ(text(*w, 9, 0), "a");
+    EXPECT_EQ(text(*w, 9, 1), "fresh");
+    EXPECT_EQ(text(*w, 9, 2).rfind("Fatal error:  Maximum execution time of 1 second exceeded", 0), 0u)
+        << text(*w, 9, 2);
+    EXPECT_EQ(text(*w, 9, 3), "{${system('echo PWNED')}}0");
+    EXPECT_EQ(text(*w, 9, 4).rfind("Fatal error:  Uncaught Exception: e", 0), 0u) << text(*w, 9, 4);
+    EXPECT_EQ(text(*w, 9, 5), "nullown");
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(formula(*w, 9, row), toAnsi(formulas[row])) << row;
+}
+
 // Stored formulas of a base from elsewhere: one question per file; Yes is kept in the settings,
 // No skips them for this opening; a base this editor saved is trusted.
 TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)

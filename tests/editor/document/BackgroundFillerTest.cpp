@@ -1,9 +1,10 @@
-// The background filler on a bare sheet: its order of cells, its batches between pauses and
+// The background filler on a bare sheet: its order of cells, its time slices and
 // the stop byte it obeys.
 #include "BackgroundFiller.h"
 
 #include "XLSheet.h"
 
+#include <QElapsedTimer>
 #include <QPoint>
 #include <QTest>
 #include <QTimer>
@@ -76,13 +77,21 @@ TEST(BackgroundFiller, FillsRowByRowRereadingTheColumnCountButNotTheRowCount)
     EXPECT_EQ(s.calls, expected);
 }
 
-TEST(BackgroundFiller, FillsAtMostOneBatchBetweenTwoTurnsOfTheEventLoop)
+// The event loop turns between two slices: once a slice's time is spent (the clock is read after
+// every CellsPerClockRead steps), the next cell waits for the next turn. Here every fill takes
+// longer than a slice, so each turn sees one clock read's worth of cells more.
+TEST(BackgroundFiller, EndsItsSliceOnceItsTimeIsSpent)
 {
-    RecordingSheet s(5, 20); // 100 cells: 16 full batches and a short one
-    TBackgroundFiller filler;
+    RecordingSheet s(5, 20);
+    s.also = [](int, int) {
+        QElapsedTimer spin;
+        spin.start();
+        while (!spin.hasExpired(1)) { }
+    };
+    TBackgroundFiller filler(nullptr, 1);
     Outcome outcome;
     watch(filler, outcome);
-    // A zero timer runs once per turn of the event loop: it sees every state between ticks.
+    // A zero timer runs once per turn of the event loop: it sees every state between slices.
     std::vector<size_t> seen;
     QTimer probe;
     QObject::connect(&probe, &QTimer::timeout, [&] { seen.push_back(s.calls.size()); });
@@ -92,12 +101,16 @@ TEST(BackgroundFiller, FillsAtMostOneBatchBetweenTwoTurnsOfTheEventLoop)
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.runs == 1; }, 5000));
     probe.stop();
     ASSERT_EQ(s.calls.size(), 100u);
+    EXPECT_EQ(outcome.completed, true);
+    constexpr size_t perSlice = TBackgroundFiller::CellsPerClockRead;
     size_t previous = 0;
+    size_t turnsWithCells = 0;
     for (size_t n : seen) {
-        EXPECT_LE(n - previous, size_t(TBackgroundFiller::BatchSize));
-        EXPECT_TRUE(n % TBackgroundFiller::BatchSize == 0 || n == 100) << n;
+        EXPECT_LE(n - previous, perSlice);
+        turnsWithCells += n > previous ? 1 : 0;
         previous = n;
     }
+    EXPECT_GE(turnsWithCells, (100 + perSlice - 1) / perSlice);
 }
 
 TEST(BackgroundFiller, ObeysTheFillStateByte)
@@ -156,11 +169,19 @@ TEST(BackgroundFiller, WaitsWhileAFillRunsAndGoesOnAfterIt)
 TEST(BackgroundFiller, ASheetFreedUnderARunningFillerEndsIt)
 {
     RecordingSheet s(10, 50);
+    // Slow fills: the table takes many slices, so the sheet goes while the filler runs.
+    s.also = [](int, int) {
+        QElapsedTimer spin;
+        spin.start();
+        while (!spin.hasExpired(1)) {
+        }
+    };
     TBackgroundFiller filler;
     Outcome outcome;
     watch(filler, outcome);
     filler.Start(s.sheet.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.calls.empty(); }, 5000));
+    ASSERT_TRUE(filler.Running());
     s.sheet.reset();
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.runs == 1; }, 5000));
     EXPECT_EQ(outcome.completed, false);

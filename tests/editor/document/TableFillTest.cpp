@@ -236,4 +236,33 @@ TEST_F(TableFilling, TheTableItemOfTheFormatMenuPopsTheTabMenuUpAtTheMouse)
     EXPECT_EQ(w->TabSet->count(), tabs + 1);
 }
 
+// A save lends the document to the thread that writes it and takes it back: the filler goes on
+// after it, cells still fill on demand, and what was saved is the window's table with its change.
+TEST_F(TableFilling, ASaveInTheMiddleOfTheBackgroundFillLeavesTheFillingAsItWas)
+{
+    TFormEditBase1* w = openFillCaseBase();
+    paintFirstCell(*w);
+    w->Timer2->stop();
+    const HeldCell before = heldCell(*w, 3, 29);
+    ASSERT_FALSE(before.exists && before.filled);
+    w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
+    ASSERT_TRUE(w->FModified);
+    ASSERT_TRUE(w->SaveDocument());
+    EXPECT_FALSE(w->FLoading);
+    EXPECT_EQ(int(w->XLSheet1->FillState), 0);
+
+    w->XLSheet1->FillCell(3, 28);
+    EXPECT_EQ(heldCell(*w, 3, 28).text, fillCaseText('A', 3, 28));
+    w->Filler->Start(w->XLSheet1);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return fillerIdle(*w); }, 20000));
+    EXPECT_TRUE(heldCell(*w, 3, 29).filled);
+    EXPECT_EQ(heldCell(*w, 3, 29).text, fillCaseText('A', 3, 29));
+
+    TArrayList saved;
+    ASSERT_TRUE(LoadBase(w->FFileName, saved, AnsiString()));
+    EXPECT_EQ(GetCellText(saved.Lists[0], 0, 0, 4), "changed");
+    EXPECT_EQ(GetCellText(saved.Lists[0], 3, 29, 4), fillCaseText('A', 3, 29));
+    ClearBase(saved);
+}
+
 } // namespace
