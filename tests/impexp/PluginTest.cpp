@@ -416,7 +416,7 @@ std::optional<size_t> jet3ColumnTypeAt(const std::string& file, const std::strin
 TEST(DravexAccessImport, FieldsOfUnknownTypesAreCountedInTheNotes)
 {
     QTemporaryDir dir;
-    const TArrayList base = tableBase(
+    TArrayList base = tableBase(
         "Goods", { "Name", "Amount" }, { { "bread", "12345678" }, { "salt", "" }, { "milk", "87654321" } });
     const QString mb = dir.filePath("goods.mb");
     ASSERT_TRUE(SaveBase(mb, base, false));
