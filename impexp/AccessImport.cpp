@@ -240,7 +240,8 @@ QString notesOf(const AccessReport& r)
         QStringList fields;
         for (const AccessReport::Objects& o : r.objects)
             fields << QStringLiteral("%1.%2: %3").arg(o.table, o.column).arg(o.cells);
-        notes << Dravex::tr("Объекты OLE (рисунки, документы) не переносятся, их ячейки пусты: %1.")
+        notes << Dravex::tr("Объекты OLE (рисунки, документы) и значения полей неизвестных типов не переносятся, их ячейки "
+                              "пусты: %1.")
                      .arg(fields.join(QStringLiteral(", ")));
     }
     if (!r.leftOut.empty())

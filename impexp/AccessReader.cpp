@@ -113,9 +113,14 @@ private:
 
     std::optional<AccessReport> checkCatalogue();
     std::optional<AccessReport> readTable(MdbCatalogEntry* entry);
-    // The value of the current row's column, as mdb_fetch_row left it in the page buffer;
-    // false when a memo's text could not be read.
-    bool valueText(MdbColumn* col, AnsiString& out);
+    // What a value of the current row's column came to.
+    enum class Value {
+        Text, // its text, or empty for null
+        NoText, // a value the base cannot hold: an OLE object, a type we do not know
+        Damaged, // a memo whose text could not be read
+    };
+    // The value as mdb_fetch_row left it in the page buffer.
+    Value valueText(MdbColumn* col, AnsiString& out);
 
     QString m_source;
     TArrayList& m_base;
@@ -164,19 +169,19 @@ std::optional<AccessReport> Reader::checkCatalogue()
     return userMissing;
 }
 
-bool Reader::valueText(MdbColumn* col, AnsiString& out)
+Reader::Value Reader::valueText(MdbColumn* col, AnsiString& out)
 {
     MdbHandle* mdb = m_mdb.get();
     out.clear();
     // A yes/no field lives in the row's null mask: length 0 is "yes".
     if (col->col_type == MDB_BOOL) {
         out = BooleanText(col->cur_value_len == 0);
-        return true;
+        return Value::Text;
     }
     const int start = col->cur_value_start;
     const int len = col->cur_value_len;
     if (len <= 0 || start < 0 || start + len > int(mdb->fmt->pg_size))
-        return true; // null
+        return Value::Text; // null
     const unsigned char* p = mdb->pg_buf + start;
     const auto fits = [len](size_t n) { return size_t(len) >= n; };
     switch (col->col_type) {
@@ -220,7 +225,7 @@ bool Reader::valueText(MdbColumn* col, AnsiString& out)
         const uint32_t stated = fits(12) ? fixed<uint32_t>(p) & kMemoLengthMask : 0;
         const QString memo = text(GText(mdb_col_to_string(mdb, mdb->pg_buf, start, col->col_type, len)).get());
         if (stated > 0 && memo.isEmpty())
-            return false;
+            return Value::Damaged;
         out = toBase(memo);
         break;
     }
@@ -232,9 +237,11 @@ bool Reader::valueText(MdbColumn* col, AnsiString& out)
         out = hexText(p, len);
         break;
     default:
-        break; // OLE objects (pictures, documents) have no text; counted by the caller
+        // OLE objects (pictures, documents) and types newer than this reader: the caller
+        // counts them so that the user is told.
+        return Value::NoText;
     }
-    return true;
+    return Value::Text;
 }
 
 std::optional<AccessReport> Reader::readTable(MdbCatalogEntry* entry)
@@ -264,12 +271,13 @@ std::optional<AccessReport> Reader::readTable(MdbCatalogEntry* entry)
         ++rows;
         for (size_t c = 0; c < columns.size(); ++c) {
             MdbColumn* col = columns[c];
-            if (!valueText(col, value)) {
+            const Value v = valueText(col, value);
+            if (v == Value::Damaged) {
                 AccessReport r = AccessReport::Failed(Fault::MemoUnreadable, name, rows);
                 r.column = text(col->name);
                 return r;
             }
-            if (col->col_type == MDB_OLE && col->cur_value_len > 0)
+            if (v == Value::NoText)
                 ++objects[c];
             imported.add(std::move(value));
         }

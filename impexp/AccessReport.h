@@ -34,7 +34,8 @@ struct AccessReport {
         int64_t rows = 0;
         friend bool operator==(const Table&, const Table&) = default;
     };
-    // Cells of a field whose values have no text (OLE objects: pictures, documents).
+    // Cells of a field whose values have no text (OLE objects: pictures, documents; fields of a
+    // type the reader does not know).
     struct Objects {
         QString table;
         QString column;

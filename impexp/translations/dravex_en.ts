@@ -436,8 +436,8 @@
         <translation>Access database “%1” could not be carried over: %2</translation>
     </message>
     <message>
-        <source>Объекты OLE (рисунки, документы) не переносятся, их ячейки пусты: %1.</source>
-        <translation>OLE objects (pictures, documents) are not carried over; their cells are empty: %1.</translation>
+        <source>Объекты OLE (рисунки, документы) и значения полей неизвестных типов не переносятся, их ячейки пусты: %1.</source>
+        <translation>OLE objects (pictures, documents) and values of fields of types the reader does not know are not carried over; their cells are empty: %1.</translation>
     </message>
     <message>
         <source>База вмещает не больше 255 таблиц; не перенесены: %1.</source>

@@ -17,6 +17,9 @@
 #include <cstring>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <memory>
+#include <optional>
+#include <string>
 #include <unistd.h>
 
 using namespace ql;
@@ -55,21 +58,31 @@ ImpExpFormat dbf()
     return { 0, DRAVEX_KIND_DBF, 3 };
 }
 
-TArrayList oneTableBase(const AnsiString& text)
+// A base of one table with titles.
+TArrayList tableBase(
+    const AnsiString& name, const std::vector<AnsiString>& titles, const std::vector<std::vector<AnsiString>>& rows)
 {
     TArrayList base;
     base.TableCount = 1;
     TTableObj& t = base.Tables[0];
-    t.Name = "T";
-    t.ColCount = 1;
-    t.RowCount = 1;
-    t.CellCount = 1;
+    t.Name = name;
+    t.ColCount = int(titles.size());
+    t.RowCount = int(rows.size());
     t.HasTitles = 1;
-    t.ColTitles = { "", "F" };
-    t.RowTitles = { "" };
+    t.ColTitles = { "" };
+    t.ColTitles.insert(t.ColTitles.end(), titles.begin(), titles.end());
+    t.RowTitles.assign(rows.size(), "");
     base.Lists[0] = std::make_shared<TCellList>();
-    SetCellText(base.Lists[0], 0, 0, text, 1);
+    for (int r = 0; r < t.RowCount; ++r)
+        for (int c = 0; c < t.ColCount; ++c)
+            SetCellText(base.Lists[0], c, r, rows[size_t(r)][size_t(c)], t.ColCount);
+    t.CellCount = int(base.Lists[0]->size());
     return base;
+}
+
+TArrayList oneTableBase(const AnsiString& text)
+{
+    return tableBase("T", { "F" }, { { text } });
 }
 
 } // namespace
@@ -365,4 +378,74 @@ TEST(DravexAccessImport, DamagedDatabasesAreReasonsAndTheCallerGoesOn)
     TArrayList loaded;
     ASSERT_TRUE(LoadBase(dest, loaded, ""));
     EXPECT_EQ(loaded.TableCount, 9);
+}
+
+namespace {
+
+// Where the type byte of a column lies in a table definition page of a Jet 3 file: the page
+// starts with its kind (2) and "VC"; the column count is a 16-bit word at 25, the count of
+// index entries a 32-bit word at 31; the 8-byte index entries start at 43, the 18-byte
+// column entries (type first) follow them, then the names (a length byte, the bytes).
+std::optional<size_t> jet3ColumnTypeAt(const std::string& file, const std::string& column)
+{
+    constexpr size_t kPage = 2048;
+    const auto u8 = [&](size_t at) { return size_t(static_cast<unsigned char>(file[at])); };
+    const auto u16 = [&](size_t at) { return u8(at) | u8(at + 1) << 8; };
+    const auto u32 = [&](size_t at) { return u16(at) | u16(at + 2) << 16; };
+    for (size_t page = 0; page + kPage <= file.size(); page += kPage) {
+        if (u8(page) != 2 || file.compare(page + 2, 2, "VC") != 0)
+            continue;
+        const size_t columns = u16(page + 25);
+        const size_t entries = page + 43 + 8 * u32(page + 31);
+        size_t name = entries + 18 * columns;
+        for (size_t c = 0; c < columns && name < page + kPage; ++c) {
+            const size_t length = u8(name);
+            if (file.compare(name + 1, length, column) == 0 && length == column.size())
+                return entries + 18 * c;
+            name += 1 + length;
+        }
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+// A field of a type the reader has no text for (those of newer Access versions: a large
+// number, an extended date; any unknown one) leaves its cells empty, and the import says so
+// with the table, the field and how many values were left, as it does for OLE objects.
+TEST(DravexAccessImport, FieldsOfUnknownTypesAreCountedInTheNotes)
+{
+    QTemporaryDir dir;
+    TArrayList base = tableBase(
+        "Goods", { "Name", "Amount" }, { { "bread", "12345678" }, { "salt", "" }, { "milk", "87654321" } });
+    const QString mb = dir.filePath("goods.mb");
+    ASSERT_TRUE(SaveBase(mb, base, false));
+    const ImpExpFormat access { 0, DRAVEX_KIND_ACCESS, DRAVEX_KIND_ACCESS };
+    const QString mdb = dir.filePath("goods.mdb");
+    const ImpExpResult exported = dravex().exportFile(access, 0, mb, mdb, "");
+    ASSERT_TRUE(exported.ok) << exported.reason.toStdString();
+    const std::string written = qltest::readFileBytes(mdb);
+    ASSERT_EQ(written[0x14], '\0') << "the export writes Jet 3";
+    const std::optional<size_t> typeAt = jet3ColumnTypeAt(written, "Amount");
+    ASSERT_TRUE(typeAt.has_value());
+    ASSERT_EQ(written[*typeAt], '\x0A') << "a text field";
+
+    for (const unsigned char type : { 0x13, 0x14, 0x7F }) {
+        SCOPED_TRACE(int(type));
+        std::string changed = written;
+        changed[*typeAt] = char(type);
+        const QString source = dir.filePath("changed.mdb");
+        ASSERT_TRUE(qltest::writeFileBytes(source, changed));
+        const QString dest = dir.filePath("imported.mb");
+        QFile::remove(dest);
+        const ImpExpResult r = dravex().importFile(access, 1, source, dest);
+        ASSERT_TRUE(r.ok) << r.reason.toStdString();
+        EXPECT_TRUE(r.notes.contains(QStringLiteral("Goods.Amount: 2"))) << r.notes.toStdString();
+        TArrayList loaded;
+        ASSERT_TRUE(LoadBase(dest, loaded, ""));
+        ASSERT_EQ(loaded.TableCount, 1);
+        ASSERT_EQ(loaded.Tables[0].RowCount, 3);
+        EXPECT_EQ(GetCellText(loaded.Lists[0], 0, 2, 2), "milk");
+        EXPECT_EQ(GetCellText(loaded.Lists[0], 1, 2, 2), "");
+    }
 }
