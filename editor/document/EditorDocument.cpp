@@ -90,7 +90,7 @@ BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
     bool painted = false;
     RunWhilePainting([&] { outcome = SaveBaseFile(w.FFileName, *w.FDocument, makeIndex); },
         [&] {
-            panel->setText(QCoreApplication::translate("TFormEditBase1", "Сохранение %1...")
+            panel->setText(QCoreApplication::translate("ql::kelmo::TFormEditBase1", "Сохранение %1...")
                                .arg(QFileInfo(w.FFileName).fileName()));
             w.LoadProgress->show();
             painted = true;
