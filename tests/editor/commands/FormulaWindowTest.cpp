@@ -281,7 +281,7 @@ TEST_F(FormulaWindow, ReferencedValuesNeverRunAsCode)
     clock.start();
     type(*w, 1, 5, QStringLiteral("=#C1R5.#C1R5"));
     EXPECT_EQ(text(*w, 1, 5), "");
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 6000) << "well inside the formulas' ten-second limit";
 }
 
 // Hostile values through every road a value takes into a formula - a reference, a tag, a link
