@@ -75,7 +75,7 @@ void TFormEditBase1::ApplyDefaultSheetSize()
 
 void TFormEditBase1::TabSetChange(int newTab)
 {
-    if (FLoading || newTab < 0 || newTab >= kTableSlots)
+    if (TabMovesAreTheProgram() || newTab < 0 || newTab >= kTableSlots)
         return;
     XLSheet1->FillState = 2;
     WaitCursor wait;
@@ -86,9 +86,8 @@ void TFormEditBase1::TabSetChange(int newTab)
             FSheetChanged = true;
         // A table that cannot be stored is not left: the tab set goes back to it.
         if (!TryStoreSheet()) {
-            FLoading = true;
+            const TTabMoveGuard programMoves(*this);
             TabSet->setCurrentIndex(leaving);
-            FLoading = false;
             return;
         }
     }
