@@ -231,7 +231,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
     ClearUndo();
     BaseFolder = folderOf(FFileName);
     StringGridTable->SetCurCell(QPoint(0, 0));
-    if (Action(QStringLiteral("AutoClearMemMenu"))->isChecked())
+    if (m_options.TrimMemory)
         malloc_trim(0);
 }
 
@@ -254,7 +254,7 @@ bool TFormEditBase1::WriteDocument()
     const WaitCursor wait;
     FDocument->TableCount = TabSet->count();
     StoreSheet();
-    const BaseFileOutcome saved = SaveWhilePainting(*this, Action(QStringLiteral("CreateidxMenu"))->isChecked());
+    const BaseFileOutcome saved = SaveWhilePainting(*this, m_options.WriteIndexFile);
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
         FFormulaTrust.Saved(FFileName, *FDocument);
@@ -281,7 +281,7 @@ bool TFormEditBase1::WriteDocument()
 SaveAnswer TFormEditBase1::AskToSave()
 {
     SaveAnswer answer = SaveAnswer::Yes;
-    if (!(Action(QStringLiteral("SaveSvyas"))->isChecked() && FLinkedChanged))
+    if (!(m_options.SaveAfterLinkedChange && FLinkedChanged))
         answer = Prompts().AskSave(this);
     // Yes that saved nothing (a cancelled dialog, a failed save) keeps everything as it is.
     if (answer == SaveAnswer::Yes && !SaveButtonClick())
@@ -442,7 +442,7 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
     const TStorageMode before = FDocument->StorageMode;
     CheckStorageItem(mode);
     FDocument->StorageMode = mode;
-    const bool header = Action(QStringLiteral("CreateHeadMenu"))->isChecked();
+    const bool header = m_options.CreateHeader;
     if (mode == TStorageMode::FixedLength) {
         if (before != TStorageMode::FixedLength && header) {
             // The column titles move out to the new outer row, which the lengths do not overwrite.
@@ -468,11 +468,11 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
 
 void TFormEditBase1::CreateHeadMenuClick()
 {
-    const bool header = Action(QStringLiteral("CreateHeadMenu"))->isChecked();
+    const bool header = m_options.CreateHeader;
     const bool fixed = FDocument->StorageMode == TStorageMode::FixedLength;
     XLSheet1->SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
     XLSheet1->SetTitleCols(header ? 1 : 0);
-    if (header && Action(QStringLiteral("AutoNumMenu"))->isChecked())
+    if (header && m_options.NumberHeader)
         AutoNumberHeader(true);
     if (fixed)
         FillLenPole();

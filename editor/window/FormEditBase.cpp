@@ -78,6 +78,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpLinkCommands();
     XLSheet1->OnModified = [this](QObject*) { XLSheet1Modified(); };
 
+    BindOptionItems();
     ReadSettings();
     AboutLanguage = std::uint8_t(ProgramLanguage);
     QMenu* languages = Menu(QStringLiteral("LangMenu"));
@@ -224,8 +225,8 @@ void TFormEditBase1::StringGridTableCellClick(int, int)
 
 void TFormEditBase1::ApplyOptionsToSheet()
 {
-    XLSheet1->NewCellsFilled = Action(QStringLiteral("AutoNewCellMenu"))->isChecked();
-    XLSheet1->PrintGridLines = Action(QStringLiteral("PrintGridLinesMenu"))->isChecked();
+    XLSheet1->NewCellsFilled = m_options.NewCellsFilled;
+    XLSheet1->PrintGridLines = m_options.PrintGridLines;
 }
 
 void TFormEditBase1::SetItemEnabled(QAction* action, bool enabled)
@@ -470,7 +471,7 @@ void TFormEditBase1::AboutMenuClick()
 
 void TFormEditBase1::StandartMenuClick()
 {
-    const bool standard = Action(QStringLiteral("StandartMenu"))->isChecked();
+    const bool standard = m_options.StandardButtons;
     for (QToolBar* bar : { ToolBarEditBase3, ToolBarEditBase1, StandardBar, FormattingBar })
         for (QToolButton* button : bar->findChildren<QToolButton*>())
             button->setAutoRaise(!standard);

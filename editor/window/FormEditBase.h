@@ -12,6 +12,7 @@
 // (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
 // tool bars, menus and items by their role names.
 #include "CrtLang.h"
+#include "EditorOptions.h"
 #include "EditorPrompts.h"
 #include "FormulaTrust.h"
 #include "TableFunc.h"
@@ -184,6 +185,8 @@ public:
     // ---- Settings (EditorSettings.cpp) ----
     void ReadSettings();
     void WriteSettings();
+    // The window's options, as its option items show them.
+    const TEditorOptions& Options() const { return m_options; }
 
     // ---- Function library and application buttons (AppButtons.cpp) ----
     // Reads the user function library (the user's copy, else the one beside the program) and
@@ -538,8 +541,6 @@ public:
     // The current cell's text when in-place editing began, and whether one was captured.
     AnsiString FEditStartText;
     bool FEditStartCaptured = false;
-    // Seconds a formula may run (setting FormulaTimeLimit).
-    unsigned FFormulaTimeLimit = 10;
     // Whose formulas F9 may run and whose links may change other bases without asking
     // (FormulaTrust.h).
     TFormulaTrust FFormulaTrust;
@@ -589,7 +590,8 @@ private:
     void SetUpFormulas();
     // The undo step of an edit that changed the cell's text: the cell now, the text before.
     void RecordTypedEdit(int col, int row);
-    void ReadFormulaSettings();
+    // The options follow their items' check marks from now on.
+    void BindOptionItems();
     void SetSearchMode(TSearchMode mode);
     void ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement);
     bool ReloadMustWait() const;
@@ -616,6 +618,7 @@ private:
     int m_slot = 0;
     int m_shownTable = 0;
     TWindowMode m_mode = TWindowMode::Starting;
+    TEditorOptions m_options;
     int m_tabMoves = 0; // TTabMoveGuard's alive
     bool m_firstPaintSeen = false;
     bool m_queueGuard = false; // set while XLSheet1CellChanged appends

@@ -606,7 +606,7 @@ TEST_F(FormulaWindow, RecalculationRunsEveryFormulaColumnByColumn)
 {
     ini().writeInteger(QStringLiteral("Setup"), QStringLiteral("FormulaTimeLimit"), 1);
     TFormEditBase1* w = openCases();
-    ASSERT_EQ(w->FFormulaTimeLimit, 1u);
+    ASSERT_EQ(w->Options().FormulaTimeLimit, 1u);
     const QString order = path(QStringLiteral("order.txt"));
     type(*w, 9, 2, QStringLiteral("=file_put_contents('%1', 'B', FILE_APPEND)").arg(order));
     type(*w, 8, 4, QStringLiteral("=file_put_contents('%1', 'A', FILE_APPEND)").arg(order));
