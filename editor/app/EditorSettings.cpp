@@ -62,29 +62,6 @@ QString key(const char* name)
 
 } // namespace
 
-const std::vector<OptionKey>& OptionKeys()
-{
-    static const std::vector<OptionKey> keys = {
-        { "CutAsTextMenu", false },
-        { "CreateHeadMenu", true },
-        { "AutoSizeHeightMenu", true },
-        { "AutoSizeWidthMenu", false },
-        { "AutoNumMenu", false },
-        { "AutoNewCellMenu", false },
-        { "SortWithStolb2", false },
-        { "CreateidxMenu", true },
-        { "SaveSvyas", true },
-        { "PrintGridLinesMenu", true },
-        { "AutoClearMemMenu", false },
-        { "StandartMenu", false },
-        { "P1", true },
-        { "P2", true },
-        { "P3", true },
-        { "P4", true },
-    };
-    return keys;
-}
-
 QString EditorSettingsFile()
 {
     return SettingsFileName();
@@ -153,23 +130,26 @@ void TFormEditBase1::ReadSettings()
     const IniFile ini(EditorSettingsFile());
     ApplyWindowPlacement(this, ini);
 
+    m_options = ReadOptions(ini);
     aspellLibrary = ini.readString(Orthography, key(keys::AspellLibrary));
-    const int dictionary = ini.readInteger(Orthography, key(keys::SpellEngine), 0);
-    if (dictionary == 0) {
+    if (m_options.SpellEngine == 0) {
         HunSpell1Click();
-    } else if (dictionary == 1) {
+    } else if (m_options.SpellEngine == 1) {
         ASpell1Click();
-        if (QAction* language = AspellLanguageItem(ini.readInteger(Orthography, key(keys::AspellLanguage), 0)))
+        if (QAction* language = AspellLanguageItem(m_options.AspellLanguage.value_or(0)))
             LangASpellItemClick(language);
+    } else {
+        // Another number chooses no engine; the marks still show Hunspell's, as written back.
+        m_options.SpellEngine = 0;
     }
 
     for (const OptionKey& option : OptionKeys()) {
         if (QAction* item = Action(key(option.Key)))
-            item->setChecked(ini.readBool(Setup, key(option.Key), option.Default));
+            item->setChecked(m_options.*option.Field);
     }
 
     XLSheet1->SetColDefWidth(ini.readInteger(Setup, key(keys::DefaultColumnWidth), XLSheet1->ColDefWidth()));
-    if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && XLSheet1->GetSize(-1, axCols) > 100)
+    if (m_options.CreateHeader && XLSheet1->GetSize(-1, axCols) > 100)
         XLSheet1->SetSize(-1, axCols, 100);
 
     DefLenPole = ini.readInteger(Setup, key(keys::DefaultDataLength), 200);
@@ -185,8 +165,25 @@ void TFormEditBase1::ReadSettings()
         ChooseStorageMode(*mode);
 
     ApplyOptionsToSheet();
-    for (const char* item : { "P1", "P2", "P3", "P4" })
-        switchedBar(*this, key(item))->setVisible(Action(key(item))->isChecked());
+    for (const OptionKey& option : OptionKeys()) {
+        if (QToolBar* bar = switchedBar(*this, key(option.Key)))
+            bar->setVisible(m_options.*option.Field);
+    }
+}
+
+void TFormEditBase1::BindOptionItems()
+{
+    // The options follow their items' check marks, whoever sets them: a click, the settings
+    // file, a script or the item's twin.
+    const auto bind = [this](const QString& name, bool TEditorOptions::*field) {
+        if (QAction* item = Action(name))
+            connect(item, &QAction::toggled, this, [this, field](bool on) { m_options.*field = on; });
+    };
+    for (const OptionKey& option : OptionKeys())
+        bind(key(option.Key), option.Field);
+    bind(QStringLiteral("SortWithStolb"), &TEditorOptions::SortWithOtherColumns);
+    if (QAction* hunspell = Action(QStringLiteral("HunSpell1")))
+        connect(hunspell, &QAction::toggled, this, [this](bool on) { m_options.SpellEngine = on ? 0 : 1; });
 }
 
 void TFormEditBase1::WriteSettings()
@@ -201,19 +198,15 @@ void TFormEditBase1::WriteSettings()
     ini.writeInteger(Setup, key(keys::StorageMode), StoredByte(FDocument->StorageMode));
     ini.writeString(Setup, key(keys::IncludeFolder), IncludeFolder());
     ini.writeInteger(Setup, key(keys::Language), ProgramLanguage);
-    ini.writeInteger(Setup, key(keys::FormulaTimeLimit), int(FFormulaTimeLimit));
-    ini.writeBool(Setup, key(keys::TrimMemory), Action(QStringLiteral("AutoClearMemMenu"))->isChecked());
-    ini.writeInteger(Orthography, key(keys::SpellEngine), Action(QStringLiteral("HunSpell1"))->isChecked() ? 0 : 1);
+    // The Aspell language is the one its menu shows, once the engine has listed its languages.
+    m_options.AspellLanguage.reset();
     if (QMenu* languages = Menu(QStringLiteral("LangASpell2"))) {
         for (QAction* item : languages->actions()) {
             if (item->isChecked())
-                ini.writeInteger(Orthography, key(keys::AspellLanguage), item->property("Tag").toInt());
+                m_options.AspellLanguage = item->property("Tag").toInt();
         }
     }
-    for (const OptionKey& option : OptionKeys()) {
-        if (QAction* item = Action(key(option.Key)))
-            ini.writeBool(Setup, key(option.Key), item->isChecked());
-    }
+    WriteOptions(ini, m_options);
 }
 
 void TFormEditBase1::ToolBarSwitchClick()

@@ -4,31 +4,26 @@
 //
 //   MainWinPos   the main window's place (WindowPlacement.h)
 //   Setup        Lang, MSave (storage mode), DefWidth, DefLenPole, LenFN, LenF, LenFm, LenH,
-//                LenRS (data lengths), Path (includefile folder), ClearMem, and one "1"/"0"
-//                key per option item of the settings menu, named after the item
+//                LenRS (data lengths), Path (includefile folder), and the options
+//                (EditorOptions.h): FormulaTimeLimit, ClearMem and one "1"/"0" key per option
+//                item of the settings menu, named after the item
 //   Orthography  DirASpell, Dictionary (0 Hunspell, 1 Aspell), LangASpell
 //   OldFile      "1" to "5": the recent files
 //
 // Every window reads the file when it is created; the main window writes it when it closes
 // and before the language switch restarts the program. Section and key names are compared
 // without regard to case; recent files are compared exactly (file names are case-sensitive).
+#include "EditorOptions.h"
+
 #include <QString>
 #include <QStringList>
 
-#include <vector>
 
 namespace ql {
 class IniFile;
 }
 
 namespace ql::kelmo {
-
-// An option item of the settings menu and its check mark by design.
-struct OptionKey {
-    const char* Key;
-    bool Default;
-};
-const std::vector<OptionKey>& OptionKeys();
 
 QString EditorSettingsFile();
 

@@ -43,12 +43,12 @@ void TFormEditBase1::AutoFitSelection()
         if (TXLSection* section = selection->GetSection())
             cells = section->SectionToSheet(selection->GetRect());
     // Title lines of the selection count as well (header editing selects them).
-    if (Action(QStringLiteral("AutoSizeHeightMenu"))->isChecked())
+    if (m_options.FitHeightAfterEdit)
         for (int r = std::max(cells.Top, -XLSheet1->TitleRows()); r < std::min(cells.Bottom, XLSheet1->RowCount());
              ++r)
             if (LineHasText(r, *XLSheet1, false))
                 XLSheet1->SetSize(r, axRows, XLSheet1->BestFit(r, axRows));
-    if (Action(QStringLiteral("AutoSizeWidthMenu"))->isChecked())
+    if (m_options.FitWidthAfterEdit)
         for (int c = std::max(cells.Left, -XLSheet1->TitleCols()); c < std::min(cells.Right, XLSheet1->ColCount());
              ++c)
             if (LineHasText(c, *XLSheet1, true))

@@ -132,7 +132,7 @@ void TFormEditBase1::CutMenuClick()
 {
     if (IsReadOnly())
         return;
-    const bool asText = Action(QStringLiteral("CutAsTextMenu"))->isChecked();
+    const bool asText = m_options.CutAsText;
     // The cells are cleared only once the clipboard holds them.
     if (!CopyCellsToClipboard(asText ? ClipboardCopyMode::CutAsText : ClipboardCopyMode::Copy)) {
         Prompts().ShowMessage(this, tr("Вырезать"),

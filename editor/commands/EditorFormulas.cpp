@@ -2,19 +2,17 @@
 // and the settings the evaluation follows.
 //
 // A formula runs on the main thread, from the window's own handlers only (end of an edit, F9,
-// the queue after a run), never from a timer; each run is limited to FFormulaTimeLimit seconds
-// of wall-clock time, so one formula cannot hold the editor.
+// the queue after a run), never from a timer; each run is limited to the seconds of the option
+// FormulaTimeLimit (EditorOptions.h) of wall-clock time, so one formula cannot hold the editor.
 #include "FormEditBase.h"
 #include "WindowCellHost.h"
 
-#include "EditorSettings.h"
 #include "CellFormula.h"
 #include "CellLinkRules.h"
 #include "LinkedBaseCache.h"
 #include "NumericChange.h"
 
 #include "Compile.h"
-#include "IniFile.h"
 #include "ObjectLookup.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
@@ -29,17 +27,12 @@
 namespace ql::kelmo {
 namespace {
 
-constexpr unsigned kDefaultFormulaTimeLimit = 10;
-constexpr unsigned kLongestFormulaTimeLimit = 3600;
 // How often one pass over the queue evaluates the same cell: a formula whose output is again a
 // formula that gives a formula... ends there instead of holding the editor.
 constexpr int kQueueEvaluationsPerCell = 64;
 
 // How long the status bar says why a linked cell was not changed.
 constexpr int kLinkMessageMs = 15000;
-
-const QString kSetup = QStringLiteral("Setup");
-const QString kTimeLimitKey = QStringLiteral("FormulaTimeLimit");
 
 std::string RunFormulaScript(const FormulaScript& composed, unsigned timeLimit)
 {
@@ -126,20 +119,10 @@ void TFormEditBase1::SetUpFormulas()
 {
     // A base read by an earlier window may have changed on disk since.
     ClearLinkedBaseCache();
-    ReadFormulaSettings();
     FFormulaTrust.Opened({}, *FDocument);
     XLSheet1->OnCellChanged
         = [this](QObject*, TXLCell* cell, int col, int row) { XLSheet1CellChanged(cell, col, row); };
     StringGridTable->OnEditModeChanged = [this](QObject* sender) { StringGridTableEditModeChanged(sender); };
-}
-
-void TFormEditBase1::ReadFormulaSettings()
-{
-    const IniFile ini(EditorSettingsFile());
-    const int seconds = ini.readInteger(kSetup, kTimeLimitKey, int(kDefaultFormulaTimeLimit));
-    // No limit at all would let one formula hold the editor for good.
-    FFormulaTimeLimit
-        = seconds >= 1 && unsigned(seconds) <= kLongestFormulaTimeLimit ? unsigned(seconds) : kDefaultFormulaTimeLimit;
 }
 
 void TFormEditBase1::ExposeGridToScripts()
@@ -243,7 +226,7 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
     TWindowCellHost host(*this);
     // The cell's own link password serves the references of its formula.
     const FormulaScript composed = ComposeCellScript(&host, formula, cell->GetRelationShipDb(), col, row);
-    const std::string output = RunFormulaScript(composed, FFormulaTimeLimit);
+    const std::string output = RunFormulaScript(composed, m_options.FormulaTimeLimit);
     // The script may have replaced or removed the cell through the exposed grid.
     if (TXLCell* target = XLSheet1->FindCell(col, row))
         target->SetAsString(output);

@@ -60,7 +60,7 @@ void TFormEditBase1::VosrasSortPopupClick()
     if (range.IsEmpty())
         return;
 
-    const bool withOthers = Action(QStringLiteral("SortWithStolb"))->isChecked();
+    const bool withOthers = m_options.SortWithOtherColumns;
     const int left = withOthers ? 0 : keyCol;
     const int right = withOthers ? XLSheet1->ColCount() : keyCol + 1;
     // Every cell read or written must hold its stored contents first.

@@ -101,12 +101,11 @@ void TFormEditBase1::CopyTableMenuClick()
     QString columns;
     if (!Prompts().AskTableCopy(this, name, columns) || TabSet->count() >= kMaxStoredTables)
         return;
-    FLoading = true;
+    const TTabMoveGuard programMoves(*this);
     const int copy = TabSet->addTab(name);
     FSheetChanged = true;
     if (!TryStoreSheet()) {
         TabSet->removeTab(copy);
-        FLoading = false;
         return;
     }
     // The sheet becomes the copy's: what it has not filled yet comes from the source table
@@ -126,7 +125,6 @@ void TFormEditBase1::CopyTableMenuClick()
     });
     FModified = true;
     FSheetChanged = true;
-    FLoading = false;
 }
 
 void TFormEditBase1::DelTablePopupClick()
@@ -139,9 +137,10 @@ void TFormEditBase1::DelTablePopupClick()
         return;
     FModified = true;
     RemoveTableSlot(*FDocument, t);
-    FLoading = true;
-    TabSet->removeTab(t);
-    FLoading = false;
+    {
+        const TTabMoveGuard programMoves(*this);
+        TabSet->removeTab(t);
+    }
     // The deleted table's sheet is not stored anywhere.
     m_shownTable = -1;
     TabSetChange(TabSet->currentIndex());
@@ -186,10 +185,9 @@ void TFormEditBase1::MoveShownTable(int step)
     TabSet->setTabText(t, TabSet->tabText(to));
     TabSet->setTabText(to, caption);
     // The sheet still shows the moved table: it is not shown again.
-    FLoading = true;
+    const TTabMoveGuard programMoves(*this);
     TabSet->setCurrentIndex(to);
     m_shownTable = to;
-    FLoading = false;
 }
 
 void TFormEditBase1::ListMenuClick()

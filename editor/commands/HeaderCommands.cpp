@@ -125,9 +125,9 @@ void TFormEditBase1::NomerHorizSagolMenuClick()
 
 void TFormEditBase1::AutoNumberHeader(bool clear)
 {
-    if (!Action(QStringLiteral("CreateHeadMenu"))->isChecked())
+    if (!m_options.CreateHeader)
         return;
-    if (Action(QStringLiteral("AutoNumMenu"))->isChecked()) {
+    if (m_options.NumberHeader) {
         NumberHeader(1);
         NumberHeader(2);
     } else if (clear) {
@@ -139,7 +139,7 @@ void TFormEditBase1::AutoNumMenuClick()
 {
     // Numbering writes over typed titles and switching it off empties them: the header as it
     // was is one undo step.
-    if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && !IsReadOnly()) {
+    if (m_options.CreateHeader && !IsReadOnly()) {
         TXLSheet& sheet = *XLSheet1;
         const int titleRow = ColumnTitleRow(*FDocument);
         RecordUndoCells(*FDocument, sheet, m_shownTable,

@@ -200,7 +200,8 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
 {
     TFormEditBase1& w = m_window;
     ImpExpFormat format;
-    if (w.FLoading || !FormatOf(item, format))
+    // The imported base could not be loaded now (a file in progress, F9 running).
+    if (!CanEnter(w.Mode(), TWindowMode::Loading) || !FormatOf(item, format))
         return;
     // The imported base takes the document's place: its changes are asked about first, as
     // before opening a file.
@@ -265,7 +266,7 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
 {
     TFormEditBase1& w = m_window;
     ImpExpFormat format;
-    if (w.FLoading || !FormatOf(item, format))
+    if (w.FileInProgress() || !FormatOf(item, format))
         return;
     const QString filter = m_plugins.filter(format);
     QString target;

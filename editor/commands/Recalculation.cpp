@@ -90,7 +90,7 @@ struct FormulaCell {
 void TFormEditBase1::NewSchetMenuClick()
 {
     // Not in the middle of an edit or of another recalculation.
-    if (FRecalculating || StringGridTable->GetEditMode() != 0)
+    if (!CanEnter(m_mode, TWindowMode::Recalculating) || StringGridTable->GetEditMode() != 0)
         return;
     std::vector<FormulaCell> cells;
     bool anyStored = false;
@@ -114,7 +114,9 @@ void TFormEditBase1::NewSchetMenuClick()
     }
     const bool runStored = FFormulaTrust.StoredFormulas() == FormulaPermission::Run;
 
-    FRecalculating = true;
+    const TModeScope recalculating = ModeScope(TWindowMode::Recalculating);
+    if (!recalculating.Entered())
+        return;
     const RecalcInputHold hold(this);
     QLabel* panel = StatusPanels[1];
     const QString panelText = panel->text();
@@ -148,7 +150,6 @@ void TFormEditBase1::NewSchetMenuClick()
         LoadProgress->setRange(0, 0);
         panel->setText(panelText);
     }
-    FRecalculating = false;
 }
 
 } // namespace ql::kelmo

@@ -79,7 +79,7 @@ void TFormEditBase1::WidthCellMenuClick()
     if (!number || width < 0 || width > kWidestDefWidth)
         width = kFallbackDefWidth;
     XLSheet1->SetColDefWidth(width);
-    if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && width > kTitleColumnWidth)
+    if (m_options.CreateHeader && width > kTitleColumnWidth)
         XLSheet1->SetSize(-1, axCols, kTitleColumnWidth);
 }
 

@@ -128,7 +128,7 @@ void TFormEditBase1::StringGridTableMouseWheelDown()
 
 void TFormEditBase1::AutoNewCellMenuClick()
 {
-    XLSheet1->NewCellsFilled = Action(QStringLiteral("AutoNewCellMenu"))->isChecked();
+    XLSheet1->NewCellsFilled = m_options.NewCellsFilled;
 }
 
 } // namespace ql::kelmo

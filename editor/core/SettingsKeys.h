@@ -1,8 +1,8 @@
 #pragma once
 // The sections and keys of the editor's settings file (EditorSettingsFile()). Older versions
 // and the suite's other programs read the same file, so none of them changes:
-// tests/data/editor/settings-keys.txt pins them. The keys of the option items are listed with
-// their defaults in OptionKeys() (EditorSettings.h). Two belong to code the programs share:
+// tests/data/editor/settings-keys.txt pins them. The options with their fields and defaults are
+// in EditorOptions.h. Two belong to code the programs share:
 // section "MainWinPos" (common/ui/WindowPlacement.cpp) and "Lang" of "Setup"
 // (common/ui/KelmoLang.cpp, which Charts reads too).
 namespace ql::kelmo::keys {
@@ -28,6 +28,24 @@ inline constexpr char Language[] = "Lang";
 inline constexpr char FormulaTimeLimit[] = "FormulaTimeLimit";
 // Written beside "AutoClearMemMenu", which is the one read back.
 inline constexpr char TrimMemory[] = "ClearMem";
+
+// [Setup] The check-mark options, "1" or "0", each under its menu item's object name.
+inline constexpr char CutAsText[] = "CutAsTextMenu";
+inline constexpr char CreateHeader[] = "CreateHeadMenu";
+inline constexpr char FitHeightAfterEdit[] = "AutoSizeHeightMenu";
+inline constexpr char FitWidthAfterEdit[] = "AutoSizeWidthMenu";
+inline constexpr char NumberHeader[] = "AutoNumMenu";
+inline constexpr char NewCellsFilled[] = "AutoNewCellMenu";
+inline constexpr char SortWithOtherColumns[] = "SortWithStolb2";
+inline constexpr char WriteIndexFile[] = "CreateidxMenu";
+inline constexpr char SaveAfterLinkedChange[] = "SaveSvyas";
+inline constexpr char PrintGridLines[] = "PrintGridLinesMenu";
+inline constexpr char AutoTrimMemory[] = "AutoClearMemMenu";
+inline constexpr char StandardButtons[] = "StandartMenu";
+inline constexpr char MainToolBar[] = "P1";
+inline constexpr char ExtraToolBar[] = "P2";
+inline constexpr char BorderToolBar[] = "P3";
+inline constexpr char FormattingToolBar[] = "P4";
 
 // [Orthography]
 inline constexpr char AspellLibrary[] = "DirASpell";

@@ -77,6 +77,7 @@ AnsiString cutPassword(const QString& typed)
 // after half a second the status bar says so. Until the file is written the document is the
 // worker's: no sheet cell is filled from it (the filler waits; a cell painted meanwhile is filled
 // when it is painted again), and reloads, table switches and closing wait, as while a file is read.
+// The window is in mode Saving meanwhile (WriteDocument).
 BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
 {
     BaseFileOutcome outcome;
@@ -86,7 +87,6 @@ BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
     const TXLFillCellEvent fill = std::exchange(sheet.OnFillCell, [](QObject*, int, int) {});
     const uint8_t fillState = sheet.FillState;
     sheet.FillState = 1;
-    const bool loading = std::exchange(w.FLoading, true);
     bool painted = false;
     RunWhilePainting([&] { outcome = SaveBaseFile(w.FFileName, *w.FDocument, makeIndex); },
         [&] {
@@ -99,7 +99,6 @@ BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
             w.LoadProgress->hide();
             panel->setText(panelText);
         });
-    w.FLoading = loading;
     sheet.OnFillCell = fill;
     sheet.FillState = fillState;
     if (painted)
@@ -118,16 +117,17 @@ QString TFormEditBase1::DialogFolder() const
 
 bool TFormEditBase1::LoadDocument(const QString& fileName)
 {
-    if (fileName.isEmpty() || FLoading)
+    if (fileName.isEmpty())
+        return false;
+    const TModeScope loading = ModeScope(TWindowMode::Loading);
+    if (!loading.Entered())
         return false;
     StopFileWatcher();
-    FLoading = true;
     std::unique_ptr<TArrayList> doc = ReadDocument(fileName);
     const bool read = doc != nullptr;
     if (read)
         ShowDocument(std::move(doc), fileName);
     FSheetChanged = false;
-    FLoading = false;
     // The file shown now: the new one, or after a failed open the one still shown.
     StartFileWatcher();
     return read;
@@ -231,7 +231,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
     ClearUndo();
     BaseFolder = folderOf(FFileName);
     StringGridTable->SetCurCell(QPoint(0, 0));
-    if (Action(QStringLiteral("AutoClearMemMenu"))->isChecked())
+    if (m_options.TrimMemory)
         malloc_trim(0);
 }
 
@@ -247,10 +247,14 @@ bool TFormEditBase1::SaveDocument()
 
 bool TFormEditBase1::WriteDocument()
 {
+    // Another save or a load has the document (unreachable by input, which waits for them).
+    const TModeScope saving = ModeScope(TWindowMode::Saving);
+    if (!saving.Entered())
+        return false;
     const WaitCursor wait;
     FDocument->TableCount = TabSet->count();
     StoreSheet();
-    const BaseFileOutcome saved = SaveWhilePainting(*this, Action(QStringLiteral("CreateidxMenu"))->isChecked());
+    const BaseFileOutcome saved = SaveWhilePainting(*this, m_options.WriteIndexFile);
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
         FFormulaTrust.Saved(FFileName, *FDocument);
@@ -277,7 +281,7 @@ bool TFormEditBase1::WriteDocument()
 SaveAnswer TFormEditBase1::AskToSave()
 {
     SaveAnswer answer = SaveAnswer::Yes;
-    if (!(Action(QStringLiteral("SaveSvyas"))->isChecked() && FLinkedChanged))
+    if (!(m_options.SaveAfterLinkedChange && FLinkedChanged))
         answer = Prompts().AskSave(this);
     // Yes that saved nothing (a cancelled dialog, a failed save) keeps everything as it is.
     if (answer == SaveAnswer::Yes && !SaveButtonClick())
@@ -438,7 +442,7 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
     const TStorageMode before = FDocument->StorageMode;
     CheckStorageItem(mode);
     FDocument->StorageMode = mode;
-    const bool header = Action(QStringLiteral("CreateHeadMenu"))->isChecked();
+    const bool header = m_options.CreateHeader;
     if (mode == TStorageMode::FixedLength) {
         if (before != TStorageMode::FixedLength && header) {
             // The column titles move out to the new outer row, which the lengths do not overwrite.
@@ -464,11 +468,11 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
 
 void TFormEditBase1::CreateHeadMenuClick()
 {
-    const bool header = Action(QStringLiteral("CreateHeadMenu"))->isChecked();
+    const bool header = m_options.CreateHeader;
     const bool fixed = FDocument->StorageMode == TStorageMode::FixedLength;
     XLSheet1->SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
     XLSheet1->SetTitleCols(header ? 1 : 0);
-    if (header && Action(QStringLiteral("AutoNumMenu"))->isChecked())
+    if (header && m_options.NumberHeader)
         AutoNumberHeader(true);
     if (fixed)
         FillLenPole();

@@ -25,7 +25,7 @@ void TFormEditBase1::StoreSheet()
     const int t = m_shownTable;
     TTableObj& table = FDocument->Tables[size_t(t)];
     TCellListPtr& list = FDocument->Lists[size_t(t)];
-    table.HasTitles = Action(QStringLiteral("CreateHeadMenu"))->isChecked() ? 1 : 0;
+    table.HasTitles = m_options.CreateHeader ? 1 : 0;
     // While the shape is the stored one, cells never shown keep their stored entries as they
     // are; otherwise every cell is filled first, since the entries move with the shape.
     const bool sameShape = list && table.ColCount == XLSheet1->ColCount() && table.RowCount == XLSheet1->RowCount();
@@ -46,7 +46,7 @@ void TFormEditBase1::ShowTableInSheet(int table)
         XLSheet1->Section(sector)->Clear();
     XLSheet1->SetColDefWidth(XLSheet1->ColDefWidth());
     XLSheet1->SetRowDefHeight(XLSheet1->RowDefHeight());
-    if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && XLSheet1->GetSize(-1, axCols) > 100)
+    if (m_options.CreateHeader && XLSheet1->GetSize(-1, axCols) > 100)
         XLSheet1->SetSize(-1, axCols, 100);
     LoadTableToSheet(*FDocument, table, FDocument->Lists[size_t(table)], FDocument->Tables[size_t(table)], *XLSheet1);
     m_shownTable = table;
@@ -68,14 +68,14 @@ void TFormEditBase1::ApplyDefaultSheetSize()
     XLSheet1->SetRowCount(DefaultSheet.RowCount);
     XLSheet1->SetColCount(DefaultSheet.ColCount);
     XLSheet1->SetColDefWidth(DefaultSheet.ColWidth);
-    if (Action(QStringLiteral("CreateHeadMenu"))->isChecked() && XLSheet1->GetSize(-1, axCols) > 100)
+    if (m_options.CreateHeader && XLSheet1->GetSize(-1, axCols) > 100)
         XLSheet1->SetSize(-1, axCols, 100);
     XLSheet1->SetRowDefHeight(DefaultSheet.RowHeight);
 }
 
 void TFormEditBase1::TabSetChange(int newTab)
 {
-    if (FLoading || newTab < 0 || newTab >= kTableSlots)
+    if (TabMovesAreTheProgram() || newTab < 0 || newTab >= kTableSlots)
         return;
     XLSheet1->FillState = 2;
     WaitCursor wait;
@@ -86,9 +86,8 @@ void TFormEditBase1::TabSetChange(int newTab)
             FSheetChanged = true;
         // A table that cannot be stored is not left: the tab set goes back to it.
         if (!TryStoreSheet()) {
-            FLoading = true;
+            const TTabMoveGuard programMoves(*this);
             TabSet->setCurrentIndex(leaving);
-            FLoading = false;
             return;
         }
     }

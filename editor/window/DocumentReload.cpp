@@ -40,7 +40,7 @@ void TFormEditBase1::SetUpReload()
 
 void TFormEditBase1::StartFileWatcher()
 {
-    if (FFileName.isEmpty() || m_closing) {
+    if (FFileName.isEmpty() || m_mode == TWindowMode::Closing) {
         StopFileWatcher();
         return;
     }
@@ -69,7 +69,7 @@ void TFormEditBase1::EnableReloadTimer()
 
 bool TFormEditBase1::ReloadMustWait() const
 {
-    return FLoading || FRecalculating || (FormCompileAndRun && FormCompileAndRun->runActive())
+    return FileInProgress() || m_mode == TWindowMode::Recalculating || (FormCompileAndRun && FormCompileAndRun->runActive())
         || QApplication::activeModalWidget() || QApplication::activePopupWidget()
         || StringGridTable->GetEditMode() != 0;
 }
@@ -84,7 +84,7 @@ void TFormEditBase1::Timer1Timer()
         return;
     Timer1->stop();
     const bool requested = std::exchange(FReloadRequested, false);
-    if (!requested || m_closing || FFileName.isEmpty())
+    if (!requested || m_mode == TWindowMode::Closing || FFileName.isEmpty())
         return;
     if (FModified && !Prompts().AskReload(this, FFileName)) {
         StartFileWatcher();

@@ -41,6 +41,7 @@ TFormEditBase1::TFormEditBase1(int slot, const QString& commandLineFile)
     EditorWindows[size_t(slot)] = this;
     BuildComponents();
     FormCreate(commandLineFile);
+    EnterMode(m_mode, TWindowMode::Ready);
 }
 
 TFormEditBase1::~TFormEditBase1()
@@ -77,6 +78,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpLinkCommands();
     XLSheet1->OnModified = [this](QObject*) { XLSheet1Modified(); };
 
+    BindOptionItems();
     ReadSettings();
     AboutLanguage = std::uint8_t(ProgramLanguage);
     QMenu* languages = Menu(QStringLiteral("LangMenu"));
@@ -144,7 +146,7 @@ void TFormEditBase1::ConnectGrid()
     connect(TabSet, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { PopupMenuEditBase1->popup(TabSet->mapToGlobal(at)); });
     connect(TabSet, &QTabBar::currentChanged, this, [this](int index) {
-        if (!FLoading && index >= 0)
+        if (!TabMovesAreTheProgram() && index >= 0)
             TabSetChange(index);
     });
     if (TXLView* pane = StringGridTable->Pane(sClient))
@@ -223,8 +225,8 @@ void TFormEditBase1::StringGridTableCellClick(int, int)
 
 void TFormEditBase1::ApplyOptionsToSheet()
 {
-    XLSheet1->NewCellsFilled = Action(QStringLiteral("AutoNewCellMenu"))->isChecked();
-    XLSheet1->PrintGridLines = Action(QStringLiteral("PrintGridLinesMenu"))->isChecked();
+    XLSheet1->NewCellsFilled = m_options.NewCellsFilled;
+    XLSheet1->PrintGridLines = m_options.PrintGridLines;
 }
 
 void TFormEditBase1::SetItemEnabled(QAction* action, bool enabled)
@@ -242,13 +244,13 @@ void TFormEditBase1::SetItemEnabled(const char* name, bool enabled)
 
 void TFormEditBase1::closeEvent(QCloseEvent* event)
 {
-    if (m_closing) {
+    if (m_mode == TWindowMode::Closing) {
         event->accept();
         return;
     }
     // A file being read on another thread finishes first; the desktop may ask again then.
     for (const QPointer<TFormEditBase1>& w : EditorWindows)
-        if (w && w->FLoading) {
+        if (w && w->FileInProgress()) {
             event->ignore();
             return;
         }
@@ -258,7 +260,7 @@ void TFormEditBase1::closeEvent(QCloseEvent* event)
             return;
         }
         event->accept();
-        m_closing = true;
+        EnterMode(m_mode, TWindowMode::Closing);
         CloseProgram(true);
         return;
     }
@@ -289,7 +291,7 @@ void TFormEditBase1::StopWorkers()
 
 void TFormEditBase1::FormClose()
 {
-    m_closing = true;
+    EnterMode(m_mode, TWindowMode::Closing);
     StopWorkers();
     if (IsMainWindow()) {
         WriteSettings();
@@ -328,7 +330,7 @@ void TFormEditBase1::CloseProgram(bool writeSettings)
         w->hide();
     }
     if (TFormEditBase1* main = MainWindow()) {
-        main->m_closing = true;
+        EnterMode(main->m_mode, TWindowMode::Closing);
         main->StopWorkers();
         if (writeSettings)
             main->WriteSettings();
@@ -469,7 +471,7 @@ void TFormEditBase1::AboutMenuClick()
 
 void TFormEditBase1::StandartMenuClick()
 {
-    const bool standard = Action(QStringLiteral("StandartMenu"))->isChecked();
+    const bool standard = m_options.StandardButtons;
     for (QToolBar* bar : { ToolBarEditBase3, ToolBarEditBase1, StandardBar, FormattingBar })
         for (QToolButton* button : bar->findChildren<QToolButton*>())
             button->setAutoRaise(!standard);

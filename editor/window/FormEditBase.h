@@ -12,10 +12,12 @@
 // (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
 // tool bars, menus and items by their role names.
 #include "CrtLang.h"
+#include "EditorOptions.h"
 #include "EditorPrompts.h"
 #include "FormulaTrust.h"
 #include "TableFunc.h"
 #include "UndoLists.h"
+#include "WindowMode.h"
 #include "XLCell.h"
 #include "XLColors.h"
 
@@ -111,7 +113,27 @@ public:
     bool FModified = false;
     bool FSheetChanged = false;
     bool FLinkedChanged = false;
-    bool FLoading = false;
+
+    // ---- What the window is doing (WindowMode.h) ----
+    TWindowMode Mode() const { return m_mode; }
+    // A scope in mode `to`, when the window may enter it now (TModeScope::Entered).
+    [[nodiscard]] TModeScope ModeScope(TWindowMode to) { return TModeScope(m_mode, to); }
+    // The document is on another thread, being read or written.
+    bool FileInProgress() const { return m_mode == TWindowMode::Loading || m_mode == TWindowMode::Saving; }
+    // The tab set changes because the program moves it (a load, a save, a table copied, moved
+    // or deleted): its currentChanged is not the user's choosing a table.
+    bool TabMovesAreTheProgram() const { return FileInProgress() || m_tabMoves > 0; }
+    // Marks the program's own tab moves for its lifetime.
+    class TTabMoveGuard {
+    public:
+        explicit TTabMoveGuard(TFormEditBase1& w) : m_w(w) { ++m_w.m_tabMoves; }
+        ~TTabMoveGuard() { --m_w.m_tabMoves; }
+        TTabMoveGuard(const TTabMoveGuard&) = delete;
+        TTabMoveGuard& operator=(const TTabMoveGuard&) = delete;
+
+    private:
+        TFormEditBase1& m_w;
+    };
 
     // ---- Window handlers ----
     // Caption from the window's own slot and file name; clears the modified mark. fromPlatform:
@@ -163,6 +185,8 @@ public:
     // ---- Settings (EditorSettings.cpp) ----
     void ReadSettings();
     void WriteSettings();
+    // The window's options, as its option items show them.
+    const TEditorOptions& Options() const { return m_options; }
 
     // ---- Function library and application buttons (AppButtons.cpp) ----
     // Reads the user function library (the user's copy, else the one beside the program) and
@@ -517,8 +541,6 @@ public:
     // The current cell's text when in-place editing began, and whether one was captured.
     AnsiString FEditStartText;
     bool FEditStartCaptured = false;
-    // Seconds a formula may run (setting FormulaTimeLimit).
-    unsigned FFormulaTimeLimit = 10;
     // Whose formulas F9 may run and whose links may change other bases without asking
     // (FormulaTrust.h).
     TFormulaTrust FFormulaTrust;
@@ -527,8 +549,6 @@ public:
     bool MayWriteLinkedBase(const QString& fileName);
     // Says in the status bar why the cell linked by linkText was not changed.
     void TellLinkNotWritten(const NumericChangeResult& change, const AnsiString& linkText);
-    // Set while F9 runs: user input is held back, Esc asks it to stop.
-    bool FRecalculating = false;
     // The script editor, modal over this window with the grid exposed: a new application (1) or
     // one opened from a file (2). EditorApplications.cpp.
     void CreateExeMenuClick();
@@ -570,7 +590,8 @@ private:
     void SetUpFormulas();
     // The undo step of an edit that changed the cell's text: the cell now, the text before.
     void RecordTypedEdit(int col, int row);
-    void ReadFormulaSettings();
+    // The options follow their items' check marks from now on.
+    void BindOptionItems();
     void SetSearchMode(TSearchMode mode);
     void ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement);
     bool ReloadMustWait() const;
@@ -596,7 +617,9 @@ private:
 
     int m_slot = 0;
     int m_shownTable = 0;
-    bool m_closing = false; // the program closes the window: no more questions
+    TWindowMode m_mode = TWindowMode::Starting;
+    TEditorOptions m_options;
+    int m_tabMoves = 0; // TTabMoveGuard's alive
     bool m_firstPaintSeen = false;
     bool m_queueGuard = false; // set while XLSheet1CellChanged appends
     int m_formulaRuns = 0; // formulas being evaluated now (their changes are not queued)

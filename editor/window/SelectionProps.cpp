@@ -78,7 +78,7 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
     // is written into them: merely showing a short table is no reason to ask about saving. The
     // program's own selections while a table is loaded or shown add none, or the table would
     // gain empty records on the next store.
-    if (!FLoading && !m_showingTable) {
+    if (!TabMovesAreTheProgram() && !m_showingTable) {
         const bool modified = FModified;
         const bool sheetChanged = FSheetChanged;
         ExtendRowsNearEnd();

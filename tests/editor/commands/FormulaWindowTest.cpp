@@ -34,6 +34,7 @@
 #include <QTimer>
 
 #include <memory>
+#include <optional>
 
 using namespace ql;
 using namespace ql::kelmo;
@@ -605,7 +606,7 @@ TEST_F(FormulaWindow, RecalculationRunsEveryFormulaColumnByColumn)
 {
     ini().writeInteger(QStringLiteral("Setup"), QStringLiteral("FormulaTimeLimit"), 1);
     TFormEditBase1* w = openCases();
-    ASSERT_EQ(w->FFormulaTimeLimit, 1u);
+    ASSERT_EQ(w->Options().FormulaTimeLimit, 1u);
     const QString order = path(QStringLiteral("order.txt"));
     type(*w, 9, 2, QStringLiteral("=file_put_contents('%1', 'B', FILE_APPEND)").arg(order));
     type(*w, 8, 4, QStringLiteral("=file_put_contents('%1', 'A', FILE_APPEND)").arg(order));
@@ -995,7 +996,55 @@ TEST_F(FormulaWindow, LongRecalculationShowsProgressAndStopsOnEscape)
     EXPECT_GE(done, 3u);
     EXPECT_LT(done, 6u);
     EXPECT_FALSE(w->LoadProgress->isVisible());
-    EXPECT_FALSE(w->FRecalculating);
+    EXPECT_EQ(w->Mode(), TWindowMode::Ready);
+}
+
+// A formula's script lets input through while F9 runs, but a base opened then would replace the
+// document under the running recalculation: the load is refused, the recalculation ends over
+// the document it started with, and a save meanwhile still writes it.
+TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
+{
+    TFormEditBase1* w = openCases();
+    const QString cases = path(QStringLiteral("cases.mb"));
+    const QString other = path(QStringLiteral("other.mb"));
+    writeStoredBase(other, { { 0, 0, "other" } }, 10, 6);
+    const QString runs = path(QStringLiteral("runs.txt"));
+    for (int row = 0; row < 6; ++row)
+        type(*w, 9, row, QStringLiteral("=file_put_contents('%1', 'x', FILE_APPEND) + usleep(50000)").arg(runs));
+    QFile::remove(runs);
+    ASSERT_TRUE(w->FModified);
+
+    std::optional<bool> loaded;
+    std::optional<bool> saved;
+    TWindowMode modeMeanwhile = TWindowMode::Ready;
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, w, [&] {
+        if (qltest::readFileBytes(runs).size() < 2)
+            return;
+        poll.stop();
+        modeMeanwhile = w->Mode();
+        loaded = w->LoadDocument(other);
+        saved = w->SaveDocument();
+    });
+    poll.start();
+    w->NewSchetMenuClick();
+
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(modeMeanwhile, TWindowMode::Recalculating);
+    EXPECT_FALSE(*loaded);
+    EXPECT_TRUE(saved.value_or(false));
+    EXPECT_EQ(storedText(cases, 0, 0), "5");
+    EXPECT_EQ(qltest::readFileBytes(runs).size(), 6u);
+    EXPECT_EQ(w->FFileName, cases);
+    EXPECT_EQ(w->TabSet->count(), 2);
+    EXPECT_EQ(text(*w, 0, 0), "5");
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(text(*w, 9, row), "1") << row;
+    EXPECT_EQ(w->Mode(), TWindowMode::Ready);
+    // Once F9 is over the same load goes ahead.
+    EXPECT_TRUE(w->LoadDocument(other));
+    EXPECT_EQ(w->FFileName, other);
 }
 
 } // namespace

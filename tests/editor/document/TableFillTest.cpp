@@ -248,7 +248,7 @@ TEST_F(TableFilling, ASaveInTheMiddleOfTheBackgroundFillLeavesTheFillingAsItWas)
     w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
     ASSERT_TRUE(w->FModified);
     ASSERT_TRUE(w->SaveDocument());
-    EXPECT_FALSE(w->FLoading);
+    EXPECT_EQ(w->Mode(), TWindowMode::Ready);
     EXPECT_EQ(int(w->XLSheet1->FillState), 0);
 
     w->XLSheet1->FillCell(3, 28);
