@@ -85,11 +85,6 @@ const std::vector<OptionKey>& OptionKeys()
     return keys;
 }
 
-QString EditorSettingsFile()
-{
-    return SettingsFileName();
-}
-
 QStringList RecentFiles(const IniFile& ini)
 {
     QStringList files;

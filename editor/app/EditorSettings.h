@@ -12,6 +12,8 @@
 // Every window reads the file when it is created; the main window writes it when it closes
 // and before the language switch restarts the program. Section and key names are compared
 // without regard to case; recent files are compared exactly (file names are case-sensitive).
+#include "SettingsFile.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -29,8 +31,6 @@ struct OptionKey {
     bool Default;
 };
 const std::vector<OptionKey>& OptionKeys();
-
-QString EditorSettingsFile();
 
 inline constexpr int kRecentFileCount = 5;
 
