@@ -14,6 +14,12 @@ QString& overrideFolder()
     return folder;
 }
 
+QString& programNameOverride()
+{
+    static QString name;
+    return name;
+}
+
 QString xdgFolder(const char* envName, const char* fallbackUnderHome)
 {
     QString base = qEnvironmentVariable(envName);
@@ -60,6 +66,33 @@ QString userConfigFolder()
 QString userDataFolder()
 {
     return writableOr("XDG_DATA_HOME", ".local/share");
+}
+
+QString ProgramName()
+{
+    if (!programNameOverride().isEmpty())
+        return programNameOverride();
+    QString name = QCoreApplication::instance()
+        ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
+        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), -1);
+    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
+        name.chop(4);
+    return name;
+}
+
+void SetProgramNameOverride(const QString& name)
+{
+    programNameOverride() = name;
+}
+
+QString SettingsFileName(const QString& programName)
+{
+    return userConfigFolder() + QLatin1Char('/') + programName + QStringLiteral(".ini");
+}
+
+QString SettingsFileName()
+{
+    return SettingsFileName(ProgramName());
 }
 
 QString exchangeFolder()

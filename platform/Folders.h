@@ -15,6 +15,16 @@ QString programFolder();
 QString userConfigFolder();
 QString userDataFolder();
 
+// The running program's file name ("Kelmo", "Nerit"); a ".exe" ending is dropped.
+QString ProgramName();
+
+// Tests and tools act as another program; an empty name restores the default.
+void SetProgramNameOverride(const QString& name);
+
+// The program's ini file: its name with ".ini" in the user's configuration folder.
+QString SettingsFileName(const QString& programName);
+QString SettingsFileName();
+
 // The per-user folder where the editor leaves exchange files for the chart viewer
 // (userDataFolder() + "/exchange"); created when asked for. A program that deletes a file
 // it was handed deletes it only when it lies here.

@@ -171,16 +171,6 @@ bool SetQtLanguage(int number)
     return true;
 }
 
-QString SettingsFileName(const QString& programName)
-{
-    return userConfigFolder() + QLatin1Char('/') + programName + QStringLiteral(".ini");
-}
-
-QString SettingsFileName()
-{
-    return SettingsFileName(ProgramName());
-}
-
 int ReadProgramLanguage()
 {
     const IniFile ini = settings();

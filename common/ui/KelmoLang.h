@@ -15,6 +15,8 @@
 // "Kelmo.Eng.qm" (built by ql_add_language_pack in the program's CMake file). A change of
 // language is stored with WriteProgramLanguage() and takes effect when the program
 // starts again.
+#include "Folders.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -59,10 +61,6 @@ bool SetLanguage(int number);
 // system's Qt translations (Debian's qt6-translations-l10n). Replaces what an earlier call
 // set; false when the language's translations are not installed (Qt's English then stays).
 bool SetQtLanguage(int number);
-
-// The program's ini file: its name with ".ini" in the user's configuration folder.
-QString SettingsFileName(const QString& programName);
-QString SettingsFileName();
 
 // "Lang" of section "Setup" (0 when the key is missing) when the ini file exists;
 // DefaultLanguage() when it does not.

@@ -2,21 +2,12 @@
 
 #include "AnsiText.h"
 
-#include <QCoreApplication>
-#include <QFileInfo>
-
 #include <cerrno>
 #include <iconv.h>
 #include <vector>
 
 namespace ql {
 namespace {
-
-QString& programNameOverride()
-{
-    static QString name;
-    return name;
-}
 
 constexpr int SystemCodePage = 1251;
 
@@ -148,23 +139,6 @@ struct Converter {
 };
 
 } // namespace
-
-QString ProgramName()
-{
-    if (!programNameOverride().isEmpty())
-        return programNameOverride();
-    QString name = QCoreApplication::instance()
-        ? QFileInfo(QCoreApplication::applicationFilePath()).fileName()
-        : QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section(QLatin1Char('/'), -1);
-    if (name.endsWith(QLatin1String(".exe"), Qt::CaseInsensitive))
-        name.chop(4);
-    return name;
-}
-
-void SetProgramNameOverride(const QString& name)
-{
-    programNameOverride() = name;
-}
 
 QString LanguageName(int number, bool asFileName)
 {

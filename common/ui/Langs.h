@@ -6,18 +6,14 @@
 // pack (a compiled Qt translation file) named after the program, "Kelmo.Eng" for Kelmo;
 // that name is also the language suffix that help files and the user function library
 // of the language carry ("FuncKelmo.Eng.mb").
+#include "Folders.h"
+
 #include <QLocale>
 #include <QString>
 #include <string>
 #include <string_view>
 
 namespace ql {
-
-// The running program's file name ("Kelmo", "Nerit"); a ".exe" ending is dropped.
-QString ProgramName();
-
-// Tests and tools act as another program; an empty name restores the default.
-void SetProgramNameOverride(const QString& name);
 
 // For 1: "English", or with asFileName the language pack's name without extension
 // ("Kelmo.Eng"). Empty for every other number, the built-in Russian included.

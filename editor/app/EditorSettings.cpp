@@ -62,11 +62,6 @@ QString key(const char* name)
 
 } // namespace
 
-QString EditorSettingsFile()
-{
-    return SettingsFileName();
-}
-
 QStringList RecentFiles(const IniFile& ini)
 {
     QStringList files;

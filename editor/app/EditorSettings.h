@@ -14,6 +14,7 @@
 // and before the language switch restarts the program. Section and key names are compared
 // without regard to case; recent files are compared exactly (file names are case-sensitive).
 #include "EditorOptions.h"
+#include "SettingsFile.h"
 
 #include <QString>
 #include <QStringList>
@@ -24,8 +25,6 @@ class IniFile;
 }
 
 namespace ql::kelmo {
-
-QString EditorSettingsFile();
 
 inline constexpr int kRecentFileCount = 5;
 

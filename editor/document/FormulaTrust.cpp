@@ -1,6 +1,6 @@
 #include "FormulaTrust.h"
 
-#include "EditorSettings.h"
+#include "SettingsFile.h"
 #include "SettingsKeys.h"
 
 #include "IniFile.h"

@@ -1,0 +1,12 @@
+#include "SettingsFile.h"
+
+#include "Folders.h"
+
+namespace ql::kelmo {
+
+QString EditorSettingsFile()
+{
+    return SettingsFileName();
+}
+
+} // namespace ql::kelmo

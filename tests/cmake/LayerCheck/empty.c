@@ -1,0 +1,1 @@
+/* A source for the fake libraries of the layer check. */
