@@ -12,18 +12,10 @@
 namespace ql {
 namespace {
 
-// Blanks and control characters at the end, as the reader of storage mode 2 drops them.
-std::string_view trimmed(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // A text of a record as it reads back: in storage mode 2 cut to its width and trimmed.
 std::string_view stored(std::string_view text, bool fixed, int32_t width)
 {
-    return fixed ? trimmed(text.substr(0, size_t(std::max(width, 0)))) : text;
+    return fixed ? TrimPadding(text.substr(0, size_t(std::max(width, 0)))) : text;
 }
 
 class Differ {
@@ -163,7 +155,7 @@ void compareTable(Differ& d, const TArrayList& saved, int from, const TArrayList
     for (size_t i = 0; i < std::min(sl.size(), ll.size()) && !d.differs(); ++i) {
         d.at("table " + std::to_string(from) + ", entry " + std::to_string(i) + ": ");
         const AnsiString text = RemoveCR(sl[i].Text);
-        d.check(fixed ? trimmed(text) : std::string_view(text), std::string_view(ll[i].Text), "text");
+        d.check(fixed ? TrimPadding(text) : std::string_view(text), std::string_view(ll[i].Text), "text");
         if (i < size_t(std::max(s.CellCount, 0)))
             compareCell(d, sl, *sl[i].Object, ll[i].Object.get(), saved);
         else

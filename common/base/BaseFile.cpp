@@ -76,13 +76,6 @@ bool isMode3(TStorageMode mode)
     return mode == TStorageMode::SharedFormats;
 }
 
-std::string_view trimRight(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 // Bounds-checked cursor over the file's bytes: every read is tested against what is left,
 // so no count from the file can make us read beyond it or allocate for data it lacks.
 class In {
@@ -362,7 +355,7 @@ void readFixedText(In& in, int32_t width, PackedText* target)
 {
     const std::string_view text = in.bytes(uint64_t(width));
     if (target)
-        *target = trimRight(text);
+        *target = TrimPadding(text);
 }
 
 void readMarkedText(In& in, PackedText* target)
@@ -417,7 +410,7 @@ void readFormatBlock(In& in, const Layout& layout, TGridObj* obj, ReadFormats* f
     f.Fonts.Size = in.i32();
     f.Fonts.Color = in.i32();
     const std::string_view name = in.counted();
-    f.Fonts.Name = isMode2(layout.mode) ? trimRight(name) : name;
+    f.Fonts.Name = isMode2(layout.mode) ? TrimPadding(name) : name;
     uint8_t style = 0;
     for (int bit = 0; bit < 4; ++bit)
         if (in.u8() == 1)
@@ -706,7 +699,7 @@ void readTable(In& in, const Layout& layout, TArrayList& base, int slot)
     splitCellText(*list, in.bytes(uint64_t(t.TextLength)));
     if (isMode2(layout.mode))
         for (TCellEntry& entry : *list)
-            entry.Text.resize(trimRight(entry.Text).size());
+            entry.Text.resize(TrimPadding(entry.Text).size());
 
     readDataBlocks(in, cells, [&list](int32_t index, std::string_view data) {
         (*list)[size_t(index)].Object->SetData(data.data(), int32_t(data.size()));
@@ -910,9 +903,9 @@ uint64_t estimateSize(const TArrayList& base)
     return estimate;
 }
 
-// Whether storage mode 2 may write every cell text at its column's width, as the editor
-// stores it. A hostile file may declare widths as large as itself for each of its cells: past
-// a budget the texts are written as they are.
+// Whether storage mode 2 may write every cell text at its column's width. A hostile file may
+// declare widths as large as itself for each of its cells: past a budget the texts are written
+// as they are.
 bool padsTexts(const TArrayList& base)
 {
     if (!isMode2(base.StorageMode))
@@ -1027,22 +1020,16 @@ BaseFileReason encodeBase(TArrayList& base, std::optional<Out>& o, Out* ix)
     if (!writable(base))
         return BaseFileReason::CannotStore;
     PrepareBaseForSave(base);
-    // Texts are written as they are. The reader refuses a file of storage mode 2 smaller than
-    // a width it declares (a later save would pad texts to it): such a base is written again
-    // with its texts at their widths, as the editor stores them.
-    for (const bool pad : { false, true }) {
-        if (pad && !padsTexts(base))
-            break;
-        o.emplace(size_t(estimateSize(base)));
-        if (ix)
-            ix->clear();
-        if (!writeBase(base, *o, ix, pad))
-            return BaseFileReason::CannotStore;
-        // What no reader would take must not replace a file that reads.
-        if (readsBack(o->view()))
-            return BaseFileReason::Done;
-    }
-    return BaseFileReason::NotReadBack;
+    // Storage mode 2 writes every cell text at its column's width (the padding is the file's,
+    // never the texts'), so that a cell can later be written in place; past a budget of blanks
+    // (widths a hostile file declared) the texts are written as they are.
+    o.emplace(size_t(estimateSize(base)));
+    if (ix)
+        ix->clear();
+    if (!writeBase(base, *o, ix, padsTexts(base)))
+        return BaseFileReason::CannotStore;
+    // What no reader would take must not replace a file that reads.
+    return readsBack(o->view()) ? BaseFileReason::Done : BaseFileReason::NotReadBack;
 }
 
 BaseFileReason readBase(std::string_view bytes, TArrayList& base, const DecipherAhead* ahead = nullptr)

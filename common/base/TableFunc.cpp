@@ -440,4 +440,11 @@ AnsiString PadText(std::string_view text, int n)
     return out;
 }
 
+std::string_view TrimPadding(std::string_view text)
+{
+    while (!text.empty() && static_cast<unsigned char>(text.back()) <= ' ')
+        text.remove_suffix(1);
+    return text;
+}
+
 } // namespace ql

@@ -364,6 +364,9 @@ bool CryptFile(const QString& source, const QString& dest, const AnsiString& key
 int64_t FileSizeOf(const QString& fileName);
 // The first n bytes of text, or text padded with blanks to n bytes.
 AnsiString PadText(std::string_view text, int n);
+// A fixed-width text (storage mode 2) as it reads back: without its trailing blanks and
+// control characters, which are the field's padding.
+std::string_view TrimPadding(std::string_view text);
 
 // The same reader and writer on bytes in memory (plain, not enciphered).
 bool ReadBaseBytes(std::string_view bytes, TArrayList& base);

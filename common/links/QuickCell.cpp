@@ -234,13 +234,6 @@ CellPlace placeOf(std::string_view index, const IndexTable& entry, const Checked
     return { record, next - record, *ix.u31(entry.textAt(i)), *ix.u31(entry.textAt(i) + 4) };
 }
 
-std::string_view trimRight(std::string_view s)
-{
-    while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ')
-        s.remove_suffix(1);
-    return s;
-}
-
 std::string_view viewOf(const TMapFile& file)
 {
     return { reinterpret_cast<const char*>(file.View()), size_t(file.Size()) };
@@ -328,7 +321,7 @@ Fast readFast(const QString& fileName, std::string_view table, int col, int row,
     }
     std::string_view stored = p->base.substr(size_t(place.text), size_t(place.textLength));
     if (l.StorageMode == TStorageMode::FixedLength)
-        stored = trimRight(stored);
+        stored = TrimPadding(stored);
     text.assign(stored);
     return Fast::Done;
 }
@@ -418,7 +411,7 @@ Write writeFast(
     const TArrayList& l = *p->info->layout;
 
     const AnsiString plain = RemoveCR(text);
-    if (trimRight(plain).size() > place.textLength)
+    if (TrimPadding(plain).size() > place.textLength)
         return Write::Unusable; // cutting it here would lose what the full way keeps
     std::string record;
     if (obj) {

@@ -77,6 +77,9 @@ void TFormEditBase1::ConnectTableCommands()
 
 bool TFormEditBase1::TryStoreSheet()
 {
+    // Texts the store would cut were told about; cancelled, nothing is stored.
+    if (FDocument->StorageMode == TStorageMode::FixedLength && !ConfirmFieldLengths(false))
+        return false;
     QString why;
     try {
         StoreSheet();

@@ -10,6 +10,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QProcess>
+#include <QPushButton>
 #include <QUrl>
 
 namespace ql::kelmo {
@@ -101,6 +102,20 @@ EditorPrompts EditorPrompts::Dialogs()
             return false;
         values = dialog.Values();
         return true;
+    };
+    p.AskCutTexts = [](QWidget* owner, const QString& text) {
+        QMessageBox box(
+            QMessageBox::Warning, QCoreApplication::translate("EditorPrompts", "Длина данных"), text, {}, owner);
+        QPushButton* widen
+            = box.addButton(QCoreApplication::translate("EditorPrompts", "Расширить поля"), QMessageBox::AcceptRole);
+        QPushButton* cut
+            = box.addButton(QCoreApplication::translate("EditorPrompts", "Обрезать"), QMessageBox::DestructiveRole);
+        box.addButton(QCoreApplication::translate("EditorPrompts", "Отмена"), QMessageBox::RejectRole);
+        box.setDefaultButton(widen);
+        box.exec();
+        return box.clickedButton() == widen ? CutAnswer::Widen
+            : box.clickedButton() == cut    ? CutAnswer::Cut
+                                            : CutAnswer::Cancel;
     };
     p.AskText = [](QWidget*, const QString& caption, const QString& prompt, QString& value) {
         return InputQueryEx(caption, prompt, QCoreApplication::translate("EditorPrompts", "&Ok"),

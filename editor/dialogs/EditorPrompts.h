@@ -18,6 +18,10 @@ enum class SaveAnswer { Yes, No, Cancel };
 // The filters of the save dialog, in the order they are offered.
 enum class SaveFilter { WithFormatting = 0, WithoutFormatting = 1 };
 
+// Storage mode 2 would cut texts longer than their fields: widen the fields to the texts, cut
+// the texts, or do nothing.
+enum class CutAnswer { Widen, Cut, Cancel };
+
 // The six values of the data-length dialog, as decimal texts: default field length, font
 // name, format, formula, hint and link lengths.
 using DataLengthTexts = std::array<QString, 6>;
@@ -42,6 +46,8 @@ struct EditorPrompts {
     std::function<QString(QWidget* owner, const QString& title, const QString& start)> ChooseFolder;
     // The data-length dialog; false when cancelled.
     std::function<bool(QWidget* owner, DataLengthTexts& values)> EditDataLengths;
+    // Texts longer than their fields: text says how many cells of which tables.
+    std::function<CutAnswer(QWidget* owner, const QString& text)> AskCutTexts;
     // A one-line text prompt with "&Ok" and "&Отмена"; value holds the text to start with and,
     // on OK, the typed text.
     std::function<bool(QWidget* owner, const QString& caption, const QString& prompt, QString& value)> AskText;

@@ -16,6 +16,7 @@
 #include "WaitCursor.h"
 
 #include "AnsiText.h"
+#include "SheetTransfer.h"
 #include "SystemKeys.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
@@ -32,6 +33,7 @@
 
 #include <malloc.h>
 
+#include <map>
 #include <utility>
 
 namespace ql::kelmo {
@@ -104,6 +106,49 @@ BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
     if (painted)
         w.StringGridTable->InvalidateAll();
     return outcome;
+}
+
+// Texts of one table that storage mode 2 would cut, by column.
+struct ColumnCut {
+    int Cells = 0;
+    int32_t Longest = 0;
+};
+using TableCuts = std::map<int, ColumnCut>;
+
+// Whether the field keeps less of the text than its characters; trailing blanks are padding.
+bool cutsText(std::string_view text, int32_t length)
+{
+    const size_t kept = TrimPadding(text).size();
+    return kept > 0 && (length <= 0 || kept > size_t(length));
+}
+
+void noteCut(TableCuts& cuts, int col, std::string_view text)
+{
+    ColumnCut& cut = cuts[col];
+    ++cut.Cells;
+    cut.Longest = std::max(cut.Longest, int32_t(TrimPadding(text).size()));
+}
+
+// The length a stored table's column gets when it is next shown and stored.
+int32_t storedFieldLength(const TArrayList& base, const TTableObj& table, int col)
+{
+    return size_t(col) < table.FieldLengths.size() ? table.FieldLengths[size_t(col)] : base.DefaultFieldLength;
+}
+
+TableCuts storedTableCuts(const TArrayList& base, int t)
+{
+    TableCuts cuts;
+    const TCellList* list = base.Lists[size_t(t)].get();
+    const TTableObj& table = base.Tables[size_t(t)];
+    if (!list || table.ColCount < 1)
+        return cuts;
+    const size_t n = std::min(list->size(), size_t(std::max(table.CellCount, 0)));
+    for (size_t i = 0; i < n; ++i) {
+        const int col = int(i % size_t(table.ColCount));
+        if (cutsText((*list)[i].Text, storedFieldLength(base, table, col)))
+            noteCut(cuts, col, (*list)[i].Text);
+    }
+    return cuts;
 }
 
 } // namespace
@@ -253,6 +298,8 @@ bool TFormEditBase1::WriteDocument()
         return false;
     const WaitCursor wait;
     FDocument->TableCount = TabSet->count();
+    if (FDocument->StorageMode == TStorageMode::FixedLength && !ConfirmFieldLengths(false))
+        return false;
     StoreSheet();
     const BaseFileOutcome saved = SaveWhilePainting(*this, m_options.WriteIndexFile);
     if (saved.What == BaseFileReason::IndexNotWritten) {
@@ -433,7 +480,15 @@ void TFormEditBase1::StandartFormatMenuClick()
     const std::optional<TStorageMode> mode = StorageModeFromNumber(item->property("Tag").toInt());
     if (!mode)
         return;
+    const TStorageMode before = FDocument->StorageMode;
+    const int32_t defaultBefore = FDocument->DefaultFieldLength;
     ChooseStorageMode(*mode);
+    // Cancelled: the method stays the one before.
+    if (*mode == TStorageMode::FixedLength && !ConfirmFieldLengths(true)) {
+        ChooseStorageMode(before);
+        FDocument->DefaultFieldLength = defaultBefore;
+        return;
+    }
     FModified = true;
 }
 
@@ -464,6 +519,110 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
         XLSheet1->SetTitleRows(header ? 1 : 0);
     }
     FSheetChanged = true;
+}
+
+bool TFormEditBase1::ConfirmFieldLengths(bool allTables)
+{
+    TArrayList& doc = *FDocument;
+    TXLSheet& sheet = *XLSheet1;
+    const int shown = m_shownTable;
+    const TCellListPtr& shownList = doc.Lists[size_t(shown)];
+    const TTableObj& shownTable = doc.Tables[size_t(shown)];
+    const int cols = sheet.ColCount();
+    const int rows = sheet.RowCount();
+    std::vector<int32_t> lengths(size_t(std::max(cols, 0)));
+    for (int c = 0; c < cols; ++c)
+        lengths[size_t(c)] = SheetFieldLength(doc, sheet, c);
+    // The text of a sheet position: the cell's once filled, else the one stored for it.
+    const auto textAt = [&](int c, int r, TXLCell*& cell) {
+        cell = sheet.FindCell(c, r);
+        if (cell && cell->Filled())
+            return cell->GetAsString();
+        cell = nullptr;
+        if (shownList && c < shownTable.ColCount && r < shownTable.RowCount)
+            return GetCellText(shownList, c, r, shownTable.ColCount);
+        return AnsiString();
+    };
+
+    std::map<int, TableCuts> cuts;
+    for (int c = 0; c < cols; ++c)
+        for (int r = 0; r < rows; ++r) {
+            TXLCell* cell = nullptr;
+            const AnsiString text = textAt(c, r, cell);
+            if (cutsText(text, lengths[size_t(c)]) && !IsCovered(sheet, c, r))
+                noteCut(cuts[shown], c, text);
+        }
+    if (allTables)
+        for (int t = 0; t < TabSet->count(); ++t)
+            if (t != shown) {
+                TableCuts table = storedTableCuts(doc, t);
+                if (!table.empty())
+                    cuts[t] = std::move(table);
+            }
+
+    if (!cuts.empty()) {
+        QStringList where;
+        for (const auto& [t, table] : cuts) {
+            int cells = 0;
+            for (const auto& [c, cut] : table)
+                cells += cut.Cells;
+            where << tr("%1 в таблице «%2»").arg(cells).arg(TabSet->tabText(t));
+        }
+        const CutAnswer answer = Prompts().AskCutTexts(this,
+            tr("С фиксированной длиной данных тексты длиннее своего поля будут обрезаны (ячеек: %1).\n"
+               "Расширить поля до длины текстов или обрезать тексты?")
+                .arg(where.join(QStringLiteral(", "))));
+        if (answer == CutAnswer::Cancel)
+            return false;
+        if (answer == CutAnswer::Widen) {
+            for (const auto& [t, table] : cuts)
+                for (const auto& [c, cut] : table) {
+                    if (t == shown) {
+                        lengths[size_t(c)] = cut.Longest;
+                        setSheetText(sheet, c, -1, std::to_string(cut.Longest));
+                        continue;
+                    }
+                    TTableObj& stored = doc.Tables[size_t(t)];
+                    for (int k = int(stored.FieldLengths.size()); k < stored.ColCount; ++k)
+                        stored.FieldLengths.push_back(doc.DefaultFieldLength);
+                    stored.FieldLengths[size_t(c)] = cut.Longest;
+                }
+        } else {
+            for (const auto& [t, table] : cuts) {
+                if (t == shown)
+                    continue;
+                const TTableObj& stored = doc.Tables[size_t(t)];
+                TCellList& list = *doc.Lists[size_t(t)];
+                for (size_t i = 0; i < list.size() && i < size_t(stored.CellCount); ++i) {
+                    const int32_t length = storedFieldLength(doc, stored, int(i % size_t(stored.ColCount)));
+                    if (cutsText(list[i].Text, length))
+                        list[i].Text = FittedFieldText(list[i].Text, length);
+                }
+            }
+        }
+        FModified = true;
+    }
+
+    // The sheet shows what the file keeps: cut texts and, once stored, no trailing blanks,
+    // which a field cannot tell from its padding. Until then the switch leaves the blanks
+    // typed under another method alone.
+    sheet.WhileLoading([&] {
+        for (int c = 0; c < cols; ++c)
+            for (int r = 0; r < rows; ++r) {
+                TXLCell* cell = nullptr;
+                const AnsiString text = textAt(c, r, cell);
+                const int32_t length = lengths[size_t(c)];
+                const AnsiString kept = FittedFieldText(text, length);
+                if (kept.size() == text.size() || (allTables && !cutsText(text, length)) || IsCovered(sheet, c, r))
+                    continue;
+                if (cell)
+                    cell->SetAsString(kept);
+                else if (shownList && size_t(c + r * shownTable.ColCount) < shownList->size())
+                    (*shownList)[size_t(c + r * shownTable.ColCount)].Text = kept;
+            }
+    });
+    FSheetChanged = true;
+    return true;
 }
 
 void TFormEditBase1::CreateHeadMenuClick()

@@ -243,6 +243,19 @@ void ReadFormat(const std::array<int32_t, XLItemCount>& items, const TFont& font
 
 } // namespace
 
+int32_t SheetFieldLength(const TArrayList& base, TXLSheet& sheet, int col)
+{
+    int32_t length = 0;
+    return ParseInt(CellText(sheet, col, -1), length) ? length : base.DefaultFieldLength;
+}
+
+AnsiString FittedFieldText(std::string_view text, int32_t length)
+{
+    if (length <= 0)
+        return {};
+    return AnsiString(TrimPadding(text.substr(0, std::min(text.size(), size_t(length)))));
+}
+
 bool IsCovered(TXLSheet& sheet, int col, int row)
 {
     QPoint local;
@@ -430,12 +443,9 @@ void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& li
             table.RowTitles[size_t(k)] = CellText(sheet, -1, k);
     }
     if (fixed) {
-        table.FieldLengths.assign(size_t(cols), base.DefaultFieldLength);
-        for (int k = 0; k < cols; ++k) {
-            int32_t length = 0;
-            if (ParseInt(CellText(sheet, k, -1), length))
-                table.FieldLengths[size_t(k)] = length;
-        }
+        table.FieldLengths.assign(size_t(cols), 0);
+        for (int k = 0; k < cols; ++k)
+            table.FieldLengths[size_t(k)] = SheetFieldLength(base, sheet, k);
     }
     table.Name = AnsiString(name);
     const int j = titles ? -1 : 0;
@@ -473,8 +483,9 @@ void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& li
             readGridObj(*entry.Object, list, sheet, c, r, TStoredCellSource { cell, cell, covered },
                 base.WithFormatting != 0, base.StorageMode, &pass);
             AnsiString text = covered || !cell ? AnsiString() : cell->GetAsString();
+            // The field's padding is the file's: the table holds what the file gives back.
             if (fixed)
-                text = PadText(text, table.FieldLengths[size_t(c)]);
+                text = FittedFieldText(text, table.FieldLengths[size_t(c)]);
             if (text.find('\r') != AnsiString::npos)
                 text = RemoveCR(text);
             entry.Text = std::move(text);

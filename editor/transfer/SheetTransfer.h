@@ -30,6 +30,12 @@ void LoadTableToSheet(
 void StoreSheetToTable(bool onlyFilled, const TArrayList& base, TCellListPtr& list, TTableObj& table,
     std::string_view name, TXLSheet& sheet);
 
+// Storage mode 2: the field length the store gives column col, from the number in its title
+// cell of row -1, else the base's default.
+int32_t SheetFieldLength(const TArrayList& base, TXLSheet& sheet, int col);
+// A text as a field of that length holds it (cut, without padding) and as the file gives it back.
+AnsiString FittedFieldText(std::string_view text, int32_t length);
+
 // Applies one stored cell (null: DefaultGridObj, built on first use) to the sheet cell.
 void ApplyGridObjToSheet(
     const TArrayList& base, int tableIndex, const TGridObj* obj, TXLSheet& sheet, int col, int row);

@@ -19,6 +19,22 @@
 <context>
     <name>EditorPrompts</name>
     <message>
+        <source>Длина данных</source>
+        <translation>Data length</translation>
+    </message>
+    <message>
+        <source>Расширить поля</source>
+        <translation>Widen the fields</translation>
+    </message>
+    <message>
+        <source>Обрезать</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
         <source>База данных(*.mb)</source>
         <translation>Database (*.mb)</translation>
     </message>
@@ -774,6 +790,16 @@
 </context>
 <context>
     <name>ql::kelmo::TFormEditBase1</name>
+    <message>
+        <source>%1 в таблице «%2»</source>
+        <translation>%1 in table “%2”</translation>
+    </message>
+    <message>
+        <source>С фиксированной длиной данных тексты длиннее своего поля будут обрезаны (ячеек: %1).
+Расширить поля до длины текстов или обрезать тексты?</source>
+        <translation>With fixed data lengths, texts longer than their field will be cut (cells: %1).
+Widen the fields to the texts or cut the texts?</translation>
+    </message>
     <message>
         <source>Вырезать</source>
         <translation>Cut</translation>

@@ -238,6 +238,11 @@ public:
     void ChooseStorageMode(TStorageMode mode);
     // Only the check marks of the storage-method items.
     void CheckStorageItem(TStorageMode mode);
+    // Storage mode 2 keeps a text only up to its field's length. Before a store would cut
+    // texts, the user hears how many cells of which tables and widens the fields, lets the
+    // texts be cut, or cancels (false). allTables: the stored tables too (the switch to the
+    // mode), else the shown sheet. Afterwards the sheet shows the texts as the file keeps them.
+    bool ConfirmFieldLengths(bool allTables);
     void CreateHeadMenuClick();
     void LenPoleMenuClick();
     void FillLenPole();

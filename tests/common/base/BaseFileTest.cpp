@@ -131,23 +131,30 @@ TEST(BaseGolden, StorageMode2FixedWidthsAndTrimming)
     SetCellObj(base.Lists[0], 0, 0, std::move(c0), "abc  ", 2);
     SetCellObj(base.Lists[0], 1, 0, std::move(c1), "z", 2);
     ASSERT_TRUE(SaveBase(path, base, false));
-    EXPECT_EQ(qltest::readFileBytes(path), qltest::readFileBytes(fixture("mode2_fixed.mb")));
+    // Every text at its column's width: the padding is the file's.
+    EXPECT_EQ(qltest::readFileBytes(path), qltest::readFileBytes(fixture("mode2_padded.mb")));
+    EXPECT_EQ(GetCellTextAt(base.Lists[0], 1), "z") << "the caller's texts stay as they were";
 
-    TArrayList loaded;
-    ASSERT_TRUE(LoadBase(fixture("mode2_fixed.mb"), loaded, ""));
-    EXPECT_EQ(loaded.FormulaLength, 4);
-    EXPECT_EQ(loaded.LinkLength, 2);
-    EXPECT_EQ(loaded.DefaultFieldLength, 7);
-    EXPECT_EQ(loaded.Tables[0].FieldLengths, (std::vector<int32_t> { 10, 7 }));
-    EXPECT_EQ(GetCellTextAt(loaded.Lists[0], 0), "abc"); // trailing blanks are lost
-    const TGridObj* o = GetCellObjAt(loaded.Lists[0], 0);
-    EXPECT_EQ(o->Formula, "=1+2"); // cut to its width
-    EXPECT_EQ(o->Format, "0.0");
-    EXPECT_EQ(o->Hint, "hi");
-    ASSERT_TRUE(o->Formating);
-    EXPECT_EQ(o->Formating->Fonts.Name, "Arial");
-    EXPECT_EQ(o->MergeRect, (TMergeRect { -1, -1, -1, -1 }));
-    EXPECT_EQ(GetCellObjAt(loaded.Lists[0], 1)->RelationShipDb, "x");
+    // Texts at their widths or shorter read back alike.
+    for (const char* name : { "mode2_padded.mb", "mode2_fixed.mb" }) {
+        SCOPED_TRACE(name);
+        TArrayList loaded;
+        ASSERT_TRUE(LoadBase(fixture(name), loaded, ""));
+        EXPECT_EQ(GetCellTextAt(loaded.Lists[0], 1), "z");
+        EXPECT_EQ(loaded.FormulaLength, 4);
+        EXPECT_EQ(loaded.LinkLength, 2);
+        EXPECT_EQ(loaded.DefaultFieldLength, 7);
+        EXPECT_EQ(loaded.Tables[0].FieldLengths, (std::vector<int32_t> { 10, 7 }));
+        EXPECT_EQ(GetCellTextAt(loaded.Lists[0], 0), "abc"); // trailing blanks are lost
+        const TGridObj* o = GetCellObjAt(loaded.Lists[0], 0);
+        EXPECT_EQ(o->Formula, "=1+2"); // cut to its width
+        EXPECT_EQ(o->Format, "0.0");
+        EXPECT_EQ(o->Hint, "hi");
+        ASSERT_TRUE(o->Formating);
+        EXPECT_EQ(o->Formating->Fonts.Name, "Arial");
+        EXPECT_EQ(o->MergeRect, (TMergeRect { -1, -1, -1, -1 }));
+        EXPECT_EQ(GetCellObjAt(loaded.Lists[0], 1)->RelationShipDb, "x");
+    }
 }
 
 TEST(BaseGolden, StorageMode3SharesFormats)

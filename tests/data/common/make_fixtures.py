@@ -73,10 +73,14 @@ def fixed(s, n): return (s + b' ' * n)[:n]
 def mode2_cell(formula, fmt, link, hint, merge=b'n'):
     return fixed(formula, 4) + fixed(fmt, 3) + fixed(link, 2) + fixed(hint, 5) + tail() + b'r' + merge + \
         fmt_block(name_width=6)
-files['mode2_fixed.mb'] = header(2, [7, 6, 3, 4, 5, 2], fmt=1) + table(
-    2, 1, b'Fixed',
-    [mode2_cell(b'=1+22', b'0.0', b'', b'hi'), mode2_cell(b'', b'', b'x', b'')],
-    [b'abc  ', b'z'], field_lengths=[10, 7])
+def mode2_base(texts):
+    return header(2, [7, 6, 3, 4, 5, 2], fmt=1) + table(
+        2, 1, b'Fixed',
+        [mode2_cell(b'=1+22', b'0.0', b'', b'hi'), mode2_cell(b'', b'', b'x', b'')],
+        texts, field_lengths=[10, 7])
+files['mode2_fixed.mb'] = mode2_base([b'abc  ', b'z'])
+# The same base as the writer saves it: every text at its column's width.
+files['mode2_padded.mb'] = mode2_base([fixed(b'abc  ', 10), fixed(b'z', 7)])
 
 # Storage mode 3: cells 0 and 1 share one format, cell 2 has its own bold red one and a merge.
 red_bold = fmt_block(color=0x0000FF, style=(1, 0, 0, 0), sides=[(1, 0x123456)] + [(0, 0)] * 7)

@@ -706,4 +706,66 @@ TEST(ImportExportShipped, TheEditorsFolderOffersDravex)
     EXPECT_EQ(plugins.caption(formats[2]), QStringLiteral("DBF"));
 }
 
+// A table stored under fixed data lengths and exported: by the document's file or by the
+// exchange copy, under that method or after the switch back. What reaches the workbook is the
+// cells' texts, never their fields' blanks.
+TEST_F(ImportExportMenusTest, AFixedLengthFieldsPaddingIsNoDataOfAnExport)
+{
+    struct Case {
+        const char* What;
+        bool Named;
+        bool SwitchBack;
+    };
+    const Case cases[] = {
+        { "named, fixed lengths", true, false },
+        { "named, switched back", true, true },
+        { "unnamed, fixed lengths", false, false },
+        { "unnamed, switched back", false, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        const QString base = path(QStringLiteral("doc.mb"));
+        writeTwoTables(base);
+        TFormEditBase1* w = startMain(base);
+        if (!c.Named)
+            w->FFileName.clear();
+        QList<QStringList> tables;
+        for (int t : { 1, 0 }) {
+            w->TabSet->setCurrentIndex(t);
+            tables.prepend(shownCells(*w, 3, 2));
+        }
+        DefLenPole = 30;
+        w->ChooseStorageMode(TStorageMode::FixedLength);
+        // Both tables stored under the fixed lengths.
+        w->TabSet->setCurrentIndex(1);
+        w->FillAllCells();
+        w->TabSet->setCurrentIndex(0);
+        if (c.Named) {
+            ASSERT_TRUE(w->SaveDocument());
+        }
+        if (c.SwitchBack)
+            w->ChooseStorageMode(TStorageMode::Ordinary);
+
+        const QString target = path(QStringLiteral("book.xls"));
+        QFile::remove(target);
+        files.saveAnswers.push_back(target);
+        click(*w, "E22");
+        ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
+
+        // Read back under the ordinary method, whose sheet shows the titles in row -1.
+        w->ChooseStorageMode(TStorageMode::Ordinary);
+        w->FModified = false;
+        files.openAnswers.push_back(target);
+        click(*w, "I22");
+        ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
+        ASSERT_EQ(w->TabSet->count(), 2);
+        for (int t = 0; t < 2; ++t) {
+            SCOPED_TRACE(t);
+            w->TabSet->setCurrentIndex(t);
+            EXPECT_EQ(shownCells(*w, 3, 2), tables[t]);
+        }
+        delete w;
+    }
+}
+
 } // namespace

@@ -51,6 +51,8 @@ struct FakePrompts {
     QStringList started;
     bool startSucceeds = true;
     int quits = 0;
+    std::deque<ql::kelmo::CutAnswer> cutAnswers;
+    QStringList cutQuestions; // the text of each question about cut texts
     std::deque<bool> reloadAnswers; // true: read the changed file again
     int reloadQuestions = 0;
 
@@ -148,6 +150,16 @@ struct FakePrompts {
             }
             const bool a = yesNo.front();
             yesNo.pop_front();
+            return a;
+        };
+        p.AskCutTexts = [this](QWidget*, const QString& text) {
+            cutQuestions << text;
+            if (cutAnswers.empty()) {
+                ADD_FAILURE() << "unexpected question about cut texts " << text.toStdString();
+                return CutAnswer::Cancel;
+            }
+            const CutAnswer a = cutAnswers.front();
+            cutAnswers.pop_front();
             return a;
         };
         p.AskTableCopy = [this](QWidget*, QString& name, QString& columns) {

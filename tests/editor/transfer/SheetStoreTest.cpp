@@ -162,7 +162,7 @@ void StoreCellByCell(bool onlyFilled, const TArrayList& base, TCellListPtr& list
             }
             AnsiString text = covered ? AnsiString() : sheet.GetCell(c, r)->GetAsString();
             if (base.StorageMode == TStorageMode::FixedLength)
-                text = PadText(text, fieldLengths[size_t(c)]);
+                text = FittedFieldText(text, fieldLengths[size_t(c)]);
             PutCell(list, index, text, true, true, std::move(obj));
         }
 }

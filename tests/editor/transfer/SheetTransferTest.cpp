@@ -313,7 +313,8 @@ TEST(SheetTransfer, FixedLengthsInTitleRow)
     StoreTable(base, 0, sheet);
     EXPECT_EQ(t.FieldLengths, (std::vector<int32_t> { 5, 9 }));
     EXPECT_EQ(t.ColTitles, (std::vector<AnsiString> { "", "Name", "Code" }));
-    EXPECT_EQ(GetCellTextAt(base.Lists[0], 0), "ab   ");
+    // Cut to the field, never padded: the padding is the file's.
+    EXPECT_EQ(GetCellTextAt(base.Lists[0], 0), "ab");
     EXPECT_EQ(GetCellTextAt(base.Lists[0], 1), "012345678");
 }
 
@@ -714,12 +715,10 @@ TEST(SheetTransferFixtures, ChangesTheSheetMakes)
         b.Tables[0].ColWidths = { w, w };
         b.Tables[0].RowHeights = { h, h };
     }));
-    // Fixed data lengths: texts are padded to their field's length; charsets become 0.
-    EXPECT_EQ(ThroughSheet(qltest::dataPath("common/mode2_fixed.mb")), Expected("mode2_fixed.mb", [](TArrayList& b) {
-        ZeroCharsets(b);
-        (*b.Lists[0])[0].Text = PadText((*b.Lists[0])[0].Text, 10);
-        (*b.Lists[0])[1].Text = PadText((*b.Lists[0])[1].Text, 7);
-    }));
+    // Fixed data lengths: texts come back as the file gives them, without padding; charsets
+    // become 0.
+    EXPECT_EQ(ThroughSheet(qltest::dataPath("common/mode2_fixed.mb")),
+        Expected("mode2_fixed.mb", [](TArrayList& b) { ZeroCharsets(b); }));
     EXPECT_EQ(ThroughSheet(qltest::dataPath("common/mode3_shared.mb")), Expected("mode3_shared.mb", [](TArrayList& b) {
         ZeroCharsets(b);
         TCellList& cells = *b.Lists[0];
@@ -792,7 +791,7 @@ TEST(SheetTransfer, FixedLengthsWithoutTitles)
     EXPECT_EQ(base.Tables[0].FieldLengths, (std::vector<int32_t> { 2, 6 }));
     EXPECT_TRUE(base.Tables[0].ColTitles.empty());
     EXPECT_EQ(GetCellTextAt(base.Lists[0], 0), "c0");
-    EXPECT_EQ(GetCellTextAt(base.Lists[0], 1), "c1    ");
+    EXPECT_EQ(GetCellTextAt(base.Lists[0], 1), "c1");
 }
 
 // Cells filled from equal stored formats share their font and format in the sheet; changing
