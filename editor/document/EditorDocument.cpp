@@ -412,6 +412,9 @@ void TFormEditBase1::SetReadOnlyMode(bool readOnly)
     UpdatePasteCommands(readOnly);
     for (const char* name : { "EditMenu", "InsertMenu", "ServiceMenu", "FormatMainMenu", "DataMenu" })
         Menu(QString::fromLatin1(name))->menuAction()->setEnabled(!readOnly);
+    // Their commands change cells, which a read-only window refuses: the controls look so.
+    FormattingBar->setEnabled(!readOnly);
+    StandardBar->setEnabled(!readOnly);
 }
 
 void TFormEditBase1::CheckStorageItem(TStorageMode mode)
