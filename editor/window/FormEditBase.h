@@ -217,6 +217,8 @@ public:
     void CreateHeadMenuClick();
     void LenPoleMenuClick();
     void FillLenPole();
+    // Widens the title column, never narrows it, so the length row's name is not cut.
+    void FitLengthRowTitle();
     void XLSheet1Modified();
 
     // ---- Clipboard (EditorClipboard.cpp) ----

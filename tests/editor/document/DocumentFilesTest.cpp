@@ -14,6 +14,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
@@ -600,6 +601,9 @@ TEST_F(EditorSandbox, StorageMethodItemsSetTheTitleRowsAndTheLengthRow)
     EXPECT_EQ(w->XLSheet1->TitleRows(), 2);
     EXPECT_EQ(w->FDocument->DefaultFieldLength, 24);
     EXPECT_EQ(cellText(*w, -1, -1), toAnsi(QString::fromUtf8("Длина поля")));
+    // The title column, narrow for row numbers, is widened so the name shows whole.
+    const int nameWidth = QFontMetrics(w->StringGridTable->font()).horizontalAdvance(QString::fromUtf8("Длина поля"));
+    EXPECT_GT(w->XLSheet1->GetSize(-1, axCols), nameWidth);
 
     click(*w, "StandartFormatMenu1");
     EXPECT_EQ(w->XLSheet1->TitleRows(), 1);
@@ -629,6 +633,8 @@ TEST_F(EditorSandbox, AModeTwoBaseShowsItsLengthsAndSavesAnEditedOne)
     EXPECT_EQ(cellText(*w, 0, -2), "A");
     EXPECT_EQ(cellText(*w, 0, -1), "5");
     EXPECT_EQ(cellText(*w, 2, -1), "9");
+    EXPECT_GT(w->XLSheet1->GetSize(-1, axCols),
+        QFontMetrics(w->StringGridTable->font()).horizontalAdvance(QString::fromUtf8("Длина поля")));
     EXPECT_EQ(w->FDocument->DefaultFieldLength, 20) << "the file's default length is kept";
     EXPECT_FALSE(w->FModified);
 
