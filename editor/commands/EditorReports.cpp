@@ -24,11 +24,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <QStatusBar>
 #include <QTabBar>
 #include <QTextDocument>
 
 namespace ql::kelmo {
 namespace {
+
+constexpr int kReportMessageMs = 15000;
 
 bool sameFile(const QString& a, const QString& b)
 {
@@ -96,8 +99,12 @@ void TFormEditBase1::CreateReportClick()
     richtext::RtfWriteOptions options;
     options.prologue = &read.prologue;
     QSaveFile out(target.Path);
-    if (!out.open(QIODevice::WriteOnly) || out.write(richtext::writeRtf(report, options)) < 0 || !out.commit())
+    if (!out.open(QIODevice::WriteOnly) || out.write(richtext::writeRtf(report, options)) < 0 || !out.commit()) {
         Prompts().ShowMessage(this, caption, tr("Отчёт «%1» не записан: %2").arg(target.Path, out.errorString()));
+        return;
+    }
+    // The file's name comes from the data, so the user is told where it went.
+    StatusBar->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(target.Path)), kReportMessageMs);
 }
 
 } // namespace ql::kelmo

@@ -193,6 +193,17 @@ void TFormEditBase1::MoveShownTable(int step)
     m_shownTable = to;
 }
 
+void TFormEditBase1::TabSetContextMenu(QPoint pos)
+{
+    const int tab = TabSet->tabAt(pos);
+    if (tab >= 0 && tab != m_shownTable) {
+        TabSet->setCurrentIndex(tab);
+        if (m_shownTable != tab)
+            return;
+    }
+    PopupMenuEditBase1->popup(TabSet->mapToGlobal(pos));
+}
+
 void TFormEditBase1::ListMenuClick()
 {
     PopupMenuEditBase1->popup(QCursor::pos());

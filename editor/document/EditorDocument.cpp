@@ -463,6 +463,9 @@ void TFormEditBase1::SetReadOnlyMode(bool readOnly)
     UpdatePasteCommands(readOnly);
     for (const char* name : { "EditMenu", "InsertMenu", "ServiceMenu", "FormatMainMenu", "DataMenu" })
         Menu(QString::fromLatin1(name))->menuAction()->setEnabled(!readOnly);
+    // Their commands change cells, which a read-only window refuses: the controls look so.
+    FormattingBar->setEnabled(!readOnly);
+    StandardBar->setEnabled(!readOnly);
 }
 
 void TFormEditBase1::CheckStorageItem(TStorageMode mode)
@@ -643,9 +646,21 @@ void TFormEditBase1::FillLenPole()
         return;
     // Without a title column there is no cell to name the row in.
     setSheetText(*XLSheet1, -1, -1, toAnsi(tr("Длина поля")));
+    FitLengthRowTitle();
     const std::vector<int32_t>& lengths = FDocument->Tables[size_t(m_shownTable)].FieldLengths;
     for (int c = 0; c < XLSheet1->ColCount(); ++c)
         setSheetText(*XLSheet1, c, -1, size_t(c) < lengths.size() ? std::to_string(lengths[size_t(c)]) : AnsiString());
+}
+
+void TFormEditBase1::FitLengthRowTitle()
+{
+    // Row numbers leave the title column narrow; the length row's name shows whole.
+    if (XLSheet1->TitleCols() < 1)
+        return;
+    constexpr int kMargin = 6;
+    const int fit = XLSheet1->BestFit(-1, axCols) + kMargin;
+    if (fit > XLSheet1->GetSize(-1, axCols))
+        XLSheet1->SetSize(-1, axCols, fit);
 }
 
 void TFormEditBase1::LenPoleMenuClick()

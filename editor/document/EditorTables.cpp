@@ -55,6 +55,7 @@ void TFormEditBase1::ShowTableInSheet(int table)
         XLSheet1->WhileLoading([this] {
             if (TXLCell* corner = XLSheet1->GetCell(-1, -1))
                 corner->SetAsString(toAnsi(tr("Длина поля")));
+            FitLengthRowTitle();
         });
     StringGridTable->SetSheet(XLSheet1);
     XLSheet1->SetModified(false);

@@ -1093,6 +1093,10 @@ This base was not made in this editor: its links can change other files of yours
         <translation>The report “%1” was not written: %2</translation>
     </message>
     <message>
+        <source>Отчёт записан: %1</source>
+        <translation>Report written: %1</translation>
+    </message>
+    <message>
         <source>Текст не найден</source>
         <translation>Text not found</translation>
     </message>

@@ -144,7 +144,7 @@ void TFormEditBase1::ConnectGrid()
     connect(StringGridTable, &QWidget::customContextMenuRequested, this,
         [this](const QPoint& at) { SelectionMenu->popup(StringGridTable->mapToGlobal(at)); });
     connect(TabSet, &QWidget::customContextMenuRequested, this,
-        [this](const QPoint& at) { PopupMenuEditBase1->popup(TabSet->mapToGlobal(at)); });
+        [this](const QPoint& at) { TabSetContextMenu(at); });
     connect(TabSet, &QTabBar::currentChanged, this, [this](int index) {
         if (!TabMovesAreTheProgram() && index >= 0)
             TabSetChange(index);
@@ -170,11 +170,12 @@ void TFormEditBase1::UpdateCaption()
     const QString name = FFileName.isEmpty()
         ? tr("- без имени ")
         : QStringLiteral("- ") + QFileInfo(FFileName).fileName() + QLatin1Char(' ');
-    // Every window names itself from its own slot.
+    // Every window names itself from its own slot. The name part's closing blank is cut where
+    // it would end the title: the platform adds the program's name after a blank of its own.
     if (IsMainWindow())
         setWindowTitle(tr("Редактор баз данных %1- [Главное окно]").arg(name));
     else
-        setWindowTitle(tr("Редактор баз данных %1").arg(name));
+        setWindowTitle(tr("Редактор баз данных %1").arg(name).trimmed());
 }
 
 void TFormEditBase1::FormShow(bool fromPlatform)

@@ -246,6 +246,8 @@ public:
     void CreateHeadMenuClick();
     void LenPoleMenuClick();
     void FillLenPole();
+    // Widens the title column, never narrows it, so the length row's name is not cut.
+    void FitLengthRowTitle();
     void XLSheet1Modified();
 
     // ---- Clipboard (EditorClipboard.cpp) ----
@@ -464,6 +466,9 @@ public:
     // 400 ms rename the shown table.
     void TabSetMouseDown(Qt::MouseButton button, QPoint pos);
     void TabSetMouseMove(QPoint pos);
+    // The tab menu asked for at `pos` of the tab set: the commands act on the shown table, so
+    // the tab under the mouse is shown first (no menu when it cannot be).
+    void TabSetContextMenu(QPoint pos);
     // StoreSheet that says whether the table could be stored (the user is told why not).
     bool TryStoreSheet();
 

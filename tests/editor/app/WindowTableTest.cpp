@@ -45,7 +45,7 @@ TEST_F(EditorSandbox, NewWindowsTakeFreeSlotsWithNamesAndCaptions)
         ASSERT_NE(window(slot), nullptr);
         EXPECT_EQ(window(slot)->objectName(), QStringLiteral("FormEditBases1%1").arg(slot));
         EXPECT_EQ(window(slot)->Tag(), slot);
-        EXPECT_EQ(window(slot)->windowTitle(), QString::fromUtf8("Редактор баз данных - без имени "));
+        EXPECT_EQ(window(slot)->windowTitle(), QString::fromUtf8("Редактор баз данных - без имени"));
     }
     EXPECT_EQ(CurrentWindowIndex, 3);
     EXPECT_EQ(WindowHighWater, 4);

@@ -492,6 +492,9 @@ TEST_F(LinkTagCommands, ALinkIntoAnEncipheredBaseOpensANewWindowAfterThePassword
     EXPECT_EQ(selectedRect(*other), TXLRect::Cell(1, 4));
     EXPECT_EQ(cellAt(*other, 1, 4).GetAsString(), "t2:1,4");
     EXPECT_FALSE(other->FModified);
+    // No blank at the title's end, where the platform's own blank and the program's name follow.
+    EXPECT_EQ(other->windowTitle(), QString::fromUtf8("Редактор баз данных - locked.mb"));
+    EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Редактор баз данных - a.mb - [Главное окно]"));
     EXPECT_EQ(w->FFileName, path("a.mb"));
     EXPECT_FALSE(w->FModified);
     EXPECT_TRUE(prompts.messages.empty());

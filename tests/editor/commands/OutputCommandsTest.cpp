@@ -21,6 +21,7 @@
 #include <QMenu>
 #include <QPrinter>
 #include <QProcess>
+#include <QStatusBar>
 #include <QStandardPaths>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -322,6 +323,8 @@ TEST_F(OutputCommands, AReportIsFilledFromTheStoredTablesAndWrittenBesideTheDocu
     EXPECT_FALSE(w->FModified) << "saved first";
     const QString report = path(utf("Цена: 30.rtf"));
     ASSERT_TRUE(QFile::exists(report));
+    // The name came from the data: the status bar says where the report went.
+    EXPECT_EQ(w->StatusBar->currentMessage(), utf("Отчёт записан: ") + QDir::toNativeSeparators(report));
     const QStringList blocks = reportBlocks(report);
     ASSERT_FALSE(blocks.isEmpty());
     EXPECT_EQ(blocks[0],

@@ -9,6 +9,9 @@
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QThread>
@@ -327,6 +330,47 @@ TEST_F(EditorSandbox, ACopyClearsTheChosenColumnsToZeroAndLeavesTheSourceAlone)
     EXPECT_EQ(shownCell(*w, 2, 1), "0");
     EXPECT_EQ(shownCell(*w, 0, 1), "");
     EXPECT_EQ(shownCell(*w, 1, 1), "b1");
+}
+
+// The tab menu comes up over the tab that was right-clicked, and its commands act on that
+// table, not on the one shown before.
+TEST_F(EditorSandbox, TheTabMenuActsOnTheRightClickedTab)
+{
+    TFormEditBase1* w = startMain();
+    w->resize(800, 600);
+    w->show();
+    runItem(*w, "NewTablePopup");
+    runItem(*w, "NewTablePopup");
+    for (int t = 0; t < 3; ++t) {
+        w->TabSet->setCurrentIndex(t);
+        putText(*w, 0, 0, "cell" + std::to_string(t + 1));
+    }
+    w->TabSet->setCurrentIndex(0);
+
+    const QPoint at = w->TabSet->tabRect(1).center();
+    QContextMenuEvent menuEvent(QContextMenuEvent::Mouse, at, w->TabSet->mapToGlobal(at));
+    QApplication::sendEvent(w->TabSet, &menuEvent);
+    EXPECT_TRUE(w->PopupMenuEditBase1->isVisible());
+    w->PopupMenuEditBase1->close();
+    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(shownCell(*w, 0, 0), "cell2");
+
+    prompts.tableCopies = { std::make_pair(QString::fromUtf8("Копия"), QString()) };
+    runItem(*w, "CopyTableMenu");
+    EXPECT_EQ(prompts.copyStartNames.last(), QString::fromUtf8("Таблица 2"));
+    EXPECT_EQ(captions(*w), QString::fromUtf8("Таблица 1|Таблица 2|Таблица 3|Копия").split('|'));
+    EXPECT_EQ(shownCell(*w, 0, 0), "cell2");
+    w->TabSet->setCurrentIndex(0);
+    EXPECT_EQ(shownCell(*w, 0, 0), "cell1");
+
+    // A right click beside the tabs shows the menu over the shown table.
+    const QPoint beside(w->TabSet->width() - 2, w->TabSet->height() / 2);
+    ASSERT_EQ(w->TabSet->tabAt(beside), -1);
+    QContextMenuEvent besideEvent(QContextMenuEvent::Mouse, beside, w->TabSet->mapToGlobal(beside));
+    QApplication::sendEvent(w->TabSet, &besideEvent);
+    EXPECT_TRUE(w->PopupMenuEditBase1->isVisible());
+    w->PopupMenuEditBase1->close();
+    EXPECT_EQ(w->ShownTable(), 0);
 }
 
 TEST_F(EditorSandbox, TwoQuickPressesOnATabRenameItAndASlowOrMovedPairDoesNot)

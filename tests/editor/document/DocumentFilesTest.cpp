@@ -3,6 +3,7 @@
 // method with its data lengths. Every base is written by our own writer into the test's folder.
 #include "EditorSandbox.h"
 
+#include "ColorToolButton.h"
 #include "SystemKeys.h"
 #include "TableFunc.h"
 #include "TestSupport.h"
@@ -10,11 +11,14 @@
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFontMetrics>
 #include <QMenu>
 #include <QTabBar>
 #include <QToolBar>
+#include <QToolButton>
 
 #include <map>
 #include <set>
@@ -150,6 +154,7 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
         EXPECT_EQ(w->Action(QStringLiteral("SaveDocMenu"))->isEnabled(), !c.ReadOnly);
         EXPECT_EQ(w->Menu(QStringLiteral("EditMenu"))->menuAction()->isEnabled(), !c.ReadOnly);
         EXPECT_EQ(w->StringGridTable->Options().Contains(oReadOnly), c.ReadOnly);
+        EXPECT_EQ(w->ToolButton(QStringLiteral("BBold"))->isEnabled(), !c.ReadOnly);
         EXPECT_EQ(w->Action(QStringLiteral("ReadOnlyDocTool"))->text(),
             c.ReadOnly ? QString::fromUtf8("Разрешить редактирование") : QString::fromUtf8("Доступ только для чтения"));
         EXPECT_FALSE(w->FModified);
@@ -168,6 +173,7 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
             click(*w, "ReadOnlyDocTool");
             EXPECT_FALSE(w->IsReadOnly());
             EXPECT_TRUE(w->Action(QStringLiteral("SaveDocMenu"))->isEnabled());
+            EXPECT_TRUE(w->ToolButton(QStringLiteral("BBold"))->isEnabled());
             EXPECT_EQ(w->Action(QStringLiteral("ReadOnlyMenu"))->text(), QString::fromUtf8("Доступ только для чтения"));
         }
 
@@ -500,10 +506,13 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(w->FDocument->Password.empty());
 
-    // The edit lock: the window stays editable; the saved file opens read-only, without a prompt.
+    // The edit lock: the window that sets it stays editable (its user knows the password); the
+    // saved file opens read-only, without a prompt.
     prompts.passwords = { QStringLiteral("ed") };
     click(*w, "ReadOnlyMenu");
     EXPECT_FALSE(w->IsReadOnly());
+    EXPECT_TRUE(w->Menu(QStringLiteral("EditMenu"))->menuAction()->isEnabled());
+    EXPECT_FALSE(w->StringGridTable->Options().Contains(oReadOnly));
     EXPECT_TRUE(w->FModified);
     click(*w, "SaveDocMenu");
     TArrayList locked;
@@ -537,8 +546,20 @@ TEST_F(EditorSandbox, ReadOnlyModeDisablesExactlyItsListAndHidesTheApplicationBu
             before[a->objectName()] = a->isEnabled();
     ASSERT_TRUE(w->ToolBarEditBase2->isVisible());
 
+    // The formatting and border bars' controls: a read-only window refuses their commands, so
+    // they show disabled; the font boxes and the colour buttons with them.
+    const std::vector<QWidget*> barControls = { w->ToolButton(QStringLiteral("BBold")),
+        w->ToolButton(QStringLiteral("BAllBorders")), w->ToolButton(QStringLiteral("BLeftBorder")), w->FontSelector,
+        w->SizeSelector, w->BTextColor, w->BBorderColor };
+    for (QWidget* control : barControls) {
+        ASSERT_NE(control, nullptr);
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
+    }
+
     w->SetReadOnlyMode(true);
     EXPECT_FALSE(w->ToolBarEditBase2->isVisible());
+    for (QWidget* control : barControls)
+        EXPECT_FALSE(control->isEnabled()) << control->objectName().toStdString();
     std::set<QString> expected;
     for (const char* name : items)
         expected.insert(QString::fromLatin1(name));
@@ -559,6 +580,8 @@ TEST_F(EditorSandbox, ReadOnlyModeDisablesExactlyItsListAndHidesTheApplicationBu
 
     w->SetReadOnlyMode(false);
     EXPECT_TRUE(w->ToolBarEditBase2->isVisible());
+    for (QWidget* control : barControls)
+        EXPECT_TRUE(control->isEnabled()) << control->objectName().toStdString();
     for (QAction* a : all) {
         if (a->objectName().isEmpty())
             continue;
@@ -578,6 +601,9 @@ TEST_F(EditorSandbox, StorageMethodItemsSetTheTitleRowsAndTheLengthRow)
     EXPECT_EQ(w->XLSheet1->TitleRows(), 2);
     EXPECT_EQ(w->FDocument->DefaultFieldLength, 24);
     EXPECT_EQ(cellText(*w, -1, -1), toAnsi(QString::fromUtf8("Длина поля")));
+    // The title column, narrow for row numbers, is widened so the name shows whole.
+    const int nameWidth = QFontMetrics(w->StringGridTable->font()).horizontalAdvance(QString::fromUtf8("Длина поля"));
+    EXPECT_GT(w->XLSheet1->GetSize(-1, axCols), nameWidth);
 
     click(*w, "StandartFormatMenu1");
     EXPECT_EQ(w->XLSheet1->TitleRows(), 1);
@@ -607,6 +633,8 @@ TEST_F(EditorSandbox, AModeTwoBaseShowsItsLengthsAndSavesAnEditedOne)
     EXPECT_EQ(cellText(*w, 0, -2), "A");
     EXPECT_EQ(cellText(*w, 0, -1), "5");
     EXPECT_EQ(cellText(*w, 2, -1), "9");
+    EXPECT_GT(w->XLSheet1->GetSize(-1, axCols),
+        QFontMetrics(w->StringGridTable->font()).horizontalAdvance(QString::fromUtf8("Длина поля")));
     EXPECT_EQ(w->FDocument->DefaultFieldLength, 20) << "the file's default length is kept";
     EXPECT_FALSE(w->FModified);
 

@@ -3,6 +3,8 @@
 #include "Compile.h"
 #include "FormulaFixture.h"
 #include "FormulaScript.h"
+#include "FunctionLibraryEntries.h"
+#include "FunctionLibraryFile.h"
 #include "LinkedBaseCache.h"
 
 #include <QDir>
@@ -146,6 +148,41 @@ TEST_F(FormulaScriptRun, SelfReferenceFinishesAtOnce)
     editor.SetSheetText(0, 5, "=#C0R5");
     EXPECT_EQ(Evaluate("=#C0R5"), "=#C0R5");
 }
+
+#ifdef QL_SHIPPED_FUNCTION_LIBRARY
+// The library that ships beside the program, read as the editor reads it: the README's example
+// and what its "sum" makes of empty, non-numeric and decimal-comma values.
+TEST_F(FormulaScriptRun, TheShippedLibraryGivesTheReadmeExample)
+{
+    const QString file = QStringLiteral(QL_SHIPPED_FUNCTION_LIBRARY);
+    for (const QString& shipped : { file, QFileInfo(file).absolutePath() + QStringLiteral("/FuncKelmo.Eng.mb") }) {
+        SCOPED_TRACE(shipped.toStdString());
+        TArrayList library;
+        const std::optional<BaseFileOutcome> read = ReadFunctionLibrary(library, { shipped, QString() });
+        ASSERT_TRUE(read.has_value());
+        EXPECT_TRUE(read->ok());
+        EXPECT_EQ(CheckLibraryConsistency(library), "");
+        EXPECT_TRUE(LibraryHasName(library, "sum"));
+        EXPECT_TRUE(FlaggedLibraryEntries(library).empty()) << "no application commands shipped";
+
+        const struct {
+            const char* formula;
+            const char* text;
+        } cases[] = {
+            { "=sum(#C0R0;#C1R0)", "12" }, // the README's example: 5 and 7
+            { "=sum(#C0R0;#C0R1)", "5" }, // an empty cell counts as 0
+            { "=sum(#C0R0;#C2R0)", "5" }, // so does "abc"
+            { "=sum(#C0R0;#C1R1)", "6.5" }, // "1,5"
+            { "=sum(1;2;3)", "6" },
+            { "=sum(#C0R2;#C4R0)", "42" }, // x"y and 42
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.formula);
+            EXPECT_EQ(Evaluate(c.formula, library), c.text);
+        }
+    }
+}
+#endif
 
 } // namespace
 } // namespace ql::kelmo::formulatest

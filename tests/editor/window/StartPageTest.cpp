@@ -2,12 +2,14 @@
 // "Импорт" is clicked, the clicks on its links, and the reload that waits for a slide.
 #include "EditorSandbox.h"
 
+#include "EditorWindows.h"
 #include "FileWatcher.h"
 #include "StartPage.h"
 
 #include "AnsiText.h"
 #include "TableFunc.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QLabel>
@@ -80,6 +82,43 @@ protected:
         return QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, kSlideWaitMs);
     }
 };
+
+// Files opened one after another are listed in the order they were first opened, the oldest
+// on top; once five are listed the newest goes to the top and the oldest drops out.
+TEST_F(StartPage, RecentFilesAreListedInTheOrderTheyWereFirstOpened)
+{
+    TFormEditBase1* w = startMain();
+    const auto open = [&](const QString& name) {
+        writeOneCellBase(path(name), "x");
+        prompts.openNames = { path(name) };
+        w->Action(QStringLiteral("OpenDocMenu"))->trigger();
+        ASSERT_EQ(w->FFileName, path(name));
+    };
+    const auto listed = [&] {
+        w->NewDocMenuClick();
+        TFormEditBase1* fresh = EditorWindows[1];
+        QStringList names;
+        // Top to bottom: each link's slide ends lower than the one before.
+        for (int n = 1; n <= 5; ++n)
+            if (QLabel* link = fresh->Panel3->Link(QStringLiteral("OldFile%1").arg(n))) {
+                EXPECT_EQ(link->property("Tag").toInt(), 25 * n + 55);
+                names << link->property("Caption").toString();
+            }
+        EXPECT_TRUE(fresh->close());
+        settle();
+        return names;
+    };
+
+    open(QStringLiteral("older.mb"));
+    open(QStringLiteral("newer.mb"));
+    open(QStringLiteral("older.mb")); // already listed: keeps its place
+    EXPECT_EQ(listed(), QStringList({ QStringLiteral("older.mb"), QStringLiteral("newer.mb") }));
+
+    for (const char* name : { "c.mb", "d.mb", "e.mb", "f.mb" })
+        open(QString::fromLatin1(name));
+    EXPECT_EQ(listed(), QStringList({ QStringLiteral("f.mb"), QStringLiteral("older.mb"), QStringLiteral("newer.mb"),
+                            QStringLiteral("c.mb"), QStringLiteral("d.mb") }));
+}
 
 TEST_F(StartPage, ThreeRecentFilesSlideDownOneAfterAnother)
 {
