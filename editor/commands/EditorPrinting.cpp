@@ -68,9 +68,14 @@ void TFormEditBase1::PrintMenuClick()
     const WaitCursor wait;
     FillAllCells();
     // The dialog may have chosen another printer or paper: the pages are those of the printer
-    // that prints them.
+    // that prints them, and all pages are all of those.
+    const bool all = range.From <= 1 && range.To >= range.PageCount;
     if (!layPagesOut(*this, printer))
         return;
+    if (all) {
+        range.From = 1;
+        range.To = XLSheet1->GetPageCount();
+    }
     TXLPrinterTarget target(printer);
     const TXLPrintOutcome outcome = XLSheet1->Print(target, range.From, range.To);
     if (!outcome.Ok()) {

@@ -364,7 +364,9 @@ void TFormEditBase1::ExtendRowsNearEnd()
     if (TXLSelection* selection = StringGridTable->GetSelection())
         if (TXLSection* section = selection->GetSection())
             top = section->SectionToSheet(selection->GetRect()).Top;
-    if (top >= XLSheet1->RowCount() - 2)
+    // The table never grows past the cells it may hold.
+    if (top >= XLSheet1->RowCount() - 2
+        && int64_t(XLSheet1->RowCount() + 2) * XLSheet1->ColCount() <= kMaxTableCells)
         SetSheetSize(XLSheet1->RowCount() + 2, XLSheet1->ColCount());
 }
 

@@ -100,36 +100,37 @@ constexpr int RBOuterNormal[16] = { -1, 21, 20, -1, 16, 21, 20, -1, 22, 21, 20, 
 constexpr int LTInnerSoft[16] = { -1, -1, -1, -1, -1, 22, 22, -1, -1, 16, 16, -1, -1, -1, -1, -1 };
 constexpr int LTOuterSoft[16] = { -1, 20, 21, -1, 22, 20, 21, -1, 16, 20, 21, -1, -1, 20, 21, -1 };
 
-void Ring(QPainter& p, const TXLRect& r, unsigned flags, int lt, int rb)
+void Ring(QPainter& p, const TXLRect& r, unsigned flags, int lt, int rb, int w)
 {
     if (r.IsEmpty())
         return;
     if (lt >= 0) {
         const QColor c = XLPaintColor(SystemColor(lt));
         if (flags & BF_TOP)
-            XLFillRect(p, TXLRect(r.Left, r.Top, r.Right, r.Top + 1), c);
+            XLFillRect(p, TXLRect(r.Left, r.Top, r.Right, r.Top + w), c);
         if (flags & BF_LEFT)
-            XLFillRect(p, TXLRect(r.Left, r.Top, r.Left + 1, r.Bottom), c);
+            XLFillRect(p, TXLRect(r.Left, r.Top, r.Left + w, r.Bottom), c);
     }
     if (rb >= 0) {
         const QColor c = XLPaintColor(SystemColor(rb));
         if (flags & BF_BOTTOM)
-            XLFillRect(p, TXLRect(r.Left, r.Bottom - 1, r.Right, r.Bottom), c);
+            XLFillRect(p, TXLRect(r.Left, r.Bottom - w, r.Right, r.Bottom), c);
         if (flags & BF_RIGHT)
-            XLFillRect(p, TXLRect(r.Right - 1, r.Top, r.Right, r.Bottom), c);
+            XLFillRect(p, TXLRect(r.Right - w, r.Top, r.Right, r.Bottom), c);
     }
 }
 
 } // namespace
 
-void XLDrawEdge(QPainter& p, const TXLRect& r, unsigned edge, unsigned flags)
+void XLDrawEdge(QPainter& p, const TXLRect& r, unsigned edge, unsigned flags, int width)
 {
+    const int w = std::max(width, 1);
     const unsigned i = edge & 0xF;
     const bool soft = (flags & BF_SOFT) != 0;
-    Ring(p, r, flags, soft ? LTOuterSoft[i] : LTOuterNormal[i], RBOuterNormal[i]);
-    const TXLRect inner((flags & BF_LEFT) ? r.Left + 1 : r.Left, (flags & BF_TOP) ? r.Top + 1 : r.Top,
-        (flags & BF_RIGHT) ? r.Right - 1 : r.Right, (flags & BF_BOTTOM) ? r.Bottom - 1 : r.Bottom);
-    Ring(p, inner, flags, soft ? LTInnerSoft[i] : LTInnerNormal[i], RBInnerNormal[i]);
+    Ring(p, r, flags, soft ? LTOuterSoft[i] : LTOuterNormal[i], RBOuterNormal[i], w);
+    const TXLRect inner((flags & BF_LEFT) ? r.Left + w : r.Left, (flags & BF_TOP) ? r.Top + w : r.Top,
+        (flags & BF_RIGHT) ? r.Right - w : r.Right, (flags & BF_BOTTOM) ? r.Bottom - w : r.Bottom);
+    Ring(p, inner, flags, soft ? LTInnerSoft[i] : LTInnerNormal[i], RBInnerNormal[i], w);
 }
 
 void XLDrawFocusRect(QPainter& p, const TXLRect& r)

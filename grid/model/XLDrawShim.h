@@ -49,8 +49,8 @@ void XLDrawLine(QPainter& p, int x1, int y1, int x2, int y2, const QColor& color
 
 // The 3-D edge of the classic controls: outer ring first, then inner ring. Left and top take the
 // light colour of the ring and own the top-left corner; right and bottom the dark colour and own
-// the other three corners.
-void XLDrawEdge(QPainter& p, const TXLRect& r, unsigned edge, unsigned flags);
+// the other three corners. Each ring is width pixels thick.
+void XLDrawEdge(QPainter& p, const TXLRect& r, unsigned edge, unsigned flags, int width = 1);
 
 // The dotted focus outline, drawn by inverting every other pixel: drawing it twice removes it.
 void XLDrawFocusRect(QPainter& p, const TXLRect& r);

@@ -184,7 +184,7 @@ void TListSList::LoadFromStream(QIODevice& stream)
     CheckStreamHolds(stream, qint64(count) * 13);
     for (int32_t i = 0; i < count; ++i) {
         const int32_t index = ReadInteger(stream);
-        if (index < 0 || (index >> m_shift) >= MaxPages)
+        if (index < 0 || index >= MaxIndex)
             RaiseGridError("Invalid list index");
         GetList(index)->LoadFromStream(stream);
     }

@@ -34,6 +34,9 @@ public:
     // The page directory is at most this long (its length is a 16-bit number in the stored
     // model), so an index stays below 65,536 pages.
     static constexpr int MaxPages = 65536;
+    // One past the highest index: MaxPages pages of 256 slots. A list of small pages takes
+    // large ones when it must hold an index beyond its own reach.
+    static constexpr int MaxIndex = MaxPages * 256;
 
     TSListBase() = default;
     TSListBase(const TSListBase&) = delete;
@@ -281,7 +284,13 @@ protected:
     {
         if (index < 0)
             RaiseGridError("List index out of bounds");
-        const unsigned page = unsigned(index) >> m_shift;
+        unsigned page = unsigned(index) >> m_shift;
+        if (page >= unsigned(MaxPages) && m_sizeClass == 0 && index < MaxIndex) {
+            // Small pages reach 1,048,576 indexes, fewer than a table may have rows: the list
+            // goes over to large pages, which reach MaxIndex.
+            WidenPages();
+            page = unsigned(index) >> m_shift;
+        }
         if (page >= unsigned(MaxPages))
             RaiseGridError("List index out of bounds");
         m_dir.Grow(page + 1);
@@ -291,6 +300,20 @@ protected:
         if (index > m_last)
             m_last = index;
         return p[index & m_mask];
+    }
+
+    // The same items on pages of 256 slots.
+    void WidenPages()
+    {
+        std::vector<std::pair<int, Item>> items;
+        ForEach([&](int index, Item item) {
+            items.emplace_back(index, item);
+            return 0;
+        });
+        FreePages();
+        SetSizeClass(1);
+        for (const auto& [index, item] : items)
+            Slot(index) = item;
     }
 
     // Last := the highest non-zero index at or below the current Last, or -1.

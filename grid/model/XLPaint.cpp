@@ -87,6 +87,8 @@ private:
 
     TXLSection& s;
     TXLPaintInfo& info;
+    // Device pixels of a one-pixel line.
+    const int lw = std::max(info.LinePixels, 1);
     QPainter& p;
     TXLCustomSheet& sheet;
     // Device position of each line of the block and of the line after it.
@@ -131,7 +133,7 @@ void Painter::Run()
     }
     for (const TXLPaintUnion& u : info.Unions) {
         const TXLRect& d = u.DeviceRect;
-        excluded |= XLRegion(TXLRect(d.Left, d.Top, d.Right - 1, d.Bottom - 1));
+        excluded |= XLRegion(TXLRect(d.Left, d.Top, d.Right - lw, d.Bottom - lw));
     }
     GridLines();
     Cells();
@@ -175,7 +177,7 @@ void Painter::Backgrounds()
                 brush = XLPaintColor(color);
             }
             const TXLRect r = CellRect(col, row);
-            const TXLRect grown(r.Left - 1, r.Top - 1, r.Right, r.Bottom);
+            const TXLRect grown(r.Left - lw, r.Top - lw, r.Right, r.Bottom);
             if (!run.IsEmpty()
                 && (!paintShortcuts || brush.alpha() != 255 || grown.Left > run.Right || grown.Top != run.Top || grown.Bottom != run.Bottom))
                 flush();
@@ -198,7 +200,31 @@ void Painter::GridLines()
     lines.reserve(size_t(std::max(info.Widths.size(), info.Heights.size()) + 3));
     p.save();
     p.setClipRegion(area - excluded, Qt::IntersectClip);
-    p.setPen(QPen(XLPaintColor(base->GetLinesColor()), 0));
+    const QColor color = XLPaintColor(base->GetLinesColor());
+    if (lw > 1) {
+        // Thick lines end at the grid line's pixel, inside the line or row before it.
+        if (info.HorzLines && br.Right > br.Left) {
+            int y = br.Top - 1;
+            for (size_t i = 0; y < br.Bottom; ++i) {
+                XLFillRect(p, TXLRect(br.Left, y - lw + 1, br.Right, y + 1), color);
+                if (i >= info.Heights.size())
+                    break;
+                y += info.Heights[i];
+            }
+        }
+        if (info.VertLines && br.Bottom > br.Top) {
+            int x = br.Left - 1;
+            for (size_t i = 0; x < br.Right; ++i) {
+                XLFillRect(p, TXLRect(x - lw + 1, br.Top, x + 1, br.Bottom), color);
+                if (i >= info.Widths.size())
+                    break;
+                x += info.Widths[i];
+            }
+        }
+        p.restore();
+        return;
+    }
+    p.setPen(QPen(color, 0));
     // Qt's cosmetic lines include their end point; the grid's leave it out.
     if (info.HorzLines && br.Right > br.Left) {
         int y = br.Top - 1;
@@ -299,7 +325,7 @@ void Painter::DrawFrame(const TXLRect& r, int col, int row, TXLFrame frame, TXLC
         return;
     const bool hidden = styles.Contains(csHidden);
     if (frame != frNone && unsigned(frame) < std::size(frameEdges) && (!hidden || info.ShowMarks))
-        XLDrawEdge(p, r, frameEdges[frame].edge, BF_RECT | frameEdges[frame].flags);
+        XLDrawEdge(p, r, frameEdges[frame].edge, BF_RECT | frameEdges[frame].flags, lw);
 
     const TXLLine bias1 = TXLLine::Unpack(uint32_t(s.GetLayerItem(2, col, row)));
     const TXLLine bias2 = TXLLine::Unpack(uint32_t(s.GetLayerItem(3, col, row)));
@@ -310,9 +336,9 @@ void Painter::DrawFrame(const TXLRect& r, int col, int row, TXLFrame frame, TXLC
             p.setClipRect(XLToQRect(r), Qt::IntersectClip);
         }
         if (bias1.Width > 0)
-            XLDrawLine(p, r.Left, r.Top, r.Right - 1, r.Bottom - 1, XLPaintColor(bias1.Color), bias1.Width);
+            XLDrawLine(p, r.Left, r.Top, r.Right - 1, r.Bottom - 1, XLPaintColor(bias1.Color), bias1.Width * lw);
         if (bias2.Width > 0)
-            XLDrawLine(p, r.Right - 1, r.Top, r.Left, r.Bottom - 1, XLPaintColor(bias2.Color), bias2.Width);
+            XLDrawLine(p, r.Right - 1, r.Top, r.Left, r.Bottom - 1, XLPaintColor(bias2.Color), bias2.Width * lw);
         if (clip)
             p.restore();
     }
@@ -363,7 +389,9 @@ void Painter::DrawValue(TXLCell* cell, const TXLRect& r, int col, int row, TXLFr
     cell->ClearFlag(TXLPersistent::flRepaint);
     if (cell->HasFlag(TXLPersistent::flEditing) || (styles.Contains(csHidden) && !info.ShowMarks))
         return;
-    TXLRect content = Inset(r, XLFrameInset(frame));
+    const TXLRect inset = XLFrameInset(frame);
+    TXLRect content
+        = Inset(r, TXLRect(inset.Left * lw, inset.Top * lw, inset.Right * lw, inset.Bottom * lw));
     p.save();
     p.setClipRect(XLToQRect(content), Qt::IntersectClip);
 
@@ -435,9 +463,9 @@ void Painter::Borders()
                 const TXLLine line = TXLLine::Unpack(runLine);
                 const QColor color = XLPaintColor(line.Color);
                 if (vertical)
-                    XLDrawLine(p, at, runAfter, at, runBefore, color, line.Width);
+                    XLDrawLine(p, at, runAfter, at, runBefore, color, line.Width * lw);
                 else
-                    XLDrawLine(p, runAfter, at, runBefore, at, color, line.Width);
+                    XLDrawLine(p, runAfter, at, runBefore, at, color, line.Width * lw);
                 runLine = 0;
             };
             for (int i = innerFirst; i <= lastInner; ++i) {

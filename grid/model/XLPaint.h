@@ -30,6 +30,10 @@ struct TXLPaintInfo {
     // Percent applied to font sizes; at 25 or below no grid lines.
     int FontScale = 100;
     int LineScale = 100;
+    // Device pixels of a one-pixel line (grid lines, frames, borders and the frames' insets):
+    // 1 on screen; on paper a sheet pixel's worth, so that the lines seen on screen are seen
+    // there too and not a printer dot thin.
+    int LinePixels = 1;
     QPainter* Canvas = nullptr;
     // Section-local cells, right and bottom exclusive.
     TXLRect Block;

@@ -112,6 +112,9 @@ private:
         // printer pixel keeps text, check boxes and pictures in proportion to their cells.
         info.FontScale = m_layout.Factor(axRows);
         info.LineScale = info.FontScale;
+        // A line of one sheet pixel is as thick on paper as on screen: a printer dot would
+        // leave the lines between title cells nearly invisible.
+        info.LinePixels = std::max(1, std::min(m_layout.Factor(axCols), m_layout.Factor(axRows)) / 100);
         info.Block = block;
         info.BlockRect = TXLRect(0, 0, cols.Offset(block.Right) - x0, rows.Offset(block.Bottom) - y0);
         // The block and the grid lines before it: a merged range reaching beyond the block keeps

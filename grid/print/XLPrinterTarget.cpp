@@ -34,10 +34,12 @@ bool TXLPrinterTarget::ToFile() const
 
 bool TXLPrinterTarget::HasPrinter() const
 {
-    // Without printers Qt falls back to PDF output, which prints nowhere until given a file.
+    // Without printers Qt falls back to PDF output, whose file the print dialog names later:
+    // its page is already the one the pages will be printed on, so the count the dialog offers
+    // is the count printed.
     if (!m_printer.isValid())
         return false;
-    return ToFile() ? !m_printer.outputFileName().isEmpty() : !m_printer.printerName().isEmpty();
+    return ToFile() || !m_printer.printerName().isEmpty();
 }
 
 QSize TXLPrinterTarget::Resolution() const

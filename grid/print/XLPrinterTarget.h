@@ -17,7 +17,8 @@ public:
     TXLPrinterTarget(const TXLPrinterTarget&) = delete;
     TXLPrinterTarget& operator=(const TXLPrinterTarget&) = delete;
 
-    // A PDF file counts as a printer once named; a system printer once one is chosen.
+    // A PDF printer counts as a printer (its page is known before its file is named); a
+    // system printer once one is chosen.
     bool HasPrinter() const override;
     QSize Resolution() const override;
     // The printable area; the painter starts at its top-left corner.

@@ -262,6 +262,12 @@ int TXLView::AxisOffset(bool horizontal, TXLScrollRequest request, int thumb) co
         list->IndexAt(pos);
         return pos;
     };
+    // Bar units are pixels divided by the factor: the thumb at the bar's end stands for the
+    // last offset, which a multiple of the factor may fall short of by many lines.
+    const auto thumbOffset = [&] {
+        const TXLScrollBarInfo info = ScrollBarInfo(horizontal ? Qt::Horizontal : Qt::Vertical);
+        return factor > 1 && thumb >= info.Max + 1 - info.Page ? m : int(std::min<int64_t>(int64_t(thumb) * factor, m));
+    };
     int n = o;
     switch (request) {
     case srLineBack:
@@ -281,13 +287,13 @@ int TXLView::AxisOffset(bool horizontal, TXLScrollRequest request, int thumb) co
         n = lineStart(o + s);
         break;
     case srThumbReleased:
-        n = thumb * factor;
+        n = thumbOffset();
         if (!Tracking)
             n = lineStart(n);
         break;
     case srThumbMoving:
         if (Tracking)
-            n = thumb * factor;
+            n = thumbOffset();
         break;
     case srTop:
         n = 0;
@@ -341,8 +347,7 @@ void TXLView::BarAction(Qt::Orientation axis, int action)
     ScrollRequest(axis, request, bar->sliderPosition());
     // The bar shows where the pane went, except for a thumb dragged without tracking.
     if (request != srThumbMoving || Tracking) {
-        const int offset = axis == Qt::Horizontal ? m_offset.x() : m_offset.y();
-        bar->setSliderPosition(offset / m_factor[axis == Qt::Horizontal ? 0 : 1]);
+        bar->setSliderPosition(ScrollBarInfo(axis).Position);
     }
 }
 
@@ -364,6 +369,7 @@ TXLScrollBarInfo TXLView::ScrollBarInfo(Qt::Orientation axis) const
     int extent = horizontal ? m_extent.width() : m_extent.height();
     int page = horizontal ? ClientSize().width() : ClientSize().height();
     int pos = horizontal ? m_offset.x() : m_offset.y();
+    const bool atEnd = pos > 0 && pos >= extent - page;
     // Bar values stay within 32000.
     while (extent > 32000) {
         info.Factor *= 2;
@@ -373,7 +379,8 @@ TXLScrollBarInfo TXLView::ScrollBarInfo(Qt::Orientation axis) const
     }
     info.Max = extent - 1;
     info.Page = page;
-    info.Position = pos;
+    // The last offset is the bar's end, which the divided offset may fall short of.
+    info.Position = atEnd ? std::max(0, info.Max + 1 - info.Page) : pos;
     return info;
 }
 

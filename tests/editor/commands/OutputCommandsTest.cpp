@@ -12,6 +12,7 @@
 #include "XLGrids.h"
 #include "XLRange.h"
 #include "XLSheet.h"
+#include "XLView.h"
 
 #include <QAction>
 #include <QDir>
@@ -265,6 +266,35 @@ TEST_F(OutputCommands, PrintingWritesEveryPageAndGridLinesOnlyWhenChecked)
     ASSERT_FALSE(plain.isNull());
     EXPECT_EQ(inkInClientArea(plain), 0) << "empty cells without grid lines leave the paper white";
     EXPECT_GT(inkInClientArea(lined), lined.width() / 2) << "grid lines cross the empty cells";
+}
+
+TEST_F(OutputCommands, TheSampleBasePrintsThePagesTheDialogAndThePreviewShow)
+{
+    ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SAMPLE_BASE), path(QStringLiteral("sample.mb"))));
+    TFormEditBase1* w = startMain(path(QStringLiteral("sample.mb")));
+    const QString pdf = path(QStringLiteral("sample.pdf"));
+    // As the print dialog does when printing into a file: the printer's own paper, every page.
+    OutputPrompts p = OutputDialogs();
+    p.PrintDialog = [&](QWidget*, QPrinter& printer, PrintRange& range) {
+        offeredPages << range.PageCount;
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(pdf);
+        range.From = 1;
+        range.To = range.PageCount;
+        return true;
+    };
+    SetOutputPrompts(p);
+
+    w->Action(QStringLiteral("PreviewPrintMenu"))->trigger();
+    const TXLView& preview = *w->StringGridTable->Pane(sClient);
+    const int previewPages = int(preview.ColBreaks.size() * preview.RowBreaks.size());
+    w->Action(QStringLiteral("PrintMenu"))->trigger();
+    EXPECT_TRUE(prompts.messages.empty());
+    ASSERT_EQ(offeredPages.size(), 1);
+    EXPECT_EQ(pdfPages(pdf), offeredPages[0]);
+    EXPECT_EQ(w->XLSheet1->GetPageCount(), offeredPages[0]);
+    EXPECT_EQ(previewPages, offeredPages[0]);
+    EXPECT_EQ(int(preview.ColBreaks.size() * preview.RowBreaks.size()), offeredPages[0]);
 }
 
 TEST_F(OutputCommands, APageRangePrintsThosePagesAndACancelledDialogNothing)
@@ -534,5 +564,6 @@ TEST_F(OutputCommands, TheViewerGetsItsArgumentsAsTheyAre)
     EXPECT_EQ(QDir(lines[2]).canonicalPath(), QDir(programFolder()).canonicalPath());
     EXPECT_TRUE(prompts.messages.empty());
 }
+
 
 } // namespace

@@ -8,10 +8,17 @@
 #include "XLRange.h"
 #include "XLSheet.h"
 
+#include "TableEdits.h"
+#include "XLDrawShim.h"
+#include "XLView.h"
+
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QImage>
 #include <QMenu>
+#include <QScrollBar>
+#include <QTest>
 #include <QMouseEvent>
 #include <QTabBar>
 #include <QThread>
@@ -183,6 +190,93 @@ TEST_F(EditorSandbox, TheLastRowIsKeptAndCountsTakeOnlyWholeNumbersAboveZero)
     ASSERT_NE(w->XLSheet1->GetCell(2, 2), nullptr);
     EXPECT_TRUE(w->XLSheet1->GetCell(2, 2)->Filled());
     EXPECT_EQ(shownCell(*w, 0, 0), "only");
+}
+
+// Warnings of Qt (QPainter's among them) while a test runs.
+class QtWarnings {
+public:
+    QtWarnings()
+    {
+        s_seen = &m_seen;
+        m_old = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type != QtDebugMsg && type != QtInfoMsg && s_seen)
+                *s_seen << text;
+        });
+    }
+    ~QtWarnings()
+    {
+        qInstallMessageHandler(m_old);
+        s_seen = nullptr;
+    }
+    QtWarnings(const QtWarnings&) = delete;
+    QtWarnings& operator=(const QtWarnings&) = delete;
+    const QStringList& Seen() const { return m_seen; }
+
+private:
+    static inline QStringList* s_seen = nullptr;
+    QStringList m_seen;
+    QtMessageHandler m_old = nullptr;
+};
+
+// Pixels of the colour in the pane's picture.
+int pixelsOf(TXLView& pane, TColor color)
+{
+    const QImage image = pane.grab().toImage();
+    const QRgb wanted = XLPaintColor(color).rgb();
+    int n = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            n += image.pixel(x, y) == wanted ? 1 : 0;
+    return n;
+}
+
+TEST_F(EditorSandbox, TheLargestTableScrollsToItsLastRowsAndShowsThem)
+{
+    TFormEditBase1* w = startMain();
+    w->resize(800, 600);
+    w->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
+    prompts.texts = { QStringLiteral("1"), QString::number(kMaxTableCells) };
+    const QtWarnings warnings;
+    runItem(*w, "ColCountMenu");
+    runItem(*w, "CountStrokMenu");
+    const int rows = int(kMaxTableCells);
+    ASSERT_EQ(w->XLSheet1->RowCount(), rows);
+    ASSERT_TRUE(prompts.messages.empty());
+    // The first and the last row but one stand out by their colours.
+    TXLSection* cells = w->XLSheet1->Section(sClient);
+    for (const auto& [row, color] : { std::pair { 0, clLime }, std::pair { rows - 2, clRed } }) {
+        w->XLSheet1->FillCell(0, row);
+        cells->SetLayerItems(4, TXLRect::Cell(0, row), color);
+    }
+    TXLView& pane = *w->StringGridTable->Pane(sClient);
+
+    QTest::keyClick(w->StringGridTable->ActivePane(), Qt::Key_End, Qt::ControlModifier);
+    EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(0, rows - 1));
+    EXPECT_EQ(w->XLSheet1->RowCount(), rows) << "the rows added near the end stop at the limit";
+    bool visible = false;
+    const TXLRect last = pane.CellsToDevice(TXLRect::Cell(0, rows - 1), 0, &visible);
+    EXPECT_TRUE(visible);
+    EXPECT_GE(last.Top, 0);
+    EXPECT_LE(last.Bottom, pane.ClientSize().height());
+    EXPECT_GT(pixelsOf(pane, clRed), 0) << "the last row is drawn";
+
+    // Back to the top, then the scroll bar's thumb dragged to its end.
+    QTest::keyClick(w->StringGridTable->ActivePane(), Qt::Key_Home, Qt::ControlModifier);
+    EXPECT_GT(pixelsOf(pane, clLime), 0);
+    QScrollBar* bar = nullptr;
+    for (QScrollBar* b : pane.findChildren<QScrollBar*>())
+        if (b->orientation() == Qt::Vertical)
+            bar = b;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_TRUE(bar->isVisible());
+    bar->setSliderDown(true);
+    bar->setSliderPosition(bar->maximum());
+    bar->setSliderDown(false);
+    EXPECT_EQ(pane.Offset().y(), pane.Extent().height() - pane.ClientSize().height());
+    EXPECT_GT(pixelsOf(pane, clRed), 0) << "the last row is drawn";
+    EXPECT_EQ(pixelsOf(pane, clLime), 0) << "the first row stays out of sight";
+    EXPECT_TRUE(warnings.Seen().isEmpty()) << warnings.Seen().join(QLatin1Char('\n')).toStdString();
 }
 
 TEST_F(EditorSandbox, ReadOnlyDocumentsIgnoreEveryEditingCommandEvenThroughShortcuts)

@@ -77,8 +77,9 @@ TEST(SparseList, ReadsAndWritesAroundPageBoundaries)
     }
     EXPECT_EQ(list.Get(1048575), 9);
     EXPECT_EQ(list.Get(1048576), 0);
-    // Beyond the largest directory a write is refused loudly, not wrapped.
-    EXPECT_THROW(list.Put(1048576, 1), EXLGridError);
+    // Beyond the largest directory of large pages a write is refused loudly, not wrapped.
+    EXPECT_THROW(list.Put(TSListBase::MaxIndex, 1), EXLGridError);
+    EXPECT_EQ(list.SizeClass(), 0);
 
     // Removing items lowers Last to the highest remaining one; pages stay.
     const int pages = list.AllocatedPages();
@@ -376,6 +377,57 @@ TEST(SparseList, HostileStreamsFailCleanly)
         TListSList list([] { return new TSList; });
         EXPECT_THROW(load(list, c.data), EXLGridError) << c.name;
     }
+}
+
+TEST(SparseList, AnIndexBeyondSmallPagesTakesLargePages)
+{
+    // A table of 16,777,216 rows: a row list of small pages reaches 1,048,576 of them.
+    TSList list;
+    list.SetCount(77);
+    const std::map<int, int32_t> values { { 0, 1 }, { 17, -2 }, { 1048575, 3 }, { 1048576, 4 },
+        { TSListBase::MaxIndex - 1, 5 } };
+    for (auto [i, v] : values)
+        list.Put(i, v);
+    EXPECT_EQ(list.SizeClass(), 1);
+    EXPECT_EQ(list.CheckConsistency(), "");
+    EXPECT_EQ(list.Last(), TSListBase::MaxIndex - 1);
+    EXPECT_EQ(list.Count(), 77);
+    std::map<int, int32_t> seen;
+    list.ForEach([&](int index, int32_t item) {
+        seen[index] = item;
+        return 0;
+    });
+    EXPECT_EQ(seen, values);
+    EXPECT_THROW(list.Put(TSListBase::MaxIndex, 1), EXLGridError);
+
+    TSList back;
+    load(back, save(list));
+    EXPECT_EQ(back.SizeClass(), 1);
+    EXPECT_EQ(back.Get(TSListBase::MaxIndex - 1), 5);
+    EXPECT_EQ(back.Get(1048576), 4);
+
+    // Lists of rows and of cells own their items across the change.
+    static int alive = 0;
+    struct Counted {
+        Counted() { ++alive; }
+        ~Counted() { --alive; }
+    };
+    {
+        TObjectSList<Counted> rows;
+        Counted* first = new Counted;
+        rows.Put(3, first);
+        rows.Put(5000000, new Counted);
+        EXPECT_EQ(rows.Get(3), first);
+        EXPECT_EQ(alive, 2);
+    }
+    EXPECT_EQ(alive, 0);
+
+    // The stream of a list of lists names rows up to the largest index.
+    TListSList layer([] { return new TSList; });
+    layer.GetListAs<TSList>(TSListBase::MaxIndex - 1)->Put(0, 8);
+    TListSList layerBack([] { return new TSList; });
+    load(layerBack, save(layer));
+    EXPECT_EQ(static_cast<TSList*>(layerBack.FindList(TSListBase::MaxIndex - 1))->Get(0), 8);
 }
 
 TEST(SparseList, ListOfListsStream)

@@ -497,6 +497,66 @@ TEST_F(PrintedPages, AMergedRangeKeepsItsExtentButStaysInItsSection)
     EXPECT_TRUE(dark(Px(2, 65, 39)));
 }
 
+TEST(XLPrint, TheLinesBetweenTitleCellsAreAsThickOnPaperAsOnScreen)
+{
+    // Title cells have raised frames: on screen each ends in a one-pixel dark line. On paper a
+    // line of one printer dot (at 480 dots per inch, a fifth of a screen pixel) beside the
+    // next cell's light edge is lost; it must take a sheet pixel, 5 dots, as grid lines do.
+    auto sheet = MakePrintSheet(3, 3, 50, 20);
+    sheet->SetTitleCols(1);
+    sheet->SetTitleRows(1);
+    sheet->SetSize(-1, axCols, 40);
+    sheet->SetSize(-1, axRows, 20);
+    sheet->PrintGridLines = true;
+    sheet->Section(sClient)->SetLayerItems(4, TXLRect(0, 0, 3, 3), sheet->BaseClientStyle()->GetColor());
+    // Column titles 0 and 1 merged, as a table's heading over two columns.
+    sheet->Section(sCols)->Merge(TXLRect(0, 0, 2, 1));
+    ImagePrintTarget printer(QSize(480, 480), QSize(1500, 1000));
+    sheet->PrintScale = 100;
+    ASSERT_TRUE(sheet->PreparePrint(&printer).Ok());
+    const TXLPrintLayout layout(*sheet);
+    ASSERT_EQ(layout.Factor(axCols), 500);
+    ASSERT_TRUE(sheet->Print(printer, 1, 1).Ok());
+    const QImage& page = printer.Pages.at(0);
+    const int left = layout.Page().Left;
+    const int top = layout.Page().Top;
+    const int titleW = layout.TitleExtent(axCols);
+    const int titleH = layout.TitleExtent(axRows);
+    const int colW = layout.Sizes(axCols, skClient).GetValue(0);
+    const int rowH = layout.Sizes(axRows, skClient).GetValue(0);
+    const auto inked = [](QRgb c) { return qGray(c) < 250; };
+    // Inked pixels across a boundary at position at (the last pixel of the cell before it),
+    // along x (across a vertical line) or along y, at the other coordinate fixed.
+    const auto across = [&](bool alongX, int at, int fixed) {
+        int n = 0;
+        for (int d = -8; d <= 8; ++d)
+            n += inked(alongX ? page.pixel(at + d, fixed) : page.pixel(fixed, at + d)) ? 1 : 0;
+        return n;
+    };
+    const int titleRowMid = top + titleH / 2;
+    const int titleColMid = left + titleW / 2;
+    struct Line {
+        const char* name;
+        bool alongX;
+        int at;
+        int fixed;
+    };
+    const Line lines[] = {
+        { "merged column titles | column title 2", true, left + titleW + 2 * colW - 1, titleRowMid },
+        { "column title 2 | the end", true, left + titleW + 3 * colW - 1, titleRowMid },
+        { "corner | column titles", true, left + titleW - 1, titleRowMid },
+        { "row title 0 | row title 1", false, top + titleH + rowH - 1, titleColMid },
+        { "row title 1 | row title 2", false, top + titleH + 2 * rowH - 1, titleColMid },
+        { "client grid line", true, left + titleW + colW - 1, top + titleH + rowH / 2 },
+    };
+    for (const Line& line : lines) {
+        SCOPED_TRACE(line.name);
+        EXPECT_GE(across(line.alongX, line.at, line.fixed), 5);
+    }
+    // Inside the merged titles no line: there is none on screen either.
+    EXPECT_EQ(across(true, left + titleW + colW - 1, titleRowMid), 0);
+}
+
 TEST(XLPrint, TitleLinesKeepTheOrderOfThePanes)
 {
     // Two title columns: line -1 (next to the client area, width 30) and line -2 (outermost,

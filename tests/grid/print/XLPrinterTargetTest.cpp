@@ -207,14 +207,20 @@ TEST_F(PdfPrint, TheSampleSheetBecomesAPdfOfItsPages)
     }
 }
 
-TEST_F(PdfPrint, APdfPrinterWithoutAFileIsNoPrinter)
+TEST_F(PdfPrint, APdfPrinterLaysOutItsOwnPageBeforeItsFileIsNamed)
 {
+    // The print dialog names the file after it has offered the pages: they must be the pages
+    // of the paper that is printed, not of a default page.
     QPrinter noFile(QPrinter::HighResolution);
-    noFile.setOutputFormat(QPrinter::PdfFormat);
-    EXPECT_FALSE(TXLPrinterTarget(noFile).HasPrinter());
-    EXPECT_TRUE(TXLPrinterTarget(printer).HasPrinter());
+    SetUpPdf(noFile, QString());
+    EXPECT_TRUE(TXLPrinterTarget(noFile).HasPrinter());
     ASSERT_TRUE(XLPreparePrint(*sheet, noFile, nullptr).Ok());
-    EXPECT_EQ(sheet->PrintMetrics, (std::array<int32_t, 6> { 600, 600, 0, 0, 748, 1079 }));
+    EXPECT_EQ(sheet->PrintMetrics, (std::array<int32_t, 6> { 600, 600, 0, 0, 718, 1048 }));
+    const int offered = sheet->GetPageCount();
+    ASSERT_TRUE(XLPreparePrint(*sheet, printer, nullptr).Ok());
+    EXPECT_EQ(sheet->GetPageCount(), offered);
+    ASSERT_TRUE(XLPrintSheet(*sheet, printer, 1, offered, nullptr).Ok());
+    EXPECT_EQ(PdfPages(pdf), offered);
 }
 
 TEST_F(PdfPrint, AFileThatCannotBeWrittenIsReported)
