@@ -77,6 +77,8 @@ void TFormEditBase1::ConnectTableCommands()
 
 bool TFormEditBase1::TryStoreSheet()
 {
+    if (!FinishCellEdit())
+        return false;
     QString why;
     try {
         StoreSheet();

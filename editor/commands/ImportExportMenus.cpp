@@ -200,7 +200,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
 {
     TFormEditBase1& w = m_window;
     ImpExpFormat format;
-    if (w.FLoading || !FormatOf(item, format))
+    if (w.FLoading || !FormatOf(item, format) || !w.FinishCellEdit())
         return;
     // The imported base takes the document's place: its changes are asked about first, as
     // before opening a file.
@@ -265,7 +265,7 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
 {
     TFormEditBase1& w = m_window;
     ImpExpFormat format;
-    if (w.FLoading || !FormatOf(item, format))
+    if (w.FLoading || !FormatOf(item, format) || !w.FinishCellEdit())
         return;
     const QString filter = m_plugins.filter(format);
     QString target;

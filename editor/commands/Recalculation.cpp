@@ -89,8 +89,8 @@ struct FormulaCell {
 
 void TFormEditBase1::NewSchetMenuClick()
 {
-    // Not in the middle of an edit or of another recalculation.
-    if (FRecalculating || StringGridTable->GetEditMode() != 0)
+    // Not in the middle of another recalculation; the open edit ends first.
+    if (FRecalculating || !FinishCellEdit())
         return;
     std::vector<FormulaCell> cells;
     bool anyStored = false;
