@@ -85,6 +85,8 @@ QString TFormEditBase1::WriteChartFile(int col1, int col2, int row1, int row2)
 
 void TFormEditBase1::DiagramMenuClick()
 {
+    if (!FinishCellEdit())
+        return;
     TXLSelection* selection = StringGridTable->GetSelection();
     if (!selection)
         return;

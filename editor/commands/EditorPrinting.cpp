@@ -57,6 +57,8 @@ bool layPagesOut(TFormEditBase1& window, QPrinter& printer)
 
 void TFormEditBase1::PrintMenuClick()
 {
+    if (!FinishCellEdit())
+        return;
     QPrinter& printer = printerOf(*this);
     if (!layPagesOut(*this, printer))
         return;

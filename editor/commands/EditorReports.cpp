@@ -43,6 +43,8 @@ bool sameFile(const QString& a, const QString& b)
 
 void TFormEditBase1::CreateReportClick()
 {
+    if (!FinishCellEdit())
+        return;
     const QString templateFile = OutputDialogs().OpenTemplateName(this, DialogFolder());
     if (templateFile.isEmpty())
         return;

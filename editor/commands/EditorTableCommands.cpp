@@ -77,6 +77,8 @@ void TFormEditBase1::ConnectTableCommands()
 
 bool TFormEditBase1::TryStoreSheet()
 {
+    if (!FinishCellEdit())
+        return false;
     // Texts the store would cut were told about; cancelled, nothing is stored.
     if (FDocument->StorageMode == TStorageMode::FixedLength && !ConfirmFieldLengths(false))
         return false;

@@ -30,13 +30,18 @@ void TFormEditBase1::RedoButtonClick()
 
 void TFormEditBase1::TakeUndoSnapshot()
 {
+    TakeUndoSnapshot(FUndo);
+}
+
+void TFormEditBase1::TakeUndoSnapshot(TUndoLists& lists)
+{
     if (IsReadOnly())
         return;
     TXLRect cells = TXLRect::Cell(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
     if (TXLSelection* selection = StringGridTable->GetSelection())
         if (TXLSection* section = selection->GetSection())
             cells = section->SectionToSheet(selection->GetRect());
-    RecordUndoCells(*FDocument, *XLSheet1, m_shownTable, cells.Left, cells.Top, cells.Right, cells.Bottom, FUndo);
+    RecordUndoCells(*FDocument, *XLSheet1, m_shownTable, cells.Left, cells.Top, cells.Right, cells.Bottom, lists);
     UndoStateChanged();
 }
 

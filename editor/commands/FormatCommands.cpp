@@ -181,11 +181,23 @@ void TFormEditBase1::BSplitClick()
 
 void TFormEditBase1::FormatMenuClick()
 {
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true, .ClientOnly = true })) {
-        FormatDialogs().DesignCells(this, selection);
-        UpdateSelProps(StringGridTable, sClient);
-        AutoFitSelection();
-    }
+    TXLSelection* selection = StartFormatCommand(*this, { .ClientOnly = true });
+    if (!selection)
+        return;
+    // The cells as they are now become an undo step only once the dialog has changed
+    // something: closed unchanged it leaves no step, no modified mark and the redo list.
+    TUndoLists before;
+    TakeUndoSnapshot(before);
+    const bool modifiedBefore = XLSheet1->Modified();
+    XLSheet1->SetModified(false);
+    FormatDialogs().DesignCells(this, selection);
+    const bool changed = XLSheet1->Modified();
+    XLSheet1->SetModified(modifiedBefore || changed);
+    if (!changed)
+        return;
+    MoveUndoAction(before.Undo, FUndo);
+    UpdateSelProps(StringGridTable, sClient);
+    AutoFitSelection();
 }
 
 } // namespace ql::kelmo

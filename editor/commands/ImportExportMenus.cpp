@@ -201,7 +201,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
     TFormEditBase1& w = m_window;
     ImpExpFormat format;
     // The imported base could not be loaded now (a file in progress, F9 running).
-    if (!CanEnter(w.Mode(), TWindowMode::Loading) || !FormatOf(item, format))
+    if (!CanEnter(w.Mode(), TWindowMode::Loading) || !FormatOf(item, format) || !w.FinishCellEdit())
         return;
     // The imported base takes the document's place: its changes are asked about first, as
     // before opening a file.
@@ -266,7 +266,7 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
 {
     TFormEditBase1& w = m_window;
     ImpExpFormat format;
-    if (w.FileInProgress() || !FormatOf(item, format))
+    if (w.FileInProgress() || !FormatOf(item, format) || !w.FinishCellEdit())
         return;
     const QString filter = m_plugins.filter(format);
     QString target;

@@ -89,8 +89,8 @@ struct FormulaCell {
 
 void TFormEditBase1::NewSchetMenuClick()
 {
-    // Not in the middle of an edit or of another recalculation.
-    if (!CanEnter(m_mode, TWindowMode::Recalculating) || StringGridTable->GetEditMode() != 0)
+    // Not in the middle of another recalculation; the open edit ends first.
+    if (!CanEnter(m_mode, TWindowMode::Recalculating) || !FinishCellEdit())
         return;
     std::vector<FormulaCell> cells;
     bool anyStored = false;

@@ -338,6 +338,8 @@ SaveAnswer TFormEditBase1::AskToSave()
 
 void TFormEditBase1::OpenButtonClick()
 {
+    if (!FinishCellEdit())
+        return;
     if (FModified && AskToSave() == SaveAnswer::Cancel)
         return;
     const QString file = Prompts().OpenBaseName(this, DialogFolder());
@@ -352,7 +354,7 @@ void TFormEditBase1::OpenButtonClick()
 
 bool TFormEditBase1::SaveButtonClick()
 {
-    if (IsReadOnly())
+    if (IsReadOnly() || !FinishCellEdit())
         return false;
     if (FFileName.isEmpty())
         return SaveAsButtonClick();
@@ -361,7 +363,7 @@ bool TFormEditBase1::SaveButtonClick()
 
 bool TFormEditBase1::SaveAsButtonClick()
 {
-    if (IsReadOnly())
+    if (IsReadOnly() || !FinishCellEdit())
         return false;
     SaveFilter filter = SaveFilter::WithFormatting;
     const QString file = Prompts().SaveBaseName(this, DialogFolder(), filter);

@@ -174,6 +174,19 @@ int RecordUndoCells(
     return recorded;
 }
 
+void MoveUndoAction(TUndoList& pending, TUndoLists& lists)
+{
+    if (pending.Index < 0) {
+        EmptyList(pending);
+        return;
+    }
+    for (int i = 0; i <= pending.Index; ++i)
+        PutEntry(lists.Undo, std::move(pending.Entries[size_t(i)]));
+    EmptyList(lists.Redo);
+    EmptyList(pending);
+    NotifyUndoChanged();
+}
+
 void UndoCells(const TArrayList& base, TXLSheet& sheet, TUndoLists& lists)
 {
     TUndoList& undo = lists.Undo;

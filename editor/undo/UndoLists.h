@@ -63,6 +63,11 @@ int RecordUndoCells(const TArrayList& base, TXLSheet& sheet, int tableIndex, int
 int RecordUndoCells(
     const TArrayList& base, TXLSheet& sheet, int tableIndex, const std::vector<TXLRect>& rects, TUndoLists& lists);
 
+// Records what pending holds (an action recorded there ahead, oldest entry first) onto lists as
+// if it were recorded there now: the redo list is emptied. pending ends empty. For an action
+// whose cells must be taken before it is known whether it changes anything.
+void MoveUndoAction(TUndoList& pending, TUndoLists& lists);
+
 // Undoes the newest step or group into the sheet and records what it replaced in the redo
 // list; nothing (and no OnUndoChanged) when the undo list has no valid entry.
 void UndoCells(const TArrayList& base, TXLSheet& sheet, TUndoLists& lists);

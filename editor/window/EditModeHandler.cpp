@@ -90,6 +90,14 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
     m_editStartCell = here;
 }
 
+bool TFormEditBase1::FinishCellEdit()
+{
+    if (StringGridTable->GetEditMode() == 0)
+        return true;
+    StringGridTable->SetEditMode(0);
+    return StringGridTable->GetEditMode() == 0;
+}
+
 void TFormEditBase1::RecordTypedEdit(int col, int row)
 {
     // The cell as it is now, with its format whatever the document's setting; its text as it

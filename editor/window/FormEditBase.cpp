@@ -275,6 +275,8 @@ void TFormEditBase1::closeEvent(QCloseEvent* event)
 
 bool TFormEditBase1::FormCloseQuery()
 {
+    if (!FinishCellEdit())
+        return false;
     return !FModified || AskToSave() != SaveAnswer::Cancel;
 }
 
@@ -309,6 +311,8 @@ bool TFormEditBase1::AskToSaveAllWindows()
 {
     for (const QPointer<TFormEditBase1>& slot : EditorWindows) {
         TFormEditBase1* w = slot;
+        if (w && !w->FinishCellEdit())
+            return false;
         if (!w || !w->FModified)
             continue;
         if (w->isMinimized())
@@ -358,6 +362,8 @@ void TFormEditBase1::NewDocMenuClick()
 
 void TFormEditBase1::MoveBetweenWindows(int step)
 {
+    if (!FinishCellEdit())
+        return;
     int i = CurrentWindowIndex;
     // Empty slots are skipped in the same direction; slot 0 always holds the main window.
     for (int tries = 0; tries <= kWindowSlots; ++tries) {

@@ -261,6 +261,10 @@ public:
     void PasteMenuClick();
     void DeleteMenuClick();
     void ClearFormatMenuClick();
+    // Ends the open in-place edit the way Enter does (stored, evaluated, an undo step), for the
+    // commands that read or store the document. False when the cell refused the typed value:
+    // the editor stays open and says why, and the command must stop.
+    bool FinishCellEdit();
     // The grid's keys before the grid: Ctrl+Right, Ctrl+Left between tables, Del when not
     // editing. True when the key was taken.
     bool FormKeyDown(int key, Qt::KeyboardModifiers modifiers);
@@ -480,8 +484,10 @@ public:
     // ---- Undo and redo (EditorUndo.cpp) ----
     void UndoButtonClick();
     void RedoButtonClick();
-    // Records every selected cell before a command changes them.
+    // Records every selected cell before a command changes them (into another pair of lists
+    // for a command that may change nothing).
     void TakeUndoSnapshot();
+    void TakeUndoSnapshot(TUndoLists& lists);
     void ClearUndo();
     // The undo and redo items follow the lists; a recorded change marks the document modified.
     void UndoStateChanged();

@@ -13,6 +13,7 @@
 #include <QMouseEvent>
 #include <QToolTip>
 #include <exception>
+#include <optional>
 
 namespace ql {
 
@@ -180,12 +181,17 @@ bool TXLEdit::Attach(TXLView* pane, TXLCell* cell)
     }
     // The formula is edited, not its result.
     const ql::AnsiString& formula = cell->GetFormula();
+    std::optional<ql::AnsiString> valueBeforeFormula;
+    bool formulaShown = false;
     if (!formula.empty() && formula[0] == '=') {
         // Only a change that the new value itself causes is told here; the store of another
         // cell's edit above is no end of editing.
         const bool before = IsEditing();
+        if (cell != m_formulaCell)
+            valueBeforeFormula = cell->GetAsString();
         try {
             cell->SetAsString(ql::AnsiString(formula));
+            formulaShown = valueBeforeFormula.has_value();
         } catch (...) {
             // A class that refuses the text keeps its value; the edit shows that.
         }
@@ -195,6 +201,10 @@ bool TXLEdit::Attach(TXLView* pane, TXLCell* cell)
         }
     }
     SetEditorClass(XLManager().GetEditorClass(cell->GetCellClass(), cell->GetEditor()));
+    if (formulaShown) {
+        m_formulaCell = cell;
+        m_valueBeforeFormula = *valueBeforeFormula;
+    }
     if (m_control) {
         if (m_grid->Options().Contains(oPermEdit))
             m_entering = true;
@@ -209,7 +219,15 @@ bool TXLEdit::Attach(TXLView* pane, TXLCell* cell)
 
 void TXLEdit::Cancel()
 {
+    TXLCell* formulaCell = m_cell && m_cell == m_formulaCell ? m_cell : nullptr;
     SetCell(nullptr, false);
+    if (formulaCell) {
+        try {
+            formulaCell->SetAsString(m_valueBeforeFormula);
+        } catch (...) {
+            // It held that value a moment ago; a class that now refuses it keeps the formula.
+        }
+    }
     if (!IsEditing())
         RestoreMenu();
 }
@@ -247,6 +265,8 @@ bool TXLEdit::SetCell(TXLCell* cell, bool store)
         old->Invalidate();
     }
     m_cell = cell;
+    if (m_cell != m_formulaCell)
+        m_formulaCell = nullptr;
     if (m_cell) {
         try {
             m_cell->Invalidate();
@@ -259,6 +279,7 @@ bool TXLEdit::SetCell(TXLCell* cell, bool store)
             m_cell->SetFlag(TXLPersistent::flEditing);
         } catch (...) {
             m_cell = nullptr;
+            m_formulaCell = nullptr;
         }
     }
     if (!m_cell) {
@@ -276,6 +297,7 @@ void TXLEdit::ControlDestroyed(QObject* control)
     m_control = nullptr;
     m_input = nullptr;
     m_editorClass = nullptr;
+    m_formulaCell = nullptr;
     if (m_cell) {
         m_cell->ClearFlag(TXLPersistent::flEditing);
         m_cell->Invalidate();

@@ -42,7 +42,8 @@ public:
     // With a cell: starts editing it in pane. Without: stops editing, storing; without a pane
     // too it is an explicit stop. False when the edit could not be stored and stays open.
     bool Attach(TXLView* pane, TXLCell* cell);
-    // Closes the editor without storing.
+    // Closes the editor without storing; a cell that showed its formula for the edit shows
+    // what it showed before again.
     void Cancel();
     // False when the old cell's edit could not be stored and stays open.
     bool SetCell(TXLCell* cell, bool store);
@@ -106,6 +107,9 @@ private:
     // The grid's context menu while a cell is edited.
     bool m_menuSaved = false;
     Qt::ContextMenuPolicy m_savedMenu = Qt::DefaultContextMenu;
+    // The edited cell while it shows its formula in place of its value, and that value.
+    TXLCell* m_formulaCell = nullptr;
+    ql::AnsiString m_valueBeforeFormula;
     bool m_abandon = false;
     bool m_destroying = false;
     bool m_aligning = false;

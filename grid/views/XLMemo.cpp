@@ -98,6 +98,8 @@ void TXLMemo::EditorLoad(TXLCell* cell)
     else
         setPlainText(ToControlBreaks(ValueText(cell)));
     m_loadedText = document()->toRawText();
+    // The caret after the text, as a line editor leaves it: F2 goes on writing at the end.
+    moveCursor(QTextCursor::End);
     UpdateMargins();
     FitHeight();
     QMetaObject::invokeMethod(

@@ -10,6 +10,7 @@
 #include "HyperlinkPasteForm.h"
 
 #include "XLCell.h"
+#include "XLCellDesigner.h"
 #include "XLColorBox.h"
 #include "XLGrids.h"
 #include "XLPictures.h"
@@ -34,6 +35,7 @@
 #include <QPushButton>
 #include <QStandardItemModel>
 #include <QStyleOptionViewItem>
+#include <QTimer>
 
 #include <functional>
 
@@ -604,6 +606,75 @@ TEST_F(FormatCommandsTest, MergeByRowsMakesOneRangePerRow)
     ASSERT_EQ(client->UnionCount(), 2);
     EXPECT_EQ(client->Union(0)->Rect(), TXLRect(1, 1, 4, 2));
     EXPECT_EQ(client->Union(1)->Rect(), TXLRect(1, 2, 4, 3));
+}
+
+// The format dialog closed without a change ("Закрыть", or OK with nothing changed) leaves no
+// undo step, keeps what could be redone and marks nothing, so closing asks nothing; a change is
+// one undo step that gives the cells back.
+TEST_F(FormatCommandsTest, FormatDialogClosedUnchangedLeavesNoTrace)
+{
+    struct Case {
+        const char* Name;
+        std::function<bool(TXLProRange*)> Dialog;
+    };
+    const std::vector<Case> cases = {
+        { "Закрыть in the dialog itself",
+            [](TXLProRange* range) {
+                QTimer::singleShot(0, [] {
+                    QWidget* dialog = QApplication::activeModalWidget();
+                    ASSERT_NE(dialog, nullptr);
+                    auto* close = dialog->findChild<QPushButton*>(QStringLiteral("BClose"));
+                    ASSERT_NE(close, nullptr);
+                    close->click();
+                });
+                return ShowCellDesigner(range, nullptr);
+            } },
+        { "closed", [](TXLProRange*) { return false; } },
+        { "OK with nothing changed", [](TXLProRange*) { return true; } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TFormEditBase1* w = open();
+        w->show();
+        select(w, TXLRect(1, 1, 3, 3));
+        format.designCells = c.Dialog;
+        press(w, "FormatMenu");
+        EXPECT_EQ(format.designCalls, 1);
+        EXPECT_EQ(w->FUndo.Undo.Index, -1);
+        EXPECT_FALSE(w->Action(QStringLiteral("UndoMenu"))->isEnabled());
+        EXPECT_FALSE(w->FModified);
+        w->close();
+        EXPECT_EQ(prompts.askSaveCount, 0) << "no question about unsaved changes";
+        delete w;
+        settle();
+        format.designCalls = 0;
+        prompts.askSaveCount = 0;
+    }
+
+    // Something to redo, then the dialog closed unchanged: the redo stays, no new undo step.
+    TFormEditBase1* w = open();
+    select(w, TXLRect(1, 1, 3, 3));
+    press(w, "BBold");
+    press(w, "UndoMenu");
+    ASSERT_GE(w->FUndo.Redo.Index, 0);
+    const int undoIndex = w->FUndo.Undo.Index;
+    format.designCells = [](TXLProRange*) { return false; };
+    press(w, "FormatMenu");
+    EXPECT_EQ(w->FUndo.Undo.Index, undoIndex);
+    EXPECT_TRUE(w->Action(QStringLiteral("RedoMenu"))->isEnabled());
+
+    // A change: one undo step, which gives the cells back.
+    w->FModified = false;
+    format.designCells = [](TXLProRange* range) {
+        range->SetColor(clRed);
+        return false; // applied, then closed
+    };
+    press(w, "FormatMenu");
+    EXPECT_EQ(w->XLSheet1->GetCell(2, 2)->GetColor(), clRed);
+    EXPECT_TRUE(w->FModified);
+    EXPECT_FALSE(w->Action(QStringLiteral("RedoMenu"))->isEnabled());
+    press(w, "UndoMenu");
+    EXPECT_NE(w->XLSheet1->GetCell(2, 2)->GetColor(), clRed);
 }
 
 TEST_F(FormatCommandsTest, FormatDialogWorksOnTheSelectionAndShowsTheResult)

@@ -17,6 +17,7 @@
 #include "SystemKeys.h"
 #include "TableFunc.h"
 #include "TestSupport.h"
+#include "XLEdit.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
 
@@ -31,6 +32,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTest>
+#include <QTextEdit>
 #include <QTimer>
 
 #include <memory>
@@ -420,6 +422,42 @@ TEST_F(FormulaWindow, TypedEditsAreUndoneToTheirOldText)
     ASSERT_EQ(text(*w, 2, 3), "3");
     w->Action(QStringLiteral("UndoMenu"))->trigger();
     EXPECT_EQ(text(*w, 2, 3), "");
+}
+
+// F2 on a formula cell edits the formula with the cursor at its end; Esc gives back what the
+// cell showed before, so formulas that read the cell still get its result, not its formula.
+TEST_F(FormulaWindow, EscapeAfterF2OnAFormulaCellShowsItsResultAgain)
+{
+    TFormEditBase1* w = startMain();
+    w->show();
+    w->FillAllCells();
+    type(*w, 0, 0, QStringLiteral("7"));
+    type(*w, 1, 0, QStringLiteral("=#C0R0*3"));
+    ASSERT_EQ(text(*w, 1, 0), "21");
+    w->StringGridTable->SetCurCell(QPoint(1, 0));
+    QTest::keyClick(w->StringGridTable->Pane(sClient), Qt::Key_F2);
+    ASSERT_EQ(w->StringGridTable->GetEditMode(), 2);
+    QApplication::processEvents();
+    auto* editor = qobject_cast<QTextEdit*>(w->StringGridTable->EditHost()->EditorControl());
+    ASSERT_NE(editor, nullptr);
+    EXPECT_EQ(editor->toPlainText(), QStringLiteral("=#C0R0*3"));
+    EXPECT_FALSE(editor->textCursor().hasSelection());
+    EXPECT_EQ(editor->textCursor().position(), editor->toPlainText().size());
+
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(text(*w, 1, 0), "21");
+    EXPECT_EQ(formula(*w, 1, 0), "=#C0R0*3");
+    type(*w, 2, 0, QStringLiteral("=#C1R0+1"));
+    EXPECT_EQ(text(*w, 2, 0), "22");
+
+    // A text cell: Esc leaves the text it had.
+    type(*w, 3, 0, QStringLiteral("plain"));
+    w->StringGridTable->SetCurCell(QPoint(3, 0));
+    QTest::keyClick(w->StringGridTable->Pane(sClient), Qt::Key_F2);
+    ASSERT_NE(w->StringGridTable->GetEditMode(), 0);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    EXPECT_EQ(text(*w, 3, 0), "plain");
 }
 
 // Link kinds 2 and 3 through the window: A (0,3) linked to B (1,3).

@@ -480,8 +480,11 @@ TEST_F(EditTest, TheFormulaIsEditedInsteadOfItsResult)
     EXPECT_EQ(EditorText(), QStringLiteral("=A1"));
     EXPECT_EQ(Text(1, 1), QStringLiteral("=A1"));
     EXPECT_EQ(TakeEvents(), "G2");
-    // A formula without "=" is no formula to edit.
+    // Escape gives back what the cell showed, not the formula.
     Key(Qt::Key_Escape);
+    EXPECT_EQ(Text(1, 1), QStringLiteral("5"));
+    EXPECT_EQ(Cell(1, 1)->GetFormula(), "=A1");
+    // A formula without "=" is no formula to edit.
     SetText(2, 1, "6");
     Cell(2, 1)->SetFormula("A1");
     grid->SetCurCell(QPoint(2, 1));
