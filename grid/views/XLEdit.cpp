@@ -1,4 +1,5 @@
 #include "XLEdit.h"
+#include "Log.h"
 
 #include "XLDrawShim.h"
 #include "XLEditors.h"
@@ -188,6 +189,7 @@ bool TXLEdit::Attach(TXLView* pane, TXLCell* cell)
             cell->SetAsString(ql::AnsiString(formula));
         } catch (...) {
             // A class that refuses the text keeps its value; the edit shows that.
+            LogCaught(logGrid(), "Putting a cell's formula in for editing");
         }
         if (IsEditing() != before) {
             RaiseModeChanged(m_grid);
@@ -258,6 +260,7 @@ bool TXLEdit::SetCell(TXLCell* cell, bool store)
             ShowEditor();
             m_cell->SetFlag(TXLPersistent::flEditing);
         } catch (...) {
+            LogCaught(logGrid(), "Starting to edit a cell");
             m_cell = nullptr;
         }
     }
@@ -334,6 +337,7 @@ void TXLEdit::SetEditorClass(TXLEditorClass editorClass)
         XLEditorMessage(control, XLM_ATTACH, &input);
         m_input = input ? input : control;
     } catch (...) {
+        LogCaught(logGrid(), "Making a cell's editor");
         if (control) {
             disconnect(control, nullptr, this, nullptr);
             delete control;
