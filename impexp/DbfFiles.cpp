@@ -1,4 +1,5 @@
 #include "DbfFiles.h"
+#include "Log.h"
 
 #include "TargetFile.h"
 #include "Texts.h"
@@ -64,6 +65,7 @@ void fail(const char* russian, const QString& detail, int error) noexcept
             active->noteFailure(what);
     } catch (...) {
         // Out of memory for the message: the failure itself still shows in shapelib's result.
+        LogCaught(logImpExp(), "Noting a file failure of a DBF export");
     }
 }
 
@@ -85,6 +87,7 @@ SAFile openHook(const char* name, const char* access) noexcept
             std::fclose(f);
         return reinterpret_cast<SAFile>(h);
     } catch (...) {
+        LogCaught(logImpExp(), "Opening a file of a DBF export");
         return nullptr;
     }
 }
@@ -171,6 +174,7 @@ int removeHook(const char* name) noexcept
         const QByteArray path = active ? active->redirect(name) : QByteArray(name);
         return ::unlink(path.constData());
     } catch (...) {
+        LogCaught(logImpExp(), "Removing a file of a DBF export");
         return -1;
     }
 }

@@ -1,4 +1,5 @@
 #include "Compile.h"
+#include "Log.h"
 
 #include "ModalLoops.h"
 #include "TableFunc.h"
@@ -116,6 +117,17 @@ void TFormCompileAndRun::FormCreate2()
     declareHostScriptFunctions(*this, library);
     for (auto& f : m_library)
         library.push_back(std::move(f));
+    // The engine answers null for a function whose handler throws: the log says why.
+    for (ScriptFunction& f : library)
+        if (f.handler)
+            f.handler = [name = f.name, handler = std::move(f.handler)](ScriptCall& call) {
+                try {
+                    return handler(call);
+                } catch (...) {
+                    LogCaught(logScript(), ("The script function " + name).c_str());
+                    throw;
+                }
+            };
     m_library = std::move(library);
     m_engine = loadEngine(m_engineModule, m_engineError);
     if (m_engine) {
@@ -219,7 +231,16 @@ ScriptRunResult TFormCompileAndRun::RunScriptFile(
     // The process's standard streams are its console here; there is none to open or release.
     (void)Console;
 
-    result.onOutput = Options.onOutput;
+    // The engine goes on when the receiver of the output throws: the log says why.
+    if (Options.onOutput)
+        result.onOutput = [receiver = Options.onOutput](std::string_view text) {
+            try {
+                receiver(text);
+            } catch (...) {
+                LogCaught(logScript(), "Passing on a script's output");
+                throw;
+            }
+        };
     if (!m_engine) {
         result.error = errorText(m_engineError);
     } else {
@@ -239,8 +260,19 @@ ScriptRunResult TFormCompileAndRun::RunScriptFile(
         m_engine->setSourceName(Options.sourceName);
         try {
             m_engine->run(
-                body, globals, [this] { PHPCompileAndRunBeforeExecute(); }, Options.shareRequest, result);
+                body, globals,
+                [this] {
+                    // The engine runs nothing when this throws: the log says why.
+                    try {
+                        PHPCompileAndRunBeforeExecute();
+                    } catch (...) {
+                        LogCaught(logScript(), "Preparing a script run");
+                        throw;
+                    }
+                },
+                Options.shareRequest, result);
         } catch (...) {
+            LogCaught(logScript(), "Running a script");
             result.output.clear();
         }
         m_engine->setSourceName("-");

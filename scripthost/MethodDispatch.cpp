@@ -1,4 +1,5 @@
 #include "MethodDispatch.h"
+#include "Log.h"
 
 #include "AnsiText.h"
 #include "ClassInfo.h"
@@ -227,6 +228,7 @@ ScriptValue DispatchMethod(const comp::ObjectRef& Object, const std::string& Cla
     } catch (const std::exception& e) {
         WarnScript("the method " + MethodName + " failed: " + e.what());
     } catch (...) {
+        LogCaught(logScript(), "A script's method call");
         WarnScript("the method " + MethodName + " failed");
     }
     return {};

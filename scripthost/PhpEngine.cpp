@@ -178,7 +178,8 @@ size_t hostWrite(const char* s, size_t n)
         try {
             (*g.onOutput)(std::string_view(s, n));
         } catch (...) {
-            // The receiver's trouble is not the script's: the output is still collected.
+            // The receiver's trouble is not the script's: the output is still collected (the host
+            // logs why).
         }
     }
     return n;
@@ -372,7 +373,7 @@ bool callHostFunction(zend_execute_data* execute_data, zval* return_value)
         if (fn.handler)
             result = fn.handler(call);
     } catch (...) {
-        // A failing handler gives the script null and the script goes on.
+        // A failing handler gives the script null and the script goes on (the host logs why).
         result = ScriptValue();
     }
     if (g.bailPending)
@@ -990,7 +991,7 @@ public:
             if (beforeExecute)
                 beforeExecute();
         } catch (...) {
-            ready = false; // the host could not prepare the run: nothing runs, the output is empty
+            ready = false; // the host could not prepare the run (and logs why): nothing runs, no output
         }
         bool endRequest = !mayShareRequest || !ready;
         if (ready) {

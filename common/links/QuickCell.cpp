@@ -1,5 +1,6 @@
 // Quick access to single cells of a base file through its index file.
 #include "QuickCell.h"
+#include "Log.h"
 
 #include "BaseFileParts.h"
 #include "Maps.h"
@@ -544,6 +545,7 @@ bool QuickReadCell(const QString& fileName, std::string_view table, const AnsiSt
             return true;
     } catch (...) {
         // Out of memory, or a file that changed under its mapping: nothing read.
+        LogCaught(logLinks(), "Reading a cell of another base");
     }
     text.clear();
     obj.reset();
@@ -559,6 +561,7 @@ bool QuickWriteCell(const QString& fileName, std::string_view table, const AnsiS
             return true;
         return writeFull(path, table, password, col, row, text, obj);
     } catch (...) {
+        LogCaught(logLinks(), "Writing a cell of another base");
         return false;
     }
 }

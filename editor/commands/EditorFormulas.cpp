@@ -5,6 +5,7 @@
 // the queue after a run), never from a timer; each run is limited to the seconds of the option
 // FormulaTimeLimit (EditorOptions.h) of wall-clock time, so one formula cannot hold the editor.
 #include "FormEditBase.h"
+#include "Log.h"
 #include "WindowCellHost.h"
 
 #include "CellFormula.h"
@@ -279,6 +280,7 @@ void TFormEditBase1::ProcessChangedCells()
             EvaluateCell(col, row, true, false);
         } catch (...) {
             // One cell's failure does not stop the others.
+            LogCaught(logKelmo(), "Evaluating a cell a script changed");
         }
     }
     ChangeQueue.clear();

@@ -1,4 +1,5 @@
 #include "XLCells.h"
+#include "Log.h"
 
 #include <QMetaProperty>
 
@@ -657,6 +658,7 @@ bool TXLPersistent::ReadBlock(QIODevice& stream)
     try {
         ReadData(stream);
     } catch (...) {
+        LogCaught(logGrid(), "Reading a block of a stored sheet");
         ok = false;
     }
     StreamSeek(stream, start + length);

@@ -1,4 +1,5 @@
 #include "XLSheet.h"
+#include "Log.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -309,6 +310,7 @@ TXLCell* TXLSection::SetCellClass(QPoint p, TXLCellClass cellClass)
     try {
         value = old->GetValue();
     } catch (...) {
+        LogCaught(logGrid(), "Reading the value of a cell whose class changes");
     }
     // Formula, link and hint (which holds the tag) are no part of the value, but losing them
     // with the old object would lose data.
@@ -335,6 +337,7 @@ TXLCell* TXLSection::SetCellClass(QPoint p, TXLCellClass cellClass)
         cell->SetValue(value);
     } catch (...) {
         // The new cell keeps what could be applied.
+        LogCaught(logGrid(), "Giving a cell of a new class the old one's layout, font and value");
     }
     return cell;
 }

@@ -1,4 +1,5 @@
 #include "XLSheetStream.h"
+#include "Log.h"
 
 #include <QBuffer>
 #include <algorithm>
@@ -415,6 +416,7 @@ void TXLCustomSheet::ReadData(QIODevice& stream)
             for (int i = 0; i < 4; ++i)
                 RestoreList(SizeList(SizeListOrder[i].first, SizeListOrder[i].second), sizes[size_t(i)]);
         } catch (...) {
+            LogCaught(logGrid(), "Restoring a sheet after a failed read");
         }
         finish();
         throw;

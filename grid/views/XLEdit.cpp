@@ -1,4 +1,5 @@
 #include "XLEdit.h"
+#include "Log.h"
 
 #include "XLDrawShim.h"
 #include "XLEditors.h"
@@ -194,6 +195,7 @@ bool TXLEdit::Attach(TXLView* pane, TXLCell* cell)
             formulaShown = valueBeforeFormula.has_value();
         } catch (...) {
             // A class that refuses the text keeps its value; the edit shows that.
+            LogCaught(logGrid(), "Putting a cell's formula in for editing");
         }
         if (IsEditing() != before) {
             RaiseModeChanged(m_grid);
@@ -278,6 +280,7 @@ bool TXLEdit::SetCell(TXLCell* cell, bool store)
             ShowEditor();
             m_cell->SetFlag(TXLPersistent::flEditing);
         } catch (...) {
+            LogCaught(logGrid(), "Starting to edit a cell");
             m_cell = nullptr;
             m_formulaCell = nullptr;
         }
@@ -356,6 +359,7 @@ void TXLEdit::SetEditorClass(TXLEditorClass editorClass)
         XLEditorMessage(control, XLM_ATTACH, &input);
         m_input = input ? input : control;
     } catch (...) {
+        LogCaught(logGrid(), "Making a cell's editor");
         if (control) {
             disconnect(control, nullptr, this, nullptr);
             delete control;

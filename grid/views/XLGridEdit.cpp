@@ -1,5 +1,6 @@
 // The grid's edit modes over its in-place editing host, and what starts an edit from a pane.
 #include "XLEdit.h"
+#include "Log.h"
 #include "XLGrids.h"
 
 #include <QInputMethodEvent>
@@ -57,6 +58,7 @@ void TXLCustomGrid::PrepareEditor(TXLView* pane, QPoint p)
             cell = pane->Section()->GetCell(p);
         } catch (...) {
             // A class that cannot make its cell: nothing to edit.
+            LogCaught(logGrid(), "Making the cell to edit");
         }
         if (cell) {
             m_edit->Attach(pane, cell);

@@ -1,6 +1,7 @@
 // The grid's current cell and its keys: moving, wrapping, Enter's direction, Shift extending
 // the selection over merged ranges.
 #include "XLEdit.h"
+#include "Log.h"
 #include "XLGrids.h"
 #include "XLViewHooks.h"
 
@@ -437,6 +438,7 @@ bool TXLCustomGrid::PaneKeyPress(TXLView* pane, QKeyEvent* ke)
     } catch (...) {
         // A class that cannot make its cell: the key is the pane's, and must not leave the
         // event handler as an exception.
+        LogCaught(logGrid(), "Making the cell a key goes to");
     }
     if (!cell)
         return false;

@@ -1,4 +1,5 @@
 #include "Application.h"
+#include "Log.h"
 
 namespace ql {
 
@@ -17,7 +18,8 @@ bool Application::dispatchGuarded(QApplication* app, QObject* receiver, QEvent* 
     try {
         return app->QApplication::notify(receiver, event);
     } catch (...) {
-        // Nothing is reported: the failed event is simply over.
+        // The failed event is over; only the log tells of it.
+        LogCaught(logApp(), "Delivering an event");
         return false;
     }
 }

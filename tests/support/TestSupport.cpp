@@ -72,4 +72,26 @@ ObeyFilePermissions::~ObeyFilePermissions()
     capabilities(data, true);
 }
 
+namespace {
+LogCapture* activeCapture = nullptr;
+}
+
+LogCapture::LogCapture()
+{
+    activeCapture = this;
+    m_before = qInstallMessageHandler(&LogCapture::handle);
+}
+
+LogCapture::~LogCapture()
+{
+    qInstallMessageHandler(m_before);
+    activeCapture = nullptr;
+}
+
+void LogCapture::handle(QtMsgType, const QMessageLogContext& context, const QString& text)
+{
+    if (activeCapture)
+        activeCapture->m_lines << QString::fromUtf8(context.category ? context.category : "") + QStringLiteral(": ") + text;
+}
+
 } // namespace qltest

@@ -1,6 +1,7 @@
 #pragma once
 // Small helpers shared by the test binaries.
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <string>
 
@@ -35,6 +36,22 @@ private:
     unsigned m_permitted[2] {};
     unsigned m_inheritable[2] {};
     bool m_ok = false;
+};
+
+// While it lives, the messages Qt logs ("category: text", one a line) are kept here instead of
+// going to standard error; the handler before comes back at the end. One at a time.
+class LogCapture {
+public:
+    LogCapture();
+    ~LogCapture();
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+    const QStringList& lines() const { return m_lines; }
+
+private:
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text);
+    QtMessageHandler m_before = nullptr;
+    QStringList m_lines;
 };
 
 } // namespace qltest

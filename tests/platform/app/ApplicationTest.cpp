@@ -1,5 +1,7 @@
 #include "Application.h"
 
+#include "TestSupport.h"
+
 #include <QCoreApplication>
 #include <QEvent>
 #include <QProcess>
@@ -54,14 +56,18 @@ const int childExit = [] {
 
 } // namespace
 
-TEST(Application, GuardedDispatchSwallowsWhatAHandlerThrows)
+TEST(Application, GuardedDispatchSwallowsAndLogsWhatAHandlerThrows)
 {
     auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
     ASSERT_NE(app, nullptr);
     Thrower thrower;
     QEvent failing(ThrowEvent);
     bool result = true;
-    EXPECT_NO_THROW(result = ql::Application::dispatchGuarded(app, &thrower, &failing));
+    {
+        qltest::LogCapture log;
+        EXPECT_NO_THROW(result = ql::Application::dispatchGuarded(app, &thrower, &failing));
+        EXPECT_EQ(log.lines(), QStringList({ "ql.app: Delivering an event failed: handler failed" }));
+    }
     EXPECT_FALSE(result);
     QEvent plain(PlainEvent);
     EXPECT_TRUE(ql::Application::dispatchGuarded(app, &thrower, &plain));
