@@ -458,9 +458,11 @@ TFontOutlineBox::TFontOutlineBox(QWidget* parent)
 
 void TFontOutlineBox::FillItems()
 {
-    // Fixed texts: the language packs do not translate them.
-    addItems({ QStringLiteral("Обычное"), QStringLiteral("Полужирный"), QStringLiteral("Наклонный"),
-        QStringLiteral("Полужирный наклонный") });
+    // In the interface language; the items' order, not their texts, gives the styles.
+    addItems({ QCoreApplication::translate("TFontOutlineBox", "Обычное"),
+        QCoreApplication::translate("TFontOutlineBox", "Полужирный"),
+        QCoreApplication::translate("TFontOutlineBox", "Наклонный"),
+        QCoreApplication::translate("TFontOutlineBox", "Полужирный наклонный") });
 }
 
 int TFontOutlineBox::ItemOf(TFontStyles styles)
