@@ -9,6 +9,7 @@
 #include "WindowPlacement.h"
 #include "XLColorBox.h"
 #include "XLGrids.h"
+#include "XLView.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -91,6 +92,8 @@ TEST_F(EditorSandbox, TheFormattingBarShowsTheFirstCellOfAnOpenedBase)
     EXPECT_EQ(w->SizeSelector->currentText(), QStringLiteral("14"));
     EXPECT_TRUE(isDown(*w, "BBold"));
     EXPECT_EQ(w->BCellColor->Color(), kNavy);
+    // The current cell's frame goes round the whole merged title.
+    EXPECT_EQ(w->StringGridTable->Pane(sClient)->SelectionRect(), TXLRect(0, 0, 3, 1));
 
     const QString plain = path(QStringLiteral("plain.mb"));
     {
