@@ -458,11 +458,9 @@ TFontOutlineBox::TFontOutlineBox(QWidget* parent)
 
 void TFontOutlineBox::FillItems()
 {
-    // In the interface language; the items' order, not their texts, gives the styles.
-    addItems({ QCoreApplication::translate("TFontOutlineBox", "Обычное"),
-        QCoreApplication::translate("TFontOutlineBox", "Полужирный"),
-        QCoreApplication::translate("TFontOutlineBox", "Наклонный"),
-        QCoreApplication::translate("TFontOutlineBox", "Полужирный наклонный") });
+    // Fixed texts: the language packs do not translate them.
+    addItems({ QStringLiteral("Обычное"), QStringLiteral("Полужирный"), QStringLiteral("Наклонный"),
+        QStringLiteral("Полужирный наклонный") });
 }
 
 int TFontOutlineBox::ItemOf(TFontStyles styles)

@@ -149,25 +149,6 @@ Open it?</translation>
     </message>
 </context>
 <context>
-    <name>TFontOutlineBox</name>
-    <message>
-        <source>Обычное</source>
-        <translation>Regular</translation>
-    </message>
-    <message>
-        <source>Полужирный</source>
-        <translation>Bold</translation>
-    </message>
-    <message>
-        <source>Наклонный</source>
-        <translation>Italic</translation>
-    </message>
-    <message>
-        <source>Полужирный наклонный</source>
-        <translation>Bold Italic</translation>
-    </message>
-</context>
-<context>
     <name>TXLCellDesigner</name>
     <message>
         <source>Текст</source>

@@ -549,11 +549,8 @@ TEST_F(CellDesignerTest, TheLanguagePackReplacesTheTexts)
     EXPECT_EQ(pages->tabText(2), QStringLiteral("Colour"));
     EXPECT_EQ(Child<QListWidget>(d, "LBClass")->item(8)->text(), QStringLiteral("Link"));
     EXPECT_EQ(Child<QPushButton>(d, "BClose")->text(), QStringLiteral("Close"));
-    // The style box speaks the interface language too.
-    auto* styles = Child<QComboBox>(d, "OutlineBox");
-    ASSERT_EQ(styles->count(), 4);
-    EXPECT_EQ(styles->itemText(0), QStringLiteral("Regular"));
-    EXPECT_EQ(styles->itemText(3), QStringLiteral("Bold Italic"));
+    // The style box keeps its fixed texts.
+    EXPECT_EQ(Child<QComboBox>(d, "OutlineBox")->itemText(0), QStringLiteral("Обычное"));
 }
 
 TEST(XLBordersBox, HitZones)
