@@ -188,7 +188,8 @@ ScriptValue ispassbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
     if (probe.What == BaseFileReason::PasswordNeeded && !looksLikeText(fn))
         return ScriptValue::boolean(true);
     if (!probe.ok())
-        host.ScriptWarning(probe.What == BaseFileReason::PasswordNeeded
+        host.ScriptWarning((probe.What == BaseFileReason::PasswordNeeded || probe.What == BaseFileReason::Damaged)
+                    && looksLikeText(fn)
                 ? "'" + call.text("fn") + "' is a text file, no base"
                 : baseFailure(probe, fn));
     return ScriptValue::boolean(false);

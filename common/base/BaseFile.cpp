@@ -43,6 +43,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdlib>
@@ -1088,12 +1089,33 @@ constexpr uint64_t kSmallestBase = 4 + 8 + 4 + 4 + 1 + 4 + 1 + 4 + 4 + 1;
 
 enum class Look { Plain, Enciphered, Damaged };
 
+// Whether bytes are spread over the 256 values as a key stream spreads them. The chi-square
+// of the byte counts of an enciphered base follows the distribution of 255 degrees of freedom
+// (mean 255, deviation 23); the bound lies so far above it (beyond 1e-20, also for a few
+// bytes) that no enciphered base is ever taken for damaged, while text, runs of one byte and
+// most other files reach it within a few dozen bytes.
+bool spreadLikeCipherText(std::string_view bytes)
+{
+    if (bytes.empty())
+        return false;
+    std::array<uint64_t, 256> counts {};
+    for (const char c : bytes)
+        ++counts[static_cast<unsigned char>(c)];
+    double squares = 0;
+    for (const uint64_t count : counts)
+        squares += double(count) * double(count);
+    const double n = double(bytes.size());
+    return 256.0 * squares / n - n < 600.0;
+}
+
 // What a file's first bytes (head) and its size tell of it.
 Look lookOf(std::string_view head, uint64_t fileSize)
 {
     if (markerState(head) == MarkerState::Shown)
         return Look::Plain;
-    return fileSize < kSmallestBase ? Look::Damaged : Look::Enciphered;
+    if (fileSize < kSmallestBase || !spreadLikeCipherText(head))
+        return Look::Damaged;
+    return Look::Enciphered;
 }
 
 // The answer for a name that is no readable file, before opening it.

@@ -352,7 +352,8 @@ BaseFileOutcome LoadBaseFile(const QString& fileName, TArrayList& base, const An
 bool LoadBase(const QString& fileName, TArrayList& base, const AnsiString& password);
 // What an opener needs before it asks for a password: Done for a plain base, PasswordNeeded
 // for one that looks enciphered, Damaged for a file that can be no base, enciphered or not
-// (empty, or shorter than the smallest base with a table), NotFound or ReadFailed.
+// (empty, shorter than the smallest base with a table, or bytes no key stream gives, such as
+// text), NotFound or ReadFailed. Random bytes look enciphered: nothing tells them apart.
 BaseFileOutcome ProbeBaseFile(const QString& fileName);
 // True when the file does not show the table marker where a plain base has it (so also
 // for most damaged files; ProbeBaseFile tells those apart). False for files shorter than

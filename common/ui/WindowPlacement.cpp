@@ -21,6 +21,46 @@ QRect workAreaOf(const QWidget* window)
 
 } // namespace
 
+QPoint CascadedTopLeft(const QRect& placed, const std::vector<QPoint>& taken, const QRect& workArea, int step)
+{
+    const auto fits = [&](const QPoint& p) { return !workArea.isValid() || workArea.contains(QRect(p, placed.size())); };
+    const auto isFree = [&](const QPoint& p) {
+        return std::none_of(taken.begin(), taken.end(), [&](const QPoint& t) { return t == p; });
+    };
+    QPoint p = placed.topLeft();
+    // Twice along the work area's diagonal at most.
+    const int tries
+        = workArea.isValid() ? 2 * (std::max(workArea.width(), workArea.height()) / std::max(step, 1) + 1) : 100;
+    for (int i = 0; i < tries; ++i) {
+        if (isFree(p))
+            return p;
+        QPoint next = p + QPoint(step, step);
+        if (!fits(next)) {
+            next = workArea.topLeft();
+            // A window larger than the work area.
+            if (!fits(next))
+                break;
+        }
+        p = next;
+    }
+    return placed.topLeft();
+}
+
+void CascadeWindow(QWidget* window, const std::vector<const QWidget*>& others)
+{
+    if (window->windowState() != Qt::WindowNoState)
+        return;
+    // Inner bounds throughout: a window not shown yet has no frame to count.
+    std::vector<QPoint> taken;
+    for (const QWidget* other : others)
+        if (other && other != window && other->windowState() == Qt::WindowNoState)
+            taken.push_back(other->geometry().topLeft());
+    // About a title bar's height, as desktops step the windows they cascade.
+    constexpr int kStep = 28;
+    const QRect placed = window->geometry();
+    window->setGeometry(QRect(CascadedTopLeft(placed, taken, workAreaOf(window), kStep), placed.size()));
+}
+
 WindowPlacement ReadWindowPlacement(const IniFile& ini)
 {
     WindowPlacement p;

@@ -13,6 +13,7 @@
 #include <QRect>
 
 #include <optional>
+#include <vector>
 
 class QWidget;
 
@@ -36,6 +37,15 @@ std::optional<QRect> PlacedBounds(const WindowPlacement& placement, const QRect&
 
 // Gives the window its saved bounds (or centres it) and its saved state.
 void ApplyWindowPlacement(QWidget* window, const IniFile& ini);
+
+// Where a further window of the same size as placed opens, so that it lies on none of the
+// others: from placed's top-left, step by step down and to the right, the first top-left that
+// no other window has, starting again at the work area's top-left where a window would reach
+// past its right or bottom edge. Placed's own top-left when every such place is taken.
+QPoint CascadedTopLeft(const QRect& placed, const std::vector<QPoint>& taken, const QRect& workArea, int step);
+
+// Moves a window in the normal state to its cascaded place among the others.
+void CascadeWindow(QWidget* window, const std::vector<const QWidget*>& others);
 
 // 0 normal, 1 minimised, 2 maximised.
 int WindowStateNumber(const QWidget* window);

@@ -19,7 +19,7 @@ namespace {
 // Marks the sheet changed and the window modified however the sort ends.
 struct SortChangeMark {
     bool& sheetChanged;
-    bool& modified;
+    TModifiedMark& modified;
     ~SortChangeMark()
     {
         sheetChanged = true;

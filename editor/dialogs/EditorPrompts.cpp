@@ -51,6 +51,11 @@ EditorPrompts& installed()
 
 } // namespace
 
+QString PasswordPromptLine()
+{
+    return QCoreApplication::translate("EditorPrompts", "Введите пароль для доступа к базе данных:");
+}
+
 EditorPrompts EditorPrompts::Dialogs()
 {
     EditorPrompts p;
@@ -75,9 +80,8 @@ EditorPrompts EditorPrompts::Dialogs()
         QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, owner);
         box.exec();
     };
-    p.AskPassword = [](QWidget*, QString& value) {
-        return InputQueryEx(QCoreApplication::translate("EditorPrompts", "Ввод пароля"),
-            QCoreApplication::translate("EditorPrompts", "Введите пароль для доступа к базе данных:"),
+    p.AskPassword = [](QWidget*, const QString& prompt, QString& value) {
+        return InputQueryEx(QCoreApplication::translate("EditorPrompts", "Ввод пароля"), prompt,
             QCoreApplication::translate("EditorPrompts", "&Ok"),
             QCoreApplication::translate("EditorPrompts", "&Отмена"), value, QLatin1Char('*'));
     };

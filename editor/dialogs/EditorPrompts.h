@@ -34,9 +34,9 @@ struct EditorPrompts {
     std::function<bool(QWidget* owner, const QString& fileName)> AskReload;
     // A message box with one OK button; a null owner gives a box without owner window.
     std::function<void(QWidget* owner, const QString& caption, const QString& text)> ShowMessage;
-    // The password prompt; value holds the text to start with and, on OK, the typed text.
-    // Typed characters are shown as "*".
-    std::function<bool(QWidget* owner, QString& value)> AskPassword;
+    // The password prompt ("Ввод пароля") with the given prompt text; value holds the text to
+    // start with and, on OK, the typed text. Typed characters are shown as "*".
+    std::function<bool(QWidget* owner, const QString& prompt, QString& value)> AskPassword;
     // The open dialog of bases, starting in folder; empty when cancelled.
     std::function<QString(QWidget* owner, const QString& folder)> OpenBaseName;
     // The save dialog of bases with its two filters; filter says which one was chosen.
@@ -65,6 +65,9 @@ struct EditorPrompts {
 
     static EditorPrompts Dialogs();
 };
+
+// The line every password prompt ends with, "Введите пароль для доступа к базе данных:".
+QString PasswordPromptLine();
 
 // The prompts the editor uses; Dialogs() until a test installs others.
 const EditorPrompts& Prompts();

@@ -221,11 +221,18 @@ std::unique_ptr<TArrayList> TFormEditBase1::ReadDocument(const QString& fileName
     // edit password from its header.
     BaseFileOutcome read = ReadBaseFile(fileName, *doc, systemKeyPhrase());
     QString typed;
+    const QString name = QFileInfo(fileName).fileName();
     for (int tries = 0; read.What == BaseFileReason::WrongPassword && tries < kPasswordTries; ++tries) {
+        // A file of random bytes looks just like an enciphered base, so a password that does not
+        // fit may also mean the file is none.
+        const QString first = tries == 0 ? tr("База данных «%1» защищена паролем.").arg(name)
+                                         : tr("Пароль не подходит к базе данных «%1», или файл повреждён и не является "
+                                              "базой.")
+                                               .arg(name);
         bool answered = false;
         {
             const NormalCursor normal;
-            answered = Prompts().AskPassword(this, typed);
+            answered = Prompts().AskPassword(this, first + QLatin1Char('\n') + PasswordPromptLine(), typed);
         }
         if (!answered)
             return nullptr;
@@ -275,7 +282,11 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
     FLinkedChanged = false;
     ClearUndo();
     BaseFolder = folderOf(FFileName);
+    // Filled first, so that its merged range and its font show before the cursor moves.
+    if (XLSheet1->ColCount() > 0 && XLSheet1->RowCount() > 0)
+        XLSheet1->FillCell(0, 0);
     StringGridTable->SetCurCell(QPoint(0, 0));
+    UpdateSelProps(StringGridTable, sClient);
     if (m_options.TrimMemory)
         malloc_trim(0);
 }
@@ -411,13 +422,24 @@ bool TFormEditBase1::IsReadOnly() const
 bool TFormEditBase1::AskNewPassword(AnsiString& password)
 {
     QString typed;
-    if (!Prompts().AskPassword(this, typed))
+    if (!Prompts().AskPassword(this, PasswordPromptLine(), typed))
         return false;
     // The base keeps passwords in Windows-1251; another character would silently become "?".
     if (fromAnsi(toAnsi(typed)) != typed) {
         Prompts().ShowMessage(this, tr("Ввод пароля"),
             tr("В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён."));
         return false;
+    }
+    // The typing is hidden: a slip would lock the base with a password nobody knows. An empty
+    // password locks nothing away.
+    if (!typed.isEmpty()) {
+        QString again;
+        if (!Prompts().AskPassword(this, tr("Повторите пароль:"), again))
+            return false;
+        if (again != typed) {
+            Prompts().ShowMessage(this, tr("Ввод пароля"), tr("Пароли не совпадают. Пароль не изменён."));
+            return false;
+        }
     }
     password = cutPassword(typed);
     return true;
@@ -427,7 +449,7 @@ void TFormEditBase1::ReadOnlyDocToolClick()
 {
     if (IsReadOnly()) {
         QString typed;
-        if (!Prompts().AskPassword(this, typed))
+        if (!Prompts().AskPassword(this, PasswordPromptLine(), typed))
             return;
         // The right edit password makes the window editable; the lock stays for the next save.
         // A wrong one changes nothing and says nothing.

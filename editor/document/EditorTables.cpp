@@ -39,6 +39,7 @@ void TFormEditBase1::ShowTableInSheet(int table)
 {
     m_showingTable = true;
     const auto showingEnds = qScopeGuard([this] { m_showingTable = false; });
+    const QPoint current(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
     XLSheet1->FillState = 2;
     StringGridTable->SetSheet(nullptr);
     // Nothing of the table shown before stays: cells, merged ranges, layers, line sizes.
@@ -57,8 +58,14 @@ void TFormEditBase1::ShowTableInSheet(int table)
                 corner->SetAsString(toAnsi(tr("Длина поля")));
             FitLengthRowTitle();
         });
+    // The current cell is filled before the grid shows the sheet: its merged range is selected
+    // whole from the first frame, and the tool bars show its font and colour, not the defaults of
+    // a cell still to fill.
+    if (current.x() >= 0 && current.y() >= 0 && current.x() < XLSheet1->ColCount() && current.y() < XLSheet1->RowCount())
+        XLSheet1->FillCell(current.x(), current.y());
     StringGridTable->SetSheet(XLSheet1);
     XLSheet1->SetModified(false);
+    UpdateSelProps(StringGridTable, FSelSector);
     StartBackgroundFill();
 }
 

@@ -881,6 +881,22 @@ This base was not made in this editor: its links can change other files of yours
         <translation>Could not load the data.</translation>
     </message>
     <message>
+        <source>База данных «%1» защищена паролем.</source>
+        <translation>The database “%1” is protected by a password.</translation>
+    </message>
+    <message>
+        <source>Пароль не подходит к базе данных «%1», или файл повреждён и не является базой.</source>
+        <translation>The password does not open the database “%1”, or the file is damaged and not a database.</translation>
+    </message>
+    <message>
+        <source>Повторите пароль:</source>
+        <translation>Enter the password again:</translation>
+    </message>
+    <message>
+        <source>Пароли не совпадают. Пароль не изменён.</source>
+        <translation>The passwords differ. The password was not changed.</translation>
+    </message>
+    <message>
         <source>Таблица 1</source>
         <translation>Table 1</translation>
     </message>
@@ -1367,6 +1383,24 @@ this dialog is opened again.</translation>
     <message>
         <source>Укажите ячейку, с которой начинается связь, например #C2R5 или ||1#C0R0.</source>
         <translation>Give the cell the link starts with, for example #C2R5 or ||1#C0R0.</translation>
+    </message>
+</context>
+<context>
+    <name>EditorIcons</name>
+    <message>
+        <source>Ж</source>
+        <comment>bold button</comment>
+        <translation>B</translation>
+    </message>
+    <message>
+        <source>К</source>
+        <comment>italic button</comment>
+        <translation>I</translation>
+    </message>
+    <message>
+        <source>Ч</source>
+        <comment>underline button</comment>
+        <translation>U</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "EditorIcons.h"
 
+#include <QCoreApplication>
 #include <QFont>
 #include <QPainter>
 #include <QPainterPath>
@@ -269,9 +270,19 @@ const std::map<QString, std::function<QIcon()>>& painters()
                     p.drawRect(11, 5, 7, 10);
                 });
             } },
-        { QStringLiteral("BBold"), [] { return glyph(QStringLiteral("\u0416"), QFont::Bold); } },
-        { QStringLiteral("BItalic"), [] { return glyph(QStringLiteral("\u041A"), QFont::Normal, true); } },
-        { QStringLiteral("BUnderline"), [] { return glyph(QStringLiteral("\u0427"), QFont::Normal, false, true); } },
+        // The first letters of the words for bold, italic and underline in the interface language.
+        { QStringLiteral("BBold"),
+            [] { return glyph(QCoreApplication::translate("EditorIcons", "Ж", "bold button"), QFont::Bold); } },
+        { QStringLiteral("BItalic"),
+            [] {
+                return glyph(
+                    QCoreApplication::translate("EditorIcons", "К", "italic button"), QFont::Normal, true);
+            } },
+        { QStringLiteral("BUnderline"),
+            [] {
+                return glyph(QCoreApplication::translate("EditorIcons", "Ч", "underline button"), QFont::Normal,
+                    false, true);
+            } },
         { QStringLiteral("BLeft"), [] { return horizontal(0); } },
         { QStringLiteral("BRight"), [] { return horizontal(1); } },
         { QStringLiteral("BCenter"), [] { return horizontal(2); } },

@@ -14,6 +14,7 @@
 #include "Langs.h"
 #include "ObjectLookup.h"
 #include "SheetTransfer.h"
+#include "WindowPlacement.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
 
@@ -356,6 +357,12 @@ void TFormEditBase1::NewDocMenuClick()
         return;
     }
     auto* window = new TFormEditBase1(slot);
+    // Every window reads the same saved place; each further one steps aside from the others.
+    std::vector<const QWidget*> others;
+    for (const QPointer<TFormEditBase1>& other : EditorWindows)
+        if (other && other != window && other->isVisible())
+            others.push_back(other);
+    CascadeWindow(window, others);
     CurrentWindowIndex = slot;
     window->show();
 }

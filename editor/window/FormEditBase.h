@@ -27,6 +27,7 @@
 #include <QStringList>
 
 #include <array>
+#include <functional>
 #include <map>
 #include <memory>
 #include <set>
@@ -64,6 +65,33 @@ class TFileWatcher;
 class TSearchBar;
 enum class TSearchMode;
 class TStartPage;
+
+// The modified mark of a window: setting it also shows it, so the status bar never tells of
+// changes that a save or a load has just made good.
+class TModifiedMark {
+public:
+    explicit TModifiedMark(std::function<void(bool modified)> shown)
+        : m_shown(std::move(shown))
+    {
+    }
+    TModifiedMark(const TModifiedMark&) = delete;
+    TModifiedMark& operator=(const TModifiedMark&) = delete;
+
+    TModifiedMark& operator=(bool value)
+    {
+        if (value != m_value) {
+            m_value = value;
+            if (m_shown)
+                m_shown(value);
+        }
+        return *this;
+    }
+    operator bool() const { return m_value; }
+
+private:
+    std::function<void(bool)> m_shown;
+    bool m_value = false;
+};
 
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
     Q_OBJECT
@@ -110,7 +138,7 @@ public:
     // ---- The document ----
     std::unique_ptr<TArrayList> FDocument;
     QString FFileName;
-    bool FModified = false;
+    TModifiedMark FModified { [this](bool modified) { ShowModifiedMark(modified); } };
     bool FSheetChanged = false;
     bool FLinkedChanged = false;
 
@@ -303,6 +331,8 @@ public:
     // bar, and the sector remembered for the commands that act on the client section only
     // (SelectionProps.cpp).
     void UpdateSelProps(QObject* sender, TXLSector sector);
+    // "Изменён" in the first status panel while the document has unsaved changes.
+    void ShowModifiedMark(bool modified);
     // The sector of the last selection change.
     TXLSector LastSelSector() const { return FSelSector; }
     TXLSector FSelSector = sClient;

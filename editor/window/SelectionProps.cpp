@@ -47,13 +47,23 @@ void ShowSelectionFont(TFormEditBase1& w, const TFont& font)
     ShowButtonDown(w, "BBold", font.GetStyle().Contains(fsBold));
     ShowButtonDown(w, "BItalic", font.GetStyle().Contains(fsItalic));
     ShowButtonDown(w, "BUnderline", font.GetStyle().Contains(fsUnderline));
-    w.FontSelector->setCurrentIndex(w.FontSelector->findText(fromAnsi(font.GetName()), Qt::MatchFixedString));
+    const QString name = fromAnsi(font.GetName());
+    const int index = w.FontSelector->findText(name, Qt::MatchFixedString);
+    w.FontSelector->setCurrentIndex(index);
+    // A font this machine lacks is still named, greyed.
+    w.FontSelector->setPlaceholderText(index < 0 ? name : QString());
     w.SizeSelector->setCurrentText(QString::number(font.GetSize()));
     if (w.BTextColor)
         w.BTextColor->SetColor(font.GetColor());
 }
 
 } // namespace
+
+void TFormEditBase1::ShowModifiedMark(bool modified)
+{
+    if (StatusPanels[0])
+        StatusPanels[0]->setText(modified ? tr("Изменён") : QString());
+}
 
 void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
 {
@@ -70,7 +80,7 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
     FSelSector = sector;
 
     TXLSelection* selection = StringGridTable->GetSelection();
-    StatusPanels[0]->setText(FModified ? tr("Изменён") : QString());
+    ShowModifiedMark(FModified);
     StatusPanels[1]->setText(
         QStringLiteral("  C%1R%2").arg(StringGridTable->GetCurCol()).arg(StringGridTable->GetCurRow()));
     StatusPanels[2]->setText(SelectionText(*this));
@@ -92,6 +102,8 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
         return;
     }
 
+    // The bars show the current cell as it is stored, not as a cell still to fill looks.
+    XLSheet1->FillCell(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
     const bool canMerge = !selection->IsSingle();
     const bool canSplit = selection->HasUnions();
     SetItemEnabled("BMerge", canMerge);

@@ -201,6 +201,9 @@ void TXLValue::Draw(TXLDrawInfo& info, QRect& rect)
     switch (info.Layout.HorzAlign) {
     case haRight:
         flags |= Qt::AlignRight;
+        // The same 2 pixels from the right edge as from the left, which the text's extent
+        // counts too: a number does not touch the grid line, nor hide under the selection's frame.
+        rect.setRight(rect.right() - 2);
         break;
     case haCenter:
         flags |= Qt::AlignHCenter;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <random>
 
 using namespace ql;
 
@@ -65,6 +66,14 @@ TEST(BaseOutcome, LoadingAndProbingTellThePasswordFromTheDamage)
     const QString cut = write("cut.mb", plainBytes.substr(0, plainBytes.size() - 3));
     const QString noise34 = write("noise34.mb", std::string(34, '\x9c'));
     const QString headerOnly = write("header.mb", qltest::readFileBytes(secret).substr(0, 4));
+    // Files of other kinds named ".mb": their bytes are not spread as a key stream spreads them.
+    const QString text = write("text.mb", "Order list\r\n1. Chairs: 12\r\n2. Tables: 3\r\n3. Lamps: 7\r\n");
+    const QString zeros = write("zeros.mb", std::string(4096, '\0'));
+    std::string noise(4096, '\0');
+    std::mt19937 random(64);
+    for (char& c : noise)
+        c = char(random() & 0xFF);
+    const QString randomBytes = write("random.mb", noise);
 
     struct Case {
         const char* what;
@@ -91,6 +100,13 @@ TEST(BaseOutcome, LoadingAndProbingTellThePasswordFromTheDamage)
         { "34 bytes of noise", noise34, "", BaseFileReason::Damaged, BaseFileReason::Damaged, 0 },
         { "enciphered header alone", headerOnly, "pw", BaseFileReason::Damaged, BaseFileReason::Damaged, 0 },
         { "cut short", cut, "", BaseFileReason::Damaged, BaseFileReason::Done, 0 },
+        { "text", text, "", BaseFileReason::Damaged, BaseFileReason::Damaged, 0 },
+        { "text, with a password", text, "pw", BaseFileReason::Damaged, BaseFileReason::Damaged, 0 },
+        { "zeros", zeros, "", BaseFileReason::Damaged, BaseFileReason::Damaged, 0 },
+        // Random bytes are what a key stream gives: they can only be asked for a password.
+        { "random bytes", randomBytes, "", BaseFileReason::PasswordNeeded, BaseFileReason::PasswordNeeded, 0 },
+        { "random bytes, with a password", randomBytes, "pw", BaseFileReason::WrongPassword,
+            BaseFileReason::PasswordNeeded, 0 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -263,6 +263,13 @@ TEST_F(EditorSandbox, WrongThenRightPasswordOpensAndSaveEnciphersWithItAgain)
     prompts.passwords = { QStringLiteral("nope"), QStringLiteral("pw") };
     click(*w, "OpenDocMenu");
     EXPECT_EQ(prompts.passwordPrompts, 2);
+    // The prompt names the file, and after a wrong password says so before asking again.
+    const QString ask = QString::fromUtf8("Введите пароль для доступа к базе данных:");
+    EXPECT_EQ(prompts.passwordPromptTexts,
+        (QStringList { QString::fromUtf8("База данных «pw.mb» защищена паролем.\n") + ask,
+            QString::fromUtf8("Пароль не подходит к базе данных «pw.mb», или файл повреждён и не является базой.\n")
+                + ask }));
+    EXPECT_TRUE(prompts.messages.empty());
     ASSERT_EQ(w->FFileName, file);
     EXPECT_EQ(w->FDocument->Password, "pw");
     EXPECT_FALSE(w->IsReadOnly());
@@ -285,7 +292,11 @@ TEST_F(EditorSandbox, DamagedOrMissingFileSaysWhyWithoutAPrompt)
     const QByteArray whole = bytesOf(good);
     const QString damaged = path(QStringLiteral("damaged.mb"));
     const QString tiny = path(QStringLiteral("tiny.mb"));
-    for (const auto& [file, bytes] : { std::pair { damaged, whole.left(whole.size() / 2) }, std::pair { tiny, whole.left(5) } }) {
+    // A file of another kind named ".mb" is no base, not one that wants a password.
+    const QString text = path(QStringLiteral("notes.mb"));
+    const QByteArray notes = QByteArray("Shopping list\n").repeated(20);
+    for (const auto& [file, bytes] : { std::pair { damaged, whole.left(whole.size() / 2) },
+             std::pair { tiny, whole.left(5) }, std::pair { text, notes } }) {
         QFile f(file);
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
         f.write(bytes);
@@ -299,7 +310,7 @@ TEST_F(EditorSandbox, DamagedOrMissingFileSaysWhyWithoutAPrompt)
         QString File;
         const char* Says;
     };
-    for (const Case& c : { Case { damaged, "повреждён" }, Case { tiny, "повреждён" },
+    for (const Case& c : { Case { damaged, "повреждён" }, Case { tiny, "повреждён" }, Case { text, "повреждён" },
              Case { path(QStringLiteral("missing.mb")), "не найден" } }) {
         SCOPED_TRACE(c.File.toStdString());
         prompts.messages.clear();
@@ -487,9 +498,22 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     writeBase(file, {});
     TFormEditBase1* w = startMain(file);
 
-    // The access password: enciphered with it, and an empty one makes the file plain again.
-    prompts.passwords = { QStringLiteral("pw2") };
+    // A new password is typed twice, unseen; two that differ change nothing and say so.
+    prompts.passwords = { QStringLiteral("pw2"), QStringLiteral("pw3") };
     click(*w, "BlockDocTool");
+    EXPECT_EQ(prompts.passwordPrompts, 2);
+    ASSERT_EQ(prompts.messages.size(), 1u);
+    EXPECT_EQ(prompts.messages[0].second, QString::fromUtf8("Пароли не совпадают. Пароль не изменён."));
+    EXPECT_TRUE(w->FDocument->Password.empty());
+    EXPECT_FALSE(w->FModified);
+    prompts.messages.clear();
+
+    // The access password: enciphered with it, and an empty one makes the file plain again.
+    prompts.passwords = { QStringLiteral("pw2"), QStringLiteral("pw2") };
+    click(*w, "BlockDocTool");
+    EXPECT_EQ(prompts.passwordPromptTexts.mid(2),
+        (QStringList { QString::fromUtf8("Введите пароль для доступа к базе данных:"),
+            QString::fromUtf8("Повторите пароль:") }));
     EXPECT_TRUE(w->FModified);
     click(*w, "SaveDocMenu");
     TArrayList a;
@@ -508,7 +532,7 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
 
     // The edit lock: the window that sets it stays editable (its user knows the password); the
     // saved file opens read-only, without a prompt.
-    prompts.passwords = { QStringLiteral("ed") };
+    prompts.passwords = { QStringLiteral("ed"), QStringLiteral("ed") };
     click(*w, "ReadOnlyMenu");
     EXPECT_FALSE(w->IsReadOnly());
     EXPECT_TRUE(w->Menu(QStringLiteral("EditMenu"))->menuAction()->isEnabled());
@@ -524,11 +548,11 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     TFormEditBase1* other = EditorWindows[1];
     prompts.openNames = { file };
     click(*other, "OpenDocMenu");
-    EXPECT_EQ(prompts.passwordPrompts, 4) << "no prompt for the edit lock";
+    EXPECT_EQ(prompts.passwordPrompts, 8) << "no prompt for the edit lock";
     EXPECT_TRUE(other->IsReadOnly());
     // The access lock is refused while read-only.
     other->BlockDocToolClick();
-    EXPECT_EQ(prompts.passwordPrompts, 4);
+    EXPECT_EQ(prompts.passwordPrompts, 8);
 }
 
 TEST_F(EditorSandbox, ReadOnlyModeDisablesExactlyItsListAndHidesTheApplicationButtons)

@@ -35,6 +35,7 @@ struct FakePrompts {
     std::deque<std::optional<QString>> passwords; // nullopt: Cancel
     int passwordPrompts = 0;
     QStringList passwordStartTexts; // what each prompt showed when it opened
+    QStringList passwordPromptTexts; // the prompt text of each
     std::deque<QString> openNames;
     std::deque<std::pair<QString, ql::kelmo::SaveFilter>> saveNames; // empty name: Cancel
     int saveDialogs = 0;
@@ -82,9 +83,10 @@ struct FakePrompts {
         };
         p.ShowMessage
             = [this](QWidget*, const QString& caption, const QString& text) { messages.emplace_back(caption, text); };
-        p.AskPassword = [this](QWidget*, QString& value) {
+        p.AskPassword = [this](QWidget*, const QString& prompt, QString& value) {
             ++passwordPrompts;
             passwordStartTexts << value;
+            passwordPromptTexts << prompt;
             if (passwords.empty()) {
                 ADD_FAILURE() << "unexpected password prompt";
                 return false;

@@ -247,3 +247,58 @@ TEST(ValueTextCache, ChangedCellsAreDrawnAnew)
 }
 
 } // namespace
+
+// A right-aligned number keeps 2 pixels from the cell's right edge, as a left-aligned text
+// does from the left one, at every scale and with a frame.
+TEST(ValueTextMargin, RightAlignedTextStopsTwoPixelsBeforeTheEdge)
+{
+    constexpr int width = 90;
+    constexpr int height = 24;
+    for (const bool shortcuts : { true, false }) {
+        for (const THorzAlign align : { haLeft, haRight }) {
+            SCOPED_TRACE(std::string(shortcuts ? "glyphs" : "QPainter") + (align == haRight ? " right" : " left"));
+            XLSetPaintShortcuts(shortcuts);
+            auto sheet = std::make_unique<TXLSheet>();
+            sheet->SetColCount(1);
+            sheet->SetRowCount(1);
+            sheet->SetSize(0, axCols, width);
+            sheet->SetSize(0, axRows, height);
+            TXLCell* cell = sheet->GetCell(0, 0);
+            cell->SetAsString("1234567");
+            TFont font(cell->FontInForce());
+            font.SetName("DejaVu Sans");
+            font.SetSize(10);
+            cell->SetFontInForce(font);
+            TXLLayout layout;
+            layout.HorzAlign = align;
+            layout.VertAlign = vaCenter;
+            cell->SetLayout(layout);
+            TXLView view(sClient);
+            view.SetSection(sheet->Section(sClient));
+            view.SetSizeLists(&sheet->SizeList(axCols, skClient), &sheet->SizeList(axRows, skClient));
+            view.resize(width + 20, height + 10);
+            view.UpdateExtent();
+            QImage image(width + 20, height + 10, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            view.PaintPane(p, image.rect());
+            p.end();
+            int first = -1;
+            int last = -1;
+            for (int x = 0; x < image.width(); ++x)
+                for (int y = 0; y < height - 1; ++y)
+                    if (qGray(image.pixel(x, y)) < 160) {
+                        if (first < 0)
+                            first = x;
+                        last = x;
+                    }
+            ASSERT_GE(first, 0) << "the text is drawn";
+            // The content ends before the grid line at width - 1; 2 pixels stay clear before it.
+            if (align == haRight)
+                EXPECT_LE(last, width - 1 - 3);
+            else
+                EXPECT_GE(first, 2);
+        }
+    }
+    XLSetPaintShortcuts(true);
+}
