@@ -83,24 +83,13 @@ AnsiString cutPassword(const QString& typed)
 BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
 {
     BaseFileOutcome outcome;
-    QLabel* panel = w.StatusPanels[1];
-    const QString panelText = panel->text();
     TXLSheet& sheet = *w.XLSheet1;
     const TXLFillCellEvent fill = std::exchange(sheet.OnFillCell, [](QObject*, int, int) {});
     const uint8_t fillState = sheet.FillState;
     sheet.FillState = 1;
-    bool painted = false;
-    RunWhilePainting([&] { outcome = SaveBaseFile(w.FFileName, *w.FDocument, makeIndex); },
-        [&] {
-            panel->setText(QCoreApplication::translate("ql::kelmo::TFormEditBase1", "Сохранение %1...")
-                               .arg(QFileInfo(w.FFileName).fileName()));
-            w.LoadProgress->show();
-            painted = true;
-        },
-        [&] {
-            w.LoadProgress->hide();
-            panel->setText(panelText);
-        });
+    const bool painted = w.RunFileWork(
+        QCoreApplication::translate("ql::kelmo::TFormEditBase1", "Сохранение %1...").arg(QFileInfo(w.FFileName).fileName()),
+        [&] { outcome = SaveBaseFile(w.FFileName, *w.FDocument, makeIndex); });
     sheet.OnFillCell = fill;
     sheet.FillState = fillState;
     if (painted)
@@ -178,21 +167,30 @@ bool TFormEditBase1::LoadDocument(const QString& fileName)
     return read;
 }
 
-BaseFileOutcome TFormEditBase1::ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password)
+bool TFormEditBase1::RunFileWork(const QString& progressText, const std::function<void()>& work)
 {
-    BaseFileOutcome outcome;
     // The wide middle panel, which gets its own text back afterwards.
     QLabel* panel = StatusPanels[1];
     const QString panelText = panel->text();
-    RunWhilePainting([&] { outcome = LoadBaseFile(fileName, doc, password); },
+    bool shown = false;
+    RunWhilePainting(work,
         [&] {
-            panel->setText(tr("Загрузка %1...").arg(QFileInfo(fileName).fileName()));
+            panel->setText(progressText);
             LoadProgress->show();
+            shown = true;
         },
         [&] {
             LoadProgress->hide();
             panel->setText(panelText);
         });
+    return shown;
+}
+
+BaseFileOutcome TFormEditBase1::ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password)
+{
+    BaseFileOutcome outcome;
+    RunFileWork(tr("Загрузка %1...").arg(QFileInfo(fileName).fileName()),
+        [&] { outcome = LoadBaseFile(fileName, doc, password); });
     return outcome;
 }
 

@@ -614,6 +614,10 @@ public:
     // Set when the first frame of the window has been painted (start-up benchmark).
     std::function<void()> OnFirstPaint;
 
+    // Runs a file's work on a worker thread while the window paints; past half a second the
+    // status bar shows the text with the progress bar. True when it was shown.
+    bool RunFileWork(const QString& progressText, const std::function<void()>& work);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
