@@ -22,6 +22,7 @@
 #include "XLSheet.h"
 
 #include <QCoreApplication>
+#include <QLineEdit>
 #include <QPointer>
 #include <QStatusBar>
 #include <QTabBar>
