@@ -74,6 +74,12 @@ void TSList::SaveToStream(QIODevice& stream) const
 
 int TProZeroSList::Offset(int n) const
 {
+    // Sizes come from files; a sum beyond 32 bits saturates instead of wrapping.
+    return int(std::clamp<int64_t>(Offset64(n), std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+int64_t TProZeroSList::Offset64(int n) const
+{
     if (n <= 0)
         return 0;
     int64_t sum = int64_t(n) * m_default;
@@ -89,8 +95,7 @@ int TProZeroSList::Offset(int n) const
         for (int s = 0; s < used; ++s)
             sum += p[s];
     }
-    // Sizes come from files; a sum beyond 32 bits saturates instead of wrapping.
-    return int(std::clamp<int64_t>(sum, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+    return sum;
 }
 
 int TProZeroSList::IndexAt(int& pos) const

@@ -379,6 +379,8 @@ public:
 
     // Sum of the values of indexes 0 .. n-1: the pixel position where line n starts.
     int Offset(int n) const;
+    // Offset unclamped: printer positions of a large sheet pass 32 bits.
+    int64_t Offset64(int n) const;
     // The index whose span holds the pixel position pos; pos moves to the start of that span.
     // A position on a boundary belongs to the next index; spans of size 0 are skipped.
     int IndexAt(int& pos) const;

@@ -102,8 +102,12 @@ private:
         const bool clientRows = sector == sRows || sector == sClient;
         const TXLSizeList& cols = m_layout.Sizes(axCols, clientCols ? skClient : skTitle);
         const TXLSizeList& rows = m_layout.Sizes(axRows, clientRows ? skClient : skTitle);
-        const int x0 = cols.Offset(block.Left);
-        const int y0 = rows.Offset(block.Top);
+        // Positions count from the block's first line: on paper the sheet's own offsets pass
+        // 32 bits at the end of a large table.
+        const int64_t x0 = cols.Offset64(block.Left);
+        const int64_t y0 = rows.Offset64(block.Top);
+        const auto x = [&](int col) { return Truncated(cols.Offset64(col) - x0); };
+        const auto y = [&](int row) { return Truncated(rows.Offset64(row) - y0); };
 
         TXLPaintInfo info;
         info.ColSizes = &cols;
@@ -116,7 +120,7 @@ private:
         // leave the lines between title cells nearly invisible.
         info.LinePixels = std::max(1, std::min(m_layout.Factor(axCols), m_layout.Factor(axRows)) / 100);
         info.Block = block;
-        info.BlockRect = TXLRect(0, 0, cols.Offset(block.Right) - x0, rows.Offset(block.Bottom) - y0);
+        info.BlockRect = TXLRect(0, 0, x(block.Right), y(block.Bottom));
         // The block and the grid lines before it: a merged range reaching beyond the block keeps
         // its full extent but must not paint over the neighbouring sections or the margins.
         info.PaintRect = TXLRect(-1, -1, info.BlockRect.Right, info.BlockRect.Bottom);
@@ -132,9 +136,7 @@ private:
             const TXLRect& r = u->Rect();
             if (!r.Intersects(block))
                 continue;
-            info.Unions.push_back({ u,
-                TXLRect(cols.Offset(r.Left) - x0, rows.Offset(r.Top) - y0, cols.Offset(r.Right) - x0,
-                    rows.Offset(r.Bottom) - y0) });
+            info.Unions.push_back({ u, TXLRect(x(r.Left), y(r.Top), x(r.Right), y(r.Bottom)) });
         }
 
         p.save();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -555,6 +556,38 @@ TEST(XLPrint, TheLinesBetweenTitleCellsAreAsThickOnPaperAsOnScreen)
     }
     // Inside the merged titles no line: there is none on screen either.
     EXPECT_EQ(across(true, left + titleW + colW - 1, titleRowMid), 0);
+}
+
+TEST(XLPrint, TheLastPageOfTheLargestTableShowsItsLastRows)
+{
+    // 16,777,216 rows of 19 pixels at 1200 dots per inch: the last rows lie about 4 billion
+    // printer dots down, past the 32-bit range. The last page must still show them.
+    const int rows = 16777216;
+    auto sheet = MakePrintSheet(1, rows, 40, 19);
+    TXLSection& client = *sheet->Section(sClient);
+    client.SetLayerItems(4, TXLRect(0, rows - 2, 1, rows - 1), clBlue);
+    client.SetLayerItems(4, TXLRect(0, rows - 1, 1, rows), clRed);
+    // A title row and four rows of 237 dots a page.
+    ImagePrintTarget printer(QSize(1200, 1200), QSize(1000, 1200));
+    sheet->PrintScale = 100;
+    ASSERT_TRUE(sheet->PreparePrint(&printer).Ok());
+    const TXLPrintLayout layout(*sheet);
+    const int rowH = layout.Sizes(axRows, skClient).GetValue(0);
+    ASSERT_EQ(rowH, 237); // 19 x 12.5 truncated
+    ASSERT_GT(int64_t(rows) * rowH, int64_t(std::numeric_limits<int>::max()));
+    const int last = sheet->GetPageCount();
+    const auto [r0, r1] = layout.PageLines(axRows, last - 1);
+    ASSERT_EQ(r1, rows);
+    ASSERT_EQ(r1 - r0, 4);
+    ASSERT_TRUE(sheet->Print(printer, last, last).Ok());
+    ASSERT_EQ(printer.Pages.size(), 1u);
+    const QImage& page = printer.Pages.at(0);
+    const int x = layout.Page().Left + layout.TitleExtent(axCols) + layout.Sizes(axCols, skClient).GetValue(0) / 2;
+    const int lastTop = layout.Page().Top + layout.TitleExtent(axRows) + (r1 - r0 - 1) * rowH;
+    EXPECT_EQ(page.pixel(x, lastTop + rowH / 2), Rgb(clRed));
+    EXPECT_EQ(page.pixel(x, lastTop - rowH / 2), Rgb(clBlue));
+    // Nothing below the last row.
+    EXPECT_EQ(page.pixel(x, lastTop + rowH + 10), qRgb(255, 255, 255));
 }
 
 TEST(XLPrint, TitleLinesKeepTheOrderOfThePanes)
