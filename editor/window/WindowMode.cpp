@@ -1,6 +1,6 @@
 #include "WindowMode.h"
 
-#include <QtGlobal>
+#include "Log.h"
 
 namespace ql::kelmo {
 
@@ -50,7 +50,7 @@ const char* ModeName(TWindowMode mode)
 bool EnterMode(TWindowMode& mode, TWindowMode to)
 {
     if (!CanEnter(mode, to)) {
-        qWarning("Editor window: %s refused while %s", ModeName(to), ModeName(mode));
+        qCWarning(logKelmo, "Editor window: %s refused while %s", ModeName(to), ModeName(mode));
         return false;
     }
     mode = to;
