@@ -1,13 +1,14 @@
 // Reading the window's file again when another program changed it.
 //
-// The watcher (FileWatcher.h) notices the change; the reload itself waits on Timer1 until the
-// window is free for it: no script running, no modal dialog or popup open, no cell being
-// edited in place, no file being read. A window with unsaved changes asks first, and No keeps
-// its version and watches on. The window stops watching while it saves, so its own saves
-// cause no reload.
+// The watcher (FileWatcher.h) notices the change; the reload itself waits on the window's
+// reload timer until the window is free for it: no start-page slide under way, no script
+// running, no modal dialog or popup open, no cell being edited in place, no file being read.
+// A window with unsaved changes asks first, and No keeps its version and watches on. The
+// window stops watching while it saves, so its own saves cause no reload.
 #include "FileWatcher.h"
 #include "FormEditBase.h"
 #include "ObjectNames.h"
+#include "StartPage.h"
 
 #include "Compile.h"
 #include "XLGrids.h"
@@ -25,16 +26,14 @@ constexpr int kReloadTickMs = 200;
 
 void TFormEditBase1::SetUpReload()
 {
-    Timer1 = new QTimer(this);
-    Timer1->setObjectName(QLatin1String(names::ReloadTimer));
-    Timer1->setProperty("Tag", 0);
-    Timer1->setInterval(kReloadTickMs);
-    connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
+    m_reloadTimer = new QTimer(this);
+    m_reloadTimer->setObjectName(QLatin1String(names::ReloadTimer));
+    connect(m_reloadTimer, &QTimer::timeout, this, [this] { CheckReload(); });
     m_watcher = new TFileWatcher(this);
     m_watcher->OnChanged = [this] {
         // The watch has ended; the window keeps no reference to it.
         FWatcher = nullptr;
-        EnableReloadTimer();
+        RequestReload();
     };
 }
 
@@ -55,16 +54,19 @@ void TFormEditBase1::StopFileWatcher()
     FWatcher = nullptr;
 }
 
-void TFormEditBase1::EnableReloadTimer()
+void TFormEditBase1::RequestReload()
 {
-    FReloadRequested = true;
-    const int tag = Timer1->property("Tag").toInt();
-    // A running slide hands the timer over when it ends (EditorStartPage.cpp).
-    if (tag != 0 && Timer1->isActive())
+    m_reloadState = TReloadState::Requested;
+    // A slide under way starts the checks when it ends (EditorStartPage.cpp).
+    if (Panel3->SlideTimer()->isActive())
         return;
-    // A slide readied but never started will not start any more: the page has gone.
-    Timer1->setProperty("Tag", 0);
-    Timer1->start();
+    StartReloadChecks();
+}
+
+void TFormEditBase1::StartReloadChecks()
+{
+    // The first check at once, later ones at the tick.
+    m_reloadTimer->start(0);
 }
 
 bool TFormEditBase1::ReloadMustWait() const
@@ -74,16 +76,13 @@ bool TFormEditBase1::ReloadMustWait() const
         || StringGridTable->GetEditMode() != 0;
 }
 
-void TFormEditBase1::Timer1Timer()
+void TFormEditBase1::CheckReload()
 {
-    if (Timer1->property("Tag").toInt() != 0) {
-        StartPageSlideTick();
+    m_reloadTimer->setInterval(kReloadTickMs);
+    if (m_reloadState == TReloadState::Requested && ReloadMustWait())
         return;
-    }
-    if (FReloadRequested && ReloadMustWait())
-        return;
-    Timer1->stop();
-    const bool requested = std::exchange(FReloadRequested, false);
+    m_reloadTimer->stop();
+    const bool requested = std::exchange(m_reloadState, TReloadState::Idle) == TReloadState::Requested;
     if (!requested || m_mode == TWindowMode::Closing || FFileName.isEmpty())
         return;
     if (FModified && !Prompts().AskReload(this, FFileName)) {

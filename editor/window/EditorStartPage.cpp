@@ -1,5 +1,5 @@
 // The window's side of the start page (StartPage.h): building it, starting its slide on the
-// first show, sharing Timer1 with the reload, and the clicks on its links.
+// first show, the reload that waits for a slide's end, and the clicks on its links.
 #include "EditorSettings.h"
 #include "FormEditBase.h"
 #include "ImportExportMenus.h"
@@ -13,7 +13,6 @@ namespace ql::kelmo {
 
 void TFormEditBase1::BuildStartPage()
 {
-    Panel3->SetSlideTimer(Timer1);
     QStringList importCaptions;
     for (const QAction* item : ImpExpMenus->ImportItems())
         importCaptions << item->text();
@@ -21,6 +20,10 @@ void TFormEditBase1::BuildStartPage()
     Panel3->OnRecentClicked = [this](QLabel* link) { Label1Click(link); };
     Panel3->OnImportClicked = [this](QLabel* link) { Label2Click(link); };
     Panel3->OnOpenClicked = [this] { OpenButtonClick(); };
+    Panel3->OnSlideFinished = [this] {
+        if (m_reloadState == TReloadState::Requested)
+            StartReloadChecks();
+    };
 }
 
 void TFormEditBase1::StartPageShown()
@@ -28,15 +31,8 @@ void TFormEditBase1::StartPageShown()
     if (!StartPageVisible())
         return;
     Panel3->FormResize();
-    // Only the recent-file slide waits for the show; Tag 0 is the reload's.
-    if (Timer1->property("Tag").toInt() == 1)
-        Timer1->start();
-}
-
-void TFormEditBase1::StartPageSlideTick()
-{
-    if (Panel3->Timer1Timer() == SlideTick::Finished && FReloadRequested)
-        Timer1->start();
+    // Only the recent-file slide waits for the show.
+    Panel3->StartRecentSlide();
 }
 
 void TFormEditBase1::Label1Click(QLabel* link)

@@ -288,8 +288,10 @@ void TFormEditBase1::StopWorkers()
         Timer2->stop();
     if (Filler)
         Filler->Stop();
-    if (Timer1)
-        Timer1->stop();
+    if (m_reloadTimer)
+        m_reloadTimer->stop();
+    if (Panel3)
+        Panel3->SlideTimer()->stop();
     StopFileWatcher();
 }
 

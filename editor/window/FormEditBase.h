@@ -66,6 +66,9 @@ class TSearchBar;
 enum class TSearchMode;
 class TStartPage;
 
+// A file changed elsewhere is to be read again once the window is free for it.
+enum class TReloadState : unsigned char { Idle, Requested };
+
 // The modified mark of a window: setting it also shows it, so the status bar never tells of
 // changes that a save or a load has just made good.
 class TModifiedMark {
@@ -381,15 +384,16 @@ public:
     // Watches FFileName from its present size (nothing for an unnamed document).
     void StartFileWatcher();
     void StopFileWatcher();
-    // Asks for a reload on Timer1; a start-page slide running on it ends first.
-    void EnableReloadTimer();
-    // Tag 1 or 2: a tick of the start page's slide. Tag 0: reloads once the window is free for
-    // it, waits for the next tick otherwise.
-    void Timer1Timer();
+    // Asks for a reload: checked at once, then every 200 ms until the window is free for it. A
+    // start-page slide under way ends first.
+    void RequestReload();
+    // Reloads when a reload was asked for and the window is free for it; waits for the next
+    // tick otherwise.
+    void CheckReload();
+    TReloadState ReloadState() const { return m_reloadState; }
+    QTimer* ReloadTimer() const { return m_reloadTimer; }
     // The watch under way, or null.
     TFileWatcher* FWatcher = nullptr;
-    QTimer* Timer1 = nullptr;
-    bool FReloadRequested = false;
 
     // ---- Sizes, header and view (SizeCommands.cpp, HeaderCommands.cpp, ViewCommands.cpp) ----
     // Connects the grid's title double clicks, scale and wheel, the scale box and the
@@ -442,8 +446,6 @@ public:
     void BuildStartPage();
     // The first show: the page is laid out and its slide started.
     void StartPageShown();
-    // Timer1 with Tag 1 or 2; a reload asked for meanwhile follows the slide's end.
-    void StartPageSlideTick();
     // A recent-file link: the file is opened (unsaved changes are asked about first).
     void Label1Click(QLabel* link);
     // An import link: the Import menu item its Hint names.
@@ -636,6 +638,7 @@ private:
     void EditShownLine(bool row, bool insert);
     void SetUpCellFilling();
     void SetUpReload();
+    void StartReloadChecks();
     void SetUpSortOption();
     void SetUpFormulas();
     // The undo step of an edit that changed the cell's text: the cell now, the text before.
@@ -676,6 +679,8 @@ private:
     // The cell the edit-start text belongs to (table, column, row).
     std::array<int, 3> m_editStartCell {};
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
+    QTimer* m_reloadTimer = nullptr;
+    TReloadState m_reloadState = TReloadState::Idle;
     QAction* m_clickedItem = nullptr;
     std::map<QString, QAction*> m_actions;
     std::map<QString, QMenu*> m_menus;

@@ -42,7 +42,8 @@ inline constexpr char MoreColours[] = "ColorSpeedButtons";
 inline constexpr char MenuStyle[] = "MenuStyle";
 inline constexpr char MenuPainter[] = "MenuPainter";
 inline constexpr char Printer[] = "WindowPrinter";
-inline constexpr char ReloadTimer[] = "Timer1";
+inline constexpr char ReloadTimer[] = "ReloadTimer";
+inline constexpr char SlideTimer[] = "Timer1"; // the start page's
 // Made per window from the function library and the Aspell languages.
 inline constexpr char AppButtonPrefix[] = "AppButton"; // then the library entry
 inline constexpr char AspellLanguagePrefix[] = "LangASpellItem"; // then the language number

@@ -26,7 +26,6 @@ constexpr int kLinkLimit = 100;
 constexpr int kFirstTickMs = 200;
 constexpr int kSlideTickMs = 19;
 constexpr int kImportStartMs = 10;
-constexpr int kAfterSlideMs = 1; // the reload that may follow
 constexpr unsigned long kFlashMs = 200;
 
 const QString OldFilePrefix = QStringLiteral("OldFile");
@@ -126,6 +125,10 @@ TStartPage::TStartPage(QWidget* parent)
     Bevel3 = makeBevel(this, "Bevel3", 162, 242);
     Bevel2 = makeBevel(this, "Bevel2", 162, 397);
 
+    m_timer = new QTimer(this);
+    m_timer->setObjectName(QLatin1String(names::SlideTimer));
+    connect(m_timer, &QTimer::timeout, this, [this] { SlideTimerTick(); });
+
     retranslateUi();
 }
 
@@ -170,11 +173,6 @@ QLabel* TStartPage::Link(const QString& name) const
     return findChild<QLabel*>(name, Qt::FindDirectChildrenOnly);
 }
 
-void TStartPage::SetSlideTimer(QTimer* timer)
-{
-    m_timer = timer;
-}
-
 void TStartPage::Build(const QStringList& recentFiles, const QStringList& importCaptions)
 {
     for (int n = 1; n <= recentFiles.size(); ++n) {
@@ -190,10 +188,8 @@ void TStartPage::Build(const QStringList& recentFiles, const QStringList& import
         link->setToolTip(file);
     }
     m_slidePrefix = OldFilePrefix;
-    if (m_timer) {
-        m_timer->setProperty("Tag", 1);
-        m_timer->setInterval(kFirstTickMs);
-    }
+    m_slide = TStartSlide::Recent;
+    m_timer->setInterval(kFirstTickMs);
     const int count = int(importCaptions.size());
     for (int index = 0; index < count; ++index) {
         QLabel* link = CreateSxLabel(importCaptions[index], ImportPrefix + QString::number(count - index));
@@ -236,10 +232,14 @@ void TStartPage::FormResize()
     }
 }
 
-SlideTick TStartPage::Timer1Timer()
+void TStartPage::StartRecentSlide()
 {
-    if (!m_timer)
-        return SlideTick::Finished;
+    if (m_slide == TStartSlide::Recent && !m_timer->isActive())
+        m_timer->start();
+}
+
+void TStartPage::SlideTimerTick()
+{
     m_timer->setInterval(kSlideTickMs);
     std::vector<QLabel*> labels;
     std::vector<SlideLink> links;
@@ -265,15 +265,15 @@ SlideTick TStartPage::Timer1Timer()
     }
     if (tick == SlideTick::Finished) {
         m_timer->stop();
-        m_timer->setProperty("Tag", 0);
-        m_timer->setInterval(kAfterSlideMs);
+        m_slide = TStartSlide::None;
+        if (OnSlideFinished)
+            OnSlideFinished();
     }
-    return tick;
 }
 
 void TStartPage::ImportLabelClick()
 {
-    if (!m_importIsLink || (m_timer && m_timer->isActive()))
+    if (!m_importIsLink || m_timer->isActive())
         return;
     FlashLabel(ImportLabel);
     // A plain heading from now on.
@@ -285,11 +285,9 @@ void TStartPage::ImportLabelClick()
     ImportLabel->setFont(f);
     setTextColour(ImportLabel, HeadingColour);
     m_slidePrefix = ImportPrefix;
-    if (m_timer) {
-        m_timer->setProperty("Tag", 2);
-        m_timer->setInterval(kImportStartMs);
-        m_timer->start();
-    }
+    m_slide = TStartSlide::Import;
+    m_timer->setInterval(kImportStartMs);
+    m_timer->start();
 }
 
 void TStartPage::FlashLabel(QLabel* label)

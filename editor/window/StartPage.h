@@ -5,9 +5,10 @@
 // of the plug-ins slide up as further links and stays a plain heading from then on.
 //
 // The page lays itself out at fixed positions (245 pixels wide, white, no frame); only
-// "Импорт", its rule and the import links follow the page's height. The slide runs on the
-// window's Timer1 (its Tag: 1 the recent-file slide, 2 the import slide, 0 none), one tick at a
-// time (StartPageSlide.h). The page is hidden, never destroyed, once a document is opened.
+// "Импорт", its rule and the import links follow the page's height. The slides run on the
+// page's own timer, one tick at a time (StartPageSlide.h); the window hears of each slide's end
+// (a reload asked for during it waits for that). The page is hidden, never destroyed, once a
+// document is opened.
 #include "StartPageSlide.h"
 
 #include <QFrame>
@@ -21,6 +22,9 @@ class QTimer;
 
 namespace ql::kelmo {
 
+// The slide readied or under way: the recent files slide down, the import links up.
+enum class TStartSlide : unsigned char { None, Recent, Import };
+
 class TStartPage : public QFrame {
     Q_OBJECT
 public:
@@ -30,7 +34,7 @@ public:
 
     // The links of a new page: one per recent file (keys 1 to 5 in order; an empty entry
     // makes none, and leaves a gap that stops the slide there) and one per Import menu item
-    // (captions in menu order). Readies the recent-file slide on the timer without starting it.
+    // (captions in menu order). Readies the recent-file slide without starting it.
     void Build(const QStringList& recentFiles, const QStringList& importCaptions);
 
     // A new link label owned by and placed on the page: the caption without accelerator (kept
@@ -43,11 +47,14 @@ public:
     // Places "Импорт", its rule and the waiting or arrived import links by the page's height.
     void FormResize();
 
-    // The window's Timer1, which the slide shares with the reload of the document.
-    void SetSlideTimer(QTimer* timer);
-    // One tick of the slide that the timer's Tag names. At the end the timer is stopped, its
-    // Tag is 0 and its interval 1 ms.
-    SlideTick Timer1Timer();
+    // Starts the readied recent-file slide (on the window's first show); nothing when none is
+    // readied or a slide runs.
+    void StartRecentSlide();
+    TStartSlide CurrentSlide() const { return m_slide; }
+    // The timer the slides tick on ("Timer1"); it runs only while a slide does.
+    QTimer* SlideTimer() const { return m_timer; }
+    // Called once at the end of each slide, the timer stopped.
+    std::function<void()> OnSlideFinished;
     // True while the "Импорт" label is still a link (its slide has not been started).
     bool ImportIsLink() const { return m_importIsLink; }
 
@@ -76,8 +83,11 @@ protected:
 private:
     void ImportLabelClick();
     void MakeLink(QLabel* label);
+    // One tick of the slide under way; at its end the timer stops and OnSlideFinished is called.
+    void SlideTimerTick();
 
     QTimer* m_timer = nullptr;
+    TStartSlide m_slide = TStartSlide::None;
     QString m_slidePrefix;
     bool m_importIsLink = true;
 };

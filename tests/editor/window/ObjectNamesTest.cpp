@@ -119,7 +119,8 @@ TEST_F(EditorSandbox, ObjectNamesScriptsAndFilesFindStayAsTheyAre)
     for (const char* name : { names::Sheet, names::CentralPanel, names::Grid, names::Tabs, names::SearchBar,
              names::StartPage, names::MainMenu, names::FileBar, names::ExtrasBar, names::AppBar, names::FormatBar,
              names::BorderBar, names::ScaleBox, names::FontBox, names::SizeBox, names::StatusBar, names::Progress,
-             names::ColourPopup, names::ColourBox, names::MoreColours, names::MenuPainter, names::ReloadTimer })
+             names::ColourPopup, names::ColourBox, names::MoreColours, names::MenuPainter, names::ReloadTimer,
+             names::SlideTimer })
         EXPECT_NE(main->findChild<QObject*>(QLatin1String(name)), nullptr) << name;
     for (const char* name :
         { names::TablesPopup, names::SortPopup, names::FitWidthPopup, names::FitHeightPopup, names::SelectionPopup })

@@ -79,7 +79,7 @@ protected:
 
     static bool waitSlideEnd(TFormEditBase1& w)
     {
-        return QTest::qWaitFor([&] { return !w.Timer1->isActive(); }, kSlideWaitMs);
+        return QTest::qWaitFor([&] { return !w.Panel3->SlideTimer()->isActive(); }, kSlideWaitMs);
     }
 };
 
@@ -126,9 +126,9 @@ TEST_F(StartPage, ThreeRecentFilesSlideDownOneAfterAnother)
     setRecent({ { 1, files[0] }, { 2, files[1] }, { 3, files[2] } });
     TFormEditBase1* w = startMain();
     // Readied, not started: the slide waits for the first show.
-    EXPECT_EQ(w->Timer1->property("Tag").toInt(), 1);
-    EXPECT_EQ(w->Timer1->interval(), 200);
-    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(w->Panel3->CurrentSlide(), TStartSlide::Recent);
+    EXPECT_EQ(w->Panel3->SlideTimer()->interval(), 200);
+    EXPECT_FALSE(w->Panel3->SlideTimer()->isActive());
     for (int n = 1; n <= 3; ++n) {
         QLabel* link = w->Panel3->Link(QStringLiteral("OldFile%1").arg(n));
         ASSERT_NE(link, nullptr) << n;
@@ -169,9 +169,10 @@ TEST_F(StartPage, ThreeRecentFilesSlideDownOneAfterAnother)
         EXPECT_EQ(textColour(link), Blue);
         EXPECT_EQ(link->cursor().shape(), Qt::PointingHandCursor);
     }
-    // The timer is left to the reload.
-    EXPECT_EQ(w->Timer1->property("Tag").toInt(), 0);
-    EXPECT_EQ(w->Timer1->interval(), 1);
+    // The slide is over and no reload waits for it.
+    EXPECT_EQ(w->Panel3->CurrentSlide(), TStartSlide::None);
+    EXPECT_EQ(w->ReloadState(), TReloadState::Idle);
+    EXPECT_FALSE(w->ReloadTimer()->isActive());
     EXPECT_EQ(w->Panel3->width(), 245);
     EXPECT_EQ(w->Panel3->ImportLabel->y(), w->Panel3->height() - 60);
     EXPECT_EQ(w->Panel3->Bevel2->y(), w->Panel3->ImportLabel->y() - 3);
@@ -213,7 +214,7 @@ TEST_F(StartPage, AMissingKeyStopsTheSlide)
             EXPECT_EQ(link->y(), 67);
         }
         EXPECT_EQ(w->Panel3->findChildren<QLabel*>(QRegularExpression("^OldFile")).size(), qsizetype(c.keys.size()));
-        EXPECT_EQ(w->Timer1->property("Tag").toInt(), 0);
+        EXPECT_EQ(w->Panel3->CurrentSlide(), TStartSlide::None);
         delete w;
         ResetWindowTable();
     }
@@ -224,15 +225,15 @@ class ImportLinks : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        page.SetSlideTimer(&timer);
-        QObject::connect(&timer, &QTimer::timeout, &page, [this] { page.Timer1Timer(); });
+        page.OnSlideFinished = [this] { ++slidesFinished; };
         page.Build({}, { "A", "B", "C" });
         page.resize(245, 500);
         page.show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&page));
         // The recent-file slide of an empty list ends on its first tick.
-        timer.start();
+        page.StartRecentSlide();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !timer.isActive(); }, kSlideWaitMs));
+        ASSERT_EQ(slidesFinished, 1);
     }
 
     QLabel* link(int n) const { return page.Link(QStringLiteral("ImportFileLabel%1").arg(n)); }
@@ -245,7 +246,8 @@ protected:
     }
 
     TStartPage page;
-    QTimer timer;
+    QTimer& timer = *page.SlideTimer();
+    int slidesFinished = 0;
 };
 
 TEST_F(ImportLinks, TheyWaitAtImportAndSlideUpAfterItsFirstClick)
@@ -272,11 +274,13 @@ TEST_F(ImportLinks, TheyWaitAtImportAndSlideUpAfterItsFirstClick)
 
     clickImport();
     EXPECT_TRUE(timer.isActive());
-    EXPECT_EQ(timer.property("Tag").toInt(), 2);
+    EXPECT_EQ(page.CurrentSlide(), TStartSlide::Import);
+    EXPECT_EQ(slidesFinished, 1) << "not before its end";
     EXPECT_FALSE(page.ImportIsLink());
     EXPECT_FALSE(page.ImportLabel->font().underline()) << "a heading now";
     EXPECT_NE(page.ImportLabel->cursor().shape(), Qt::PointingHandCursor);
     ASSERT_TRUE(waitEnd());
+    EXPECT_EQ(slidesFinished, 2);
     for (int n = 1; n <= 3; ++n) {
         EXPECT_TRUE(link(n)->isVisible()) << n;
         EXPECT_EQ(link(n)->y(), 540 - 25 * n) << n;
@@ -285,7 +289,8 @@ TEST_F(ImportLinks, TheyWaitAtImportAndSlideUpAfterItsFirstClick)
     // A second click does nothing, and hovering the heading changes nothing.
     clickImport();
     EXPECT_FALSE(timer.isActive());
-    EXPECT_EQ(timer.property("Tag").toInt(), 0);
+    EXPECT_EQ(page.CurrentSlide(), TStartSlide::None);
+    EXPECT_EQ(slidesFinished, 2);
     const QColor before = textColour(page.ImportLabel);
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(page.ImportLabel, &enter);
@@ -311,16 +316,18 @@ TEST_F(ImportLinks, AResizeDuringTheSlideRetargetsTheLinksStillUnderWay)
     }
 }
 
-TEST_F(ImportLinks, ImportIsIgnoredWhileTheTimerRuns)
+TEST_F(ImportLinks, ImportIsIgnoredWhileTheRecentFileSlideRuns)
 {
-    timer.setProperty("Tag", 1);
-    timer.setInterval(1000);
-    timer.start();
-    clickImport();
-    EXPECT_TRUE(page.ImportIsLink());
-    EXPECT_EQ(timer.property("Tag").toInt(), 1);
-    EXPECT_TRUE(link(1)->isHidden());
-    timer.stop();
+    TStartPage busy;
+    busy.Build({ QStringLiteral("a.mb") }, { "A" });
+    busy.resize(245, 500);
+    busy.show();
+    busy.StartRecentSlide();
+    releaseOn(busy.ImportLabel);
+    EXPECT_TRUE(busy.ImportIsLink());
+    EXPECT_EQ(busy.CurrentSlide(), TStartSlide::Recent);
+    EXPECT_TRUE(busy.SlideTimer()->isActive());
+    EXPECT_TRUE(busy.Link(QStringLiteral("ImportFileLabel1"))->isHidden());
 }
 
 TEST_F(ImportLinks, LinksTurnPurpleUnderTheMouseAndFlashRed)
@@ -417,7 +424,8 @@ TEST_F(StartPage, AWindowOpenedWithAFileBuildsNoPage)
     EXPECT_EQ(w->Panel3->Link("OldFile1"), nullptr);
     w->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(w));
-    EXPECT_FALSE(w->Timer1->isActive()) << "no slide";
+    EXPECT_FALSE(w->Panel3->SlideTimer()->isActive()) << "no slide";
+    EXPECT_FALSE(w->ReloadTimer()->isActive());
 }
 
 // A file changed elsewhere while the recent-file slide still runs is read again once the
@@ -441,16 +449,17 @@ TEST_F(StartPage, AReloadWaitsForTheSlideToEnd)
     writeOneCellBase(file, "rewritten elsewhere");
 
     bool askedDuringSlide = false;
-    while (w->Timer1->property("Tag").toInt() != 0) {
-        askedDuringSlide = askedDuringSlide || w->FReloadRequested;
+    while (w->Panel3->CurrentSlide() != TStartSlide::None) {
+        askedDuringSlide = askedDuringSlide || w->ReloadState() == TReloadState::Requested;
         ASSERT_EQ(w->FDocument.get(), loaded) << "reloaded while the slide ran";
+        ASSERT_FALSE(w->ReloadTimer()->isActive()) << "checked while the slide ran";
         QTest::qWait(5);
     }
     ASSERT_TRUE(askedDuringSlide) << "the change was not noticed during the slide";
     ASSERT_TRUE(QTest::qWaitFor([&] { return w->FDocument.get() != loaded; }, 3000));
     EXPECT_EQ(w->FFileName, file);
-    EXPECT_FALSE(w->FReloadRequested);
-    EXPECT_FALSE(w->Timer1->isActive());
+    EXPECT_EQ(w->ReloadState(), TReloadState::Idle);
+    EXPECT_FALSE(w->ReloadTimer()->isActive());
 }
 
 } // namespace
