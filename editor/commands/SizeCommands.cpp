@@ -56,17 +56,16 @@ void TFormEditBase1::TableJustPopupClick()
 void TFormEditBase1::Width500MenuClick()
 {
     const int col = StringGridTable->GetCurCol();
-    FWidthBefore600 = XLSheet1->GetSize(col, axCols);
-    FWidth600Used = true;
+    m_widthBefore600 = XLSheet1->GetSize(col, axCols);
     XLSheet1->SetSize(col, axCols, kWideColumn);
 }
 
 void TFormEditBase1::PredWidthMenuClick()
 {
     // Before the first "Ширина 600" there is no width to go back to; 0 would hide the column.
-    if (!FWidth600Used)
+    if (!m_widthBefore600)
         return;
-    XLSheet1->SetSize(StringGridTable->GetCurCol(), axCols, FWidthBefore600);
+    XLSheet1->SetSize(StringGridTable->GetCurCol(), axCols, *m_widthBefore600);
 }
 
 void TFormEditBase1::WidthCellMenuClick()

@@ -57,37 +57,36 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
     const int row = StringGridTable->GetCurRow();
     if (editing) {
         // A capture of an earlier edit (ended without a change) is not this edit's.
-        FEditStartCaptured = false;
+        m_editStart.reset();
     } else if (EvaluateCell(col, row, sender == nullptr, false)) {
         ProcessChangedCells();
     }
 
     TXLCell* cell = XLSheet1->FindCell(col, row);
     const AnsiString text = cell ? cell->GetAsString() : AnsiString();
-    const std::array<int, 3> here { m_shownTable, col, row };
     if (!editing) {
-        if (!FEditStartCaptured || m_editStartCell != here || !cell || text == FEditStartText)
+        if (!m_editStart || m_editStart->Table != m_shownTable || m_editStart->Col != col || m_editStart->Row != row
+            || !cell || text == m_editStart->Text)
             return;
-        RecordTypedEdit(col, row);
+        const AnsiString before = m_editStart->Text;
+        RecordTypedEdit(col, row, before);
         // A cell whose link adds or subtracts its numeric change; a link the user set here
         // is the user's own.
         const AnsiString link = cell->GetRelationShipDb();
         TWindowCellHost host(*this, FFormulaTrust.IsOwnLink(m_shownTable, col, row, link));
         const NumericChangeResult change
-            = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), link, FEditStartText, text);
+            = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), link, before, text);
         if (change.linkedChanged)
             FLinkedChanged = true;
         TellLinkNotWritten(change, link);
-        FEditStartCaptured = false;
+        m_editStart.reset();
         if (text.find('\r') != AnsiString::npos)
             AutoFitSelection();
         return;
     }
     if (!text.empty() && text[0] == '=')
         return;
-    FEditStartText = text;
-    FEditStartCaptured = true;
-    m_editStartCell = here;
+    m_editStart = TEditStart { m_shownTable, col, row, text };
 }
 
 bool TFormEditBase1::FinishCellEdit()
@@ -98,14 +97,14 @@ bool TFormEditBase1::FinishCellEdit()
     return StringGridTable->GetEditMode() == 0;
 }
 
-void TFormEditBase1::RecordTypedEdit(int col, int row)
+void TFormEditBase1::RecordTypedEdit(int col, int row, const AnsiString& before)
 {
     // The cell as it is now, with its format whatever the document's setting; its text as it
     // was when the edit began.
     std::unique_ptr<TGridObj> snapshot
         = GridObjFromSheetCell(nullptr, *XLSheet1, col, row, true, FDocument->StorageMode);
     PushUndoText(
-        FEditStartText, FUndo.Undo, FUndo.Redo, NewUndoStep(col, row, m_shownTable, std::move(snapshot)), true);
+        before, FUndo.Undo, FUndo.Redo, NewUndoStep(col, row, m_shownTable, std::move(snapshot)), true);
     UndoStateChanged();
 }
 

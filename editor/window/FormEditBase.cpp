@@ -3,6 +3,7 @@
 #include "BackgroundFiller.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
+#include "FirstPaintProbe.h"
 #include "ObjectNames.h"
 #include "SearchBar.h"
 #include "StartPage.h"
@@ -151,19 +152,11 @@ void TFormEditBase1::ConnectGrid()
             TabSetChange(index);
     });
     if (TXLView* pane = StringGridTable->Pane(sClient))
-        pane->installEventFilter(this);
+        TFirstPaintProbe::Watch(pane, [this] {
+            if (OnFirstPaint)
+                OnFirstPaint();
+        });
     ConnectTableCommands();
-}
-
-bool TFormEditBase1::eventFilter(QObject* watched, QEvent* event)
-{
-    if (event->type() == QEvent::Paint && !m_firstPaintSeen && watched == StringGridTable->Pane(sClient)) {
-        m_firstPaintSeen = true;
-        // Reported once the paint event that is starting has run.
-        if (OnFirstPaint)
-            QTimer::singleShot(0, this, [this] { OnFirstPaint(); });
-    }
-    return QMainWindow::eventFilter(watched, event);
 }
 
 void TFormEditBase1::UpdateCaption()

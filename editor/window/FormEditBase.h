@@ -30,6 +30,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 
 class QAction;
@@ -68,6 +69,15 @@ class TStartPage;
 
 // A file changed elsewhere is to be read again once the window is free for it.
 enum class TReloadState : unsigned char { Idle, Requested };
+
+// The text a cell held when in-place editing of it began: the undo step and the numeric change
+// of that edit start from it.
+struct TEditStart {
+    int Table = 0;
+    int Col = 0;
+    int Row = 0;
+    AnsiString Text;
+};
 
 // The modified mark of a window: setting it also shows it, so the status bar never tells of
 // changes that a save or a load has just made good.
@@ -435,9 +445,6 @@ public:
     // One notch of the wheel over the grid: the current row jumps, the grid scrolls as well.
     void StringGridTableMouseWheelUp();
     void StringGridTableMouseWheelDown();
-    // The width "Ширина 600" replaced; 0 until it was used.
-    int FWidthBefore600 = 0;
-    bool FWidth600Used = false;
     // Wheel movement not yet worth a notch.
     int FWheelRest = 0;
 
@@ -586,9 +593,6 @@ public:
     // Cells changed while recording: column and row as decimal texts, two entries per cell.
     QStringList ChangeQueue;
     bool FRecording = false;
-    // The current cell's text when in-place editing began, and whether one was captured.
-    AnsiString FEditStartText;
-    bool FEditStartCaptured = false;
     // Whose formulas F9 may run and whose links may change other bases without asking
     // (FormulaTrust.h).
     TFormulaTrust FFormulaTrust;
@@ -624,7 +628,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
     void showEvent(QShowEvent* event) override;
-    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     friend class EditorUiBuilder;
@@ -642,7 +645,7 @@ private:
     void SetUpSortOption();
     void SetUpFormulas();
     // The undo step of an edit that changed the cell's text: the cell now, the text before.
-    void RecordTypedEdit(int col, int row);
+    void RecordTypedEdit(int col, int row, const AnsiString& before);
     // The options follow their items' check marks from now on.
     void BindOptionItems();
     void SetSearchMode(TSearchMode mode);
@@ -673,11 +676,13 @@ private:
     TWindowMode m_mode = TWindowMode::Starting;
     TEditorOptions m_options;
     int m_tabMoves = 0; // TTabMoveGuard's alive
-    bool m_firstPaintSeen = false;
     bool m_queueGuard = false; // set while XLSheet1CellChanged appends
     int m_formulaRuns = 0; // formulas being evaluated now (their changes are not queued)
-    // The cell the edit-start text belongs to (table, column, row).
-    std::array<int, 3> m_editStartCell {};
+    // Taken when in-place editing of a cell that holds no formula begins; dropped when the
+    // edit ends or another begins.
+    std::optional<TEditStart> m_editStart;
+    // The width "Ширина 600" replaced; none until it was used.
+    std::optional<int> m_widthBefore600;
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QTimer* m_reloadTimer = nullptr;
     TReloadState m_reloadState = TReloadState::Idle;

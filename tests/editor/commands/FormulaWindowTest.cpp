@@ -404,12 +404,18 @@ TEST_F(FormulaWindow, EditModesShowTheirTextAndLendTheClipboardKeysToTheEditor)
 }
 
 // The undo step of a typed edit gives the text back; an edit that ended without a change leaves
-// nothing behind for the next edit of another cell.
+// nothing behind for the next edit of another cell, and one that changed it, nothing for the
+// notice that follows its end.
 TEST_F(FormulaWindow, TypedEditsAreUndoneToTheirOldText)
 {
     TFormEditBase1* w = openCases();
+    const int steps = w->FUndo.Undo.Index;
     type(*w, 5, 0, QStringLiteral("15"));
     ASSERT_EQ(text(*w, 5, 0), "15");
+    // The notice without a sender that may follow the end of an edit.
+    w->StringGridTable->SetCurCell(QPoint(5, 0));
+    w->StringGridTableEditModeChanged(nullptr);
+    EXPECT_EQ(w->FUndo.Undo.Index, steps + 1) << "one step per edit";
     w->Action(QStringLiteral("UndoMenu"))->trigger();
     EXPECT_EQ(text(*w, 5, 0), "10");
 

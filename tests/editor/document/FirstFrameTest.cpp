@@ -73,11 +73,14 @@ TEST_F(EditorSandbox, OpenedBaseShowsBackgroundsAndMergedRangesInTheFirstFrames)
     writeBase(file);
     TFormEditBase1* main = startMain(file);
     ASSERT_EQ(main->FFileName, file);
+    int firstPaints = 0;
+    main->OnFirstPaint = [&] { ++firstPaints; };
     main->resize(600, 400);
     main->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(main));
     // Only the platform's own painting: nothing here asks the grid to repaint.
     QTest::qWait(100);
+    EXPECT_EQ(firstPaints, 1);
 
     TXLView* pane = main->StringGridTable->Pane(sClient);
     const QImage screen = QGuiApplication::primaryScreen()->grabWindow(main->winId()).toImage();
@@ -102,4 +105,7 @@ TEST_F(EditorSandbox, OpenedBaseShowsBackgroundsAndMergedRangesInTheFirstFrames)
         SCOPED_TRACE(probe.what);
         EXPECT_EQ(colourAt(probe.x, probe.y), probe.expected);
     }
+    pane->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(firstPaints, 1) << "told of the first paint only";
 }
