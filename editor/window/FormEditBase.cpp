@@ -55,8 +55,18 @@ TFormEditBase1::~TFormEditBase1()
 
 QAction* TFormEditBase1::Action(const QString& name) const
 {
-    const auto it = m_actions.find(name);
-    return it == m_actions.end() ? nullptr : it->second;
+    return m_commands.Action(name);
+}
+
+void TFormEditBase1::RunCommand(TCommandId id, QAction* place)
+{
+    const TCommandRun run = CommandRun(id);
+    if (!run)
+        return;
+    QAction* outer = m_clickedItem;
+    m_clickedItem = place;
+    run(*this);
+    m_clickedItem = outer;
 }
 
 QMenu* TFormEditBase1::Menu(const QString& name) const
@@ -113,7 +123,6 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     StringGridTable->SetCurCell(QPoint(0, 0));
     LoadFunctionLibrary();
     LoadLibsImp();
-    CloneMenus();
     SetUpSortOption();
     Panel2->OnSearch = [this] { FindButton1Click(); };
     ConnectGrid();

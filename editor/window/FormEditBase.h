@@ -11,6 +11,7 @@
 // Object names are those scripts find windows and controls by: the window "FormEditBase1"
 // (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
 // tool bars, menus and items by their role names.
+#include "CommandRegistry.h"
 #include "CrtLang.h"
 #include "EditorOptions.h"
 #include "EditorPrompts.h"
@@ -610,6 +611,10 @@ public:
 
     // The menu or tool-bar item whose click runs now (the Sender of the handlers).
     QAction* ClickedItem() const { return m_clickedItem; }
+    // Runs the command as a click on that place does.
+    void RunCommand(TCommandId id, QAction* place = nullptr);
+    // The window's actions by command and by name.
+    const TCommandRegistry& Commands() const { return m_commands; }
 
     // Set when the first frame of the window has been painted (start-up benchmark).
     std::function<void()> OnFirstPaint;
@@ -628,7 +633,6 @@ private:
     friend class EditorUiBuilder;
     void FormCreate(const QString& commandLineFile);
     void BuildComponents();
-    void CloneMenus();
     void ConnectGrid();
     void ConnectTableCommands();
     void MoveShownTable(int step);
@@ -677,7 +681,7 @@ private:
     std::array<int, 3> m_editStartCell {};
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QAction* m_clickedItem = nullptr;
-    std::map<QString, QAction*> m_actions;
+    TCommandRegistry m_commands { *this, [this](TCommandId id, QAction* place) { RunCommand(id, place); } };
     std::map<QString, QMenu*> m_menus;
 };
 
