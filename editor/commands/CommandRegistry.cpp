@@ -35,7 +35,7 @@ QAction* TCommandRegistry::MakeCommand(TCommandId id, const QString& name)
 void TCommandRegistry::AdoptCommand(TCommandId id, QAction* action)
 {
     Q_ASSERT(id != TCommandId::None && !CommandAction(id));
-    QObject::connect(action, &QAction::triggered, &m_owner, [this, id, action] { m_run(id, action); });
+    QObject::connect(action, &QAction::triggered, &m_owner, [this, id] { m_run(id); });
     m_commands[size_t(id)] = action;
     remember(action->objectName(), action);
 }
@@ -51,7 +51,7 @@ QAction* TCommandRegistry::MakeOwn(TCommandId id, const QString& name)
     // A click toggles the clicked one first; the other follows before the command runs.
     QObject::connect(own, &QAction::toggled, command, &QAction::setChecked);
     QObject::connect(command, &QAction::toggled, own, &QAction::setChecked);
-    QObject::connect(own, &QAction::triggered, &m_owner, [this, id, own] { m_run(id, own); });
+    QObject::connect(own, &QAction::triggered, &m_owner, [this, id] { m_run(id); });
     m_own.emplace(id, own);
     remember(name, own);
     return own;

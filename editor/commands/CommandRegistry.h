@@ -18,8 +18,8 @@ namespace ql::kelmo {
 
 class TCommandRegistry {
 public:
-    // Runs a command for the place the user clicked.
-    using TRunner = std::function<void(TCommandId id, QAction* place)>;
+    // Runs a command.
+    using TRunner = std::function<void(TCommandId id)>;
 
     TCommandRegistry(QObject& owner, TRunner run);
 

@@ -6,6 +6,7 @@
 // presentation of its own that runs the same command (Own: another caption, no shortcut, a
 // picture, its own enabled or shown rule). An item that is no command (a sub-menu, a check
 // mark kept in the settings) exists all the same, so scripts and the menus' shape see it.
+#include "MenuPainting.h"
 #include "ObjectNames.h"
 
 #include <QtGlobal>
@@ -163,7 +164,7 @@ struct MenuItemDef {
     ItemState State;
     TCommandId Command;
     bool Checked = false;
-    int Tag = 0;
+    TMenuPaint Paint = {};
     TPlaceKind Place = TPlaceKind::Command;
 };
 
@@ -177,7 +178,7 @@ struct ToolButtonDef {
     ItemState State;
     TCommandId Command;
     const char* DropDownMenu = nullptr; // object name of the pop-up it drops down
-    int Tag = 0;
+    int Tag = 0; // a side button's border side (TXLSide), which shows the selection's line
     TPlaceKind Place = TPlaceKind::Command;
 };
 

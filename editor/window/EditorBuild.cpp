@@ -95,7 +95,7 @@ public:
             parent->addAction(action);
             break;
         }
-        action->setProperty("Tag", def.Tag);
+        SetMenuPaint(*action, def.Paint);
         action->setProperty("Caption", QByteArray(def.Caption));
     }
 

@@ -58,15 +58,10 @@ QAction* TFormEditBase1::Action(const QString& name) const
     return m_commands.Action(name);
 }
 
-void TFormEditBase1::RunCommand(TCommandId id, QAction* place)
+void TFormEditBase1::RunCommand(TCommandId id)
 {
-    const TCommandRun run = CommandRun(id);
-    if (!run)
-        return;
-    QAction* outer = m_clickedItem;
-    m_clickedItem = place;
-    run(*this);
-    m_clickedItem = outer;
+    if (const TCommandRun run = CommandRun(id))
+        run(*this);
 }
 
 QMenu* TFormEditBase1::Menu(const QString& name) const
@@ -93,12 +88,8 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     ReadSettings();
     AboutLanguage = std::uint8_t(ProgramLanguage);
     QMenu* languages = Menu(QStringLiteral("LangMenu"));
-    BuildLanguageMenu(languages, this, [this](QAction* item) {
-        QAction* outer = m_clickedItem;
-        m_clickedItem = item;
-        RusLangMenuClick();
-        m_clickedItem = outer;
-    });
+    // Each item carries its language's number from its making.
+    BuildLanguageMenu(languages, this, [this](QAction* item) { SwitchLanguage(item->data().toInt()); });
     for (QAction* item : languages->actions()) {
         item->setCheckable(true);
         item->setChecked(item->property("Tag").toInt() == ProgramLanguage);
@@ -426,10 +417,8 @@ void TFormEditBase1::ExitMenuClick()
 
 // ---- Language, help, about, tool bars ----
 
-void TFormEditBase1::RusLangMenuClick()
+void TFormEditBase1::SwitchLanguage(int language)
 {
-    QAction* item = ClickedItem();
-    const int language = item ? item->property("Tag").toInt() : 0;
     const auto keepChecks = [] {
         for (const QPointer<TFormEditBase1>& w : EditorWindows) {
             if (!w)

@@ -5,6 +5,9 @@
 #include "EditorSandbox.h"
 
 #include "CommandTable.h"
+#include "XLCell.h"
+#include "XLGrids.h"
+#include "XLSheet.h"
 
 #include <QAction>
 #include <QMenu>
@@ -149,4 +152,27 @@ TEST_F(EditorSandbox, AnOwnPresentationRunsItsCommandAndFollowsItsCheckMark)
     w->ShowReadOnlyState(true);
     EXPECT_FALSE(w->Action(QStringLiteral("CutButton"))->isEnabled());
     EXPECT_TRUE(w->Action(QStringLiteral("CutMenu"))->isEnabled());
+}
+
+TEST_F(EditorSandbox, ACommandOfASharedHandlerDoesItsOwnMeaningWhoeverRunsIt)
+{
+    TFormEditBase1* w = startMain();
+    w->StringGridTable->SetCurCell(QPoint(1, 1));
+    w->StringGridTable->Pane(sClient)->Selection()->SetRect(TXLRect(1, 1, 2, 2));
+    w->XLSheet1->FillCell(1, 1);
+    const auto cell = [w] { return w->XLSheet1->GetCell(1, 1); };
+
+    // No item was clicked: the command alone says which style, side or alignment.
+    w->Action(QStringLiteral("BItalic"))->setChecked(true);
+    w->RunCommand(TCommandId::ToggleItalic);
+    EXPECT_TRUE(cell()->FontInForce().GetStyle().Contains(fsItalic));
+    EXPECT_FALSE(cell()->FontInForce().GetStyle().Contains(fsBold));
+    w->RunCommand(TCommandId::AlignRight);
+    EXPECT_EQ(cell()->GetHorzAlign(), haRight);
+    w->RunCommand(TCommandId::AlignMiddle);
+    EXPECT_EQ(cell()->GetVertAlign(), vaCenter);
+    w->Action(QStringLiteral("BBias1Border"))->setChecked(true);
+    w->RunCommand(TCommandId::ToggleDiagonalUp);
+    EXPECT_NE(cell()->GetLine(sBias2).Width, 0);
+    EXPECT_EQ(cell()->GetLine(sBias1).Width, 0);
 }
