@@ -41,20 +41,6 @@ constexpr LengthKey kLengthKeys[] = {
     { keys::LinkLength, 50, &TArrayList::LinkLength },
 };
 
-// The tool bars that the switches P1 to P4 show and hide.
-QToolBar* switchedBar(TFormEditBase1& w, const QString& item)
-{
-    if (item == QLatin1String("P1"))
-        return w.ToolBarEditBase3;
-    if (item == QLatin1String("P2"))
-        return w.ToolBarEditBase1;
-    if (item == QLatin1String("P3"))
-        return w.StandardBar;
-    if (item == QLatin1String("P4"))
-        return w.FormattingBar;
-    return nullptr;
-}
-
 QString key(const char* name)
 {
     return QString::fromLatin1(name);
@@ -160,10 +146,11 @@ void TFormEditBase1::ReadSettings()
         ChooseStorageMode(*mode);
 
     ApplyOptionsToSheet();
-    for (const OptionKey& option : OptionKeys()) {
-        if (QToolBar* bar = switchedBar(*this, key(option.Key)))
-            bar->setVisible(m_options.*option.Field);
-    }
+    // The switches P1 to P4 show and hide the tool bars.
+    ToolBarEditBase3->setVisible(m_options.MainToolBar);
+    ToolBarEditBase1->setVisible(m_options.ExtraToolBar);
+    StandardBar->setVisible(m_options.BorderToolBar);
+    FormattingBar->setVisible(m_options.FormattingToolBar);
 }
 
 void TFormEditBase1::BindOptionItems()
@@ -202,15 +189,6 @@ void TFormEditBase1::WriteSettings()
         }
     }
     WriteOptions(ini, m_options);
-}
-
-void TFormEditBase1::ToolBarSwitchClick()
-{
-    QAction* item = ClickedItem();
-    if (!item)
-        return;
-    if (QToolBar* bar = switchedBar(*this, item->objectName()))
-        bar->setVisible(item->isChecked());
 }
 
 void TFormEditBase1::DirincludefileMenuClick()

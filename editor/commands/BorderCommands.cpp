@@ -64,15 +64,10 @@ void TFormEditBase1::BInsideBordersClick()
     ApplyBorderSteps(*this, "BInsideBorders");
 }
 
-void TFormEditBase1::BLeftBorderClick()
+void TFormEditBase1::SetBorderSide(TXLSide side, bool on)
 {
-    const QAction* item = ClickedItem();
-    if (!item)
-        return;
-    const auto side = TXLSide(item->property("Tag").toInt());
-    const bool down = item->isChecked();
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true, .ClientOnly = true }))
-        selection->SetLine(side, down ? CurrentBorderLine : XLLine(0, 0));
+        selection->SetLine(side, on ? CurrentBorderLine : XLLine(0, 0));
 }
 
 } // namespace ql::kelmo

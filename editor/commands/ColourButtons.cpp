@@ -33,16 +33,14 @@ TColorToolButton* ColourButtonOfTag(TFormEditBase1& w, int tag)
 
 } // namespace
 
-void TFormEditBase1::BBorderColorClick()
+void TFormEditBase1::PickColour(int paletteTag)
 {
     if (LastSelSector() != sClient)
         return;
-    const QAction* item = ClickedItem();
-    const int tag = item ? item->property("Tag").toInt() : 0;
-    TColorToolButton* button = ColourButtonOfTag(*this, tag);
+    TColorToolButton* button = ColourButtonOfTag(*this, paletteTag);
     if (!button)
         return;
-    FPaletteTag = tag;
+    FPaletteTag = paletteTag;
     if (PopupColors->IsOpen())
         PopupColors->ClosePopup();
     Colors->SetActiveColor(button->Color());

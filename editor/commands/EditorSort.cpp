@@ -33,18 +33,16 @@ void TFormEditBase1::SetUpSortOption()
 {
     QAction* popup = Action(QStringLiteral("SortWithStolb"));
     QAction* settings = Action(QStringLiteral("SortWithStolb2"));
-    // The copy under the Data menu follows the pop-up's item already (CloneMenus).
+    // The Data menu shows the pop-up's item itself.
     popup->setChecked(settings->isChecked());
     connect(popup, &QAction::toggled, settings, &QAction::setChecked);
     connect(settings, &QAction::toggled, popup, &QAction::setChecked);
 }
 
-void TFormEditBase1::VosrasSortPopupClick()
+void TFormEditBase1::SortCurrentColumn(TSortOrder order)
 {
     if (IsReadOnly() || !FDocument)
         return;
-    const TSortOrder order
-        = ClickedItem() && ClickedItem()->property("Tag").toInt() == 1 ? TSortOrder::Descending : TSortOrder::Ascending;
     const int keyCol = StringGridTable->GetCurCol();
     if (keyCol < 0 || keyCol >= XLSheet1->ColCount())
         return;

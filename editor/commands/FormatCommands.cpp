@@ -16,19 +16,6 @@
 namespace ql::kelmo {
 namespace {
 
-// The sender's Tag and whether it is down now.
-int FormatClickedTag(const TFormEditBase1& w)
-{
-    const QAction* item = w.ClickedItem();
-    return item ? item->property("Tag").toInt() : 0;
-}
-
-bool FormatClickedDown(const TFormEditBase1& w)
-{
-    const QAction* item = w.ClickedItem();
-    return item && item->isChecked();
-}
-
 } // namespace
 
 TXLRect SelectionSheetRect(TFormEditBase1& w)
@@ -116,14 +103,12 @@ void TFormEditBase1::SizeSelectorKeyPress()
     SizeSelectorClick();
 }
 
-void TFormEditBase1::BBoldClick()
+void TFormEditBase1::ApplyFontStyle(TFontStyle style, bool on)
 {
-    const auto style = TFontStyle(FormatClickedTag(*this));
-    const bool down = FormatClickedDown(*this);
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
-        WriteFontPart(*selection, [style, down](TFont& font) {
+        WriteFontPart(*selection, [style, on](TFont& font) {
             TFontStyles styles = font.GetStyle();
-            if (down)
+            if (on)
                 styles.Include(style);
             else
                 styles.Exclude(style);
@@ -132,26 +117,23 @@ void TFormEditBase1::BBoldClick()
     }
 }
 
-void TFormEditBase1::BLeftClick()
+void TFormEditBase1::AlignHorizontally(THorzAlign align)
 {
-    const auto align = THorzAlign(FormatClickedTag(*this));
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true }))
         selection->SetHorzAlign(align);
 }
 
-void TFormEditBase1::BTopClick()
+void TFormEditBase1::AlignVertically(TVertAlign align)
 {
-    const auto align = TVertAlign(FormatClickedTag(*this));
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true }))
         selection->SetVertAlign(align);
 }
 
-void TFormEditBase1::BProtectClick()
+void TFormEditBase1::BProtectClick(bool on)
 {
-    const bool down = FormatClickedDown(*this);
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
         TXLCellStyles styles = selection->GetStyles();
-        if (down)
+        if (on)
             styles.Include(csProtect);
         else
             styles.Exclude(csProtect);

@@ -62,15 +62,10 @@ bool TFormEditBase1::HeaderEditing() const
     return tool && tool->isChecked();
 }
 
-void TFormEditBase1::UnFixColToolClick()
+void TFormEditBase1::SetHeaderEditing(bool on)
 {
-    QAction* tool = Action(QStringLiteral("UnFixColTool"));
-    QAction* menu = Action(QStringLiteral("NewSagolMenu"));
-    // The clicked item has toggled itself; the other one follows it.
-    QAction* clicked = ClickedItem();
-    const bool on = clicked == tool || clicked == menu ? clicked->isChecked() : !tool->isChecked();
-    tool->setChecked(on);
-    menu->setChecked(on);
+    // The tool button follows the menu's check mark.
+    Action(QStringLiteral("NewSagolMenu"))->setChecked(on);
     if (!on) {
         StringGridTable->SetCurCell(QPoint(0, 0));
         StringGridTable->SetEditMode(1);
@@ -79,12 +74,8 @@ void TFormEditBase1::UnFixColToolClick()
 
 void TFormEditBase1::LeaveHeaderEditing()
 {
-    if (!HeaderEditing())
-        return;
-    QAction* outer = m_clickedItem;
-    m_clickedItem = nullptr;
-    UnFixColToolClick();
-    m_clickedItem = outer;
+    if (HeaderEditing())
+        SetHeaderEditing(false);
 }
 
 void TFormEditBase1::NumberHeader(int mode)

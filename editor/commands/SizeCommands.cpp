@@ -18,12 +18,6 @@ constexpr int kTitleColumnWidth = 100;
 // Wider columns only make sums of widths overflow; a typed width above it counts as no number.
 constexpr int kWidestDefWidth = 32767;
 
-// Tag of the clicked fit item: 0 widths, 1 heights.
-TXLAxis FitAxis(const QAction* item)
-{
-    return item && item->property("Tag").toInt() == 1 ? axRows : axCols;
-}
-
 } // namespace
 
 void TFormEditBase1::StringGridTableColDblClick(int col)
@@ -36,16 +30,14 @@ void TFormEditBase1::StringGridTableRowDblClick(int row)
     XLSheet1->SetSize(row, axRows, -1);
 }
 
-void TFormEditBase1::ColJustPopupClick()
+void TFormEditBase1::FitCurrentLine(TXLAxis axis)
 {
-    const TXLAxis axis = FitAxis(ClickedItem());
     const int line = axis == axCols ? StringGridTable->GetCurCol() : StringGridTable->GetCurRow();
     XLSheet1->SetSize(line, axis, -1);
 }
 
-void TFormEditBase1::TableJustPopupClick()
+void TFormEditBase1::FitAllLines(TXLAxis axis)
 {
-    const TXLAxis axis = FitAxis(ClickedItem());
     const bool byColumn = axis == axCols;
     const int count = byColumn ? XLSheet1->ColCount() : XLSheet1->RowCount();
     for (int line = 0; line < count; ++line)

@@ -497,19 +497,13 @@ void TFormEditBase1::CheckStorageItem(TStorageMode mode)
         Action(QStringLiteral("StandartFormatMenu%1").arg(m))->setChecked(m == StoredByte(mode));
 }
 
-void TFormEditBase1::StandartFormatMenuClick()
+void TFormEditBase1::ChooseStorageMethod(TStorageMode mode)
 {
-    QAction* item = ClickedItem();
-    if (!item)
-        return;
-    const std::optional<TStorageMode> mode = StorageModeFromNumber(item->property("Tag").toInt());
-    if (!mode)
-        return;
     const TStorageMode before = FDocument->StorageMode;
     const int32_t defaultBefore = FDocument->DefaultFieldLength;
-    ChooseStorageMode(*mode);
+    ChooseStorageMode(mode);
     // Cancelled: the method stays the one before.
-    if (*mode == TStorageMode::FixedLength && !ConfirmFieldLengths(true)) {
+    if (mode == TStorageMode::FixedLength && !ConfirmFieldLengths(true)) {
         ChooseStorageMode(before);
         FDocument->DefaultFieldLength = defaultBefore;
         return;

@@ -1,6 +1,6 @@
 // Building the window's components from the tables of EditorUi.cpp, and their texts.
 #include "EditorIcons.h"
-#include "EditorUi.h"
+#include "CommandTable.h"
 #include "FormEditBase.h"
 #include "MenuPainting.h"
 #include "ObjectNames.h"
@@ -37,11 +37,14 @@ constexpr QSize kDesignSize(1000, 700);
 
 } // namespace
 
-// Creates the items of one table under their menus; menus must come before their items.
+// Creates the items of one table under their menus (menus come before their items) through
+// the window's command registry: a command's first place makes its action, a shared place
+// adds that action, an own place gets its own.
 class EditorUiBuilder {
 public:
     explicit EditorUiBuilder(TFormEditBase1& w)
         : w(w)
+        , commands(w.m_commands)
     {
     }
 
@@ -64,28 +67,51 @@ public:
             menu->setSeparatorsCollapsible(true);
             action = parent ? parent->addMenu(menu) : w.MainMenuEditBase1->addMenu(menu);
             w.m_menus[name] = menu;
+            action->setObjectName(name);
             // Opening a submenu is no trigger; a menu with a command runs it when triggered.
-            connectHandler(action, def.Handler);
+            if (def.Command != TCommandId::None)
+                commands.AdoptCommand(def.Command, action);
+            else
+                commands.AddItem(name, action);
             break;
         }
         case ItemKind::Separator:
             action = parent->addSeparator();
+            action->setObjectName(name);
+            commands.AddItem(name, action);
             break;
         case ItemKind::Command:
         case ItemKind::Check:
-            action = new QAction(&w);
+            if (def.Place == TPlaceKind::Shared) {
+                parent->addAction(commands.CommandAction(def.Command));
+                commands.AddAlias(name, commands.CommandAction(def.Command));
+                return;
+            }
+            action = place(def.Command, def.Place, name);
             action->setCheckable(def.Kind == ItemKind::Check);
             action->setChecked(def.Checked);
             if (def.Shortcut)
                 action->setShortcut(QKeySequence(QString::fromLatin1(def.Shortcut)));
             parent->addAction(action);
-            connectHandler(action, def.Handler);
             break;
         }
-        action->setObjectName(name);
-        action->setProperty("Tag", def.Tag);
+        SetMenuPaint(*action, def.Paint);
         action->setProperty("Caption", QByteArray(def.Caption));
-        w.m_actions[name] = action;
+    }
+
+    // The pop-up's items shown again under a main-menu sub-menu.
+    void mirror(const MirroredPopup& mirrored)
+    {
+        QMenu* from = w.Menu(QString::fromLatin1(mirrored.Popup));
+        QMenu* under = w.Menu(QString::fromLatin1(mirrored.Menu));
+        for (QAction* item : from->actions()) {
+            if (item->isSeparator()) {
+                under->addSeparator();
+                continue;
+            }
+            under->addAction(item);
+            commands.AddAlias(item->objectName() + QLatin1String(kMirrorSuffix), item);
+        }
     }
 
     void buttons(const std::vector<ToolButtonDef>& defs)
@@ -97,8 +123,10 @@ public:
                 bar->addSeparator()->setObjectName(name);
                 continue;
             }
-            auto* action = new QAction(ToolIcon(name), QString(), &w);
-            action->setObjectName(name);
+            QAction* action = place(def.Command, def.Place, name);
+            action->setIcon(ToolIcon(name));
+            // The menus draw no pictures, should the action ever be shown in one.
+            action->setIconVisibleInMenu(false);
             action->setCheckable(def.Kind == ButtonKind::Check);
             action->setProperty("Tag", def.Tag);
             action->setProperty("Caption", QByteArray(def.Caption));
@@ -108,30 +136,29 @@ public:
             if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(action))) {
                 button->setObjectName(name);
                 if (def.DropDownMenu)
-                    button->setPopupMode(def.Handler ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
+                    button->setPopupMode(
+                        def.Command != TCommandId::None ? QToolButton::MenuButtonPopup : QToolButton::InstantPopup);
                 if (action->icon().isNull())
                     button->setToolButtonStyle(Qt::ToolButtonTextOnly);
             }
-            connectHandler(action, def.Handler);
-            w.m_actions[name] = action;
         }
     }
 
 private:
-    void connectHandler(QAction* action, ItemHandler handler)
+    // The action of a place that is not shared: the command's, an own one, or a plain item.
+    QAction* place(TCommandId id, TPlaceKind kind, const QString& name)
     {
-        if (!handler)
-            return;
-        TFormEditBase1* window = &w;
-        QObject::connect(action, &QAction::triggered, window, [window, action, handler] {
-            QAction* outer = window->m_clickedItem;
-            window->m_clickedItem = action;
-            handler(*window);
-            window->m_clickedItem = outer;
-        });
+        if (id == TCommandId::None) {
+            auto* action = new QAction(&w);
+            action->setObjectName(name);
+            commands.AddItem(name, action);
+            return action;
+        }
+        return kind == TPlaceKind::Own ? commands.MakeOwn(id, name) : commands.MakeCommand(id, name);
     }
 
     TFormEditBase1& w;
+    TCommandRegistry& commands;
 };
 
 void TFormEditBase1::BuildComponents()
@@ -191,6 +218,8 @@ void TFormEditBase1::BuildComponents()
     PopupMenuEditBase5 = Menu(QLatin1String(names::FitHeightPopup));
     SelectionMenu = Menu(QLatin1String(names::SelectionPopup));
     build.menus(PopupMenuItems());
+    for (const MirroredPopup& mirrored : kMirroredPopups)
+        build.mirror(mirrored);
     PaintWindowMenus(*this, *MainMenuEditBase1);
 
     const auto makeBar = [this](const char* name) {
@@ -255,49 +284,14 @@ void TFormEditBase1::BuildComponents()
     retranslateUi();
 }
 
-// Each item of a pop-up menu gets a copy under a menu item: same caption, shortcut, check
-// mark, Tag and enabled state, and the same command.
-void TFormEditBase1::CloneMenus()
-{
-    const auto cloneInto = [this](QMenu* from, const QString& underName) {
-        QMenu* under = Menu(underName);
-        if (!from || !under)
-            return;
-        for (QAction* item : from->actions()) {
-            if (item->isSeparator()) {
-                under->addSeparator();
-                continue;
-            }
-            auto* copy = new QAction(item->text(), this);
-            copy->setObjectName(item->objectName() + QStringLiteral("Copy"));
-            copy->setCheckable(item->isCheckable());
-            copy->setChecked(item->isChecked());
-            copy->setShortcut(item->shortcut());
-            copy->setProperty("Tag", item->property("Tag"));
-            copy->setProperty("Caption", item->property("Caption"));
-            copy->setEnabled(item->isEnabled());
-            // The copy does what the item does; check marks and the enabled state follow it.
-            connect(copy, &QAction::triggered, item, [item] { item->trigger(); });
-            connect(item, &QAction::toggled, copy, &QAction::setChecked);
-            connect(item, &QAction::enabledChanged, copy, &QAction::setEnabled);
-            under->addAction(copy);
-            m_actions[copy->objectName()] = copy;
-        }
-    };
-    cloneInto(PopupMenuEditBase4, QStringLiteral("WidthFromTextMenu"));
-    cloneInto(PopupMenuEditBase5, QStringLiteral("HeightFromTextMenu"));
-    cloneInto(PopupMenuEditBase3, QStringLiteral("SortMenu"));
-    cloneInto(PopupMenuEditBase1, QStringLiteral("ListMenu"));
-}
-
 void TFormEditBase1::retranslateUi()
 {
-    for (const auto& [name, action] : m_actions) {
+    for (QAction* action : m_commands.Actions()) {
         const QByteArray caption = action->property("Caption").toByteArray();
         if (caption.isEmpty() || action->isSeparator())
             continue;
         const QString shown = text(caption.constData());
-        if (QMenu* menu = action->menu(); menu && Menu(name) == menu)
+        if (QMenu* menu = action->menu(); menu && Menu(action->objectName()) == menu)
             menu->setTitle(shown);
         action->setText(shown);
         if (!qobject_cast<QMenu*>(action->parent()))

@@ -56,8 +56,13 @@ TFormEditBase1::~TFormEditBase1()
 
 QAction* TFormEditBase1::Action(const QString& name) const
 {
-    const auto it = m_actions.find(name);
-    return it == m_actions.end() ? nullptr : it->second;
+    return m_commands.Action(name);
+}
+
+void TFormEditBase1::RunCommand(TCommandId id)
+{
+    if (const TCommandRun run = CommandRun(id))
+        run(*this);
 }
 
 QMenu* TFormEditBase1::Menu(const QString& name) const
@@ -84,12 +89,8 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     ReadSettings();
     AboutLanguage = std::uint8_t(ProgramLanguage);
     QMenu* languages = Menu(QStringLiteral("LangMenu"));
-    BuildLanguageMenu(languages, this, [this](QAction* item) {
-        QAction* outer = m_clickedItem;
-        m_clickedItem = item;
-        RusLangMenuClick();
-        m_clickedItem = outer;
-    });
+    // Each item carries its language's number from its making.
+    BuildLanguageMenu(languages, this, [this](QAction* item) { SwitchLanguage(item->data().toInt()); });
     for (QAction* item : languages->actions()) {
         item->setCheckable(true);
         item->setChecked(item->property("Tag").toInt() == ProgramLanguage);
@@ -114,7 +115,6 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     StringGridTable->SetCurCell(QPoint(0, 0));
     LoadFunctionLibrary();
     LoadLibsImp();
-    CloneMenus();
     SetUpSortOption();
     Panel2->OnSearch = [this] { FindButton1Click(); };
     ConnectGrid();
@@ -412,10 +412,8 @@ void TFormEditBase1::ExitMenuClick()
 
 // ---- Language, help, about, tool bars ----
 
-void TFormEditBase1::RusLangMenuClick()
+void TFormEditBase1::SwitchLanguage(int language)
 {
-    QAction* item = ClickedItem();
-    const int language = item ? item->property("Tag").toInt() : 0;
     const auto keepChecks = [] {
         for (const QPointer<TFormEditBase1>& w : EditorWindows) {
             if (!w)

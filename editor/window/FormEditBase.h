@@ -11,6 +11,7 @@
 // Object names are those scripts find windows and controls by: the window "FormEditBase1"
 // (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
 // tool bars, menus and items by their role names.
+#include "CommandRegistry.h"
 #include "CrtLang.h"
 #include "EditorOptions.h"
 #include "EditorPrompts.h"
@@ -57,6 +58,8 @@ struct TXLRect;
 } // namespace ql
 
 namespace ql::kelmo {
+
+enum class TSortOrder;
 
 class TImpExpMenus;
 class TBackgroundFiller;
@@ -195,12 +198,12 @@ public:
     void PrevWindowMenuClick();
     void NextWindowMenuClick();
     void MoveBetweenWindows(int step);
-    void RusLangMenuClick();
+    // Restarts the program in that language (0 Russian), once the windows are saved.
+    void SwitchLanguage(int language);
     void HelpMenuClick();
     void HelpFuncMenuClick();
     void AboutMenuClick();
     void StandartMenuClick();
-    void ToolBarSwitchClick();
     void DirincludefileMenuClick();
     void StringGridTableCellClick(int col, int row);
     // The option items that the sheet follows: new cells count as filled, print grid lines.
@@ -274,7 +277,8 @@ public:
     // captions "Разрешить редактирование" / "Доступ только для чтения" and the tool's Tag.
     void ShowReadOnlyState(bool readOnly);
     bool IsReadOnly() const;
-    void StandartFormatMenuClick();
+    // The storage method a settings item chose; for a fixed length, the lengths are asked.
+    void ChooseStorageMethod(TStorageMode mode);
     // The storage-method item of the mode, as its click: title rows and field lengths follow.
     void ChooseStorageMode(TStorageMode mode);
     // Only the check marks of the storage-method items.
@@ -358,10 +362,11 @@ public:
     void SizeSelectorClick();
     // Enter in the size box; nothing while its list is dropped down.
     void SizeSelectorKeyPress();
-    void BBoldClick();
-    void BLeftClick();
-    void BTopClick();
-    void BProtectClick();
+    // Bold, italic or underline on (off) for the selected cells.
+    void ApplyFontStyle(TFontStyle style, bool on);
+    void AlignHorizontally(THorzAlign align);
+    void AlignVertically(TVertAlign align);
+    void BProtectClick(bool on);
     void BMergeClick();
     void BMergeLinesClick();
     void BSplitClick();
@@ -371,11 +376,13 @@ public:
     void BAllBordersClick();
     void BFrameBordersClick();
     void BInsideBordersClick();
-    void BLeftBorderClick();
+    // One side's line of the selected cells drawn (on) or removed.
+    void SetBorderSide(TXLSide side, bool on);
     // The border lines the buttons draw: width 1, black until a colour is picked.
     TXLLine CurrentBorderLine = XLLine(clBlack, 1);
     // Colour buttons and their palette drop-down (ColourButtons.cpp).
-    void BBorderColorClick();
+    // Drops the palette down under the colour button of that target (FPaletteTag).
+    void PickColour(int paletteTag);
     void ColorsClick();
     void ColorSpeedButtonsClick();
     TColorToolButton* BBorderColor = nullptr;
@@ -415,17 +422,18 @@ public:
     // Best fit of a column (row) whose title was double-clicked; sheet coordinates.
     void StringGridTableColDblClick(int col);
     void StringGridTableRowDblClick(int row);
-    // "Выбранное" and "Таблица" of the fit drop-downs; the clicked item's Tag: 0 widths, 1 heights.
-    void ColJustPopupClick();
-    void TableJustPopupClick();
+    // "Выбранное" and "Таблица" of the fit drop-downs: the current column (row), or every one
+    // with text.
+    void FitCurrentLine(TXLAxis axis);
+    void FitAllLines(TXLAxis axis);
     // "Ширина 600" remembers the current column's width; "Предыдущая ширина" gives it back
     // (nothing before the first "Ширина 600").
     void Width500MenuClick();
     void PredWidthMenuClick();
     void WidthCellMenuClick();
-    // Header editing: the tool button and the menu check follow each other. Switched off by a
-    // click, the cursor goes to the first data cell and editing starts.
-    void UnFixColToolClick();
+    // Header editing on or off: the tool button and the menu check show it. Switched off, the
+    // cursor goes to the first data cell and editing starts.
+    void SetHeaderEditing(bool on);
     bool HeaderEditing() const;
     // Leaves header editing as a click would (after a load).
     void LeaveHeaderEditing();
@@ -557,8 +565,8 @@ public:
     void ReplaceToolClick();
     // Searches the stored tables from the cell after the current one; replaces in replace mode.
     void FindButton1Click();
-    // Sorts the current column of the selection; the Tag of the clicked item: 1 descending.
-    void VosrasSortPopupClick();
+    // Sorts the current column of the selection.
+    void SortCurrentColumn(TSortOrder order);
     void SelectAllMenuClick();
     TSearchBar* Panel2 = nullptr;
 
@@ -614,8 +622,10 @@ public:
     // Asks every window with unsaved changes; false when one answer was Cancel.
     static bool AskToSaveAllWindows();
 
-    // The menu or tool-bar item whose click runs now (the Sender of the handlers).
-    QAction* ClickedItem() const { return m_clickedItem; }
+    // Runs the command as a click on one of its places does (after the click's check mark).
+    void RunCommand(TCommandId id);
+    // The window's actions by command and by name.
+    const TCommandRegistry& Commands() const { return m_commands; }
 
     // Set when the first frame of the window has been painted (start-up benchmark).
     std::function<void()> OnFirstPaint;
@@ -633,7 +643,6 @@ private:
     friend class EditorUiBuilder;
     void FormCreate(const QString& commandLineFile);
     void BuildComponents();
-    void CloneMenus();
     void ConnectGrid();
     void ConnectTableCommands();
     void MoveShownTable(int step);
@@ -686,8 +695,7 @@ private:
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QTimer* m_reloadTimer = nullptr;
     TReloadState m_reloadState = TReloadState::Idle;
-    QAction* m_clickedItem = nullptr;
-    std::map<QString, QAction*> m_actions;
+    TCommandRegistry m_commands { *this, [this](TCommandId id) { RunCommand(id); } };
     std::map<QString, QMenu*> m_menus;
 };
 

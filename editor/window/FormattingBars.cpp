@@ -52,7 +52,7 @@ private:
 };
 
 // The table's plain button of that name becomes a colour button in its place; the item stays
-// the command, so clicks (and the arrow) run it with the item as sender.
+// the command, so clicks (and the arrow) run it.
 TColorToolButton* ReplaceWithColourButton(TFormEditBase1& w, QToolBar* bar, const char* name)
 {
     const QString objectName = QString::fromLatin1(name);

@@ -125,6 +125,14 @@ int shortcutSurplus(const QMenu& menu)
 
 } // namespace
 
+void SetMenuPaint(QAction& item, TMenuPaint paint)
+{
+    if (paint.Wrapped)
+        item.setProperty("Tag", kWrapTag);
+    else if (paint.ShownShortcut != 0)
+        item.setProperty("Tag", kShownShortcutBase + paint.ShownShortcut);
+}
+
 QString ShownShortcutText(const QAction& item)
 {
     const int tag = itemTag(&item);

@@ -35,6 +35,17 @@ inline constexpr int kMenuTextAreaGap = 5;
 inline constexpr int kMenuSeparatorIndent = 30;
 inline constexpr int kMenuSeparatorHeight = 7;
 
+// How the drawing shows an item beyond its caption: wrapped at 10 points, or with the text of
+// a shortcut value (as above) that it shows without owning.
+struct TMenuPaint {
+    bool Wrapped = false;
+    int ShownShortcut = 0;
+};
+
+// Marks the item for the drawing (its Tag: 3, or 100 plus the shortcut value); an item with
+// neither keeps its Tag.
+void SetMenuPaint(QAction& item, TMenuPaint paint);
+
 // The shortcut text a menu item shows: that of the shortcut value Tag - 100 when its Tag is
 // above 100, else its own shortcut; empty when it shows none.
 QString ShownShortcutText(const QAction& item);
