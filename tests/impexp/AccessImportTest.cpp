@@ -27,7 +27,7 @@ QString sample(const char* name)
 
 // The import as the plug-in runs it: the reading program of this build, the limits for the
 // file's size.
-Outcome ImportAccess(const QString& source, TArrayList& base)
+impexp::Outcome ImportAccess(const QString& source, TArrayList& base)
 {
     return ImportAccessWith(
         QStringLiteral(QL_ACCESS_READER), AccessLimits::ForFile(QFileInfo(source).size()), source, base);
@@ -61,7 +61,7 @@ protected:
 
 TEST_F(AccessImport, Jet3TablesTitlesAndRows)
 {
-    const Outcome o = ImportAccess(sample("nwind.mdb"), *base);
+    const impexp::Outcome o = ImportAccess(sample("nwind.mdb"), *base);
     ASSERT_TRUE(o.ok()) << o.reason().toStdString();
     EXPECT_EQ(base->StorageMode, TStorageMode::Ordinary);
     EXPECT_EQ(base->WithFormatting, 0);
@@ -123,7 +123,7 @@ TEST_F(AccessImport, Jet3TablesTitlesAndRows)
 // also holds arrive as they are; the others lose their accent and are counted.
 TEST_F(AccessImport, Jet3TextsInTheDeclaredCodePage)
 {
-    const Outcome o = ImportAccess(sample("nwind.mdb"), *base);
+    const impexp::Outcome o = ImportAccess(sample("nwind.mdb"), *base);
     ASSERT_TRUE(o.ok()) << o.reason().toStdString();
     const int customers = table("Customers");
     ASSERT_GE(customers, 0);
@@ -141,7 +141,7 @@ TEST_F(AccessImport, Jet3TextsInTheDeclaredCodePage)
 
 TEST_F(AccessImport, Jet4DatesAndMemos)
 {
-    const Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
+    const impexp::Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
     ASSERT_TRUE(o.ok()) << o.reason().toStdString();
     ASSERT_EQ(base->TableCount, 1);
     const TTableObj& t = base->Tables[0];
@@ -172,7 +172,7 @@ TEST_F(AccessImport, WhatIsNoDatabaseIsRefused)
         SCOPED_TRACE(path.toStdString());
         TArrayList b;
         InitBase(b);
-        const Outcome o = ImportAccess(path, b);
+        const impexp::Outcome o = ImportAccess(path, b);
         EXPECT_FALSE(o.ok());
         EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
     }
@@ -233,7 +233,7 @@ TEST_F(AccessImport, DamagedDatabasesFailWithWhatIsMissing)
         InitBase(b);
         const AccessLimits limits
             = c.limits.memoryBytes ? c.limits : AccessLimits::ForFile(int64_t(c.bytes.size()));
-        const Outcome o = ImportAccessWith(QStringLiteral(QL_ACCESS_READER), limits, path, b);
+        const impexp::Outcome o = ImportAccessWith(QStringLiteral(QL_ACCESS_READER), limits, path, b);
         EXPECT_FALSE(o.ok());
         EXPECT_EQ(b.TableCount, 0);
         EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
@@ -268,7 +268,7 @@ TEST_F(AccessImport, TheReaderIsWatched)
         ASSERT_TRUE(QFile::setPermissions(reader, QFile::ReadOwner | QFile::ExeOwner));
         TArrayList b;
         InitBase(b);
-        const Outcome o = ImportAccessWith(reader, c.limits, sample("DateTestDatabase.mdb"), b);
+        const impexp::Outcome o = ImportAccessWith(reader, c.limits, sample("DateTestDatabase.mdb"), b);
         EXPECT_FALSE(o.ok());
         EXPECT_EQ(b.TableCount, 0);
         EXPECT_TRUE(o.reason().contains(QString::fromUtf8(c.reasonPart))) << o.reason().toStdString();
@@ -280,7 +280,7 @@ TEST_F(AccessImport, AMissingReaderIsAReason)
 {
     QTemporaryDir dir;
     const QString reader = dir.filePath(QStringLiteral("DravexAccess"));
-    const Outcome o = ImportAccessWith(reader, AccessLimits::ForFile(0), sample("DateTestDatabase.mdb"), *base);
+    const impexp::Outcome o = ImportAccessWith(reader, AccessLimits::ForFile(0), sample("DateTestDatabase.mdb"), *base);
     EXPECT_FALSE(o.ok());
     EXPECT_TRUE(o.reason().contains(reader)) << o.reason().toStdString();
 }
@@ -293,7 +293,7 @@ TEST_F(AccessImport, AHostThatIgnoresItsChildrensEnds)
     ignore.sa_handler = SIG_IGN;
     struct sigaction before {};
     ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
-    const Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
+    const impexp::Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
     sigaction(SIGCHLD, &before, nullptr);
     ASSERT_TRUE(o.ok()) << o.reason().toStdString();
     EXPECT_EQ(base->TableCount, 1);
@@ -333,12 +333,12 @@ TEST(AccessRoundTrip, ExportedDatabaseImportsAsTheSameTables)
                 SetCellText(source->Lists[size_t(t)], c, r, d.rows[size_t(r)][size_t(c)], tab.ColCount);
     }
     const QString mdb = dir.filePath(QStringLiteral("round.mdb"));
-    const Outcome exported = ExportAccess(*source, mdb, AnsiString());
+    const impexp::Outcome exported = ExportAccess(*source, mdb, AnsiString());
     ASSERT_TRUE(exported.ok()) << exported.reason().toStdString();
 
     auto back = std::make_unique<TArrayList>();
     InitBase(*back);
-    const Outcome imported = ImportAccess(mdb, *back);
+    const impexp::Outcome imported = ImportAccess(mdb, *back);
     ASSERT_TRUE(imported.ok()) << imported.reason().toStdString();
     ASSERT_EQ(back->TableCount, 2);
     for (int t = 0; t < 2; ++t) {

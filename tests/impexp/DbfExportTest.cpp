@@ -165,7 +165,7 @@ TEST_F(DbfExport, RefusalsLeaveTheTargetAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome o = ExportDbf(base, c.table, path("keep.dbf"));
+        const impexp::Outcome o = ExportDbf(base, c.table, path("keep.dbf"));
         EXPECT_FALSE(o.ok());
         EXPECT_TRUE(o.reason().contains(c.reasonPart)) << o.reason().toStdString();
         EXPECT_EQ(qltest::readFileBytes(path("keep.dbf")), old);
@@ -200,7 +200,7 @@ TEST_F(DbfExport, CyrillicRoundTrip)
 
     TArrayList back;
     InitBase(back);
-    const Outcome o = ImportDbf(path("Города.dbf"), back);
+    const impexp::Outcome o = ImportDbf(path("Города.dbf"), back);
     ASSERT_TRUE(o.ok()) << o.reason().toStdString();
     const TTableObj& t = back.Tables[0];
     EXPECT_EQ(t.Name, cp1251("Города"));

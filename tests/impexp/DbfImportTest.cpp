@@ -17,7 +17,7 @@ using namespace dbftest;
 namespace {
 
 struct Imported {
-    Outcome outcome = Outcome::Done();
+    impexp::Outcome outcome = impexp::Outcome::Done();
     std::unique_ptr<TArrayList> base = std::make_unique<TArrayList>();
     std::string cell(int col, int row) const { return GetCellText(base->Lists[0], col, row, base->Tables[0].ColCount); }
 };
