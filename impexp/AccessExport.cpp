@@ -8,7 +8,7 @@ Outcome ExportAccess(const TArrayList& base, const QString& dest, const AnsiStri
 {
     // Every table goes into the database; the table index selects nothing here.
     const jet::JetWriteOutcome written = jet::WriteJetDatabase(base, 0, dest, password);
-    return written.ok() ? Outcome::Done() : Outcome::Failed(written.reason);
+    return written.ok() ? Outcome::Done() : Outcome::Failed(written.Detail);
 }
 
 } // namespace ql::impexp
