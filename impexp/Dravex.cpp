@@ -3,6 +3,7 @@
 // import) and the boundary that no exception crosses.
 #include "DravexApi.h"
 
+#include "BaseOpen.h"
 #include "Conversions.h"
 #include "Texts.h"
 
@@ -98,15 +99,26 @@ Outcome importToMb(int kind, int storageMode, const QString& source, const QStri
     return outcome;
 }
 
-// Why a base could not be read: the user can do something about a password.
-Outcome unreadableBase(const QString& mb, bool withPassword)
+// Why a base could not be read, in the plug-in's words: the user can do something about a
+// password, and about a file the system refused to read.
+Outcome unreadableBase(const BaseFileOutcome& opened, const QString& mb)
 {
-    if (!QFileInfo(mb).isFile())
+    switch (opened.What) {
+    case BaseFileReason::NotFound:
         return Outcome::Failed(Dravex::tr("База «%1» не найдена").arg(mb));
-    if (IsEncryptedBase(mb))
-        return Outcome::Failed(withPassword ? Dravex::tr("Неверный пароль базы «%1»").arg(mb)
-                                            : Dravex::tr("База «%1» защищена паролем").arg(mb));
-    return Outcome::Failed(Dravex::tr("База «%1» повреждена или не является базой").arg(mb));
+    case BaseFileReason::PasswordNeeded:
+        return Outcome::Failed(Dravex::tr("База «%1» защищена паролем").arg(mb));
+    case BaseFileReason::WrongPassword:
+        return Outcome::Failed(Dravex::tr("Неверный пароль базы «%1»").arg(mb));
+    case BaseFileReason::ReadFailed:
+        return Outcome::Failed(opened.SysError
+                ? Dravex::tr("Базу «%1» не удалось прочитать: %2").arg(mb, qt_error_string(opened.SysError))
+                : Dravex::tr("Базу «%1» не удалось прочитать").arg(mb));
+    case BaseFileReason::OutOfMemory:
+        return Outcome::Failed(Dravex::tr("Недостаточно памяти для преобразования"));
+    default:
+        return Outcome::Failed(Dravex::tr("База «%1» повреждена или не является базой").arg(mb));
+    }
 }
 
 Outcome exportFromMb(int kind, int tableIndex, const QString& mb, const QString& dest, const AnsiString& password)
@@ -118,8 +130,8 @@ Outcome exportFromMb(int kind, int tableIndex, const QString& mb, const QString&
     auto base = std::make_unique<TArrayList>();
     InitBase(*base);
     Outcome outcome = Outcome::Done();
-    if (!LoadBase(mb, *base, password))
-        outcome = unreadableBase(mb, !password.empty());
+    if (const BaseFileOutcome opened = OpenBase(mb, *base, password); !opened)
+        outcome = unreadableBase(opened, mb);
     else if (kind == DRAVEX_KIND_ACCESS)
         // The system key phrase opens an edit-locked base; it is no password of the user's, so
         // such a base gives a database without one.
