@@ -52,9 +52,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     ql::TArrayList base;
     ql::InitBase(base);
-    const ql::impexp::Outcome outcome = ql::impexp::ImportDbf(dbf, base);
+    const ql::impexp::ConversionOutcome outcome = ql::impexp::ImportDbf(dbf, base);
     if (!outcome.ok()) {
-        if (outcome.reason().isEmpty())
+        if (outcome.Detail.isEmpty())
             fail("refused without a reason");
         ql::ClearBase(base);
         return 0;

@@ -68,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     QTextDocument back;
     const RtfReadResult second = readRtf(once, back, limits);
     if (!second.ok()) {
-        std::fprintf(stderr, "our own RTF refused: %s\n", qPrintable(second.reason));
+        std::fprintf(stderr, "our own RTF refused: %s\n", qPrintable(second.status.Detail));
         std::abort();
     }
     if (writeRtf(back, { &second.prologue }) != once) {

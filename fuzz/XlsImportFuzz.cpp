@@ -43,7 +43,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ql::InitBase(base);
     const ql::XlsOutcome imported = ql::ImportXlsBytes(file, storageMode, base, limits);
     if (!imported) {
-        if (imported.reason.empty())
+        if (imported.Detail.isEmpty())
             fail("refused without a reason");
         if (base.TableCount != 0)
             fail("refused but left tables behind");
@@ -59,11 +59,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ql::InitBase(again);
         const ql::XlsOutcome reread = ql::ImportXlsBytes(exported, 1, again);
         if (!reread)
-            fail("an export cannot be imported again:", reread.reason);
+            fail("an export cannot be imported again:", reread.Detail.toStdString());
         if (again.TableCount != base.TableCount)
             fail("the export lost or added tables");
         ql::ClearBase(again);
-    } else if (written.reason.empty()) {
+    } else if (written.Detail.isEmpty()) {
         fail("export refused without a reason");
     }
     ql::ClearBase(base);

@@ -4,11 +4,12 @@
 
 namespace ql::impexp {
 
-Outcome ExportAccess(const TArrayList& base, const QString& dest, const AnsiString& password)
+ConversionOutcome ExportAccess(const TArrayList& base, const QString& dest, const AnsiString& password)
 {
     // Every table goes into the database; the table index selects nothing here.
     const jet::JetWriteOutcome written = jet::WriteJetDatabase(base, 0, dest, password);
-    return written.ok() ? Outcome::Done() : Outcome::Failed(written.reason);
+    return written.ok() ? ConversionOutcome::done()
+                        : ConversionOutcome::failed(ConversionReason::Failed, 0, written.Detail);
 }
 
 } // namespace ql::impexp

@@ -333,15 +333,17 @@ QString AccessReaderBesideModule()
     return real.isEmpty() ? beside : QFileInfo(real).absoluteDir().filePath(AccessReaderName());
 }
 
-Outcome ImportAccessWith(const QString& reader, const AccessLimits& limits, const QString& source, TArrayList& base)
+ConversionOutcome ImportAccessWith(
+    const QString& reader, const AccessLimits& limits, const QString& source, TArrayList& base)
 {
     if (!QFileInfo(source).isFile())
-        return Outcome::Failed(Dravex::tr("Файл «%1» не найден").arg(source));
+        return ConversionOutcome::failed(ConversionReason::Failed, 0, Dravex::tr("Файл «%1» не найден").arg(source));
     if (!looksLikeJet(source))
-        return Outcome::Failed(Dravex::tr("Файл «%1» не является базой данных Access").arg(source));
+        return ConversionOutcome::failed(
+            ConversionReason::Failed, 0, Dravex::tr("Файл «%1» не является базой данных Access").arg(source));
     QTemporaryDir scratch(QDir(QDir::tempPath()).filePath(QStringLiteral("dravex-access-XXXXXX")));
     if (!scratch.isValid())
-        return Outcome::Failed(
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
             Dravex::tr("Не удалось создать временную папку для импорта: %1").arg(scratch.errorString()));
     const QString baseFile = scratch.filePath(QStringLiteral("access.mb"));
     const QString reportFile = scratch.filePath(QStringLiteral("report.txt"));
@@ -358,20 +360,21 @@ Outcome ImportAccessWith(const QString& reader, const AccessLimits& limits, cons
             report = AccessReport::fromText(f.readAll());
     }
     if (!report)
-        return Outcome::Failed(endReason(end, limits, source, reader));
+        return ConversionOutcome::failed(ConversionReason::Failed, 0, endReason(end, limits, source, reader));
     if (!report->ok())
-        return Outcome::Failed(reasonOf(*report, source));
+        return ConversionOutcome::failed(ConversionReason::Failed, 0, reasonOf(*report, source));
     const BaseFileOutcome loaded = LoadBaseFile(baseFile, base, AnsiString());
     if (!loaded || !matchesReport(base, *report)) {
         ClearBase(base);
-        return Outcome::Failed(Dravex::tr("Базу данных Access «%1» не удалось перенести: %2")
-                                   .arg(source, loaded ? Dravex::tr("база не совпадает с отчётом о чтении")
-                                                       : BaseFileMessage(loaded, baseFile)));
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
+            Dravex::tr("Базу данных Access «%1» не удалось перенести: %2")
+                .arg(source,
+                    loaded ? Dravex::tr("база не совпадает с отчётом о чтении") : BaseFileMessage(loaded, baseFile)));
     }
-    return Outcome::Done(notesOf(*report));
+    return DoneWithNotes(notesOf(*report));
 }
 
-Outcome ImportAccess(const QString& source, TArrayList& base)
+ConversionOutcome ImportAccess(const QString& source, TArrayList& base)
 {
     return ImportAccessWith(AccessReaderBesideModule(), AccessLimits::ForFile(QFileInfo(source).size()), source, base);
 }

@@ -32,6 +32,7 @@ QString AccessReaderBesideModule();
 // The reading program's name.
 QString AccessReaderName();
 
-Outcome ImportAccessWith(const QString& reader, const AccessLimits& limits, const QString& source, TArrayList& base);
+ConversionOutcome ImportAccessWith(
+    const QString& reader, const AccessLimits& limits, const QString& source, TArrayList& base);
 
 } // namespace ql::impexp

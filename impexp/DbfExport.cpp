@@ -68,21 +68,21 @@ QString columnCaption(const TTableObj& t, int col)
 }
 
 // The width of every field; a reason when a text is too long.
-Outcome fieldWidths(const TTableObj& t, const TableCells& cells, std::vector<int>& widths)
+ConversionOutcome fieldWidths(const TTableObj& t, const TableCells& cells, std::vector<int>& widths)
 {
     widths.assign(size_t(cells.cols()), 1);
     for (int r = 0; r < cells.rows(); ++r) {
         for (int c = 0; c < cells.cols(); ++c) {
             const size_t length = TableCells::shownLength(cells.stored(c, r));
             if (length > size_t(kMaxWidth))
-                return Outcome::Failed(
+                return ConversionOutcome::failed(ConversionReason::Failed, 0,
                     Dravex::tr("Значение в столбце «%1» (строка %2) длиннее %3 символов: "
                                "в DBF его пришлось бы обрезать")
                         .arg(columnCaption(t, c), QString::number(r + 1), QString::number(kMaxWidth)));
             widths[size_t(c)] = std::max(widths[size_t(c)], int(length));
         }
     }
-    return Outcome::Done();
+    return ConversionOutcome::done();
 }
 
 class DbfWriter {
@@ -95,37 +95,37 @@ public:
     {
     }
 
-    Outcome write()
+    ConversionOutcome write()
     {
         std::vector<int> widths;
-        if (Outcome o = fieldWidths(m_table, m_cells, widths); !o.ok())
+        if (ConversionOutcome o = fieldWidths(m_table, m_cells, widths); !o.ok())
             return o;
         m_handle.reset(
             DBFCreateLL(QFile::encodeName(m_target.scratchPath()).constData(), kCodePage1251, m_files.hooks()));
         if (!m_handle)
             return failure(Dravex::tr("Не удалось создать файл «%1»").arg(m_target.target()));
-        if (Outcome o = addFields(widths); !o.ok())
+        if (ConversionOutcome o = addFields(widths); !o.ok())
             return o;
         // The end-of-file mark after every appended record would make each next record a
         // seek back; it is written once, after the last one, when the file is closed.
         DBFSetWriteEndOfFileChar(m_handle.get(), 0);
-        if (Outcome o = writeRecords(); !o.ok())
+        if (ConversionOutcome o = writeRecords(); !o.ok())
             return o;
         DBFSetWriteEndOfFileChar(m_handle.get(), 1);
         DBFClose(m_handle.release());
         if (!m_files.failure().isEmpty())
             return failure(Dravex::tr("Не удалось записать файл «%1»").arg(m_target.target()));
-        return Outcome::Done();
+        return ConversionOutcome::done();
     }
 
 private:
-    Outcome failure(const QString& reason) const
+    ConversionOutcome failure(const QString& reason) const
     {
-        return Outcome::Failed(
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
             m_files.failure().isEmpty() ? reason : reason + QStringLiteral(": ") + m_files.failure());
     }
 
-    Outcome addFields(const std::vector<int>& widths)
+    ConversionOutcome addFields(const std::vector<int>& widths)
     {
         const std::vector<AnsiString> names = DbfFieldNames(m_table, m_cells.cols());
         for (int c = 0; c < m_cells.cols(); ++c) {
@@ -134,10 +134,10 @@ private:
                                           "или они слишком широки")
                                    .arg(columnCaption(m_table, c)));
         }
-        return Outcome::Done();
+        return ConversionOutcome::done();
     }
 
-    Outcome writeRecords()
+    ConversionOutcome writeRecords()
     {
         DBFInfo* h = m_handle.get();
         std::string record(size_t(h->nRecordLength), ' ');
@@ -149,7 +149,7 @@ private:
                 return failure(
                     Dravex::tr("Не удалось записать строку %1 в файл «%2»").arg(r + 1).arg(m_target.target()));
         }
-        return Outcome::Done();
+        return ConversionOutcome::done();
     }
 
     const TTableObj& m_table;
@@ -170,23 +170,23 @@ void removeStaleCodePageFile(const QString& dest)
 
 } // namespace
 
-Outcome ExportDbf(const TArrayList& base, int tableIndex, const QString& dest)
+ConversionOutcome ExportDbf(const TArrayList& base, int tableIndex, const QString& dest)
 {
     if (tableIndex < 0 || tableIndex >= base.TableCount)
-        return Outcome::Failed(
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
             Dravex::tr("В базе нет таблицы с номером %1 (таблиц: %2)").arg(tableIndex + 1).arg(base.TableCount));
     TargetFile target(dest, QStringLiteral(".dbf"));
-    if (Outcome o = target.create(); !o.ok())
+    if (ConversionOutcome o = target.create(); !o.ok())
         return o;
     {
         DbfWriter writer(base, tableIndex, target);
-        if (Outcome o = writer.write(); !o.ok())
+        if (ConversionOutcome o = writer.write(); !o.ok())
             return o;
     }
-    if (Outcome o = target.commit(); !o.ok())
+    if (ConversionOutcome o = target.commit(); !o.ok())
         return o;
     removeStaleCodePageFile(dest);
-    return Outcome::Done();
+    return ConversionOutcome::done();
 }
 
 } // namespace ql::impexp

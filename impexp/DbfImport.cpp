@@ -93,19 +93,20 @@ public:
     {
     }
 
-    Outcome read(TArrayList& base)
+    ConversionOutcome read(TArrayList& base)
     {
         if (!QFileInfo(m_source).isFile())
-            return Outcome::Failed(Dravex::tr("Файл «%1» не найден").arg(m_source));
+            return ConversionOutcome::failed(
+                ConversionReason::Failed, 0, Dravex::tr("Файл «%1» не найден").arg(m_source));
         m_handle.reset(DBFOpenLL(QFile::encodeName(m_source).constData(), "rb", m_files.hooks()));
         if (!m_handle)
             return failure(Dravex::tr("Файл «%1» не является таблицей DBF или не читается").arg(m_source));
-        if (Outcome o = checkSize(); !o.ok())
+        if (ConversionOutcome o = checkSize(); !o.ok())
             return o;
         m_text = std::make_unique<DbfText>(DbfCodePageNumber(DBFGetCodePage(m_handle.get())));
-        if (Outcome o = readFields(); !o.ok())
+        if (ConversionOutcome o = readFields(); !o.ok())
             return o;
-        if (Outcome o = openMemo(); !o.ok())
+        if (ConversionOutcome o = openMemo(); !o.ok())
             return o;
         StartImportedBase(base);
         std::vector<AnsiString> titles;
@@ -114,23 +115,25 @@ public:
         ImportedTable table(base, toAnsi(QFileInfo(m_source).completeBaseName()), titles);
         // checkSize() made sure that the file holds every record the header claims.
         table.reserveRows(size_t(DBFGetRecordCount(m_handle.get())));
-        if (Outcome o = readRecords(table); !o.ok())
+        if (ConversionOutcome o = readRecords(table); !o.ok())
             return o;
         if (!table.finish())
-            return Outcome::Failed(Dravex::tr("Таблица «%1» слишком велика").arg(m_source));
-        return Outcome::Done(MissingLettersNote(m_text->converted().missingCount(), m_text->converted().missingLetters()));
+            return ConversionOutcome::failed(
+                ConversionReason::Failed, 0, Dravex::tr("Таблица «%1» слишком велика").arg(m_source));
+        return DoneWithNotes(
+            MissingLettersNote(m_text->converted().missingCount(), m_text->converted().missingLetters()));
     }
 
 private:
-    Outcome failure(const QString& reason) const
+    ConversionOutcome failure(const QString& reason) const
     {
-        return Outcome::Failed(
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
             m_files.failure().isEmpty() ? reason : reason + QStringLiteral(": ") + m_files.failure());
     }
 
     // The header's record count is only a claim: the file must hold that many records of the
     // header's length, or nothing is reserved or read on its word.
-    Outcome checkSize() const
+    ConversionOutcome checkSize() const
     {
         const DBFInfo* h = m_handle.get();
         const qint64 size = QFileInfo(m_source).size();
@@ -139,23 +142,25 @@ private:
         const qint64 header = h->nHeaderLength;
         if (records < 0 || length < 1 || header < 0 || header > size
             || records > (size - header) / length)
-            return Outcome::Failed(Dravex::tr("Таблица «%1» повреждена: по заголовку в ней %2 записей по %3 байт "
-                                              "после заголовка в %4 байт, а файл длиной %5 байт вмещает не больше %6")
-                                       .arg(m_source)
-                                       .arg(records)
-                                       .arg(length)
-                                       .arg(header)
-                                       .arg(size)
-                                       .arg(length < 1 || header > size ? 0 : (size - header) / length));
-        return Outcome::Done();
+            return ConversionOutcome::failed(ConversionReason::Failed, 0,
+                Dravex::tr("Таблица «%1» повреждена: по заголовку в ней %2 записей по %3 байт "
+                           "после заголовка в %4 байт, а файл длиной %5 байт вмещает не больше %6")
+                    .arg(m_source)
+                    .arg(records)
+                    .arg(length)
+                    .arg(header)
+                    .arg(size)
+                    .arg(length < 1 || header > size ? 0 : (size - header) / length));
+        return ConversionOutcome::done();
     }
 
-    Outcome readFields()
+    ConversionOutcome readFields()
     {
         DBFInfo* h = m_handle.get();
         const int count = DBFGetFieldCount(h);
         if (count < 1)
-            return Outcome::Failed(Dravex::tr("В таблице «%1» нет полей").arg(m_source));
+            return ConversionOutcome::failed(
+                ConversionReason::Failed, 0, Dravex::tr("В таблице «%1» нет полей").arg(m_source));
         for (int i = 0; i < count; ++i) {
             char name[XBASE_FLDNAME_LEN_READ + 1] = {};
             int width = 0;
@@ -167,33 +172,36 @@ private:
             f.offset = h->panFieldOffset[i];
             f.width = h->panFieldSize[i];
             if (f.offset < 1 || f.width < 0 || f.offset + f.width > h->nRecordLength)
-                return Outcome::Failed(Dravex::tr("Заголовок таблицы «%1» повреждён").arg(m_source));
+                return ConversionOutcome::failed(
+                    ConversionReason::Failed, 0, Dravex::tr("Заголовок таблицы «%1» повреждён").arg(m_source));
             m_fields.push_back(std::move(f));
         }
-        return Outcome::Done();
+        return ConversionOutcome::done();
     }
 
-    Outcome openMemo()
+    ConversionOutcome openMemo()
     {
         bool memo = false;
         for (const Field& f : m_fields)
             memo = memo || f.type == 'M';
         if (!memo)
-            return Outcome::Done();
+            return ConversionOutcome::done();
         const std::optional<QString> path = DbtMemo::besideTable(m_source);
         if (!path)
-            return Outcome::Failed(Dravex::tr("Рядом с таблицей «%1» нет её файла примечаний (.dbt)").arg(m_source));
+            return ConversionOutcome::failed(ConversionReason::Failed, 0,
+                Dravex::tr("Рядом с таблицей «%1» нет её файла примечаний (.dbt)").arg(m_source));
         // The version byte: 0x8B and 0xCB mark dBase IV tables with memos.
         QFile table(m_source);
         char version = 0;
         if (!table.open(QIODevice::ReadOnly) || !table.getChar(&version))
-            return Outcome::Failed(Dravex::tr("Файл «%1» не читается: %2").arg(m_source, table.errorString()));
+            return ConversionOutcome::failed(ConversionReason::Failed, 0,
+                Dravex::tr("Файл «%1» не читается: %2").arg(m_source, table.errorString()));
         const bool dBaseIV = uint8_t(version) == 0x8B || uint8_t(version) == 0xCB;
         m_memo = std::make_unique<DbtMemo>();
         return m_memo->open(*path, dBaseIV);
     }
 
-    Outcome readRecords(ImportedTable& table)
+    ConversionOutcome readRecords(ImportedTable& table)
     {
         DBFInfo* h = m_handle.get();
         const int records = DBFGetRecordCount(h);
@@ -205,37 +213,38 @@ private:
                 continue;
             for (const Field& f : m_fields) {
                 AnsiString text;
-                if (Outcome o = fieldText(f, std::string_view(record + f.offset, size_t(f.width)), text); !o.ok())
-                    return Outcome::Failed(
-                        Dravex::tr("Запись %1, поле «%2»: %3").arg(r + 1).arg(fromAnsi(f.name), o.reason()));
+                if (ConversionOutcome o = fieldText(f, std::string_view(record + f.offset, size_t(f.width)), text);
+                    !o.ok())
+                    return ConversionOutcome::failed(ConversionReason::Failed, 0,
+                        Dravex::tr("Запись %1, поле «%2»: %3").arg(r + 1).arg(fromAnsi(f.name), o.Detail));
                 table.add(std::move(text));
             }
         }
-        return Outcome::Done();
+        return ConversionOutcome::done();
     }
 
-    Outcome fieldText(const Field& f, std::string_view raw, AnsiString& text)
+    ConversionOutcome fieldText(const Field& f, std::string_view raw, AnsiString& text)
     {
         switch (f.type) {
         case 'N':
         case 'F':
             text = DecimalText(raw);
-            return Outcome::Done();
+            return ConversionOutcome::done();
         case 'D':
             text = dateText(raw);
-            return Outcome::Done();
+            return ConversionOutcome::done();
         case 'L':
             text = logicalText(raw);
-            return Outcome::Done();
+            return ConversionOutcome::done();
         case 'M': {
             AnsiString bytes;
-            Outcome o = m_memo->read(raw, bytes);
+            ConversionOutcome o = m_memo->read(raw, bytes);
             text = m_text->toBase(bytes);
             return o;
         }
         default:
             text = m_text->toBase(trimRight(raw));
-            return Outcome::Done();
+            return ConversionOutcome::done();
         }
     }
 
@@ -249,7 +258,7 @@ private:
 
 } // namespace
 
-Outcome ImportDbf(const QString& source, TArrayList& base)
+ConversionOutcome ImportDbf(const QString& source, TArrayList& base)
 {
     DbfReader reader(source);
     return reader.read(base);

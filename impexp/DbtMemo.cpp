@@ -49,11 +49,11 @@ std::optional<QString> DbtMemo::besideTable(const QString& dbfPath)
     return std::nullopt;
 }
 
-Outcome DbtMemo::open(const QString& path, bool dBaseIV)
+ConversionOutcome DbtMemo::open(const QString& path, bool dBaseIV)
 {
     m_file.setFileName(path);
     if (!m_file.open(QIODevice::ReadOnly))
-        return Outcome::Failed(
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
             Dravex::tr("Не удалось открыть файл примечаний «%1»: %2").arg(path, m_file.errorString()));
     m_size = uint64_t(m_file.size());
     m_blockSize = 512;
@@ -66,24 +66,26 @@ Outcome DbtMemo::open(const QString& path, bool dBaseIV)
                 m_blockSize = size;
         }
     }
-    return Outcome::Done();
+    return ConversionOutcome::done();
 }
 
-Outcome DbtMemo::damaged(uint64_t block) const
+ConversionOutcome DbtMemo::damaged(uint64_t block) const
 {
-    return Outcome::Failed(Dravex::tr("Файл примечаний «%1» повреждён (блок %2)")
-                               .arg(m_file.fileName(), QString::number(qulonglong(block))));
+    return ConversionOutcome::failed(ConversionReason::Failed, 0,
+        Dravex::tr("Файл примечаний «%1» повреждён (блок %2)")
+            .arg(m_file.fileName(), QString::number(qulonglong(block))));
 }
 
-Outcome DbtMemo::read(std::string_view field, AnsiString& text)
+ConversionOutcome DbtMemo::read(std::string_view field, AnsiString& text)
 {
     text.clear();
     const std::optional<uint64_t> block = blockNumber(field);
     if (!block)
-        return Outcome::Failed(Dravex::tr("Неверная ссылка на примечание: «%1»")
-                                   .arg(QString::fromLatin1(field.data(), qsizetype(field.size())).trimmed()));
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
+            Dravex::tr("Неверная ссылка на примечание: «%1»")
+                .arg(QString::fromLatin1(field.data(), qsizetype(field.size())).trimmed()));
     if (*block == 0)
-        return Outcome::Done();
+        return ConversionOutcome::done();
     const uint64_t start = *block * m_blockSize;
     if (start >= m_size || !m_file.seek(qint64(start)))
         return damaged(*block);
@@ -96,7 +98,7 @@ Outcome DbtMemo::read(std::string_view field, AnsiString& text)
         text.resize(length - 8);
         if (m_file.read(text.data(), qint64(text.size())) != qint64(text.size()))
             return damaged(*block);
-        return Outcome::Done();
+        return ConversionOutcome::done();
     }
     // dBase III: up to the end mark.
     if (!m_file.seek(qint64(start)))
@@ -109,11 +111,11 @@ Outcome DbtMemo::read(std::string_view field, AnsiString& text)
         const void* end = std::memchr(chunk, kEndOfMemo, size_t(n));
         if (end) {
             text.append(chunk, size_t(static_cast<const char*>(end) - chunk));
-            return Outcome::Done();
+            return ConversionOutcome::done();
         }
         text.append(chunk, size_t(n));
         if (n < qint64(sizeof chunk))
-            return Outcome::Done(); // the file ended without the mark
+            return ConversionOutcome::done(); // the file ended without the mark
     }
 }
 

@@ -23,13 +23,13 @@ public:
     static std::optional<QString> besideTable(const QString& dbfPath);
 
     // dBaseIV: the DBF file's version byte marks a dBase IV table (block size from the header).
-    Outcome open(const QString& path, bool dBaseIV);
+    ConversionOutcome open(const QString& path, bool dBaseIV);
     // The memo that a record's memo field refers to (ten digits with blanks, or four bytes
     // of a binary block number); blanks or block 0 are no memo.
-    Outcome read(std::string_view field, AnsiString& text);
+    ConversionOutcome read(std::string_view field, AnsiString& text);
 
 private:
-    Outcome damaged(uint64_t block) const;
+    ConversionOutcome damaged(uint64_t block) const;
 
     QFile m_file;
     uint64_t m_size = 0;

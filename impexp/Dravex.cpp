@@ -3,6 +3,7 @@
 // import) and the boundary that no exception crosses.
 #include "DravexApi.h"
 
+#include "BaseOpen.h"
 #include "Conversions.h"
 #include "Texts.h"
 
@@ -38,14 +39,11 @@ bool knownKind(int kind)
 
 thread_local std::string lastError;
 
-int finish(const Outcome& outcome)
+// The last error is the reason of a failure, or the notes of a success.
+int finish(const ConversionOutcome& outcome)
 {
-    if (outcome.ok()) {
-        lastError = outcome.notes().toStdString();
-        return 1;
-    }
-    lastError = outcome.reason().toStdString();
-    return 0;
+    lastError = outcome.Detail.toStdString();
+    return outcome.ok() ? 1 : 0;
 }
 
 // Runs a conversion; whatever it throws becomes its reason.
@@ -54,17 +52,20 @@ template <class Conversion> int guarded(Conversion&& conversion)
     try {
         return finish(conversion());
     } catch (const std::bad_alloc&) {
-        return finish(Outcome::Failed(Dravex::tr("Недостаточно памяти для преобразования")));
+        return finish(ConversionOutcome::failed(
+            ConversionReason::OutOfMemory, 0, Dravex::tr("Недостаточно памяти для преобразования")));
     } catch (const std::exception& e) {
-        return finish(Outcome::Failed(Dravex::tr("Ошибка преобразования: %1").arg(QString::fromLocal8Bit(e.what()))));
+        return finish(ConversionOutcome::failed(ConversionReason::Failed, 0,
+            Dravex::tr("Ошибка преобразования: %1").arg(QString::fromLocal8Bit(e.what()))));
     } catch (...) {
-        return finish(Outcome::Failed(Dravex::tr("Ошибка преобразования")));
+        return finish(ConversionOutcome::failed(ConversionReason::Failed, 0, Dravex::tr("Ошибка преобразования")));
     }
 }
 
-Outcome unknownKind(int kind)
+ConversionOutcome unknownKind(int kind)
 {
-    return Outcome::Failed(Dravex::tr("Неизвестный номер формата: %1").arg(kind));
+    return ConversionOutcome::failed(
+        ConversionReason::UnknownFormat, 0, Dravex::tr("Неизвестный номер формата: %1").arg(kind));
 }
 
 QString pathOf(const char* path)
@@ -72,25 +73,27 @@ QString pathOf(const char* path)
     return path ? QString::fromUtf8(path) : QString();
 }
 
-Outcome saveImported(TArrayList& base, const QString& dest)
+ConversionOutcome saveImported(TArrayList& base, const QString& dest)
 {
     const BaseFileOutcome saved = SaveBaseFile(dest, base, false);
-    return saved ? Outcome::Done() : Outcome::Failed(BaseFileMessage(saved, dest));
+    return saved
+        ? ConversionOutcome::done()
+        : ConversionOutcome::failed(ConversionReason::WriteFailed, saved.SysError, BaseFileMessage(saved, dest));
 }
 
-Outcome importToMb(int kind, int storageMode, const QString& source, const QString& dest)
+ConversionOutcome importToMb(int kind, int storageMode, const QString& source, const QString& dest)
 {
     if (!knownKind(kind))
         return unknownKind(kind);
     if (source.isEmpty() || dest.isEmpty())
-        return Outcome::Failed(Dravex::tr("Не задано имя файла"));
+        return ConversionOutcome::failed(ConversionReason::NoFileName, 0, Dravex::tr("Не задано имя файла"));
     auto base = std::make_unique<TArrayList>();
     InitBase(*base);
-    Outcome outcome = kind == DRAVEX_KIND_ACCESS ? ImportAccess(source, *base)
-        : kind == DRAVEX_KIND_EXCEL              ? ImportExcel(source, storageMode, *base)
-                                                 : ImportDbf(source, *base);
+    ConversionOutcome outcome = kind == DRAVEX_KIND_ACCESS ? ImportAccess(source, *base)
+        : kind == DRAVEX_KIND_EXCEL                        ? ImportExcel(source, storageMode, *base)
+                                                           : ImportDbf(source, *base);
     if (outcome.ok()) {
-        const Outcome saved = saveImported(*base, dest);
+        const ConversionOutcome saved = saveImported(*base, dest);
         if (!saved.ok())
             outcome = saved;
     }
@@ -98,28 +101,44 @@ Outcome importToMb(int kind, int storageMode, const QString& source, const QStri
     return outcome;
 }
 
-// Why a base could not be read: the user can do something about a password.
-Outcome unreadableBase(const QString& mb, bool withPassword)
+// Why a base could not be read, in the plug-in's words: the user can do something about a
+// password, and about a file the system refused to read.
+ConversionOutcome unreadableBase(const BaseFileOutcome& opened, const QString& mb)
 {
-    if (!QFileInfo(mb).isFile())
-        return Outcome::Failed(Dravex::tr("База «%1» не найдена").arg(mb));
-    if (IsEncryptedBase(mb))
-        return Outcome::Failed(withPassword ? Dravex::tr("Неверный пароль базы «%1»").arg(mb)
-                                            : Dravex::tr("База «%1» защищена паролем").arg(mb));
-    return Outcome::Failed(Dravex::tr("База «%1» повреждена или не является базой").arg(mb));
+    switch (opened.What) {
+    case BaseFileReason::NotFound:
+        return ConversionOutcome::failed(ConversionReason::NotFound, 0, Dravex::tr("База «%1» не найдена").arg(mb));
+    case BaseFileReason::PasswordNeeded:
+        return ConversionOutcome::failed(
+            ConversionReason::PasswordNeeded, 0, Dravex::tr("База «%1» защищена паролем").arg(mb));
+    case BaseFileReason::WrongPassword:
+        return ConversionOutcome::failed(
+            ConversionReason::WrongPassword, 0, Dravex::tr("Неверный пароль базы «%1»").arg(mb));
+    case BaseFileReason::ReadFailed:
+        return ConversionOutcome::failed(ConversionReason::ReadFailed, opened.SysError,
+            opened.SysError ? Dravex::tr("Базу «%1» не удалось прочитать: %2").arg(mb, qt_error_string(opened.SysError))
+                            : Dravex::tr("Базу «%1» не удалось прочитать").arg(mb));
+    case BaseFileReason::OutOfMemory:
+        return ConversionOutcome::failed(
+            ConversionReason::OutOfMemory, 0, Dravex::tr("Недостаточно памяти для преобразования"));
+    default:
+        return ConversionOutcome::failed(
+            ConversionReason::Damaged, 0, Dravex::tr("База «%1» повреждена или не является базой").arg(mb));
+    }
 }
 
-Outcome exportFromMb(int kind, int tableIndex, const QString& mb, const QString& dest, const AnsiString& password)
+ConversionOutcome exportFromMb(
+    int kind, int tableIndex, const QString& mb, const QString& dest, const AnsiString& password)
 {
     if (!knownKind(kind))
         return unknownKind(kind);
     if (mb.isEmpty() || dest.isEmpty())
-        return Outcome::Failed(Dravex::tr("Не задано имя файла"));
+        return ConversionOutcome::failed(ConversionReason::NoFileName, 0, Dravex::tr("Не задано имя файла"));
     auto base = std::make_unique<TArrayList>();
     InitBase(*base);
-    Outcome outcome = Outcome::Done();
-    if (!LoadBase(mb, *base, password))
-        outcome = unreadableBase(mb, !password.empty());
+    ConversionOutcome outcome = ConversionOutcome::done();
+    if (const BaseFileOutcome opened = OpenBase(mb, *base, password); !opened)
+        outcome = unreadableBase(opened, mb);
     else if (kind == DRAVEX_KIND_ACCESS)
         // The system key phrase opens an edit-locked base; it is no password of the user's, so
         // such a base gives a database without one.

@@ -4,17 +4,17 @@
 
 namespace ql::impexp {
 
-Outcome ImportExcel(const QString& source, int storageMode, TArrayList& base)
+ConversionOutcome ImportExcel(const QString& source, int storageMode, TArrayList& base)
 {
     const XlsOutcome read = ImportXls(source, storageMode, base);
-    return read ? Outcome::Done() : Outcome::Failed(QString::fromStdString(read.reason));
+    return read ? ConversionOutcome::done() : ConversionOutcome::failed(ConversionReason::Failed, 0, read.Detail);
 }
 
-Outcome ExportExcel(const TArrayList& base, const QString& dest)
+ConversionOutcome ExportExcel(const TArrayList& base, const QString& dest)
 {
     // Every table becomes a sheet; the table index selects nothing here.
     const XlsOutcome written = ExportXls(base, 0, dest);
-    return written ? Outcome::Done() : Outcome::Failed(QString::fromStdString(written.reason));
+    return written ? ConversionOutcome::done() : ConversionOutcome::failed(ConversionReason::Failed, 0, written.Detail);
 }
 
 } // namespace ql::impexp

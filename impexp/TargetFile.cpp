@@ -58,11 +58,12 @@ TargetFile::~TargetFile()
         ::unlink(native(m_scratch).constData());
 }
 
-Outcome TargetFile::create()
+ConversionOutcome TargetFile::create()
 {
     const QFileInfo info(m_target);
     if (info.isDir())
-        return Outcome::Failed(Dravex::tr("«%1» — это папка, а не файл").arg(m_target));
+        return ConversionOutcome::failed(
+            ConversionReason::Failed, 0, Dravex::tr("«%1» — это папка, а не файл").arg(m_target));
     const QString folder = info.absolutePath();
     for (int attempt = 0; attempt < 100; ++attempt) {
         // Built by concatenation: the target's name may hold "%1" itself.
@@ -73,32 +74,36 @@ Outcome TargetFile::create()
         if (fd >= 0) {
             ::close(fd);
             m_scratch = path;
-            return Outcome::Done();
+            return ConversionOutcome::done();
         }
         const int error = errno;
         if (error != EEXIST)
-            return Outcome::Failed(
+            return ConversionOutcome::failed(ConversionReason::Failed, 0,
                 Dravex::tr("Не удалось создать файл в папке «%1»: %2").arg(folder, SystemReason(error)));
     }
-    return Outcome::Failed(Dravex::tr("Не удалось создать файл в папке «%1»").arg(folder));
+    return ConversionOutcome::failed(
+        ConversionReason::Failed, 0, Dravex::tr("Не удалось создать файл в папке «%1»").arg(folder));
 }
 
-Outcome TargetFile::commit()
+ConversionOutcome TargetFile::commit()
 {
     if (m_scratch.isEmpty())
-        return Outcome::Failed(Dravex::tr("Файл «%1» не был подготовлен").arg(m_target));
+        return ConversionOutcome::failed(
+            ConversionReason::Failed, 0, Dravex::tr("Файл «%1» не был подготовлен").arg(m_target));
     struct stat st { };
     if (::stat(native(m_target).constData(), &st) == 0)
         ::chmod(native(m_scratch).constData(), st.st_mode & 07777);
     if (const int error = syncFile(m_scratch))
-        return Outcome::Failed(Dravex::tr("Не удалось записать файл «%1»: %2").arg(m_target, SystemReason(error)));
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
+            Dravex::tr("Не удалось записать файл «%1»: %2").arg(m_target, SystemReason(error)));
     if (::rename(native(m_scratch).constData(), native(m_target).constData()) != 0) {
         const int error = errno;
-        return Outcome::Failed(Dravex::tr("Не удалось заменить файл «%1»: %2").arg(m_target, SystemReason(error)));
+        return ConversionOutcome::failed(ConversionReason::Failed, 0,
+            Dravex::tr("Не удалось заменить файл «%1»: %2").arg(m_target, SystemReason(error)));
     }
     m_committed = true;
     syncFolder(QFileInfo(m_target).absolutePath());
-    return Outcome::Done();
+    return ConversionOutcome::done();
 }
 
 } // namespace ql::impexp

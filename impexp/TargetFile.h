@@ -19,10 +19,10 @@ public:
     TargetFile& operator=(const TargetFile&) = delete;
 
     // Reserves the scratch file (created empty).
-    Outcome create();
+    ConversionOutcome create();
     const QString& scratchPath() const { return m_scratch; }
     const QString& target() const { return m_target; }
-    Outcome commit();
+    ConversionOutcome commit();
 
 private:
     QString m_target;

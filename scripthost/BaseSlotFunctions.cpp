@@ -3,7 +3,7 @@
 #include "AnsiText.h"
 #include "BaseAccess.h"
 #include "BaseFunctions.h"
-#include "SystemKeys.h"
+#include "BaseOpen.h"
 
 #include <QFile>
 #include <QStringDecoder>
@@ -15,20 +15,6 @@ namespace ql {
 using namespace basefn;
 
 namespace {
-
-// Loads fn into base as an opener does: an enciphered base with the system key phrase first (a
-// base under the edit lock, which keeps its edit password), then with pass.
-BaseFileOutcome loadForScript(const QString& fn, const AnsiString& pass, TArrayList& base)
-{
-    if (!IsEncryptedBase(fn))
-        return LoadBaseFile(fn, base, AnsiString());
-    if (LoadBase(fn, base, systemKeyPhrase()))
-        return BaseFileOutcome::done();
-    const BaseFileOutcome withPass = LoadBaseFile(fn, base, pass);
-    if (withPass)
-        base.Password = pass;
-    return withPass;
-}
 
 // How much of a file's start tells whether it is text.
 constexpr size_t kTextProbe = 4096;
@@ -115,7 +101,7 @@ ScriptValue openbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
     // One base per slot: nothing of the one before (its password least of all) mixes into it.
     bases.Reset(*n);
     const QString fn = fromAnsi(call.text("fn"));
-    const BaseFileOutcome outcome = loadForScript(fn, call.text("pass"), bases[*n]);
+    const BaseFileOutcome outcome = OpenBase(fn, bases[*n], call.text("pass"));
     const bool loaded = outcome.ok();
     if (!loaded)
         host.ScriptWarning(baseFailure(outcome, fn));

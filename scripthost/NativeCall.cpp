@@ -84,7 +84,7 @@ NativeCallOutcome CallNativeProc(
     Result = NativeResult {};
     Result.kind = Kind;
     if (!Entry)
-        return NativeCallOutcome::NoEntry;
+        return NativeCallOutcome::failed(NativeCallReason::NoEntry);
     std::vector<ffi_type*> types;
     std::vector<void*> values;
     types.reserve(Args.size());
@@ -95,7 +95,7 @@ NativeCallOutcome CallNativeProc(
     }
     ffi_cif cif;
     if (ffi_prep_cif(&cif, FFI_DEFAULT_ABI, unsigned(Args.size()), ffiReturnType(Kind), types.data()) != FFI_OK)
-        return NativeCallOutcome::BadSignature;
+        return NativeCallOutcome::failed(NativeCallReason::BadSignature);
 
     // libffi widens integer results to a whole register slot; a double comes back as it is.
     union {
@@ -114,7 +114,7 @@ NativeCallOutcome CallNativeProc(
         Result.real = ret.real;
         break;
     }
-    return NativeCallOutcome::Called;
+    return NativeCallOutcome::done();
 }
 
 std::optional<NativeFunctionName> parseNativeFunctionName(std::string_view name)
@@ -187,7 +187,7 @@ StructBuild BuildStructBuffer(const TRec& Elements)
 {
     StructBuild build;
     if (Elements.Texts.size() != Elements.Kinds.size()) {
-        build.outcome = StructBuildOutcome::KindsMismatch;
+        build.outcome = Outcome<StructBuildReason>::failed(StructBuildReason::KindsMismatch);
         return build;
     }
     size_t size = 0;
@@ -203,14 +203,14 @@ StructBuild BuildStructBuffer(const TRec& Elements)
         case StructElementKind::Int32: {
             const std::optional<int64_t> n = readDecimalInt64(text);
             if (!n) {
-                build.outcome = StructBuildOutcome::NotANumber;
+                build.outcome = Outcome<StructBuildReason>::failed(StructBuildReason::NotANumber);
                 return build;
             }
             if (Elements.Kinds[i] == StructElementKind::Int64) {
                 appendBytes(bytes, offset, *n);
             } else {
                 if (*n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max()) {
-                    build.outcome = StructBuildOutcome::ValueOutOfRange;
+                    build.outcome = Outcome<StructBuildReason>::failed(StructBuildReason::ValueOutOfRange);
                     return build;
                 }
                 appendBytes(bytes, offset, int32_t(*n));
@@ -220,7 +220,7 @@ StructBuild BuildStructBuffer(const TRec& Elements)
         case StructElementKind::Double: {
             const std::optional<double> v = readPlatformFloat(text);
             if (!v) {
-                build.outcome = StructBuildOutcome::NotANumber;
+                build.outcome = Outcome<StructBuildReason>::failed(StructBuildReason::NotANumber);
                 return build;
             }
             appendBytes(bytes, offset, *v);

@@ -2,6 +2,8 @@
 // Calls into native libraries for scripts: the call itself through libffi, and the packed byte
 // structures that scripts hand to such calls. x86-64 only: addresses are 8 bytes and a call has
 // one return register kind, which the caller names.
+#include "Outcome.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,7 +38,8 @@ struct NativeResult {
     double real = 0.0;
 };
 
-enum class NativeCallOutcome { Called, NoEntry, BadSignature };
+enum class NativeCallReason { Called, NoEntry, BadSignature };
+using NativeCallOutcome = Outcome<NativeCallReason>;
 
 // Calls Entry with the arguments in order and reads the result of the named kind. A fault in the
 // callee is not caught: it ends the process.
@@ -88,10 +91,10 @@ private:
     std::vector<std::unique_ptr<char[]>> m_texts;
 };
 
-enum class StructBuildOutcome { Built, NotANumber, ValueOutOfRange, KindsMismatch };
+enum class StructBuildReason { Built, NotANumber, ValueOutOfRange, KindsMismatch };
 
 struct StructBuild {
-    StructBuildOutcome outcome = StructBuildOutcome::Built;
+    Outcome<StructBuildReason> outcome;
     std::unique_ptr<NativeStructure> structure; // set when built
 };
 

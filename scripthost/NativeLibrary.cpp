@@ -228,7 +228,7 @@ ScriptValue calllibFunction(TFormCompileAndRun& host, ScriptCall& call)
         return {};
     }
     NativeResult result;
-    if (CallNativeProc(entry, m.args, name->kind, result) != NativeCallOutcome::Called)
+    if (!CallNativeProc(entry, m.args, name->kind, result))
         return {};
 
     ScriptValue out = ScriptValue::array();
@@ -265,7 +265,7 @@ ScriptValue createstrucFunction(TFormCompileAndRun& host, ScriptCall& call)
         rec.Kinds.push_back(classifyStructElement(t));
     StructBuild build = BuildStructBuffer(rec);
     if (!build.structure) {
-        host.ScriptWarning(build.outcome == StructBuildOutcome::ValueOutOfRange
+        host.ScriptWarning(build.outcome.What == StructBuildReason::ValueOutOfRange
                 ? "an element is out of its range"
                 : "an element is not the number it looks like");
         return {};

@@ -117,7 +117,7 @@ void BM_ExportXls(benchmark::State& state)
     for (auto _ : state) {
         const XlsOutcome outcome = ExportXls(base, 0, xlsPath());
         if (!outcome) {
-            state.SkipWithError(outcome.reason.c_str());
+            state.SkipWithError(outcome.Detail.toStdString().c_str());
             return;
         }
     }
@@ -151,7 +151,7 @@ void BM_ImportXls(benchmark::State& state)
         InitBase(base);
         const XlsOutcome outcome = ImportXls(xlsPath(), mode, base);
         if (!outcome) {
-            state.SkipWithError(outcome.reason.c_str());
+            state.SkipWithError(outcome.Detail.toStdString().c_str());
             return;
         }
         ClearBase(base);

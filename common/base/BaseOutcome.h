@@ -8,6 +8,8 @@
 //
 // LoadBase, SaveBase and IsEncryptedBase keep their yes/no answers; LoadBaseFile,
 // SaveBaseFile and ProbeBaseFile (TableFunc.h) give the outcome.
+#include "Outcome.h"
+
 #include <QString>
 
 namespace ql {
@@ -27,16 +29,7 @@ enum class BaseFileReason {
     OutOfMemory,
 };
 
-struct BaseFileOutcome {
-    BaseFileReason What = BaseFileReason::Done;
-    int SysError = 0; // errno of the system call that failed; 0 when none did
-
-    bool ok() const { return What == BaseFileReason::Done; }
-    explicit operator bool() const { return ok(); }
-
-    static BaseFileOutcome done() { return {}; }
-    static BaseFileOutcome failed(BaseFileReason what, int sysError = 0) { return { what, sysError }; }
-};
+using BaseFileOutcome = Outcome<BaseFileReason>;
 
 // One or two sentences in the interface language (Russian, or English with the language
 // pack), naming the file, with the system's own text of SysError where there is one.

@@ -436,13 +436,13 @@ Write writeFast(
     return Write::Done;
 }
 
-bool writeFull(const QString& fileName, std::string_view table, const AnsiString& password, int col, int row,
-    std::string_view text, const TGridObj* obj)
+BaseFileOutcome writeFull(const QString& fileName, std::string_view table, const AnsiString& password, int col, int row,
+    std::string_view text, const TGridObj* obj, bool& stored)
 {
     auto base = std::make_unique<TArrayList>();
-    bool ok = false;
     const int64_t fileSize = FileSizeOf(fileName);
-    if (LoadBase(fileName, *base, password)) {
+    BaseFileOutcome outcome = LoadBaseFile(fileName, *base, password);
+    if (outcome) {
         const int t = FindTableIndex(*base, table);
         if (t >= 0 && t < base->TableCount && base->Lists[size_t(t)]) {
             const TTableObj& tab = base->Tables[size_t(t)];
@@ -457,12 +457,13 @@ bool writeFull(const QString& fileName, std::string_view table, const AnsiString
                 // with the system key phrase; any other keeps the password it was read with.
                 if (!base->ReadOnlyLock)
                     base->Password = password;
-                ok = SaveBase(fileName, *base, true);
+                outcome = SaveBaseFile(fileName, *base, true);
+                stored = outcome.ok();
             }
         }
     }
     ClearBase(*base);
-    return ok;
+    return outcome;
 }
 
 bool existingFile(const QString& path)
@@ -553,13 +554,17 @@ bool QuickReadCell(const QString& fileName, std::string_view table, const AnsiSt
 }
 
 bool QuickWriteCell(const QString& fileName, std::string_view table, const AnsiString& password, int col, int row,
-    std::string_view text, const TGridObj* obj)
+    std::string_view text, const TGridObj* obj, BaseFileOutcome* why)
 {
     try {
         const QString path = ResolveBaseFileName(fileName);
         if (password.empty() && writeFast(path, table, col, row, text, obj) == Write::Done)
             return true;
-        return writeFull(path, table, password, col, row, text, obj);
+        bool stored = false;
+        const BaseFileOutcome outcome = writeFull(path, table, password, col, row, text, obj, stored);
+        if (why)
+            *why = outcome;
+        return stored;
     } catch (...) {
         LogCaught(logLinks(), "Writing a cell of another base");
         return false;

@@ -49,7 +49,9 @@ bool QuickReadCell(const QString& fileName, std::string_view table, const AnsiSt
 // width and the new record has the stored record's length; the file's size never changes
 // then. Otherwise the base is loaded, changed and saved with a new index (enciphered as it
 // was). Cells outside the table are not written. True when the cell was stored. Never throws.
+// When why is given, it receives why the base could not be read or saved that way (Done when
+// it was, or when the cell is none the table stores).
 bool QuickWriteCell(const QString& fileName, std::string_view table, const AnsiString& password, int col, int row,
-    std::string_view text, const TGridObj* obj);
+    std::string_view text, const TGridObj* obj, BaseFileOutcome* why = nullptr);
 
 } // namespace ql

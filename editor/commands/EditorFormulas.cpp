@@ -169,22 +169,22 @@ bool TFormEditBase1::MayWriteLinkedBase(const QString& fileName)
 
 void TFormEditBase1::TellLinkNotWritten(const NumericChangeResult& change, const AnsiString& linkText)
 {
-    if (!change.outcome || *change.outcome == LinkedWriteOutcome::Written)
+    if (!change.outcome || change.outcome->ok())
         return;
     const QString link = fromAnsi(LinkReferencePart(linkText));
     QString text;
-    switch (*change.outcome) {
-    case LinkedWriteOutcome::NotFound:
+    switch (change.outcome->What) {
+    case LinkedWriteReason::NotFound:
         text = tr("Связанная ячейка %1 не найдена: ничего не изменено.").arg(link);
         break;
-    case LinkedWriteOutcome::NeedsPassword:
+    case LinkedWriteReason::NeedsPassword:
         text = tr("Связанная ячейка %1 не изменена: её база защищена паролем, которого нет в связи.").arg(link);
         break;
-    case LinkedWriteOutcome::Refused:
+    case LinkedWriteReason::Refused:
         text = tr("Связанная ячейка %1 не изменена: этой базе не разрешено изменять другие базы.").arg(link);
         break;
-    case LinkedWriteOutcome::Failed:
-    case LinkedWriteOutcome::Written:
+    case LinkedWriteReason::Failed:
+    case LinkedWriteReason::Written:
         text = tr("Связанная ячейка %1 не изменена: её базу не удалось записать.").arg(link);
         break;
     }

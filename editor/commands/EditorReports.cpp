@@ -66,7 +66,7 @@ void TFormEditBase1::CreateReportClick()
     const richtext::RtfReadResult read = richtext::readRtf(rtf, report);
     if (!read.ok()) {
         const NormalCursor normal;
-        Prompts().ShowMessage(this, caption, tr("Шаблон «%1» не прочитан: %2").arg(templateFile, read.reason));
+        Prompts().ShowMessage(this, caption, tr("Шаблон «%1» не прочитан: %2").arg(templateFile, read.status.Detail));
         return;
     }
 

@@ -1,6 +1,6 @@
 #include "LinkedBaseCache.h"
 
-#include "SystemKeys.h"
+#include "BaseOpen.h"
 
 namespace ql::kelmo {
 namespace {
@@ -16,21 +16,16 @@ void loadInto(TLinkedBaseCache& cache, const QString& fileName)
     cache.FileName = fileName;
     cache.Context = PasswordContext();
     cache.UnderEditLock = false;
-    if (!IsEncryptedBase(fileName)) {
-        // A plain base has no secret to keep: it reads under any context.
-        LoadBase(fileName, cache.Base, AnsiString());
-        cache.Readable = true;
-        return;
-    }
-    if (LoadBase(fileName, cache.Base, systemKeyPhrase())) {
+    const BaseFileOutcome opened = OpenBase(fileName, cache.Base, cache.Context);
+    if (opened && cache.Base.ReadOnlyLock && !cache.Base.Password.empty()) {
         // Under the edit lock: readable with its edit password only.
         cache.UnderEditLock = true;
         cache.Readable = cache.Base.Password == cache.Context;
         return;
     }
-    ClearBase(cache.Base);
-    cache.Readable = !cache.Context.empty() && LoadBase(fileName, cache.Base, cache.Context);
-    cache.Base.Password = cache.Context;
+    // What the context does not open needs a password; any other base that failed reads as
+    // one without the cell.
+    cache.Readable = opened.What != BaseFileReason::PasswordNeeded && opened.What != BaseFileReason::WrongPassword;
 }
 
 } // namespace

@@ -168,34 +168,38 @@ LinkedWriteOutcome WriteLinkedValue(
 {
     if (!base.empty()) {
         if (IsTagReference(col, row))
-            return LinkedWriteOutcome::NotFound;
+            return LinkedWriteOutcome::failed(LinkedWriteReason::NotFound);
         const QString resolved = ResolveLinkedBase(host, base);
         if (resolved.isEmpty())
-            return LinkedWriteOutcome::NotFound;
+            return LinkedWriteOutcome::failed(LinkedWriteReason::NotFound);
         // Read first: what the context cannot read, it does not write either.
         const LinkedRead now = readOtherBase(resolved, table, col, row);
         if (now.status == LinkedReadStatus::NeedsPassword)
-            return LinkedWriteOutcome::NeedsPassword;
+            return LinkedWriteOutcome::failed(LinkedWriteReason::NeedsPassword);
         if (!now.found())
-            return LinkedWriteOutcome::NotFound;
+            return LinkedWriteOutcome::failed(LinkedWriteReason::NotFound);
         if (host && !host->MayWriteOtherBase(resolved))
-            return LinkedWriteOutcome::Refused;
-        const bool ok = QuickWriteCell(resolved, table, writePassword(resolved), col, row, value, nullptr);
+            return LinkedWriteOutcome::failed(LinkedWriteReason::Refused);
+        BaseFileOutcome why;
+        const bool ok = QuickWriteCell(resolved, table, writePassword(resolved), col, row, value, nullptr, &why);
         // The cache would go on serving the old value.
         ForgetCachedBase(resolved);
-        return ok ? LinkedWriteOutcome::Written : LinkedWriteOutcome::Failed;
+        if (ok)
+            return LinkedWriteOutcome::done();
+        return LinkedWriteOutcome::failed(LinkedWriteReason::Failed, why.SysError, BaseFileMessage(why, resolved));
     }
     if (!host)
-        return LinkedWriteOutcome::NotFound;
+        return LinkedWriteOutcome::failed(LinkedWriteReason::NotFound);
     if (!table.empty()) {
         const int t = documentTable(*host, table);
         if (t < 0)
-            return LinkedWriteOutcome::NotFound; // an unknown table of this document: nothing
+            // An unknown table of this document: nothing.
+            return LinkedWriteOutcome::failed(LinkedWriteReason::NotFound);
         TArrayList& doc = host->Document();
         int c = 0;
         int r = 0;
         if (!tableTarget(doc, t, col, row, c, r))
-            return LinkedWriteOutcome::NotFound;
+            return LinkedWriteOutcome::failed(LinkedWriteReason::NotFound);
         TTableObj& stored = doc.Tables[size_t(t)];
         SetCell(doc.Lists[size_t(t)], c, r, nullptr, value, stored.ColCount);
         // The writer stores CellCount cells: a cell beyond them would be lost on saving.
@@ -207,15 +211,15 @@ LinkedWriteOutcome WriteLinkedValue(
                 cell->SetAsString(AnsiString(value));
         }
         host->MarkModified();
-        return LinkedWriteOutcome::Written;
+        return LinkedWriteOutcome::done();
     }
     int c = 0;
     int r = 0;
     if (!sheetTarget(*host, col, row, c, r))
-        return LinkedWriteOutcome::NotFound;
+        return LinkedWriteOutcome::failed(LinkedWriteReason::NotFound);
     writeSheetCell(host->ShownSheet(), c, r, value);
     host->MarkModified();
-    return LinkedWriteOutcome::Written;
+    return LinkedWriteOutcome::done();
 }
 
 } // namespace ql::kelmo

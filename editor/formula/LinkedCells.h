@@ -72,13 +72,14 @@ LinkedRead ReadLinkedValue(ILinkedCellHost* host, std::string_view base, std::st
 // The text a cell shows for a reference: the value, or the error text naming reference.
 AnsiString LinkedValueOrError(const LinkedRead& read, std::string_view reference);
 
-enum class LinkedWriteOutcome {
+enum class LinkedWriteReason {
     Written,
     NotFound, // no such base, table, cell or tag; a tag reference into another base
     NeedsPassword, // another base that the password context does not open
     Refused, // the host did not allow the change of another base
-    Failed, // the other base could not be written (I/O)
+    Failed, // the other base could not be written: its SysError, and in Detail why (BaseFileMessage)
 };
+using LinkedWriteOutcome = Outcome<LinkedWriteReason>;
 
 // Stores value in the referenced cell.
 LinkedWriteOutcome WriteLinkedValue(

@@ -66,13 +66,14 @@ NumericChangeResult ApplyNumericChangeRule(ILinkedCellHost* host, int kind, std:
     const ScopedPasswordContext context(ExtractLinkPassword(linkText));
     const LinkedRead linked = ReadLinkedValue(host, base, table, col, row);
     if (!linked.found()) {
-        result.outcome = linked.status == LinkedReadStatus::NeedsPassword ? LinkedWriteOutcome::NeedsPassword
-                                                                          : LinkedWriteOutcome::NotFound;
+        result.outcome = LinkedWriteOutcome::failed(linked.status == LinkedReadStatus::NeedsPassword
+                ? LinkedWriteReason::NeedsPassword
+                : LinkedWriteReason::NotFound);
         return result;
     }
     if (const std::optional<AnsiString> value = LinkedValueAfterEdit(kind, editStartText, newText, linked.text)) {
         result.outcome = WriteLinkedValue(host, base, table, col, row, *value);
-        result.written = *result.outcome == LinkedWriteOutcome::Written;
+        result.written = result.outcome->ok();
     }
     return result;
 }

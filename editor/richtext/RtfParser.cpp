@@ -39,9 +39,9 @@ Parser::Parser(QByteArrayView input, const RtfLimits& limits)
 
 Parser::~Parser() = default;
 
-bool Parser::fail(RtfReadOutcome outcome, const QString& reason, qsizetype offset)
+bool Parser::fail(RtfReadReason outcome, const QString& reason, qsizetype offset)
 {
-    if (m_failure.outcome == RtfReadOutcome::Ok)
+    if (m_failure.outcome == RtfReadReason::Ok)
         m_failure = { outcome, reason, offset };
     return false;
 }
@@ -56,7 +56,7 @@ bool Parser::parse()
     const QByteArrayView head = m_input.sliced(start);
     if (!head.startsWith("{\\rtf") || (head.size() > 5 && QChar::isLetter(uchar(head[5]))))
         return fail(
-            RtfReadOutcome::NotRtf, QStringLiteral("The text is not RTF: it does not begin with {\\rtf."), start);
+            RtfReadReason::NotRtf, QStringLiteral("The text is not RTF: it does not begin with {\\rtf."), start);
     for (;;) {
         const RtfToken t = m_tokens.next();
         bool ok = true;
@@ -64,7 +64,7 @@ bool Parser::parse()
         case RtfToken::Kind::End:
             return finish(t.offset);
         case RtfToken::Kind::Error:
-            return fail(RtfReadOutcome::Malformed,
+            return fail(RtfReadReason::Malformed,
                 QStringLiteral("The RTF text is damaged at byte %1: %2.").arg(t.offset).arg(QLatin1StringView(t.word)),
                 t.offset);
         case RtfToken::Kind::GroupStart:
@@ -111,7 +111,7 @@ bool Parser::groupStart(qsizetype offset)
     if (m_ignorableNext)
         skipIgnorableGroup();
     if (qsizetype(m_stack.size()) >= m_limits.maxGroupDepth)
-        return fail(RtfReadOutcome::LimitExceeded,
+        return fail(RtfReadReason::LimitExceeded,
             QStringLiteral("The RTF text nests groups deeper than %1 at byte %2.")
                 .arg(m_limits.maxGroupDepth)
                 .arg(offset),
@@ -498,7 +498,7 @@ bool Parser::paragraphWord(const Keyword& k, const RtfToken& t)
     case Kw::Nesting:
         s.para.nesting = qMax(0, p);
         if (s.para.nesting > m_limits.maxTableNesting)
-            return fail(RtfReadOutcome::LimitExceeded,
+            return fail(RtfReadReason::LimitExceeded,
                 QStringLiteral("The RTF text nests tables deeper than %1 at byte %2.")
                     .arg(m_limits.maxTableNesting)
                     .arg(t.offset),
@@ -667,7 +667,7 @@ bool Parser::rowWord(const Keyword& k, const RtfToken& t)
     case Kw::CellRight: {
         RowDef& def = rowDefTarget();
         if (qsizetype(def.cells.size()) >= m_limits.maxTableColumns)
-            return fail(RtfReadOutcome::LimitExceeded,
+            return fail(RtfReadReason::LimitExceeded,
                 QStringLiteral("A table row of the RTF text has more than %1 cells at byte %2.")
                     .arg(m_limits.maxTableColumns)
                     .arg(t.offset),
@@ -991,7 +991,7 @@ std::vector<Item>& Parser::container(int level)
 bool Parser::openTo(int level, qsizetype offset)
 {
     if (level > m_limits.maxTableNesting)
-        return fail(RtfReadOutcome::LimitExceeded,
+        return fail(RtfReadReason::LimitExceeded,
             QStringLiteral("The RTF text nests tables deeper than %1 at byte %2.")
                 .arg(m_limits.maxTableNesting)
                 .arg(offset),
@@ -1050,7 +1050,7 @@ bool Parser::endCell(int level)
         return false;
     OpenTable& t = m_open[size_t(level - 1)];
     if (qsizetype(t.rowCells.size()) >= m_limits.maxTableColumns)
-        return fail(RtfReadOutcome::LimitExceeded,
+        return fail(RtfReadReason::LimitExceeded,
             QStringLiteral("A table row of the RTF text has more than %1 cells at byte %2.")
                 .arg(m_limits.maxTableColumns)
                 .arg(m_tokens.offset()),
@@ -1090,7 +1090,7 @@ bool Parser::finishRow(int level)
         return true;
     t.cellCount += qint64(row.cells.size());
     if (t.cellCount > m_limits.maxTableCells)
-        return fail(RtfReadOutcome::LimitExceeded,
+        return fail(RtfReadReason::LimitExceeded,
             QStringLiteral("A table of the RTF text has more than %1 cells at byte %2.")
                 .arg(m_limits.maxTableCells)
                 .arg(m_tokens.offset()),

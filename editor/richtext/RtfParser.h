@@ -25,7 +25,7 @@ struct ParsedDocument {
 };
 
 struct ParseFailure {
-    RtfReadOutcome outcome = RtfReadOutcome::Ok;
+    RtfReadReason outcome = RtfReadReason::Ok;
     QString reason;
     qsizetype offset = -1;
 };
@@ -65,7 +65,7 @@ private:
         int picw = 0, pich = 0, goalw = 0, goalh = 0, scalex = 100, scaley = 100;
     };
 
-    bool fail(RtfReadOutcome outcome, const QString& reason, qsizetype offset);
+    bool fail(RtfReadReason outcome, const QString& reason, qsizetype offset);
     GroupState& state() { return m_stack.back(); }
 
     bool groupStart(qsizetype offset);

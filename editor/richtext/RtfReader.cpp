@@ -11,8 +11,7 @@ RtfReadResult readRtf(QByteArrayView rtf, QTextDocument& doc, const RtfLimits& l
     RtfReadResult result;
     rtf::Parser parser(rtf, limits);
     if (!parser.parse()) {
-        result.outcome = parser.failure().outcome;
-        result.reason = parser.failure().reason;
+        result.status = Outcome<RtfReadReason>::failed(parser.failure().outcome, 0, parser.failure().reason);
         result.offset = parser.failure().offset;
         return result;
     }
@@ -20,8 +19,7 @@ RtfReadResult readRtf(QByteArrayView rtf, QTextDocument& doc, const RtfLimits& l
     rtf::TableGrids grids;
     QString why;
     if (!rtf::layoutTables(parsed.body, limits, grids, why)) {
-        result.outcome = RtfReadOutcome::LimitExceeded;
-        result.reason = why;
+        result.status = Outcome<RtfReadReason>::failed(RtfReadReason::LimitExceeded, 0, why);
         return result;
     }
     rtf::Emitter(parsed, grids, doc).run();

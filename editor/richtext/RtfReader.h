@@ -12,6 +12,7 @@
 // The input is bounded by RtfLimits. When the reader refuses the input, the document
 // is left as it was and the result says why and where; otherwise the document is
 // replaced by what was read.
+#include "Outcome.h"
 #include "RtfLimits.h"
 #include "RtfPrologue.h"
 
@@ -22,7 +23,7 @@ class QTextDocument;
 
 namespace ql::richtext {
 
-enum class RtfReadOutcome {
+enum class RtfReadReason {
     Ok,
     NotRtf, // the text does not begin with "{\rtf"
     Malformed, // a control word or parameter RTF does not allow
@@ -30,13 +31,12 @@ enum class RtfReadOutcome {
 };
 
 struct RtfReadResult {
-    RtfReadOutcome outcome = RtfReadOutcome::Ok;
-    QString reason; // for the user: what was wrong and at which byte
+    Outcome<RtfReadReason> status; // Detail: for the user, what was wrong and at which byte
     qsizetype offset = -1; // byte where reading stopped
     RtfPrologue prologue; // the template's prologue, for writing it back filled
     int picturesLeftOut = 0; // pictures of other formats (metafiles, bitmaps) or over the limits
 
-    bool ok() const { return outcome == RtfReadOutcome::Ok; }
+    bool ok() const { return status.ok(); }
 };
 
 RtfReadResult readRtf(QByteArrayView rtf, QTextDocument& doc, const RtfLimits& limits = {});

@@ -16,7 +16,7 @@ QString tr(const char* text)
 
 [[noreturn]] void fail(JetWriteFailure failure, QString reason)
 {
-    throw JetError(JetWriteOutcome { failure, std::move(reason) });
+    throw JetError(JetWriteOutcome::failed(failure, 0, std::move(reason)));
 }
 
 } // namespace
@@ -72,7 +72,8 @@ void failWrite(const QString& fileName, const QString& why)
 
 JetWriteOutcome outOfMemory(const QString& fileName)
 {
-    return { JetWriteFailure::OutOfMemory, tr("Недостаточно памяти для записи файла «%1».").arg(fileName) };
+    return JetWriteOutcome::failed(
+        JetWriteFailure::OutOfMemory, 0, tr("Недостаточно памяти для записи файла «%1».").arg(fileName));
 }
 
 } // namespace ql::jet

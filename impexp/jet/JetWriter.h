@@ -32,12 +32,8 @@ enum class JetWriteFailure {
     OutOfMemory,
 };
 
-struct JetWriteOutcome {
-    JetWriteFailure failure = JetWriteFailure::None;
-    QString reason; // for the user; empty on success
-
-    bool ok() const { return failure == JetWriteFailure::None; }
-};
+// Detail: the message for the user; empty on success.
+using JetWriteOutcome = Outcome<JetWriteFailure>;
 
 // Writes base (every table 0 .. TableCount - 1) to fileName. tableIndex is the host's
 // current table; an Access file receives every table, so it selects nothing here. password

@@ -132,6 +132,14 @@
         <translation>Base “%1” is damaged or is not a base</translation>
     </message>
     <message>
+        <source>Базу «%1» не удалось прочитать: %2</source>
+        <translation>Base “%1” could not be read: %2</translation>
+    </message>
+    <message>
+        <source>Базу «%1» не удалось прочитать</source>
+        <translation>Base “%1” could not be read</translation>
+    </message>
+    <message>
         <source>«%1» — это папка, а не файл</source>
         <translation>“%1” is a folder, not a file</translation>
     </message>

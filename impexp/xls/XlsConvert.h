@@ -23,15 +23,16 @@
 
 namespace ql {
 
-// What a conversion came to. The reason is UTF-8 text for the user; empty on success.
-struct XlsOutcome {
-    bool ok = false;
-    std::string reason;
-
-    explicit operator bool() const { return ok; }
-    static XlsOutcome success() { return { true, {} }; }
-    static XlsOutcome failure(const QString& reason) { return { false, reason.toStdString() }; }
+// Why a conversion did not come to a workbook or a base; Detail says it for the user.
+enum class XlsReason {
+    Done,
+    Refused, // not a workbook this form reads (damaged, protected, beyond the limits), a base a
+             // workbook cannot hold, or an unknown storage mode
+    ReadFailed, // the workbook file could not be opened or read
+    WriteFailed, // the workbook file could not be written
+    OutOfMemory,
 };
+using XlsOutcome = Outcome<XlsReason>;
 
 // Bounds an import never crosses; a workbook beyond them is refused with a message.
 struct XlsImportLimits {

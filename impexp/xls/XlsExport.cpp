@@ -14,13 +14,14 @@ XlsOutcome ExportXlsBytes(const TArrayList& base, std::string& out)
 {
     try {
         out = xls::writeWorkbookFile(xls::writeWorkbookStream(base));
-        return XlsOutcome::success();
+        return XlsOutcome::done();
     } catch (const xls::XlsError& e) {
-        return XlsOutcome::failure(e.reason());
+        return XlsOutcome::failed(XlsReason::Refused, 0, e.reason());
     } catch (const std::bad_alloc&) {
-        return XlsOutcome::failure(XlsTexts::tr("Недостаточно памяти, чтобы записать книгу Excel."));
+        return XlsOutcome::failed(
+            XlsReason::OutOfMemory, 0, XlsTexts::tr("Недостаточно памяти, чтобы записать книгу Excel."));
     } catch (const std::exception& e) {
-        return XlsOutcome::failure(
+        return XlsOutcome::failed(XlsReason::Refused, 0,
             XlsTexts::tr("Книгу Excel не удалось записать: %1").arg(QString::fromUtf8(e.what())));
     }
 }
@@ -34,10 +35,12 @@ XlsOutcome ExportXls(const TArrayList& base, int /*tableIndex*/, const QString& 
     QSaveFile file(dest);
     const QString name = QFileInfo(dest).fileName();
     if (!file.open(QIODevice::WriteOnly))
-        return XlsOutcome::failure(XlsTexts::tr("Не удалось записать «%1»: %2.").arg(name, file.errorString()));
+        return XlsOutcome::failed(
+            XlsReason::WriteFailed, 0, XlsTexts::tr("Не удалось записать «%1»: %2.").arg(name, file.errorString()));
     if (file.write(bytes.data(), qint64(bytes.size())) != qint64(bytes.size()) || !file.commit())
-        return XlsOutcome::failure(XlsTexts::tr("Не удалось записать «%1»: %2.").arg(name, file.errorString()));
-    return XlsOutcome::success();
+        return XlsOutcome::failed(
+            XlsReason::WriteFailed, 0, XlsTexts::tr("Не удалось записать «%1»: %2.").arg(name, file.errorString()));
+    return XlsOutcome::done();
 }
 
 } // namespace ql

@@ -386,10 +386,10 @@ void fillBase(const XlsWorkbook& book, TStorageMode storageMode, const XlsImport
         setFixedLengths(base);
 }
 
-XlsOutcome failAndClear(TArrayList& base, const QString& reason)
+XlsOutcome failAndClear(TArrayList& base, XlsReason why, const QString& reason)
 {
     ClearBase(base);
-    return XlsOutcome::failure(reason);
+    return XlsOutcome::failed(why, 0, reason);
 }
 
 } // namespace
@@ -399,21 +399,24 @@ XlsOutcome ImportXlsBytes(std::string_view bytes, int storageMode, TArrayList& b
     ClearBase(base);
     const std::optional<TStorageMode> mode = StorageModeFromNumber(storageMode);
     if (!mode)
-        return XlsOutcome::failure(XlsTexts::tr("Неизвестный режим хранения %1.").arg(storageMode));
+        return XlsOutcome::failed(
+            XlsReason::Refused, 0, XlsTexts::tr("Неизвестный режим хранения %1.").arg(storageMode));
     if (int64_t(bytes.size()) > limits.maxFileBytes)
-        return XlsOutcome::failure(XlsTexts::tr("Книга Excel слишком велика для импорта (%1 байт).").arg(bytes.size()));
+        return XlsOutcome::failed(
+            XlsReason::Refused, 0, XlsTexts::tr("Книга Excel слишком велика для импорта (%1 байт).").arg(bytes.size()));
     try {
         const WorkbookStream stream = readWorkbookStream(bytes);
         const XlsWorkbook book = readWorkbook(stream.bytes, limits.maxCells);
         fillBase(book, *mode, limits, base);
-        return XlsOutcome::success();
+        return XlsOutcome::done();
     } catch (const XlsError& e) {
-        return failAndClear(base, e.reason());
+        return failAndClear(base, XlsReason::Refused, e.reason());
     } catch (const std::bad_alloc&) {
-        return failAndClear(base, XlsTexts::tr("Недостаточно памяти, чтобы импортировать книгу Excel."));
-    } catch (const std::exception& e) {
         return failAndClear(
-            base, XlsTexts::tr("Книгу Excel не удалось импортировать: %1").arg(QString::fromUtf8(e.what())));
+            base, XlsReason::OutOfMemory, XlsTexts::tr("Недостаточно памяти, чтобы импортировать книгу Excel."));
+    } catch (const std::exception& e) {
+        return failAndClear(base, XlsReason::Refused,
+            XlsTexts::tr("Книгу Excel не удалось импортировать: %1").arg(QString::fromUtf8(e.what())));
     }
 }
 
@@ -422,20 +425,22 @@ XlsOutcome ImportXls(const QString& source, int storageMode, TArrayList& base, c
     ClearBase(base);
     QFile file(source);
     if (!file.open(QIODevice::ReadOnly))
-        return XlsOutcome::failure(
+        return XlsOutcome::failed(XlsReason::ReadFailed, 0,
             XlsTexts::tr("Не удалось открыть «%1»: %2.").arg(QFileInfo(source).fileName(), file.errorString()));
     if (file.size() > limits.maxFileBytes)
-        return XlsOutcome::failure(XlsTexts::tr("Книга Excel «%1» слишком велика для импорта (%2 байт).")
-                                       .arg(QFileInfo(source).fileName())
-                                       .arg(file.size()));
+        return XlsOutcome::failed(XlsReason::Refused, 0,
+            XlsTexts::tr("Книга Excel «%1» слишком велика для импорта (%2 байт).")
+                .arg(QFileInfo(source).fileName())
+                .arg(file.size()));
     QByteArray bytes;
     try {
         bytes = file.readAll();
     } catch (const std::bad_alloc&) {
-        return XlsOutcome::failure(XlsTexts::tr("Недостаточно памяти, чтобы прочитать книгу Excel."));
+        return XlsOutcome::failed(
+            XlsReason::OutOfMemory, 0, XlsTexts::tr("Недостаточно памяти, чтобы прочитать книгу Excel."));
     }
     if (file.error() != QFileDevice::NoError)
-        return XlsOutcome::failure(
+        return XlsOutcome::failed(XlsReason::ReadFailed, 0,
             XlsTexts::tr("Не удалось прочитать «%1»: %2.").arg(QFileInfo(source).fileName(), file.errorString()));
     return ImportXlsBytes(std::string_view(bytes.constData(), size_t(bytes.size())), storageMode, base, limits);
 }

@@ -27,7 +27,7 @@ QString sample(const char* name)
 
 // The import as the plug-in runs it: the reading program of this build, the limits for the
 // file's size.
-Outcome ImportAccess(const QString& source, TArrayList& base)
+impexp::ConversionOutcome ImportAccess(const QString& source, TArrayList& base)
 {
     return ImportAccessWith(
         QStringLiteral(QL_ACCESS_READER), AccessLimits::ForFile(QFileInfo(source).size()), source, base);
@@ -61,8 +61,8 @@ protected:
 
 TEST_F(AccessImport, Jet3TablesTitlesAndRows)
 {
-    const Outcome o = ImportAccess(sample("nwind.mdb"), *base);
-    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    const impexp::ConversionOutcome o = ImportAccess(sample("nwind.mdb"), *base);
+    ASSERT_TRUE(o.ok()) << o.Detail.toStdString();
     EXPECT_EQ(base->StorageMode, TStorageMode::Ordinary);
     EXPECT_EQ(base->WithFormatting, 0);
     // Every user table in the database's order, no system table. The file declares code page
@@ -111,7 +111,7 @@ TEST_F(AccessImport, Jet3TablesTitlesAndRows)
     EXPECT_EQ(byTitle["Photo"], ""); // an OLE object has no text
 
     // What the import could not carry is said once.
-    const QString notes = o.notes();
+    const QString notes = o.Detail;
     EXPECT_TRUE(notes.contains(QStringLiteral("Windows-1251"))) << notes.toStdString();
     for (const char* letter : { "ä", "é", "ü", "ö" })
         EXPECT_TRUE(notes.contains(QString::fromUtf8(letter))) << letter << " in " << notes.toStdString();
@@ -123,8 +123,8 @@ TEST_F(AccessImport, Jet3TablesTitlesAndRows)
 // also holds arrive as they are; the others lose their accent and are counted.
 TEST_F(AccessImport, Jet3TextsInTheDeclaredCodePage)
 {
-    const Outcome o = ImportAccess(sample("nwind.mdb"), *base);
-    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    const impexp::ConversionOutcome o = ImportAccess(sample("nwind.mdb"), *base);
+    ASSERT_TRUE(o.ok()) << o.Detail.toStdString();
     const int customers = table("Customers");
     ASSERT_GE(customers, 0);
     const TTableObj& tab = base->Tables[size_t(customers)];
@@ -136,13 +136,13 @@ TEST_F(AccessImport, Jet3TextsInTheDeclaredCodePage)
     EXPECT_EQ(cities["Montreal"], 1);
     EXPECT_EQ(cities["Bruxelles"], 1);
     EXPECT_EQ(cities["Montr\xE9" "al"], 0); // not the Windows-1251 letter of byte E9 (й)
-    EXPECT_TRUE(o.notes().contains(QStringLiteral("é")));
+    EXPECT_TRUE(o.Detail.contains(QStringLiteral("é")));
 }
 
 TEST_F(AccessImport, Jet4DatesAndMemos)
 {
-    const Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
-    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    const impexp::ConversionOutcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
+    ASSERT_TRUE(o.ok()) << o.Detail.toStdString();
     ASSERT_EQ(base->TableCount, 1);
     const TTableObj& t = base->Tables[0];
     EXPECT_EQ(t.Name, "DateTest");
@@ -172,9 +172,9 @@ TEST_F(AccessImport, WhatIsNoDatabaseIsRefused)
         SCOPED_TRACE(path.toStdString());
         TArrayList b;
         InitBase(b);
-        const Outcome o = ImportAccess(path, b);
+        const impexp::ConversionOutcome o = ImportAccess(path, b);
         EXPECT_FALSE(o.ok());
-        EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
+        EXPECT_TRUE(o.Detail.contains(path)) << o.Detail.toStdString();
     }
 }
 
@@ -233,12 +233,12 @@ TEST_F(AccessImport, DamagedDatabasesFailWithWhatIsMissing)
         InitBase(b);
         const AccessLimits limits
             = c.limits.memoryBytes ? c.limits : AccessLimits::ForFile(int64_t(c.bytes.size()));
-        const Outcome o = ImportAccessWith(QStringLiteral(QL_ACCESS_READER), limits, path, b);
+        const impexp::ConversionOutcome o = ImportAccessWith(QStringLiteral(QL_ACCESS_READER), limits, path, b);
         EXPECT_FALSE(o.ok());
         EXPECT_EQ(b.TableCount, 0);
-        EXPECT_TRUE(o.reason().contains(path)) << o.reason().toStdString();
+        EXPECT_TRUE(o.Detail.contains(path)) << o.Detail.toStdString();
         for (const char* part : c.reasonParts)
-            EXPECT_TRUE(o.reason().contains(QString::fromUtf8(part))) << part << " in " << o.reason().toStdString();
+            EXPECT_TRUE(o.Detail.contains(QString::fromUtf8(part))) << part << " in " << o.Detail.toStdString();
     }
 }
 
@@ -268,10 +268,10 @@ TEST_F(AccessImport, TheReaderIsWatched)
         ASSERT_TRUE(QFile::setPermissions(reader, QFile::ReadOwner | QFile::ExeOwner));
         TArrayList b;
         InitBase(b);
-        const Outcome o = ImportAccessWith(reader, c.limits, sample("DateTestDatabase.mdb"), b);
+        const impexp::ConversionOutcome o = ImportAccessWith(reader, c.limits, sample("DateTestDatabase.mdb"), b);
         EXPECT_FALSE(o.ok());
         EXPECT_EQ(b.TableCount, 0);
-        EXPECT_TRUE(o.reason().contains(QString::fromUtf8(c.reasonPart))) << o.reason().toStdString();
+        EXPECT_TRUE(o.Detail.contains(QString::fromUtf8(c.reasonPart))) << o.Detail.toStdString();
     }
 }
 
@@ -280,9 +280,10 @@ TEST_F(AccessImport, AMissingReaderIsAReason)
 {
     QTemporaryDir dir;
     const QString reader = dir.filePath(QStringLiteral("DravexAccess"));
-    const Outcome o = ImportAccessWith(reader, AccessLimits::ForFile(0), sample("DateTestDatabase.mdb"), *base);
+    const impexp::ConversionOutcome o
+        = ImportAccessWith(reader, AccessLimits::ForFile(0), sample("DateTestDatabase.mdb"), *base);
     EXPECT_FALSE(o.ok());
-    EXPECT_TRUE(o.reason().contains(reader)) << o.reason().toStdString();
+    EXPECT_TRUE(o.Detail.contains(reader)) << o.Detail.toStdString();
 }
 
 // A program that ignores its children's ends has them reaped for it: the reader's report still
@@ -293,9 +294,9 @@ TEST_F(AccessImport, AHostThatIgnoresItsChildrensEnds)
     ignore.sa_handler = SIG_IGN;
     struct sigaction before {};
     ASSERT_EQ(sigaction(SIGCHLD, &ignore, &before), 0);
-    const Outcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
+    const impexp::ConversionOutcome o = ImportAccess(sample("DateTestDatabase.mdb"), *base);
     sigaction(SIGCHLD, &before, nullptr);
-    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    ASSERT_TRUE(o.ok()) << o.Detail.toStdString();
     EXPECT_EQ(base->TableCount, 1);
 }
 
@@ -333,13 +334,13 @@ TEST(AccessRoundTrip, ExportedDatabaseImportsAsTheSameTables)
                 SetCellText(source->Lists[size_t(t)], c, r, d.rows[size_t(r)][size_t(c)], tab.ColCount);
     }
     const QString mdb = dir.filePath(QStringLiteral("round.mdb"));
-    const Outcome exported = ExportAccess(*source, mdb, AnsiString());
-    ASSERT_TRUE(exported.ok()) << exported.reason().toStdString();
+    const impexp::ConversionOutcome exported = ExportAccess(*source, mdb, AnsiString());
+    ASSERT_TRUE(exported.ok()) << exported.Detail.toStdString();
 
     auto back = std::make_unique<TArrayList>();
     InitBase(*back);
-    const Outcome imported = ImportAccess(mdb, *back);
-    ASSERT_TRUE(imported.ok()) << imported.reason().toStdString();
+    const impexp::ConversionOutcome imported = ImportAccess(mdb, *back);
+    ASSERT_TRUE(imported.ok()) << imported.Detail.toStdString();
     ASSERT_EQ(back->TableCount, 2);
     for (int t = 0; t < 2; ++t) {
         const TableData& d = tables[t];

@@ -165,9 +165,9 @@ TEST_F(DbfExport, RefusalsLeaveTheTargetAsItWas)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Outcome o = ExportDbf(base, c.table, path("keep.dbf"));
+        const impexp::ConversionOutcome o = ExportDbf(base, c.table, path("keep.dbf"));
         EXPECT_FALSE(o.ok());
-        EXPECT_TRUE(o.reason().contains(c.reasonPart)) << o.reason().toStdString();
+        EXPECT_TRUE(o.Detail.contains(c.reasonPart)) << o.Detail.toStdString();
         EXPECT_EQ(qltest::readFileBytes(path("keep.dbf")), old);
         EXPECT_TRUE(others({ "keep.dbf" }).isEmpty()) << others({ "keep.dbf" }).join(',').toStdString();
     }
@@ -200,8 +200,8 @@ TEST_F(DbfExport, CyrillicRoundTrip)
 
     TArrayList back;
     InitBase(back);
-    const Outcome o = ImportDbf(path("Города.dbf"), back);
-    ASSERT_TRUE(o.ok()) << o.reason().toStdString();
+    const impexp::ConversionOutcome o = ImportDbf(path("Города.dbf"), back);
+    ASSERT_TRUE(o.ok()) << o.Detail.toStdString();
     const TTableObj& t = back.Tables[0];
     EXPECT_EQ(t.Name, cp1251("Города"));
     EXPECT_EQ(t.ColTitles, (std::vector<AnsiString> { "", city, sum }));

@@ -17,7 +17,7 @@ using namespace dbftest;
 namespace {
 
 struct Imported {
-    Outcome outcome = Outcome::Done();
+    impexp::ConversionOutcome outcome = impexp::ConversionOutcome::done();
     std::unique_ptr<TArrayList> base = std::make_unique<TArrayList>();
     std::string cell(int col, int row) const { return GetCellText(base->Lists[0], col, row, base->Tables[0].ColCount); }
 };
@@ -46,7 +46,7 @@ TEST_F(DbfImport, OneFieldWithADeletedRecord)
     ASSERT_TRUE(writeDbf(
         path("people.dbf"), { { "NAME", 'C', 10 } }, { { { "Anna" } }, { { "Boris" }, true }, { { "Clara" } } }));
     const Imported r = import(path("people.dbf"));
-    ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+    ASSERT_TRUE(r.outcome.ok()) << r.outcome.Detail.toStdString();
     const TArrayList& b = *r.base;
     EXPECT_EQ(b.TableCount, 1);
     EXPECT_EQ(b.StorageMode, TStorageMode::Ordinary);
@@ -87,7 +87,7 @@ TEST_F(DbfImport, ValuesFollowTheExchangeRule)
         records.push_back(c.stored);
     ASSERT_TRUE(writeDbf(path("values.dbf"), fields, records));
     const Imported r = import(path("values.dbf"));
-    ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+    ASSERT_TRUE(r.outcome.ok()) << r.outcome.Detail.toStdString();
     ASSERT_EQ(r.base->Tables[0].RowCount, int(std::size(cases)));
     for (size_t row = 0; row < std::size(cases); ++row) {
         SCOPED_TRACE(cases[row].name);
@@ -122,7 +122,7 @@ TEST_F(DbfImport, MemoTextsComeFromTheDbtFile)
         ASSERT_TRUE(qltest::writeFileBytes(dbf.chopped(4) + ".dbt", dbt));
 
         const Imported r = import(dbf);
-        ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+        ASSERT_TRUE(r.outcome.ok()) << r.outcome.Detail.toStdString();
         EXPECT_EQ(r.cell(1, 0), "short note");
         EXPECT_EQ(r.cell(1, 1), "");
         EXPECT_EQ(r.cell(1, 2), std::string(700, 'm') + "\r\nend"); // kept as LF, shown with CR LF
@@ -155,7 +155,7 @@ TEST_F(DbfImport, MemoProblemsAreRefusedWithTheirReason)
         }
         const Imported r = import(dbf);
         EXPECT_FALSE(r.outcome.ok());
-        EXPECT_TRUE(r.outcome.reason().contains(QLatin1String(c.reasonPart))) << r.outcome.reason().toStdString();
+        EXPECT_TRUE(r.outcome.Detail.contains(QLatin1String(c.reasonPart))) << r.outcome.Detail.toStdString();
     }
 }
 
@@ -185,7 +185,7 @@ TEST_F(DbfImport, TextsReachTheBaseInWindows1251)
         const QString dbf = dir.filePath("cp.dbf");
         ASSERT_TRUE(writeDbf(dbf, { { c.fieldName, 'C', 20 } }, { { { c.stored } } }, c.codePage));
         const Imported r = import(dbf);
-        ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+        ASSERT_TRUE(r.outcome.ok()) << r.outcome.Detail.toStdString();
         EXPECT_EQ(r.base->Tables[0].ColTitles[1], name1251);
         EXPECT_EQ(r.cell(0, 0), hello1251);
     }
@@ -200,7 +200,7 @@ TEST_F(DbfImport, FileNamesShapelibWouldNotFind)
         QFile::remove(path(name));
         ASSERT_TRUE(QFile::rename(path("made.dbf"), path(name)));
         const Imported r = import(path(name));
-        ASSERT_TRUE(r.outcome.ok()) << r.outcome.reason().toStdString();
+        ASSERT_TRUE(r.outcome.ok()) << r.outcome.Detail.toStdString();
         EXPECT_EQ(r.cell(0, 0), "abc");
     }
 }
@@ -216,7 +216,7 @@ TEST_F(DbfImport, UnreadableSourcesAreRefused)
         SCOPED_TRACE(name);
         const Imported r = import(path(name));
         EXPECT_FALSE(r.outcome.ok());
-        EXPECT_FALSE(r.outcome.reason().isEmpty());
+        EXPECT_FALSE(r.outcome.Detail.isEmpty());
     }
 }
 
@@ -253,7 +253,7 @@ TEST_F(DbfImport, ARecordCountTheFileCannotHoldIsDamage)
         ASSERT_TRUE(qltest::writeFileBytes(path("claim.dbf"), c.bytes));
         const Imported r = import(path("claim.dbf"));
         ASSERT_FALSE(r.outcome.ok());
-        const QString reason = r.outcome.reason();
+        const QString reason = r.outcome.Detail;
         EXPECT_TRUE(reason.contains(QStringLiteral("повреждена"))) << reason.toStdString();
         EXPECT_TRUE(reason.contains(QLatin1String(c.claimed))) << reason.toStdString();
         EXPECT_TRUE(reason.contains(QString::number(c.bytes.size()))) << reason.toStdString();
@@ -262,7 +262,7 @@ TEST_F(DbfImport, ARecordCountTheFileCannotHoldIsDamage)
     // The file as written holds its three records.
     ASSERT_TRUE(qltest::writeFileBytes(path("claim.dbf"), claiming(3)));
     const Imported sound = import(path("claim.dbf"));
-    ASSERT_TRUE(sound.outcome.ok()) << sound.outcome.reason().toStdString();
+    ASSERT_TRUE(sound.outcome.ok()) << sound.outcome.Detail.toStdString();
     EXPECT_EQ(sound.base->Tables[0].RowCount, 3);
     if (faultsMissing)
         GTEST_SKIP() << "the faults folder was not found at \"" QL_FAULT_SAMPLES "\" (set QL_FAULT_SAMPLES)";

@@ -233,6 +233,14 @@ TEST(DravexLoader, FailuresLeaveTheTargetAndSayWhy)
     ASSERT_TRUE(SaveBase(secret, base, false));
     const std::string old = "the user's older file";
     ASSERT_TRUE(qltest::writeFileBytes(target, old));
+    const QString cut = dir.filePath("cut.mb");
+    const std::string plainBytes = qltest::readFileBytes(plain);
+    ASSERT_TRUE(qltest::writeFileBytes(cut, plainBytes.substr(0, plainBytes.size() - 3)));
+    const QString text = dir.filePath("text.mb");
+    ASSERT_TRUE(qltest::writeFileBytes(text, "Order list\r\n1. Chairs: 12\r\n2. Tables: 3\r\n3. Lamps: 7\r\n"));
+    const QString refused = dir.filePath("refused.mb");
+    ASSERT_TRUE(QFile::copy(plain, refused));
+    ASSERT_TRUE(QFile::setPermissions(refused, QFileDevice::WriteOwner));
 
     struct Case {
         const char* name;
@@ -248,8 +256,14 @@ TEST(DravexLoader, FailuresLeaveTheTargetAndSayWhy)
         { "unknown kind", 4, 0, plain, "", "Неизвестный номер формата: 4" },
         { "kind zero", 0, 0, plain, "", "Неизвестный номер формата: 0" },
         { "missing base", DRAVEX_KIND_DBF, 0, dir.filePath("none.mb"), "", "не найдена" },
+        { "damaged base", DRAVEX_KIND_DBF, 0, cut, "", "повреждена или не является базой" },
+        { "no base at all", DRAVEX_KIND_DBF, 0, text, "", "повреждена или не является базой" },
+        { "read refused", DRAVEX_KIND_DBF, 0, refused, "", "не удалось прочитать: " },
         { "no such table", DRAVEX_KIND_DBF, 5, plain, "", "6" },
     };
+    // Root too is refused the file without read permission.
+    const qltest::ObeyFilePermissions obey;
+    ASSERT_TRUE(obey.ok());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const ImpExpResult r = dravex().exportFile({ 0, c.kind, c.kind }, c.table, c.mb, target, c.password);
@@ -264,7 +278,7 @@ TEST(DravexLoader, FailuresLeaveTheTargetAndSayWhy)
     ASSERT_TRUE(lib.load());
     EXPECT_STREQ(reinterpret_cast<DravexLastErrorFn>(lib.resolve("DravexLastError"))(), "");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
-        (QStringList { "plain.mb", "secret.mb", "target.dbf" }));
+        (QStringList { "cut.mb", "plain.mb", "refused.mb", "secret.mb", "target.dbf", "text.mb" }));
 }
 
 TEST(DravexLoader, FailedImportWritesNothing)

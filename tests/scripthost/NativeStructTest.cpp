@@ -81,7 +81,7 @@ TEST(NativeStructures, PackedWithEightByteAddresses)
     for (const auto& t : rec.Texts)
         rec.Kinds.push_back(ql::classifyStructElement(t));
     const ql::StructBuild build = ql::BuildStructBuffer(rec);
-    ASSERT_EQ(build.outcome, ql::StructBuildOutcome::Built);
+    ASSERT_EQ(build.outcome.What, ql::StructBuildReason::Built);
     const ql::NativeStructure& s = *build.structure;
     ASSERT_EQ(s.size(), 28u);
     EXPECT_EQ(at<int32_t>(s, 0), 1);
@@ -112,17 +112,17 @@ TEST(NativeStructures, EmptyAndRefused)
 
     const struct {
         ql::TRec rec;
-        ql::StructBuildOutcome outcome;
+        ql::StructBuildReason outcome;
     } refused[] = {
-        { { { "-2147483649" }, { StructElementKind::Int32 } }, ql::StructBuildOutcome::ValueOutOfRange },
-        { { { "2147483648" }, { StructElementKind::Int32 } }, ql::StructBuildOutcome::ValueOutOfRange },
-        { { { "x" }, { StructElementKind::Int64 } }, ql::StructBuildOutcome::NotANumber },
-        { { { "x" }, { StructElementKind::Double } }, ql::StructBuildOutcome::NotANumber },
-        { { { "1", "2" }, { StructElementKind::Int32 } }, ql::StructBuildOutcome::KindsMismatch },
+        { { { "-2147483649" }, { StructElementKind::Int32 } }, ql::StructBuildReason::ValueOutOfRange },
+        { { { "2147483648" }, { StructElementKind::Int32 } }, ql::StructBuildReason::ValueOutOfRange },
+        { { { "x" }, { StructElementKind::Int64 } }, ql::StructBuildReason::NotANumber },
+        { { { "x" }, { StructElementKind::Double } }, ql::StructBuildReason::NotANumber },
+        { { { "1", "2" }, { StructElementKind::Int32 } }, ql::StructBuildReason::KindsMismatch },
     };
     for (const auto& c : refused) {
         const ql::StructBuild b = ql::BuildStructBuffer(c.rec);
-        EXPECT_EQ(b.outcome, c.outcome) << c.rec.Texts[0];
+        EXPECT_EQ(b.outcome.What, c.outcome) << c.rec.Texts[0];
         EXPECT_FALSE(b.structure);
     }
 }
@@ -161,12 +161,14 @@ TEST(NativeCallProc, ReadsTheResultOfTheNamedKind)
     ql::NativeResult r;
     ql::NativeArg minus;
     minus.integer = -5000000000;
-    ASSERT_EQ(ql::CallNativeProc(labs, { minus }, ql::NativeReturnKind::Signed64, r), ql::NativeCallOutcome::Called);
+    ASSERT_EQ(
+        ql::CallNativeProc(labs, { minus }, ql::NativeReturnKind::Signed64, r).What, ql::NativeCallReason::Called);
     EXPECT_EQ(r.signed64, 5000000000);
     // The same register read as the default kind: its low 32 bits, unsigned.
-    ASSERT_EQ(ql::CallNativeProc(labs, { minus }, ql::NativeReturnKind::Unsigned32, r), ql::NativeCallOutcome::Called);
+    ASSERT_EQ(
+        ql::CallNativeProc(labs, { minus }, ql::NativeReturnKind::Unsigned32, r).What, ql::NativeCallReason::Called);
     EXPECT_EQ(r.unsigned32, uint32_t(5000000000 & 0xFFFFFFFF));
-    EXPECT_EQ(ql::CallNativeProc(nullptr, {}, ql::NativeReturnKind::Double, r), ql::NativeCallOutcome::NoEntry);
+    EXPECT_EQ(ql::CallNativeProc(nullptr, {}, ql::NativeReturnKind::Double, r).What, ql::NativeCallReason::NoEntry);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // What loading, probing and saving say when they fail: the reason an opener acts on (ask
 // for the password again, call the file damaged, show why it could not be read or written).
+#include "BaseOpen.h"
 #include "Maps.h"
 #include "SystemKeys.h"
 #include "TableFunc.h"
@@ -135,6 +136,57 @@ TEST(BaseOutcome, LoadingAndProbingTellThePasswordFromTheDamage)
     const BaseFileOutcome busy = LoadBaseFile(plain, loaded, "");
     EXPECT_EQ(busy.What, BaseFileReason::ReadFailed);
     EXPECT_EQ(busy.SysError, EWOULDBLOCK);
+}
+
+TEST(BaseOutcome, OpeningTriesTheKeyPhraseThenThePassword)
+{
+    KeyScope keys;
+    QTemporaryDir dir;
+    const QString plain = dir.filePath("plain.mb");
+    const QString secret = dir.filePath("secret.mb");
+    const QString locked = dir.filePath("locked.mb");
+    const QString text = dir.filePath("text.mb");
+    TArrayList base = oneTable();
+    ASSERT_TRUE(SaveBase(plain, base, false));
+    base.Password = "pw";
+    ASSERT_TRUE(SaveBase(secret, base, false));
+    base.Password = "edit";
+    base.ReadOnlyLock = 1;
+    ASSERT_TRUE(SaveBase(locked, base, false));
+    ASSERT_TRUE(qltest::writeFileBytes(text, "Order list\r\n1. Chairs: 12\r\n2. Tables: 3\r\n3. Lamps: 7\r\n"));
+
+    struct Case {
+        const char* what;
+        QString file;
+        AnsiString password;
+        BaseFileReason open;
+        AnsiString passwordAfter; // the opened base's Password
+        int error;
+    } cases[] = {
+        { "plain", plain, "", BaseFileReason::Done, "", 0 },
+        { "plain, with a password", plain, "pw", BaseFileReason::Done, "", 0 },
+        { "enciphered, no password", secret, "", BaseFileReason::PasswordNeeded, "", 0 },
+        { "enciphered, its password", secret, "pw", BaseFileReason::Done, "pw", 0 },
+        { "enciphered, another password", secret, "Pw", BaseFileReason::WrongPassword, "", 0 },
+        // The key phrase opens it; Password is its edit password.
+        { "under the edit lock", locked, "", BaseFileReason::Done, "edit", 0 },
+        { "under the edit lock, another password", locked, "pw", BaseFileReason::Done, "edit", 0 },
+        { "missing", dir.filePath("none.mb"), "", BaseFileReason::NotFound, "", ENOENT },
+        { "a folder", dir.path(), "pw", BaseFileReason::ReadFailed, "", EISDIR },
+        { "text", text, "pw", BaseFileReason::Damaged, "", 0 },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TArrayList opened;
+        const BaseFileOutcome open = OpenBase(c.file, opened, c.password);
+        EXPECT_EQ(open.What, c.open);
+        EXPECT_EQ(open.SysError, c.error);
+        if (open) {
+            EXPECT_EQ(opened.Password, c.passwordAfter);
+            EXPECT_EQ(opened.TableCount, 1);
+            EXPECT_EQ(opened.ReadOnlyLock != 0, c.file == locked);
+        }
+    }
 }
 
 TEST(BaseOutcome, SavingSaysWhyNothingWasWritten)

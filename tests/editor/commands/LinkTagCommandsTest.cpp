@@ -379,7 +379,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     // Formulas and linked edits of the window find other bases from the same folder.
     writeLinkBase(path("sub/plain.mb"), 1);
     TWindowCellHost host(*w);
-    EXPECT_EQ(WriteLinkedValue(&host, "sub/plain.mb", "0", 2, 3, "written"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&host, "sub/plain.mb", "0", 2, 3, "written").What, LinkedWriteReason::Written);
     EXPECT_EQ(ReadLinkedValue(&host, "sub/plain.mb", "0", 2, 3).text, "written");
     EXPECT_EQ(ReadLinkedValue(nullptr, "sub/plain.mb", "0", 2, 3).status, LinkedReadStatus::NotFound)
         << "no folder to find it in";

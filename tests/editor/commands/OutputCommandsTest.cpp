@@ -98,7 +98,7 @@ QStringList reportBlocks(const QString& file)
 {
     QTextDocument doc;
     const richtext::RtfReadResult r = richtext::readRtf(fileBytes(file), doc);
-    EXPECT_TRUE(r.ok()) << r.reason.toStdString();
+    EXPECT_TRUE(r.ok()) << r.status.Detail.toStdString();
     QStringList blocks;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         blocks << b.text();

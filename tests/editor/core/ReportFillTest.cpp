@@ -86,7 +86,7 @@ QByteArray rtfTemplate(const char* body)
 void readInto(QTextDocument& doc, const QByteArray& rtf)
 {
     const richtext::RtfReadResult r = richtext::readRtf(rtf, doc);
-    ASSERT_TRUE(r.ok()) << r.reason.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.Detail.toStdString();
 }
 
 // Our reader's view of the text after a write: what a report file holds.

@@ -40,12 +40,12 @@ struct RecordingSheet {
     }
 };
 
-struct Outcome {
+struct FillOutcome {
     int runs = 0;
     std::optional<bool> completed;
 };
 
-void watch(TBackgroundFiller& filler, Outcome& outcome)
+void watch(TBackgroundFiller& filler, FillOutcome& outcome)
 {
     filler.OnFinished = [&outcome](bool completed) {
         ++outcome.runs;
@@ -67,7 +67,7 @@ TEST(BackgroundFiller, FillsRowByRowRereadingTheColumnCountButNotTheRowCount)
         }
     };
     TBackgroundFiller filler;
-    Outcome outcome;
+    FillOutcome outcome;
     watch(filler, outcome);
     filler.Start(s.sheet.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.runs == 1; }, 5000));
@@ -89,7 +89,7 @@ TEST(BackgroundFiller, EndsItsSliceOnceItsTimeIsSpent)
         while (!spin.hasExpired(1)) { }
     };
     TBackgroundFiller filler(nullptr, 1);
-    Outcome outcome;
+    FillOutcome outcome;
     watch(filler, outcome);
     // A zero timer runs once per turn of the event loop: it sees every state between slices.
     std::vector<size_t> seen;
@@ -137,7 +137,7 @@ TEST(BackgroundFiller, ObeysTheFillStateByte)
                     s.sheet->FillState = c.stateAfterFirstBatch;
             };
         TBackgroundFiller filler;
-        Outcome outcome;
+        FillOutcome outcome;
         watch(filler, outcome);
         filler.Start(s.sheet.get());
         ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.runs == 1; }, 5000));
@@ -153,7 +153,7 @@ TEST(BackgroundFiller, WaitsWhileAFillRunsAndGoesOnAfterIt)
 {
     RecordingSheet s(3, 4);
     TBackgroundFiller filler;
-    Outcome outcome;
+    FillOutcome outcome;
     watch(filler, outcome);
     s.sheet->FillState = 1;
     filler.Start(s.sheet.get());
@@ -177,7 +177,7 @@ TEST(BackgroundFiller, ASheetFreedUnderARunningFillerEndsIt)
         }
     };
     TBackgroundFiller filler;
-    Outcome outcome;
+    FillOutcome outcome;
     watch(filler, outcome);
     filler.Start(s.sheet.get());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !s.calls.empty(); }, 5000));

@@ -10,8 +10,10 @@
 #include "SystemKeys.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <cerrno>
 #include <gtest/gtest.h>
 
 namespace ql::kelmo::formulatest {
@@ -106,29 +108,29 @@ TEST_F(LinkedInDocument, TagReferencesFindCellsNotFilledYet)
         cell->SetFilled(true);
     };
     EXPECT_EQ(Read("", -11, -11), "far");
-    EXPECT_EQ(WriteLinkedValue(&editor, "", "", -11, -11, "near"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "", -11, -11, "near").What, LinkedWriteReason::Written);
     EXPECT_EQ(editor.SheetText(6, 7), "near");
     EXPECT_EQ(Read("", -11, -11), "near");
 }
 
 TEST_F(LinkedInDocument, WritesGoWhereTheReferencePoints)
 {
-    EXPECT_EQ(WriteLinkedValue(&editor, "", "", 5, 0, "11"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "", 5, 0, "11").What, LinkedWriteReason::Written);
     EXPECT_EQ(editor.SheetText(5, 0), "11");
-    EXPECT_EQ(WriteLinkedValue(&editor, "", "", -5, -5, "43"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "", -5, -5, "43").What, LinkedWriteReason::Written);
     EXPECT_EQ(editor.SheetText(4, 0), "43");
-    EXPECT_EQ(WriteLinkedValue(&editor, "", "Stock", 1, 1, "s"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "Stock", 1, 1, "s").What, LinkedWriteReason::Written);
     EXPECT_EQ(editor.StoredText(1, 1, 1), "s");
-    EXPECT_EQ(WriteLinkedValue(&editor, "", "Stock", -7, -7, "78"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "Stock", -7, -7, "78").What, LinkedWriteReason::Written);
     EXPECT_EQ(editor.StoredText(1, 0, 1), "78");
     EXPECT_EQ(editor.modifiedMarks, 4);
     // The shown table by name: its stored data, and the sheet's filled cell with it.
-    EXPECT_EQ(WriteLinkedValue(&editor, "", "0", 0, 0, "6"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "0", 0, 0, "6").What, LinkedWriteReason::Written);
     EXPECT_EQ(editor.StoredText(0, 0, 0), "6");
     EXPECT_EQ(editor.SheetText(0, 0), "6");
     // A cell beyond the stored ones is counted, so that saving keeps it.
     ASSERT_EQ(editor.document.Tables[0].CellCount, 1);
-    EXPECT_EQ(WriteLinkedValue(&editor, "", "Sales", 3, 2, "far"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&editor, "", "Sales", 3, 2, "far").What, LinkedWriteReason::Written);
     EXPECT_EQ(editor.StoredText(0, 3, 2), "far");
     EXPECT_EQ(editor.document.Tables[0].CellCount, 24);
 }
@@ -150,13 +152,13 @@ TEST_F(LinkedInDocument, UnknownTablesAndCellsWriteNothing)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.table) + " " + std::to_string(c.col) + "," + std::to_string(c.row));
-        EXPECT_EQ(WriteLinkedValue(&editor, "", c.table, c.col, c.row, "X"), LinkedWriteOutcome::NotFound);
+        EXPECT_EQ(WriteLinkedValue(&editor, "", c.table, c.col, c.row, "X").What, LinkedWriteReason::NotFound);
     }
     EXPECT_EQ(editor.modifiedMarks, 0);
     EXPECT_EQ(editor.SheetText(0, 0), "5");
     EXPECT_EQ(editor.StoredText(1, 0, 1), "77");
     EXPECT_EQ(editor.StoredText(1, 0, 0), "100");
-    EXPECT_EQ(WriteLinkedValue(nullptr, "", "", 0, 0, "X"), LinkedWriteOutcome::NotFound);
+    EXPECT_EQ(WriteLinkedValue(nullptr, "", "", 0, 0, "X").What, LinkedWriteReason::NotFound);
 }
 
 // --- Other bases ---------------------------------------------------------------------------
@@ -274,8 +276,8 @@ TEST_F(LinkedOtherBase, PasswordInTheLinkReadsAndWritesAnEncipheredBase)
     EXPECT_FALSE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0", "wrong"), "3", "5").written);
     EXPECT_FALSE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "3", "5").written);
     EXPECT_EQ(qltest::readFileBytes(path), stored);
-    EXPECT_EQ(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "3", "5").outcome,
-        LinkedWriteOutcome::NeedsPassword);
+    EXPECT_EQ(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "3", "5").outcome.value().What,
+        LinkedWriteReason::NeedsPassword);
     {
         const ScopedPasswordContext context("wrong");
         EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0)), "(password)");
@@ -304,8 +306,8 @@ TEST_F(LinkedOtherBase, EditLockedBaseOpensWithItsEditPasswordOnly)
     EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0)), "(password)"); // no password at all
     // Nor is it written without the edit password.
     const std::string locked = qltest::readFileBytes(path);
-    EXPECT_EQ(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "0", "1").outcome,
-        LinkedWriteOutcome::NeedsPassword);
+    EXPECT_EQ(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "0", "1").outcome.value().What,
+        LinkedWriteReason::NeedsPassword);
     EXPECT_EQ(qltest::readFileBytes(path), locked);
     ASSERT_TRUE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0", "edit"), "0", "1").written);
     TArrayList loaded;
@@ -345,12 +347,32 @@ TEST_F(LinkedOtherBase, PlainBasesReadWithAndWithoutContextAndTagsGoThroughTheCa
         EXPECT_EQ(read(file, "T", 0, 0), "10");
     }
     // A tag reference writes nothing into another base, nor does a cell that is not there.
-    EXPECT_EQ(WriteLinkedValue(&editor, file, "T", -4, -4, "9"), LinkedWriteOutcome::NotFound);
-    EXPECT_EQ(WriteLinkedValue(&editor, file, "Nope", 0, 0, "9"), LinkedWriteOutcome::NotFound);
-    EXPECT_EQ(WriteLinkedValue(&editor, file, "T", 2, 0, "9"), LinkedWriteOutcome::NotFound);
+    EXPECT_EQ(WriteLinkedValue(&editor, file, "T", -4, -4, "9").What, LinkedWriteReason::NotFound);
+    EXPECT_EQ(WriteLinkedValue(&editor, file, "Nope", 0, 0, "9").What, LinkedWriteReason::NotFound);
+    EXPECT_EQ(WriteLinkedValue(&editor, file, "T", 2, 0, "9").What, LinkedWriteReason::NotFound);
     // Our own write is seen by the next read through the cache.
-    EXPECT_EQ(WriteLinkedValue(&editor, file, "T", 0, 1, "21"), LinkedWriteOutcome::Written);
+    EXPECT_EQ(WriteLinkedValue(&editor, file, "T", 0, 1, "21").What, LinkedWriteReason::Written);
     EXPECT_EQ(read(file, "T", -4, -4), "21");
+}
+
+TEST_F(LinkedOtherBase, AWriteTheSystemRefusesSaysWhy)
+{
+    const QString folder = dir.filePath("ro");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = Save("ro/other.mb", otherBase(TStorageMode::Ordinary), false);
+    ASSERT_TRUE(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+    LinkedWriteOutcome written;
+    {
+        // Root too is refused the read-only folder.
+        const qltest::ObeyFilePermissions obey;
+        ASSERT_TRUE(obey.ok());
+        written = WriteLinkedValue(&editor, toAnsi(path), "T", 0, 0, "21");
+    }
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_EQ(written.What, LinkedWriteReason::Failed);
+    EXPECT_EQ(written.SysError, EACCES);
+    EXPECT_TRUE(written.Detail.contains(QStringLiteral("other.mb"))) << written.Detail.toStdString();
+    EXPECT_EQ(quickText(path), "10");
 }
 
 TEST_F(LinkedOtherBase, CellScriptReadsWithTheCellsOwnLinkPassword)

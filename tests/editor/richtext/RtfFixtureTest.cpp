@@ -42,7 +42,7 @@ TEST(RtfFixture, WriterTemplateReadsWithOnePlaceholderItemAndItsTable)
 {
     QTextDocument doc;
     const RtfReadResult r = readRtf(fixture("writer_template.rtf"), doc);
-    ASSERT_TRUE(r.ok()) << r.reason.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.Detail.toStdString();
     const std::vector<RichItem> items = richItems(doc);
     // Title (one run), "Позиция: " and the placeholder Writer wrote in two runs with
     // different language and revision marks, the table, the closing line.

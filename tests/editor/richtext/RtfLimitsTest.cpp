@@ -25,7 +25,7 @@ QByteArray repeat(const QByteArray& part, int times)
 struct LimitCase {
     const char* name;
     QByteArray rtf;
-    RtfReadOutcome outcome;
+    RtfReadReason outcome;
     RtfLimits limits;
 };
 
@@ -47,40 +47,40 @@ std::vector<LimitCase> limitCases()
         edges += "\\trowd\\cellx" + QByteArray::number(i * 100) + "\\cellx2000\\intbl a\\cell b\\cell\\row";
     edges += "}";
     return {
-        { "GroupsTooDeep", "{\\rtf1" + repeat("{", 20) + "x" + repeat("}", 20) + "}", RtfReadOutcome::LimitExceeded,
+        { "GroupsTooDeep", "{\\rtf1" + repeat("{", 20) + "x" + repeat("}", 20) + "}", RtfReadReason::LimitExceeded,
             small() },
-        { "GroupsJustDeepEnough", "{\\rtf1" + repeat("{", 19) + "x" + repeat("}", 19) + "}", RtfReadOutcome::Ok,
+        { "GroupsJustDeepEnough", "{\\rtf1" + repeat("{", 19) + "x" + repeat("}", 19) + "}", RtfReadReason::Ok,
             small() },
-        { "ControlWordTooLong", "{\\rtf1\\" + QByteArray(33, 'a') + " x}", RtfReadOutcome::Malformed, {} },
-        { "ControlWordOfTheLimit", "{\\rtf1\\" + QByteArray(32, 'a') + " x}", RtfReadOutcome::Ok, {} },
-        { "ParameterTooLong", "{\\rtf1\\fs12345678901 x}", RtfReadOutcome::Malformed, {} },
-        { "ParameterOfTheLimit", "{\\rtf1\\fs9999999999\\li-2147483649 x}", RtfReadOutcome::Ok, {} },
-        { "TooManyCellsInARow", "{\\rtf1\\trowd" + repeat("\\cellx100", 11) + "}", RtfReadOutcome::LimitExceeded,
+        { "ControlWordTooLong", "{\\rtf1\\" + QByteArray(33, 'a') + " x}", RtfReadReason::Malformed, {} },
+        { "ControlWordOfTheLimit", "{\\rtf1\\" + QByteArray(32, 'a') + " x}", RtfReadReason::Ok, {} },
+        { "ParameterTooLong", "{\\rtf1\\fs12345678901 x}", RtfReadReason::Malformed, {} },
+        { "ParameterOfTheLimit", "{\\rtf1\\fs9999999999\\li-2147483649 x}", RtfReadReason::Ok, {} },
+        { "TooManyCellsInARow", "{\\rtf1\\trowd" + repeat("\\cellx100", 11) + "}", RtfReadReason::LimitExceeded,
             small() },
-        { "TooManyCellTexts", "{\\rtf1\\intbl" + repeat("x\\cell ", 11) + "\\row}", RtfReadOutcome::LimitExceeded,
+        { "TooManyCellTexts", "{\\rtf1\\intbl" + repeat("x\\cell ", 11) + "\\row}", RtfReadReason::LimitExceeded,
             small() },
-        { "TenRowsOfTen", "{\\rtf1" + repeat(tenCells, 10).replace('%', "1") + "}", RtfReadOutcome::Ok, small() },
-        { "ElevenRowsOfTen", "{\\rtf1" + repeat(tenCells, 11).replace('%', "1") + "}", RtfReadOutcome::LimitExceeded,
+        { "TenRowsOfTen", "{\\rtf1" + repeat(tenCells, 10).replace('%', "1") + "}", RtfReadReason::Ok, small() },
+        { "ElevenRowsOfTen", "{\\rtf1" + repeat(tenCells, 11).replace('%', "1") + "}", RtfReadReason::LimitExceeded,
             small() },
-        { "RowsThatSpreadTheGrid", edges, RtfReadOutcome::LimitExceeded, small() }, // 11 rows, 13 edges: 12 columns
+        { "RowsThatSpreadTheGrid", edges, RtfReadReason::LimitExceeded, small() }, // 11 rows, 13 edges: 12 columns
         { "EmptyRowsMultiplyCells", "{\\rtf1\\trowd" + repeat("\\cellx1", 10) + repeat("\\row", 11) + "}",
-            RtfReadOutcome::LimitExceeded, small() },
-        { "TableOfTheWidthLimit", "{\\rtf1\\trowd\\trleft-100\\cellx99999900\\intbl a\\cell\\row}", RtfReadOutcome::Ok,
+            RtfReadReason::LimitExceeded, small() },
+        { "TableOfTheWidthLimit", "{\\rtf1\\trowd\\trleft-100\\cellx99999900\\intbl a\\cell\\row}", RtfReadReason::Ok,
             {} },
         { "TableWiderThanTheLimit", "{\\rtf1\\trowd\\trleft-100\\cellx99999901\\intbl a\\cell\\row}",
-            RtfReadOutcome::LimitExceeded, {} },
+            RtfReadReason::LimitExceeded, {} },
         // Edges at the ends of int: the grid's sums and widths must not overflow.
         { "EdgesAtTheEndsOfInt", "{\\rtf1\\trowd\\trleft-3333333333\\cellx3333333333\\cellx5\\intbl a\\cell b\\cell\\row}",
-            RtfReadOutcome::LimitExceeded, {} },
+            RtfReadReason::LimitExceeded, {} },
         { "DefaultCellsPastTheEndOfInt", "{\\rtf1\\trowd\\trleft3333333333\\cellx5\\intbl a\\cell b\\cell c\\cell\\row}",
-            RtfReadOutcome::Ok, {} },
-        { "NestingTooDeep", "{\\rtf1\\intbl\\itap4 x\\nestcell}", RtfReadOutcome::LimitExceeded, small() },
-        { "NestingOfTheLimit", "{\\rtf1\\intbl\\itap3 x\\nestcell\\nestrow\\pard y}", RtfReadOutcome::Ok, small() },
-        { "BinaryPastTheEnd", "{\\rtf1{\\pict\\pngblip\\bin999999 abc", RtfReadOutcome::Ok, {} },
-        { "BinaryOutsidePictures", "{\\rtf1 a{\\bin3 }}}b}", RtfReadOutcome::Ok, {} },
-        { "HugeFallbackCount", "{\\rtf1\\uc2147483647\\u1055 abcdefghijklmnopqrstuvwxyz}", RtfReadOutcome::Ok, {} },
-        { "LoneBackslashAtTheEnd", "{\\rtf1 x\\", RtfReadOutcome::Ok, {} },
-        { "BrokenHexByte", "{\\rtf1 x\\'4", RtfReadOutcome::Ok, {} },
+            RtfReadReason::Ok, {} },
+        { "NestingTooDeep", "{\\rtf1\\intbl\\itap4 x\\nestcell}", RtfReadReason::LimitExceeded, small() },
+        { "NestingOfTheLimit", "{\\rtf1\\intbl\\itap3 x\\nestcell\\nestrow\\pard y}", RtfReadReason::Ok, small() },
+        { "BinaryPastTheEnd", "{\\rtf1{\\pict\\pngblip\\bin999999 abc", RtfReadReason::Ok, {} },
+        { "BinaryOutsidePictures", "{\\rtf1 a{\\bin3 }}}b}", RtfReadReason::Ok, {} },
+        { "HugeFallbackCount", "{\\rtf1\\uc2147483647\\u1055 abcdefghijklmnopqrstuvwxyz}", RtfReadReason::Ok, {} },
+        { "LoneBackslashAtTheEnd", "{\\rtf1 x\\", RtfReadReason::Ok, {} },
+        { "BrokenHexByte", "{\\rtf1 x\\'4", RtfReadReason::Ok, {} },
     };
 }
 
@@ -97,11 +97,11 @@ TEST_P(RtfLimit, RefusesOnlyWhatGoesBeyond)
     QTextDocument doc;
     doc.setPlainText("before");
     const RtfReadResult r = readRtf(c.rtf, doc, c.limits);
-    EXPECT_EQ(r.outcome, c.outcome) << r.reason.toStdString();
+    EXPECT_EQ(r.status.What, c.outcome) << r.status.Detail.toStdString();
     if (r.ok()) {
         EXPECT_NE(doc.toPlainText(), "before");
     } else {
-        EXPECT_FALSE(r.reason.isEmpty());
+        EXPECT_FALSE(r.status.Detail.isEmpty());
         EXPECT_EQ(doc.toPlainText(), "before"); // nothing of a refused text reaches the document
     }
 }
@@ -114,9 +114,9 @@ TEST(RtfLimits, ReasonSaysWhereTheTextWasRefused)
     QTextDocument doc;
     const QByteArray rtf = "{\\rtf1 ok \\" + QByteArray(40, 'z') + "}";
     const RtfReadResult r = readRtf(rtf, doc);
-    EXPECT_EQ(r.outcome, RtfReadOutcome::Malformed);
+    EXPECT_EQ(r.status.What, RtfReadReason::Malformed);
     EXPECT_EQ(r.offset, 10);
-    EXPECT_TRUE(r.reason.contains("byte 10")) << r.reason.toStdString();
+    EXPECT_TRUE(r.status.Detail.contains("byte 10")) << r.status.Detail.toStdString();
 }
 
 TEST(RtfLimits, LeavesOutPicturesOverTheLimitsAndReadsTheRest)

@@ -21,7 +21,7 @@ QString readText(const QByteArray& rtf)
 {
     QTextDocument doc;
     const RtfReadResult r = readRtf(rtf, doc);
-    EXPECT_TRUE(r.ok()) << r.reason.toStdString();
+    EXPECT_TRUE(r.ok()) << r.status.Detail.toStdString();
     QStringList lines;
     for (QTextBlock b = doc.begin(); b.isValid(); b = b.next())
         lines << b.text();
@@ -101,8 +101,8 @@ TEST(RtfReader, RefusesWhatIsNoRtf)
     doc.setPlainText("kept");
     for (const char* text : { "", "plain text", "{\\rtfx}", "<html>{\\rtf1}</html>" }) {
         const RtfReadResult r = readRtf(QByteArray(text), doc);
-        EXPECT_EQ(r.outcome, RtfReadOutcome::NotRtf) << text;
-        EXPECT_FALSE(r.reason.isEmpty());
+        EXPECT_EQ(r.status.What, RtfReadReason::NotRtf) << text;
+        EXPECT_FALSE(r.status.Detail.isEmpty());
     }
     EXPECT_EQ(doc.toPlainText(), "kept");
 }
@@ -181,7 +181,7 @@ TEST(RtfReader, ReadsPngAndJpegAndLeavesOtherPicturesOut)
         + QByteArray::number(png.size()) + " " + png + "}d}";
     QTextDocument doc;
     const RtfReadResult r = readRtf(rtf, doc);
-    ASSERT_TRUE(r.ok()) << r.reason.toStdString();
+    ASSERT_TRUE(r.ok()) << r.status.Detail.toStdString();
     EXPECT_EQ(r.picturesLeftOut, 1); // the metafile outside \nonshppict
     std::vector<RichItemKind> kinds;
     std::vector<QTextImageFormat> images;

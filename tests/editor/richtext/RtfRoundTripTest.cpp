@@ -271,7 +271,7 @@ TEST_P(RtfRoundTrip, ReadsBackWhatItWrote)
     const QByteArray rtf = writeRtf(doc);
     QTextDocument back;
     const RtfReadResult result = readRtf(rtf, back);
-    ASSERT_TRUE(result.ok()) << result.reason.toStdString();
+    ASSERT_TRUE(result.ok()) << result.status.Detail.toStdString();
     EXPECT_EQ(result.picturesLeftOut, 0);
     EXPECT_EQ(qltest::describeRichText(back).toStdString(), qltest::describeRichText(doc).toStdString())
         << rtf.toStdString();
@@ -346,11 +346,11 @@ TEST(RtfWriter, WritesAKeptPrologueBackAsItWasRead)
         SCOPED_TRACE(text);
         QTextDocument doc;
         const RtfReadResult first = readRtf(QByteArray(text), doc);
-        ASSERT_TRUE(first.ok()) << first.reason.toStdString();
+        ASSERT_TRUE(first.ok()) << first.status.Detail.toStdString();
         const QByteArray once = writeRtf(doc, { &first.prologue });
         QTextDocument back;
         const RtfReadResult second = readRtf(once, back);
-        ASSERT_TRUE(second.ok()) << second.reason.toStdString();
+        ASSERT_TRUE(second.ok()) << second.status.Detail.toStdString();
         EXPECT_EQ(qltest::describeRichText(back).toStdString(), qltest::describeRichText(doc).toStdString())
             << once.toStdString();
         EXPECT_EQ(second.prologue.text.toStdString(), first.prologue.text.toStdString());

@@ -107,7 +107,7 @@ TFont CaseFont()
     return font;
 }
 
-struct Outcome {
+struct Prepared {
     std::unique_ptr<TXLSheet> sheet;
     std::unique_ptr<TXLProRange> range;
     TXLPersistent* target = nullptr;
@@ -117,7 +117,7 @@ struct Outcome {
 };
 
 // The case's sheet and its target, watched from here on.
-void Prepare(const FormatCase& c, Outcome& o)
+void Prepare(const FormatCase& c, Prepared& o)
 {
     o.sheet = MakeFormatSheet(!c.noMergedRange);
     TXLCell* cell = o.sheet->GetCell(c.at.x(), c.at.y());
@@ -178,7 +178,7 @@ TEST(XLFormatItems, OnePassLeavesWhatTheItemSettersLeave)
         SCOPED_TRACE(c.name);
         const TFont font = CaseFont();
 
-        Outcome each;
+        Prepared each;
         Prepare(c, each);
         for (const Step& step : c.steps) {
             if (step.item == kFont)
@@ -189,7 +189,7 @@ TEST(XLFormatItems, OnePassLeavesWhatTheItemSettersLeave)
                 each.target->SetItem(step.item, step.value);
         }
 
-        Outcome once;
+        Prepared once;
         Prepare(c, once);
         TXLFormatItems format;
         for (const Step& step : c.steps) {

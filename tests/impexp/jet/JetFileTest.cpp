@@ -72,8 +72,8 @@ TEST(JetFile, RefusedExportKeepsTheExistingTarget)
     ASSERT_TRUE(qltest::writeFileBytes(file, "earlier contents"));
     TableSpec tooWide { "Wide", {}, { std::vector<AnsiString>(256, "v") } };
     const auto outcome = WriteJetDatabase(makeBase({ tooWide }), 0, file, {});
-    EXPECT_EQ(outcome.failure, JetWriteFailure::TooManyColumns);
-    EXPECT_TRUE(outcome.reason.contains(QStringLiteral("Wide"))) << outcome.reason.toStdString();
+    EXPECT_EQ(outcome.What, JetWriteFailure::TooManyColumns);
+    EXPECT_TRUE(outcome.Detail.contains(QStringLiteral("Wide"))) << outcome.Detail.toStdString();
     EXPECT_EQ(qltest::readFileBytes(file), "earlier contents");
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList { QStringLiteral("keep.mdb") });
 }
@@ -95,8 +95,8 @@ TEST(JetFile, MissingFolderIsAWriteFailureWithItsReason)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("no/such/folder/x.mdb"));
     const auto outcome = WriteJetDatabase(makeBase({ smallTable() }), 0, file, {});
-    EXPECT_EQ(outcome.failure, JetWriteFailure::WriteFailed);
-    EXPECT_TRUE(outcome.reason.contains(file)) << outcome.reason.toStdString();
+    EXPECT_EQ(outcome.What, JetWriteFailure::WriteFailed);
+    EXPECT_TRUE(outcome.Detail.contains(file)) << outcome.Detail.toStdString();
     EXPECT_FALSE(QFileInfo::exists(file));
 }
 

@@ -278,8 +278,8 @@ TEST_P(LimitBase, ReadBackWhole)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("limit.mdb"));
     const auto outcome = WriteJetDatabase(makeBase(c.tables), 0, file, c.password);
-    ASSERT_TRUE(outcome.ok()) << outcome.reason.toStdString();
-    EXPECT_TRUE(outcome.reason.isEmpty());
+    ASSERT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
+    EXPECT_TRUE(outcome.Detail.isEmpty());
     const ReadResult read = readWith(reader, file, c.password);
     ASSERT_TRUE(read.database) << read.error.toStdString();
     expectTables(*read.database, c.expected);
@@ -299,8 +299,8 @@ TEST_P(RefusedBase, RefusedWithReasonAndNoFile)
     const LimitCase c = refusedCases()[GetParam()].make();
     QTemporaryDir dir;
     const auto outcome = WriteJetDatabase(makeBase(c.tables), 0, dir.filePath(QStringLiteral("limit.mdb")), c.password);
-    EXPECT_EQ(int(outcome.failure), int(c.failure)) << outcome.reason.toStdString();
-    EXPECT_FALSE(outcome.reason.isEmpty());
+    EXPECT_EQ(int(outcome.What), int(c.failure)) << outcome.Detail.toStdString();
+    EXPECT_FALSE(outcome.Detail.isEmpty());
     EXPECT_TRUE(QDir(dir.path()).isEmpty()) << "a refused base leaves no file";
 }
 

@@ -110,7 +110,7 @@ TEST_P(WrittenBase, ReadBackValueByValue)
     const QString file = dir.filePath(QStringLiteral("out.mdb"));
     const ql::TArrayList base = makeBase(c.tables);
     const auto outcome = WriteJetDatabase(base, c.tableIndex, file, c.password);
-    ASSERT_TRUE(outcome.ok()) << outcome.reason.toStdString();
+    ASSERT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
 
     const ReadResult read = readWith(reader, file, c.password);
     ASSERT_TRUE(read.database) << read.error.toStdString();

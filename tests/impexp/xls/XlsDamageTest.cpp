@@ -20,11 +20,11 @@ void expectRefused(const std::string& file, const char* about = nullptr)
 {
     TArrayList base;
     const XlsOutcome outcome = importBytes(file, base);
-    EXPECT_FALSE(outcome.ok);
-    EXPECT_FALSE(outcome.reason.empty());
-    EXPECT_TRUE(inEnglish(outcome.reason)) << outcome.reason;
+    EXPECT_FALSE(outcome.ok());
+    EXPECT_FALSE(outcome.Detail.isEmpty());
+    EXPECT_TRUE(inEnglish(outcome.Detail.toStdString())) << outcome.Detail.toStdString();
     if (about) {
-        EXPECT_NE(outcome.reason.find(about), std::string::npos) << outcome.reason;
+        EXPECT_NE(outcome.Detail.toStdString().find(about), std::string::npos) << outcome.Detail.toStdString();
     }
     EXPECT_EQ(base.TableCount, 0);
     for (const TCellListPtr& list : base.Lists)
@@ -55,8 +55,8 @@ TEST(XlsDamage, NotAWorkbook)
     TArrayList base;
     InitBase(base);
     const XlsOutcome missing = ImportXls(QStringLiteral("/nonexistent/folder/book.xls"), 1, base);
-    EXPECT_FALSE(missing.ok);
-    EXPECT_NE(missing.reason.find("book.xls"), std::string::npos) << missing.reason;
+    EXPECT_EQ(missing.What, XlsReason::ReadFailed);
+    EXPECT_NE(missing.Detail.toStdString().find("book.xls"), std::string::npos) << missing.Detail.toStdString();
 }
 
 TEST(XlsDamage, ReasonsAreRussianTextsWithEnglishEntries)
@@ -78,9 +78,9 @@ TEST(XlsDamage, ReasonsAreRussianTextsWithEnglishEntries)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.english);
         TArrayList base;
-        EXPECT_EQ(importBytes(c.file, base).reason, c.english);
+        EXPECT_EQ(importBytes(c.file, base).Detail.toStdString(), c.english);
         const WithoutEnglishPack russian;
-        EXPECT_EQ(importBytes(c.file, base).reason, c.russian);
+        EXPECT_EQ(importBytes(c.file, base).Detail.toStdString(), c.russian);
     }
 }
 
@@ -93,13 +93,14 @@ TEST(XlsDamage, TruncatedAtEveryPlaceIsRefusedOrReadWithinBounds)
         for (size_t size = 0; size < whole.size(); size += 37) {
             TArrayList base;
             const XlsOutcome outcome = importBytes(whole.substr(0, size), base);
-            if (outcome.ok) {
+            if (outcome.ok()) {
                 ClearBase(base);
                 continue;
             }
             ++refused;
-            EXPECT_FALSE(outcome.reason.empty()) << name << " cut at " << size;
-            EXPECT_TRUE(inEnglish(outcome.reason)) << name << " cut at " << size << ": " << outcome.reason;
+            EXPECT_FALSE(outcome.Detail.isEmpty()) << name << " cut at " << size;
+            EXPECT_TRUE(inEnglish(outcome.Detail.toStdString()))
+                << name << " cut at " << size << ": " << outcome.Detail.toStdString();
             EXPECT_EQ(base.TableCount, 0);
         }
         // Cutting away the last sector always loses part of the stream or directory.
@@ -156,7 +157,7 @@ TEST(XlsDamage, SheetPositionsThatPointWrongAreRefused)
     sheet.u16(0x0201, { 0, 0, 15 });
     const std::string good = biff8Workbook(globals, { { "A", sheet }, { "B", sheet } });
     TArrayList base;
-    ASSERT_TRUE(importBytes(workbookFile(good), base).ok);
+    ASSERT_TRUE(importBytes(workbookFile(good), base).ok());
     ClearBase(base);
 
     // Find the BOUNDSHEET records and point them: back at the globals, into a record,
@@ -204,7 +205,7 @@ TEST(XlsDamage, StringCountsAndLengthsBeyondTheRecordAreRefused)
         globals.add(0x00FC, le32(0xFFFFFFFF) + le32(0xFFFFFFFF) + biff8String("one"));
         TArrayList base;
         const XlsOutcome outcome = importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base);
-        ASSERT_TRUE(outcome.ok) << outcome.reason;
+        ASSERT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
         EXPECT_EQ(entryAt(base, 0, 0, 0).Text, "one");
         ClearBase(base);
     }
@@ -268,10 +269,10 @@ TEST(XlsDamage, LimitsAreNeverCrossedSilently)
         XlsImportLimits limits;
         limits.maxCells = 100000;
         const XlsOutcome outcome = ImportXlsBytes(file, 1, base, limits);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.reason.find("too large"), std::string::npos) << outcome.reason;
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.Detail.toStdString().find("too large"), std::string::npos) << outcome.Detail.toStdString();
         // Within the default bound it is read: 201 columns by 5,001 rows.
-        ASSERT_TRUE(importBytes(file, base).ok);
+        ASSERT_TRUE(importBytes(file, base).ok());
         EXPECT_EQ(base.Tables[0].ColCount, 201);
         EXPECT_EQ(base.Tables[0].RowCount, 5001);
         ClearBase(base);
@@ -287,8 +288,9 @@ TEST(XlsDamage, LimitsAreNeverCrossedSilently)
         limits.maxCells = 10;
         const XlsOutcome outcome
             = ImportXlsBytes(workbookFile(biff8Workbook(Records(), { { "S", sheet } })), 1, base, limits);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.reason.find("too many cells"), std::string::npos) << outcome.reason;
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.Detail.toStdString().find("too many cells"), std::string::npos)
+            << outcome.Detail.toStdString();
     }
     // A file larger than the bound is not even opened as a workbook.
     {
@@ -296,7 +298,7 @@ TEST(XlsDamage, LimitsAreNeverCrossedSilently)
         InitBase(base);
         XlsImportLimits limits;
         limits.maxFileBytes = 100;
-        EXPECT_FALSE(ImportXls(fixture(QStringLiteral("formats.xls")), 1, base, limits).ok);
+        EXPECT_FALSE(ImportXls(fixture(QStringLiteral("formats.xls")), 1, base, limits).ok());
     }
 }
 
@@ -313,7 +315,7 @@ TEST(XlsDamage, PasswordProtectedAndUnknownKindsAreRefused)
     expectRefused(workbookFile(stream), "no worksheets");
 
     TArrayList base;
-    EXPECT_FALSE(importBytes(qltest::readFileBytes(fixture(QStringLiteral("formats.xls"))), base, 4).ok);
+    EXPECT_FALSE(importBytes(qltest::readFileBytes(fixture(QStringLiteral("formats.xls"))), base, 4).ok());
 }
 
 TEST(XlsDamage, ContinueRecordsWithNothingInThemEndWithinBounds)

@@ -41,7 +41,7 @@ std::string exportBytes(const TArrayList& base)
 {
     std::string bytes;
     const XlsOutcome outcome = ExportXlsBytes(base, bytes);
-    EXPECT_TRUE(outcome.ok) << outcome.reason;
+    EXPECT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
     return bytes;
 }
 
@@ -69,7 +69,7 @@ TEST(XlsExport, OneSheetPerTable)
     put(base, 1, 0, 2, ansi("ящик"));
 
     TArrayList back;
-    ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
+    ASSERT_TRUE(importBytes(exportBytes(base), back).ok());
     ASSERT_EQ(back.TableCount, 2);
     EXPECT_EQ(back.Tables[0].Name, "Sales");
     EXPECT_EQ(back.Tables[1].Name, ansi("Склад"));
@@ -82,7 +82,7 @@ TEST(XlsExport, OneSheetPerTable)
     ClearBase(back);
 
     TArrayList none = makeBase({});
-    ASSERT_TRUE(importBytes(exportBytes(none), back).ok);
+    ASSERT_TRUE(importBytes(exportBytes(none), back).ok());
     ASSERT_EQ(back.TableCount, 1);
     EXPECT_EQ(back.Tables[0].Name, "Sheet1");
     EXPECT_TRUE(back.Lists[0]->at(0).Text.empty());
@@ -165,7 +165,7 @@ TEST(XlsExport, RoundTripKeepsWhatTheFormatsCarry)
     put(base, 0, 1, 0, "x", formatted(custom));
 
     TArrayList back;
-    ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
+    ASSERT_TRUE(importBytes(exportBytes(base), back).ok());
     const TFormating& f = *objAt(back, 0, 0, 0)->Formating;
     const TFormating want = sampleFormat();
     EXPECT_EQ(f.Fonts.Name, want.Fonts.Name);
@@ -204,7 +204,7 @@ TEST(XlsExport, ABlackBackgroundIsAFill)
     put(base, 0, 0, 0, "black", formatted(black));
     put(base, 0, 1, 0, "none", formatted(none));
     TArrayList back;
-    ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
+    ASSERT_TRUE(importBytes(exportBytes(base), back).ok());
     EXPECT_EQ(objAt(back, 0, 0, 0)->Formating->Color, clBlack);
     EXPECT_EQ(objAt(back, 0, 1, 0)->Formating->Color, clNone);
     ClearBase(base);
@@ -230,7 +230,7 @@ TEST(XlsExport, SharedFormatsOfALoadedBaseAreResolved)
     ASSERT_EQ(SharedFormatOf(loaded.Lists[0], 3), 0);
 
     TArrayList back;
-    ASSERT_TRUE(importBytes(exportBytes(loaded), back).ok);
+    ASSERT_TRUE(importBytes(exportBytes(loaded), back).ok());
     for (int i = 0; i < 4; ++i) {
         const TGridObj* obj = GetCellObjAt(back.Lists[0], i);
         ASSERT_NE(obj, nullptr);
@@ -265,7 +265,7 @@ TEST(XlsExport, SharedStringsAcrossContinueRecords)
     EXPECT_EQ(book.sharedStrings.size(), 410u);
 
     TArrayList back;
-    ASSERT_TRUE(importBytes(bytes, back).ok);
+    ASSERT_TRUE(importBytes(bytes, back).ok());
     for (int r = 0; r < 400; ++r) {
         ASSERT_EQ(entryAt(back, 0, 0, r).Text, "row " + std::to_string(r));
         ASSERT_EQ(entryAt(back, 0, 1, r).Text, ansi("строка ") + std::to_string(r % 7));
@@ -338,16 +338,16 @@ TEST(XlsExport, LimitsAreRefusedWithAMessage)
         c.make(base);
         std::string bytes;
         const XlsOutcome outcome = ExportXlsBytes(base, bytes);
-        EXPECT_FALSE(outcome.ok);
-        EXPECT_NE(outcome.reason.find(c.about), std::string::npos) << outcome.reason;
-        EXPECT_TRUE(inEnglish(outcome.reason)) << outcome.reason;
+        EXPECT_FALSE(outcome.ok());
+        EXPECT_NE(outcome.Detail.toStdString().find(c.about), std::string::npos) << outcome.Detail.toStdString();
+        EXPECT_TRUE(inEnglish(outcome.Detail.toStdString())) << outcome.Detail.toStdString();
         ClearBase(base);
     }
     // The largest sheet a workbook holds is written.
     TArrayList full = makeBase({ { "Full", 1, 65536 } });
     put(full, 0, 0, 65535, "last");
     TArrayList back;
-    ASSERT_TRUE(importBytes(exportBytes(full), back).ok);
+    ASSERT_TRUE(importBytes(exportBytes(full), back).ok());
     EXPECT_EQ(back.Tables[0].RowCount, 65536);
     EXPECT_EQ(entryAt(back, 0, 0, 65535).Text, "last");
     ClearBase(full);
@@ -364,7 +364,7 @@ TEST(XlsExport, TargetIsReplacedOnlyByACompleteWorkbook)
 
     // A refused export leaves the target as it was.
     TArrayList tall = makeBase({ { "Tall", 1, 70000 } });
-    EXPECT_FALSE(ExportXls(tall, 0, target).ok);
+    EXPECT_FALSE(ExportXls(tall, 0, target).ok());
     EXPECT_EQ(qltest::readFileBytes(target), old);
     ClearBase(tall);
 
@@ -372,18 +372,18 @@ TEST(XlsExport, TargetIsReplacedOnlyByACompleteWorkbook)
     TArrayList base = makeBase({ { "T", 1, 1 } });
     put(base, 0, 0, 0, "new");
     const XlsOutcome outcome = ExportXls(base, 0, target);
-    ASSERT_TRUE(outcome.ok) << outcome.reason;
+    ASSERT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList { "out.xls" });
     TArrayList back;
     InitBase(back);
-    ASSERT_TRUE(ImportXls(target, 1, back).ok);
+    ASSERT_TRUE(ImportXls(target, 1, back).ok());
     EXPECT_EQ(entryAt(back, 0, 0, 0).Text, "new");
     ClearBase(back);
 
     // A folder that does not exist: a reason that names the file.
     const XlsOutcome missing = ExportXls(base, 0, dir.filePath(QStringLiteral("no/such/folder/x.xls")));
-    EXPECT_FALSE(missing.ok);
-    EXPECT_NE(missing.reason.find("x.xls"), std::string::npos) << missing.reason;
+    EXPECT_EQ(missing.What, XlsReason::WriteFailed);
+    EXPECT_NE(missing.Detail.toStdString().find("x.xls"), std::string::npos) << missing.Detail.toStdString();
     ClearBase(base);
 }
 
@@ -392,7 +392,7 @@ TEST(XlsExport, TablesWithoutListsOrCellsAreEmptySheets)
     TArrayList base = makeBase({ { "A", 2, 2 }, { "B", 3, 3 } });
     base.Lists[0].reset();
     TArrayList back;
-    ASSERT_TRUE(importBytes(exportBytes(base), back).ok);
+    ASSERT_TRUE(importBytes(exportBytes(base), back).ok());
     ASSERT_EQ(back.TableCount, 2);
     EXPECT_EQ(back.Tables[0].ColCount, 1);
     EXPECT_EQ(back.Tables[1].ColCount, 1);

@@ -219,11 +219,11 @@ TEST(XlsImport, StorageModeByItsNumber)
         TArrayList base;
         const XlsOutcome outcome = importBytes(file, base, c.number);
         if (c.mode) {
-            ASSERT_TRUE(outcome.ok) << outcome.reason;
+            ASSERT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
             EXPECT_EQ(base.StorageMode, *c.mode);
         } else {
-            EXPECT_FALSE(outcome.ok);
-            EXPECT_EQ(outcome.reason, "Unknown storage mode " + std::to_string(c.number) + ".");
+            EXPECT_FALSE(outcome.ok());
+            EXPECT_EQ(outcome.Detail.toStdString(), "Unknown storage mode " + std::to_string(c.number) + ".");
             EXPECT_EQ(base.TableCount, 0);
         }
         ClearBase(base);
@@ -298,7 +298,7 @@ TEST(XlsImport, LongTextsGetWideEnoughFieldsInStorageModeTwo)
     Records sheet;
     sheet.add(0x00FD, le16(0) + le16(1) + le16(15) + le32(0));
     TArrayList base;
-    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base, 2).ok);
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base, 2).ok());
     EXPECT_EQ(base.Tables[0].FieldLengths, (std::vector<int32_t> { 200, 700 }));
     ClearBase(base);
 }
@@ -361,7 +361,7 @@ TEST(XlsImport, MergedAreaBeyondTheLastCellWidensTheTable)
     // B2:D6 merged, but only A1 holds a cell.
     sheet.add(0x00E5, le16(1) + le16(1) + le16(5) + le16(1) + le16(3));
     TArrayList base;
-    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base).ok);
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base).ok());
     EXPECT_EQ(base.Tables[0].ColCount, 4);
     EXPECT_EQ(base.Tables[0].RowCount, 6);
     // The merged area's top-left position gets an object to carry it.
@@ -385,7 +385,7 @@ TEST(XlsImport, TextAcrossContinueRecordsChangingWidth)
     sheet.add(0x00FD, le16(0) + le16(0) + le16(15) + le32(0));
     TArrayList base;
     const XlsOutcome outcome = importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base);
-    ASSERT_TRUE(outcome.ok) << outcome.reason;
+    ASSERT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
     EXPECT_EQ(entryAt(base, 0, 0, 0).Text, ansi("abcdЖЗИЙКЛ"));
     ClearBase(base);
 }
@@ -445,7 +445,7 @@ TEST(XlsImport, DatesByTheOneValueRule)
     for (size_t i = 0; i < std::size(cases1900); ++i)
         sheet.add(0x0203, numberCell(uint16_t(i), 0, cases1900[i].xf, cases1900[i].value));
     TArrayList base;
-    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "Dates", sheet } })), base).ok);
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals, { { "Dates", sheet } })), base).ok());
     for (size_t i = 0; i < std::size(cases1900); ++i) {
         SCOPED_TRACE(cases1900[i].name);
         EXPECT_EQ(entryAt(base, 0, 0, int(i)).Text, cases1900[i].text);
@@ -460,7 +460,7 @@ TEST(XlsImport, DatesByTheOneValueRule)
     Records days;
     days.add(0x0203, numberCell(0, 0, 16, 0));
     days.add(0x0203, numberCell(1, 0, 17, 1.5));
-    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals1904, { { "Days", days } })), base).ok);
+    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals1904, { { "Days", days } })), base).ok());
     EXPECT_EQ(entryAt(base, 0, 0, 0).Text, "01.01.1904");
     EXPECT_EQ(entryAt(base, 0, 0, 1).Text, "02.01.1904 12:00:00");
     ClearBase(base);
@@ -491,11 +491,11 @@ TEST(XlsImport, PrintTitlesOfTheFirstRowAndColumnAreTheTitles)
         for (uint16_t c = 0; c < 3; ++c)
             sheet.add(0x0204, le16(r) + le16(c) + le16(15) + biff8String(std::string(1, char('a' + c)) + char('0' + r)));
     TArrayList base;
-    ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals,
-                                { { "Plain", sheet }, { "Row", sheet }, { "Both", sheet }, { "Two", sheet },
-                                    { "Odd", sheet } })),
+    ASSERT_TRUE(importBytes(
+        workbookFile(biff8Workbook(
+            globals, { { "Plain", sheet }, { "Row", sheet }, { "Both", sheet }, { "Two", sheet }, { "Odd", sheet } })),
         base)
-                    .ok);
+                    .ok());
     ASSERT_EQ(base.TableCount, 5);
     for (const int t : { 0, 3, 4 }) {
         SCOPED_TRACE(t);

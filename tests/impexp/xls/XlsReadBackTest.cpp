@@ -191,7 +191,7 @@ TEST(XlsReadBack, XlrdReadsTheExportCellByCellAndFormatByFormat)
     TArrayList base = sampleBase();
     const XlsOutcome outcome = ExportXls(base, 0, file);
     ClearBase(base);
-    ASSERT_TRUE(outcome.ok) << outcome.reason;
+    ASSERT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
 
     ReadBack r;
     ASSERT_NO_FATAL_FAILURE(readBack(file, r));
@@ -297,9 +297,9 @@ TEST(XlsRoundTrip, ABaseThroughAWorkbookComesBackTheSame)
 {
     TArrayList base = sampleBase();
     std::string bytes;
-    ASSERT_TRUE(ExportXlsBytes(base, bytes).ok);
+    ASSERT_TRUE(ExportXlsBytes(base, bytes).ok());
     TArrayList back;
-    ASSERT_TRUE(importBytes(bytes, back).ok);
+    ASSERT_TRUE(importBytes(bytes, back).ok());
     expectSameTables(base, back);
     ClearBase(base);
     ClearBase(back);
@@ -312,8 +312,8 @@ TEST(XlsRoundTrip, ABaseThroughAWorkbookComesBackTheSame)
     titlesOnly.Tables[1].ColTitles = { "", "", "Second" };
     titlesOnly.Tables[1].RowTitles = { "" };
     put(titlesOnly, 1, 0, 0, "x");
-    ASSERT_TRUE(ExportXlsBytes(titlesOnly, bytes).ok);
-    ASSERT_TRUE(importBytes(bytes, back).ok);
+    ASSERT_TRUE(ExportXlsBytes(titlesOnly, bytes).ok());
+    ASSERT_TRUE(importBytes(bytes, back).ok());
     expectSameTables(titlesOnly, back);
     ClearBase(titlesOnly);
     ClearBase(back);
@@ -331,7 +331,7 @@ TEST(XlsReadBack, XlrdReadsSharedStringsAcrossRecords)
     put(base, 0, 1, 1, wide);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("texts.xls"));
-    ASSERT_TRUE(ExportXls(base, 0, file).ok);
+    ASSERT_TRUE(ExportXls(base, 0, file).ok());
     ClearBase(base);
 
     ReadBack r;
@@ -415,7 +415,7 @@ TEST(XlsReadBack, ASpreadsheetProgramOpensTheExport)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("export.xls"));
     TArrayList base = sampleBase();
-    ASSERT_TRUE(ExportXls(base, 0, file).ok);
+    ASSERT_TRUE(ExportXls(base, 0, file).ok());
     ClearBase(base);
 
     const Converted c = convertToCsv(file, dir.path(), { "Prices", "Sheet1", "a_b_c", "Titled" });
@@ -440,7 +440,7 @@ TEST(XlsReadBack, AWorkbookLibreOfficeWroteFromTheExportImportsAsTheBase)
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("export.xls"));
     TArrayList base = sampleBase();
-    ASSERT_TRUE(ExportXls(base, 0, file).ok);
+    ASSERT_TRUE(ExportXls(base, 0, file).ok());
     const QString out = dir.filePath(QStringLiteral("resaved"));
     ASSERT_TRUE(QDir().mkpath(out));
     if (libreOfficeConvert(file, out, QStringLiteral("xls:MS Excel 97")).isEmpty()) {
@@ -453,7 +453,7 @@ TEST(XlsReadBack, AWorkbookLibreOfficeWroteFromTheExportImportsAsTheBase)
     TArrayList back;
     InitBase(back);
     const XlsOutcome imported = ImportXls(resaved, 1, back);
-    ASSERT_TRUE(imported.ok) << imported.reason;
+    ASSERT_TRUE(imported.ok()) << imported.Detail.toStdString();
     expectSameTables(base, back);
     ClearBase(base);
     ClearBase(back);

@@ -119,7 +119,7 @@ TArrayList importFixture(const QString& name, int storageMode)
     TArrayList base;
     InitBase(base);
     const XlsOutcome outcome = ImportXls(fixture(name), storageMode, base);
-    EXPECT_TRUE(outcome.ok) << outcome.reason;
+    EXPECT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
     return base;
 }
 
