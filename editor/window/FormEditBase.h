@@ -255,7 +255,7 @@ public:
     // What the application commands created, in creation order.
     std::vector<QPointer<QObject>> FAppCommands;
 
-    // ---- Documents (EditorDocument.cpp) ----
+    // ---- Documents (WindowDocument.cpp) ----
     // Opens the file into the window; the document and FFileName change only when the file
     // was read. False when it was not (the user was told why, unless a password prompt was
     // cancelled).
