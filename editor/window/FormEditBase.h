@@ -12,9 +12,9 @@
 // (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
 // tool bars, menus and items by their role names.
 #include "CrtLang.h"
+#include "EditorDocument.h"
 #include "EditorOptions.h"
 #include "EditorPrompts.h"
-#include "FormulaTrust.h"
 #include "TableFunc.h"
 #include "UndoLists.h"
 #include "WindowMode.h"
@@ -66,33 +66,6 @@ class TSearchBar;
 enum class TSearchMode;
 class TStartPage;
 
-// The modified mark of a window: setting it also shows it, so the status bar never tells of
-// changes that a save or a load has just made good.
-class TModifiedMark {
-public:
-    explicit TModifiedMark(std::function<void(bool modified)> shown)
-        : m_shown(std::move(shown))
-    {
-    }
-    TModifiedMark(const TModifiedMark&) = delete;
-    TModifiedMark& operator=(const TModifiedMark&) = delete;
-
-    TModifiedMark& operator=(bool value)
-    {
-        if (value != m_value) {
-            m_value = value;
-            if (m_shown)
-                m_shown(value);
-        }
-        return *this;
-    }
-    operator bool() const { return m_value; }
-
-private:
-    std::function<void(bool)> m_shown;
-    bool m_value = false;
-};
-
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
     Q_OBJECT
 public:
@@ -136,11 +109,10 @@ public:
     QMenu* SelectionMenu = nullptr; // the grid's context menu
 
     // ---- The document ----
-    std::unique_ptr<TArrayList> FDocument;
-    QString FFileName;
-    TModifiedMark FModified { [this](bool modified) { ShowModifiedMark(modified); } };
+    // The window's one document, for its whole life: a load replaces what it holds.
+    TEditorDocument& Document() { return *m_document; }
+    const TEditorDocument& Document() const { return *m_document; }
     bool FSheetChanged = false;
-    bool FLinkedChanged = false;
 
     // ---- What the window is doing (WindowMode.h) ----
     TWindowMode Mode() const { return m_mode; }
@@ -240,11 +212,11 @@ public:
     std::vector<QPointer<QObject>> FAppCommands;
 
     // ---- Documents (WindowDocument.cpp) ----
-    // Opens the file into the window; the document and FFileName change only when the file
+    // Opens the file into the window; the document and its file name change only when the file
     // was read. False when it was not (the user was told why, unless a password prompt was
     // cancelled).
     bool LoadDocument(const QString& fileName);
-    // Saves under FFileName; true when the file was written.
+    // Saves under the document's file name; true when the file was written.
     bool SaveDocument();
     // Yes, No or Cancel; Yes saves first and turns into Cancel when nothing was saved.
     SaveAnswer AskToSave();
@@ -378,7 +350,7 @@ public:
     void HyperLinkMenuClick();
 
     // ---- Reloading a file changed elsewhere (DocumentReload.cpp) ----
-    // Watches FFileName from its present size (nothing for an unnamed document).
+    // Watches the document's file from its present size (nothing for an unnamed document).
     void StartFileWatcher();
     void StopFileWatcher();
     // Asks for a reload on Timer1; a start-page slide running on it ends first.
@@ -587,9 +559,6 @@ public:
     // The current cell's text when in-place editing began, and whether one was captured.
     AnsiString FEditStartText;
     bool FEditStartCaptured = false;
-    // Whose formulas F9 may run and whose links may change other bases without asking
-    // (FormulaTrust.h).
-    TFormulaTrust FFormulaTrust;
     // A link of this window would change another base file: true when the window's base is
     // trusted, else the user is asked (one decision with that of its formulas).
     bool MayWriteLinkedBase(const QString& fileName);
@@ -655,8 +624,6 @@ private:
     // Reads the file into a new document, asking for its password when it has one; null
     // when it was not read (the user was told why unless a password prompt ended it).
     std::unique_ptr<TArrayList> ReadDocument(const QString& fileName);
-    // One read off the GUI thread; the status bar shows progress when it takes long.
-    BaseFileOutcome ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password);
     void TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName);
     void ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName);
     void StopWorkers();
@@ -666,6 +633,7 @@ private:
     QString HelpFile(const QString& stem) const;
 
     int m_slot = 0;
+    std::unique_ptr<TEditorDocument> m_document;
     int m_shownTable = 0;
     TWindowMode m_mode = TWindowMode::Starting;
     TEditorOptions m_options;

@@ -487,10 +487,10 @@ TEST_F(FormulaWindow, NumericEditsOfLinkedCellsChangeTheLinkedCell)
         w->XLSheet1->GetCell(1, 3)->SetAsString(toAnsi(c.linked));
         a->SetRelationShipDb("#C1R3");
         a->SetRelationShipD(c.kind);
-        w->FLinkedChanged = false;
+        w->Document().SetLinkedCellsChanged(false);
         type(*w, 0, 3, c.after);
         EXPECT_EQ(text(*w, 1, 3), c.expected);
-        EXPECT_EQ(w->FLinkedChanged, c.kind > 1 && c.after != QLatin1String("x"));
+        EXPECT_EQ(w->Document().LinkedCellsChanged(), c.kind > 1 && c.after != QLatin1String("x"));
     }
 }
 
@@ -1050,7 +1050,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
     for (int row = 0; row < 6; ++row)
         type(*w, 9, row, QStringLiteral("=file_put_contents('%1', 'x', FILE_APPEND) + usleep(50000)").arg(runs));
     QFile::remove(runs);
-    ASSERT_TRUE(w->FModified);
+    ASSERT_TRUE(w->Document().IsModified());
 
     std::optional<bool> loaded;
     std::optional<bool> saved;
@@ -1074,7 +1074,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
     EXPECT_TRUE(saved.value_or(false));
     EXPECT_EQ(storedText(cases, 0, 0), "5");
     EXPECT_EQ(qltest::readFileBytes(runs).size(), 6u);
-    EXPECT_EQ(w->FFileName, cases);
+    EXPECT_EQ(w->Document().FileName(), cases);
     EXPECT_EQ(w->TabSet->count(), 2);
     EXPECT_EQ(text(*w, 0, 0), "5");
     for (int row = 0; row < 6; ++row)
@@ -1082,7 +1082,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
     EXPECT_EQ(w->Mode(), TWindowMode::Ready);
     // Once F9 is over the same load goes ahead.
     EXPECT_TRUE(w->LoadDocument(other));
-    EXPECT_EQ(w->FFileName, other);
+    EXPECT_EQ(w->Document().FileName(), other);
 }
 
 } // namespace
