@@ -128,7 +128,7 @@ void TFormEditBase1::SetUpFormulas()
 
 void TFormEditBase1::ExposeGridToScripts()
 {
-    FRecording = true;
+    m_changes.StartRecording();
     ExposeGridOnly();
 }
 
@@ -238,8 +238,8 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
 
 void TFormEditBase1::XLSheet1CellChanged(TXLCell* cell, int col, int row)
 {
-    // Filling from the table is no change; the queue guard keeps a change made while appending
-    // from appending again.
+    // Filling from the table is no change; a change made while the queue appends is not queued
+    // again (TQueueState::Appending).
     if (XLSheet1->Loading())
         return;
     if (m_formulaRuns > 0) {
@@ -248,31 +248,31 @@ void TFormEditBase1::XLSheet1CellChanged(TXLCell* cell, int col, int row)
         Document().SetModified(true);
         return;
     }
-    if (!FRecording || m_queueGuard)
+    if (m_changes.State() != TQueueState::Recording)
         return;
-    m_queueGuard = true;
     // A cell tells its position inside its section; the queue holds sheet coordinates.
     if (cell) {
         const TXLRect at = cell->GetSheetRect();
         col = at.Left;
         row = at.Top;
     }
-    ChangeQueue << QString::number(col) << QString::number(row);
-    FSheetChanged = true;
-    Document().SetModified(true);
-    m_queueGuard = false;
+    m_changes.Append(col, row, [this] {
+        FSheetChanged = true;
+        Document().SetModified(true);
+    });
 }
 
 void TFormEditBase1::ProcessChangedCells()
 {
     std::map<std::pair<int, int>, int> evaluations;
     // The count is read again on every turn: cells queued meanwhile are processed too.
-    for (qsizetype i = 0; i < ChangeQueue.size(); i += 2) {
+    const QStringList& queue = m_changes.Entries();
+    for (qsizetype i = 0; i < queue.size(); i += 2) {
         try {
             bool colOk = false;
             bool rowOk = false;
-            const int col = ChangeQueue.value(i).toInt(&colOk);
-            const int row = ChangeQueue.value(i + 1).toInt(&rowOk);
+            const int col = queue.value(i).toInt(&colOk);
+            const int row = queue.value(i + 1).toInt(&rowOk);
             if (!colOk || !rowOk)
                 continue;
             if (++evaluations[{ col, row }] > kQueueEvaluationsPerCell)
@@ -283,8 +283,7 @@ void TFormEditBase1::ProcessChangedCells()
             LogCaught(logKelmo(), "Evaluating a cell a script changed");
         }
     }
-    ChangeQueue.clear();
-    FRecording = false;
+    m_changes.Finish();
 }
 
 } // namespace ql::kelmo

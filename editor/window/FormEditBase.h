@@ -11,6 +11,7 @@
 // Object names are those scripts find windows and controls by: the window "FormEditBase1"
 // (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
 // tool bars, menus and items by their role names.
+#include "ChangeQueue.h"
 #include "CrtLang.h"
 #include "EditorDocument.h"
 #include "EditorOptions.h"
@@ -553,9 +554,8 @@ public:
     void NewSchetMenuClick();
     // Best-fit heights (and widths, when that option is on) of the selection's lines with text.
     void AutoFitSelection();
-    // Cells changed while recording: column and row as decimal texts, two entries per cell.
-    QStringList ChangeQueue;
-    bool FRecording = false;
+    // Cells changed while recording (ChangeQueue.h).
+    TChangeQueue& Changes() { return m_changes; }
     // The current cell's text when in-place editing began, and whether one was captured.
     AnsiString FEditStartText;
     bool FEditStartCaptured = false;
@@ -633,13 +633,13 @@ private:
     QString HelpFile(const QString& stem) const;
 
     int m_slot = 0;
+    TChangeQueue m_changes;
     std::unique_ptr<TEditorDocument> m_document;
     int m_shownTable = 0;
     TWindowMode m_mode = TWindowMode::Starting;
     TEditorOptions m_options;
     int m_tabMoves = 0; // TTabMoveGuard's alive
     bool m_firstPaintSeen = false;
-    bool m_queueGuard = false; // set while XLSheet1CellChanged appends
     int m_formulaRuns = 0; // formulas being evaluated now (their changes are not queued)
     // The cell the edit-start text belongs to (table, column, row).
     std::array<int, 3> m_editStartCell {};

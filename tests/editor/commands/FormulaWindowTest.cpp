@@ -588,8 +588,8 @@ TEST_F(FormulaWindow, WhatAFormulaGivesOrReadsNeverBecomesAFormula)
         EXPECT_EQ(text(*w, 6, 5), hostile);
         EXPECT_EQ(formula(*w, 9, 1), "");
         EXPECT_FALSE(QFile::exists(marker));
-        EXPECT_TRUE(w->ChangeQueue.isEmpty());
-        EXPECT_FALSE(w->FRecording);
+        EXPECT_TRUE(w->Changes().Entries().isEmpty());
+        EXPECT_FALSE(w->Changes().IsRecording());
     }
 
     // A command the user started: what its script writes with "=" becomes a formula.
@@ -613,13 +613,13 @@ TEST_F(FormulaWindow, QueueEntriesThatFailAreDropped)
 {
     TFormEditBase1* w = openCases();
     w->XLSheet1->GetCell(3, 5)->SetAsString("=2+2");
-    w->FRecording = true;
-    w->ChangeQueue << QStringLiteral("x") << QStringLiteral("1") << QStringLiteral("3") << QStringLiteral("5")
-                   << QStringLiteral("7");
+    w->Changes().StartRecording();
+    w->Changes().Entries() << QStringLiteral("x") << QStringLiteral("1") << QStringLiteral("3") << QStringLiteral("5")
+                           << QStringLiteral("7");
     w->ProcessChangedCells();
     EXPECT_EQ(text(*w, 3, 5), "4");
-    EXPECT_TRUE(w->ChangeQueue.isEmpty());
-    EXPECT_FALSE(w->FRecording);
+    EXPECT_TRUE(w->Changes().Entries().isEmpty());
+    EXPECT_FALSE(w->Changes().IsRecording());
 }
 
 TEST_F(FormulaWindow, ExposingTheGridStartsRecordingAndARunEmptiesTheLinkedBaseCache)
@@ -628,7 +628,7 @@ TEST_F(FormulaWindow, ExposingTheGridStartsRecordingAndARunEmptiesTheLinkedBaseC
     w->ExposeGridToScripts();
     EXPECT_EQ(g_host->ExposedComponents.Count, 2);
     w->XLSheet1->GetCell(4, 4)->SetAsString("q");
-    EXPECT_EQ(w->ChangeQueue, QStringList({ QStringLiteral("4"), QStringLiteral("4") }));
+    EXPECT_EQ(w->Changes().Entries(), QStringList({ QStringLiteral("4"), QStringLiteral("4") }));
     w->ProcessChangedCells();
 
     // A base read for a reference is forgotten when a window is made.
