@@ -123,7 +123,7 @@ int main(int argc, char** argv)
             std::printf("(the window writes no index file)\n");
         // A change, so Save stores the shown sheet as a user's save would.
         w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
-        w->FFileName = copy;
+        w->Document().SetFileName(copy);
         timer.restart();
         if (!w->SaveDocument())
             return 1;

@@ -116,7 +116,7 @@ int main(int argc, char** argv)
         }
     }
     const double recalc = median(recalcs);
-    const qsizetype queued = w->ChangeQueue.size() / 2;
+    const qsizetype queued = w->Changes().Entries().size() / 2;
 
     // The next typed formula: its edit ends in a cell outside the table, then the window paints.
     w->show();

@@ -135,13 +135,13 @@ void TFormEditBase1::ReadSettings()
 
     DefLenPole = ini.readInteger(Setup, key(keys::DefaultDataLength), 200);
     for (const LengthKey& length : kLengthKeys)
-        (*FDocument).*length.Field = ini.readInteger(Setup, key(length.Key), length.Default);
+        Document().Base().*length.Field = ini.readInteger(Setup, key(length.Key), length.Default);
 
     SetIncludeFolder(ini.readString(Setup, key(keys::IncludeFolder)));
 
     // A number outside 1..3 is kept as the file's byte, and no menu item is checked.
     const int stored = ini.readInteger(Setup, key(keys::StorageMode), 3);
-    FDocument->StorageMode = TStorageMode(uint8_t(stored));
+    Document().Base().StorageMode = TStorageMode(uint8_t(stored));
     if (const std::optional<TStorageMode> mode = StorageModeFromNumber(stored))
         ChooseStorageMode(*mode);
 
@@ -176,8 +176,8 @@ void TFormEditBase1::WriteSettings()
     ini.writeInteger(Setup, key(keys::DefaultDataLength), DefLenPole);
     ini.writeString(Orthography, key(keys::AspellLibrary), aspellLibrary);
     for (const LengthKey& length : kLengthKeys)
-        ini.writeInteger(Setup, key(length.Key), (*FDocument).*length.Field);
-    ini.writeInteger(Setup, key(keys::StorageMode), StoredByte(FDocument->StorageMode));
+        ini.writeInteger(Setup, key(length.Key), Document().Base().*length.Field);
+    ini.writeInteger(Setup, key(keys::StorageMode), StoredByte(Document().Base().StorageMode));
     ini.writeString(Setup, key(keys::IncludeFolder), IncludeFolder());
     ini.writeInteger(Setup, key(keys::Language), ProgramLanguage);
     // The Aspell language is the one its menu shows, once the engine has listed its languages.

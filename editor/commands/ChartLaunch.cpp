@@ -51,7 +51,7 @@ QString TFormEditBase1::WriteChartFile(int col1, int col2, int row1, int row2)
     InitBase(base);
     base.StorageMode = TStorageMode::Ordinary;
     base.WithFormatting = 1;
-    const TCellListPtr& shownList = FDocument->Lists[size_t(m_shownTable)];
+    const TCellListPtr& shownList = Document().Base().Lists[size_t(m_shownTable)];
     int n = 0;
     for (int r = row1; r <= row2; ++r) {
         for (int c = col1; c <= col2; ++c) {
@@ -61,7 +61,7 @@ QString TFormEditBase1::WriteChartFile(int col1, int col2, int row1, int row2)
             const AnsiString text = cell ? cell->GetAsString() : AnsiString();
             PutCell(base.Lists[0], n, text, true, true,
                 GridObjFromSheetCell(
-                    shownList, *XLSheet1, c, r, FDocument->WithFormatting != 0, FDocument->StorageMode));
+                    shownList, *XLSheet1, c, r, Document().Base().WithFormatting != 0, Document().Base().StorageMode));
             ++n;
         }
     }
@@ -69,7 +69,7 @@ QString TFormEditBase1::WriteChartFile(int col1, int col2, int row1, int row2)
     cells.ColCount = col2 - col1 + 1;
     cells.RowCount = row2 - row1 + 1;
     cells.CellCount = n;
-    PutCell(base.Lists[1], 0, toAnsi(FFileName), true, true, nullptr);
+    PutCell(base.Lists[1], 0, toAnsi(Document().FileName()), true, true, nullptr);
     base.Tables[1].CellCount = 1;
     base.TableCount = 2;
     const BaseFileOutcome saved = SaveBaseFile(fileName, base, false);
@@ -112,9 +112,10 @@ void TFormEditBase1::DiagramMenuClick()
 
 void TFormEditBase1::OpenDiagramMenuClick()
 {
-    const QFileInfo document(FFileName);
-    const QString base
-        = FFileName.isEmpty() ? QString() : QDir(document.absolutePath()).filePath(document.completeBaseName());
+    const QFileInfo document(Document().FileName());
+    const QString base = Document().FileName().isEmpty()
+        ? QString()
+        : QDir(document.absolutePath()).filePath(document.completeBaseName());
     QString chart = base.isEmpty() ? QString() : FindChartFile(base, QStringLiteral(".zqd"));
     if (chart.isEmpty())
         chart = QStringLiteral("openfile");

@@ -207,8 +207,8 @@ void TFormEditBase1::PasteMenuClick()
     }
     FillCellRange(recorded);
     // The whole paste is one undo step.
-    RecordUndoCells(
-        *FDocument, *XLSheet1, m_shownTable, recorded.Left, recorded.Top, recorded.Right, recorded.Bottom, FUndo);
+    RecordUndoCells(Document().Base(), *XLSheet1, m_shownTable, recorded.Left, recorded.Top, recorded.Right,
+        recorded.Bottom, FUndo);
     UndoStateChanged();
     std::vector<QPoint> formulas;
     XLSheet1->WhileChanging([&] {

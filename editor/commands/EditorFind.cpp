@@ -39,15 +39,14 @@ void TFormEditBase1::ReplaceToolClick()
 
 void TFormEditBase1::FindButton1Click()
 {
-    if (!FDocument)
-        return;
     // The search reads the stored tables: the shown sheet's changes go there first.
     if (!TryStoreSheet())
         return;
     const AnsiString text = toAnsi(Panel2->EditEditBase2->text());
     const QPoint current = StringGridTable->GetCurCell();
     const int last = Panel2->CheckBoxEditBase1->isChecked() ? TabSet->count() - 1 : m_shownTable;
-    const std::optional<TFoundCell> hit = FindInTables(*FDocument, m_shownTable, last, text, current.x(), current.y());
+    const std::optional<TFoundCell> hit
+        = FindInTables(Document().Base(), m_shownTable, last, text, current.x(), current.y());
     if (!hit) {
         Prompts().ShowMessage(this, tr("Текст не найден"), tr("Просмотр закончен. Не удалось найти текст."));
         return;
@@ -74,7 +73,7 @@ void TFormEditBase1::ReplaceInFoundCell(const AnsiString& search, const AnsiStri
     if (TXLCell* cell = XLSheet1->GetCell(found.Left, found.Top))
         cell->SetAsString(ReplaceFirstNoCase(cell->GetAsString(), search, replacement));
     FSheetChanged = true;
-    FModified = true;
+    Document().SetModified(true);
 }
 
 void TFormEditBase1::SelectAllMenuClick()

@@ -92,21 +92,21 @@ int TWindowCellHost::FindTabIndex(std::string_view table) const
 
 TArrayList& TWindowCellHost::Document()
 {
-    return *m_window.FDocument;
+    return m_window.Document().Base();
 }
 
 void TWindowCellHost::MarkModified()
 {
-    m_window.FModified = true;
+    m_window.Document().SetModified(true);
 }
 
 QString TWindowCellHost::LinkFolder() const
 {
     // The window's own base, whichever base another window opened last; a document without a
     // file has no folder to find names in.
-    if (m_window.FFileName.isEmpty())
+    if (m_window.Document().FileName().isEmpty())
         return {};
-    return QFileInfo(m_window.FFileName).absolutePath();
+    return QFileInfo(m_window.Document().FileName()).absolutePath();
 }
 
 bool TWindowCellHost::MayWriteOtherBase(const QString& fileName)
@@ -120,7 +120,7 @@ void TFormEditBase1::SetUpFormulas()
 {
     // A base read by an earlier window may have changed on disk since.
     ClearLinkedBaseCache();
-    FFormulaTrust.Opened({}, *FDocument);
+    Document().Trust().Opened({}, Document().Base());
     XLSheet1->OnCellChanged
         = [this](QObject*, TXLCell* cell, int col, int row) { XLSheet1CellChanged(cell, col, row); };
     StringGridTable->OnEditModeChanged = [this](QObject* sender) { StringGridTableEditModeChanged(sender); };
@@ -128,7 +128,7 @@ void TFormEditBase1::SetUpFormulas()
 
 void TFormEditBase1::ExposeGridToScripts()
 {
-    FRecording = true;
+    m_changes.StartRecording();
     ExposeGridOnly();
 }
 
@@ -148,9 +148,9 @@ void TFormEditBase1::ExposeGridOnly()
 bool TFormEditBase1::MayWriteLinkedBase(const QString& fileName)
 {
     // The window's own file is no other base.
-    if (!FFileName.isEmpty() && FormulaTrustKey(fileName) == FormulaTrustKey(FFileName))
+    if (!Document().FileName().isEmpty() && FormulaTrustKey(fileName) == FormulaTrustKey(Document().FileName()))
         return true;
-    switch (FFormulaTrust.StoredFormulas()) {
+    switch (Document().Trust().StoredFormulas()) {
     case FormulaPermission::Run:
         return true;
     case FormulaPermission::Skip:
@@ -163,7 +163,7 @@ bool TFormEditBase1::MayWriteLinkedBase(const QString& fileName)
            "редакторе: её связи могут изменять другие ваши файлы, а её формулы выполняются как сценарии PHP с "
            "правами вашей учётной записи. Доверять этой базе?")
             .arg(QDir::toNativeSeparators(fileName)));
-    FFormulaTrust.Answered(yes, FFileName);
+    Document().Trust().Answered(yes, Document().FileName());
     return yes;
 }
 
@@ -215,7 +215,7 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
     if (!useStoredFormula) {
         cell->SetFormula(text);
         cell->SetAsString(AnsiString());
-        FFormulaTrust.Typed(m_shownTable, col, row, text);
+        Document().Trust().Typed(m_shownTable, col, row, text);
     }
     const AnsiString formula = cell->GetFormula();
     if (formula.empty())
@@ -238,41 +238,41 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
 
 void TFormEditBase1::XLSheet1CellChanged(TXLCell* cell, int col, int row)
 {
-    // Filling from the table is no change; the queue guard keeps a change made while appending
-    // from appending again.
+    // Filling from the table is no change; a change made while the queue appends is not queued
+    // again (TQueueState::Appending).
     if (XLSheet1->Loading())
         return;
     if (m_formulaRuns > 0) {
         // A formula's result and what its script writes stay text, whatever they begin with.
         FSheetChanged = true;
-        FModified = true;
+        Document().SetModified(true);
         return;
     }
-    if (!FRecording || m_queueGuard)
+    if (m_changes.State() != TQueueState::Recording)
         return;
-    m_queueGuard = true;
     // A cell tells its position inside its section; the queue holds sheet coordinates.
     if (cell) {
         const TXLRect at = cell->GetSheetRect();
         col = at.Left;
         row = at.Top;
     }
-    ChangeQueue << QString::number(col) << QString::number(row);
-    FSheetChanged = true;
-    FModified = true;
-    m_queueGuard = false;
+    m_changes.Append(col, row, [this] {
+        FSheetChanged = true;
+        Document().SetModified(true);
+    });
 }
 
 void TFormEditBase1::ProcessChangedCells()
 {
     std::map<std::pair<int, int>, int> evaluations;
     // The count is read again on every turn: cells queued meanwhile are processed too.
-    for (qsizetype i = 0; i < ChangeQueue.size(); i += 2) {
+    const QStringList& queue = m_changes.Entries();
+    for (qsizetype i = 0; i < queue.size(); i += 2) {
         try {
             bool colOk = false;
             bool rowOk = false;
-            const int col = ChangeQueue.value(i).toInt(&colOk);
-            const int row = ChangeQueue.value(i + 1).toInt(&rowOk);
+            const int col = queue.value(i).toInt(&colOk);
+            const int row = queue.value(i + 1).toInt(&rowOk);
             if (!colOk || !rowOk)
                 continue;
             if (++evaluations[{ col, row }] > kQueueEvaluationsPerCell)
@@ -283,8 +283,7 @@ void TFormEditBase1::ProcessChangedCells()
             LogCaught(logKelmo(), "Evaluating a cell a script changed");
         }
     }
-    ChangeQueue.clear();
-    FRecording = false;
+    m_changes.Finish();
 }
 
 } // namespace ql::kelmo

@@ -49,7 +49,7 @@ void TFormEditBase1::CreateReportClick()
     if (templateFile.isEmpty())
         return;
     SaveButtonClick();
-    if (FFileName.isEmpty())
+    if (Document().FileName().isEmpty())
         return;
 
     const QString caption = tr("Отчёт");
@@ -71,7 +71,7 @@ void TFormEditBase1::CreateReportClick()
     }
 
     ReportData data;
-    data.Base = FDocument.get();
+    data.Base = &Document().Base();
     for (int t = 0; t < TabSet->count(); ++t)
         data.TableNames.push_back(toAnsi(TabSet->tabText(t)));
     data.TitleText = [this](int col, int row) {
@@ -81,7 +81,7 @@ void TFormEditBase1::CreateReportClick()
     ReportFiller filler(report, data);
     filler.FillDocument();
 
-    const QFileInfo document(FFileName);
+    const QFileInfo document(Document().FileName());
     const QString name = filler.FirstLine().isEmpty() ? document.completeBaseName() : filler.FirstLine();
     const ReportTarget target = ReportFilePath(document.absolutePath(), name);
     const NormalCursor normal;

@@ -19,11 +19,11 @@ namespace {
 // Marks the sheet changed and the window modified however the sort ends.
 struct SortChangeMark {
     bool& sheetChanged;
-    TModifiedMark& modified;
+    TEditorDocument& document;
     ~SortChangeMark()
     {
         sheetChanged = true;
-        modified = true;
+        document.SetModified(true);
     }
 };
 
@@ -41,7 +41,7 @@ void TFormEditBase1::SetUpSortOption()
 
 void TFormEditBase1::SortCurrentColumn(TSortOrder order)
 {
-    if (IsReadOnly() || !FDocument)
+    if (IsReadOnly())
         return;
     const int keyCol = StringGridTable->GetCurCol();
     if (keyCol < 0 || keyCol >= XLSheet1->ColCount())
@@ -83,7 +83,7 @@ void TFormEditBase1::SortCurrentColumn(TSortOrder order)
     moves.erase(moves.begin(), firstMoved);
     if (moves.empty())
         return;
-    SortChangeMark mark { FSheetChanged, FModified };
+    SortChangeMark mark { FSheetChanged, Document() };
     const int top = moves.front().Target;
     const int bottom = moves.back().Target + 1;
 
@@ -97,7 +97,7 @@ void TFormEditBase1::SortCurrentColumn(TSortOrder order)
         for (int r = top; r < bottom; ++r)
             column.push_back(textAt(c, r));
     }
-    RecordUndoCells(*FDocument, *XLSheet1, m_shownTable, left, top, right, bottom, FUndo);
+    RecordUndoCells(Document().Base(), *XLSheet1, m_shownTable, left, top, right, bottom, FUndo);
     UndoStateChanged();
 
     const auto write = [this, &textAt](int col, int row, const AnsiString& text) {

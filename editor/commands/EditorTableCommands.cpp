@@ -80,7 +80,7 @@ bool TFormEditBase1::TryStoreSheet()
     if (!FinishCellEdit())
         return false;
     // Texts the store would cut were told about; cancelled, nothing is stored.
-    if (FDocument->StorageMode == TStorageMode::FixedLength && !ConfirmFieldLengths(false))
+    if (Document().Base().StorageMode == TStorageMode::FixedLength && !ConfirmFieldLengths(false))
         return false;
     QString why;
     try {
@@ -128,7 +128,7 @@ void TFormEditBase1::CopyTableMenuClick()
                     cell->SetFilled(true);
                 }
     });
-    FModified = true;
+    Document().SetModified(true);
     FSheetChanged = true;
 }
 
@@ -140,8 +140,8 @@ void TFormEditBase1::DelTablePopupClick()
     if (!Prompts().AskYesNo(
             this, tr("Удаление таблицы"), tr("Вы уверены, что хотите удалить таблицу %1?").arg(TabSet->tabText(t))))
         return;
-    FModified = true;
-    RemoveTableSlot(*FDocument, t);
+    Document().SetModified(true);
+    RemoveTableSlot(Document().Base(), t);
     {
         const TTabMoveGuard programMoves(*this);
         TabSet->removeTab(t);
@@ -159,10 +159,10 @@ void TFormEditBase1::NewNameTablePopupClick()
     QString name = TabSet->tabText(t);
     if (!Prompts().AskText(this, tr("Имя таблицы"), tr("Введите новое имя таблицы:"), name))
         return;
-    FModified = true;
+    Document().SetModified(true);
     TabSet->setTabText(t, name);
     // A stored table that is not stored again before a save still carries the new name.
-    FDocument->Tables[size_t(t)].Name = toAnsi(name);
+    Document().Base().Tables[size_t(t)].Name = toAnsi(name);
 }
 
 void TFormEditBase1::MoveTableLeftClick()
@@ -179,12 +179,12 @@ void TFormEditBase1::MoveShownTable(int step)
 {
     if (IsReadOnly())
         return;
-    FModified = true;
+    Document().SetModified(true);
     const int t = m_shownTable;
     const int to = t + step;
     if (to < 0 || to >= TabSet->count() || !TryStoreSheet())
         return;
-    SwapTableSlots(*FDocument, t, to);
+    SwapTableSlots(Document().Base(), t, to);
     // The captions go with the tables (a table never stored has no name in its record yet).
     const QString caption = TabSet->tabText(t);
     TabSet->setTabText(t, TabSet->tabText(to));
@@ -280,19 +280,19 @@ void TFormEditBase1::EditShownLine(bool row, bool insert)
     if (!TryStoreSheet())
         return;
     FSheetChanged = true;
-    FModified = true;
+    Document().SetModified(true);
     WaitCursor wait;
     const int t = m_shownTable;
     if (row && insert)
-        InsertTableRow(*FDocument, t, at, XLSheet1->RowDefHeight());
+        InsertTableRow(Document().Base(), t, at, XLSheet1->RowDefHeight());
     else if (insert)
-        InsertTableColumn(*FDocument, t, at, XLSheet1->ColDefWidth());
+        InsertTableColumn(Document().Base(), t, at, XLSheet1->ColDefWidth());
     else if (row)
-        DeleteTableRow(*FDocument, t, at);
+        DeleteTableRow(Document().Base(), t, at);
     else
-        DeleteTableColumn(*FDocument, t, at);
+        DeleteTableColumn(Document().Base(), t, at);
     ShowTableInSheet(t);
-    const TTableObj& table = FDocument->Tables[size_t(t)];
+    const TTableObj& table = Document().Base().Tables[size_t(t)];
     StringGridTable->SetCurCell(
         QPoint(std::min(current.x(), table.ColCount - 1), std::min(current.y(), table.RowCount - 1)));
 }
@@ -343,8 +343,8 @@ void TFormEditBase1::SetSheetSize(int rows, int cols)
     // holds (rows cut and added again before a store) would be filled from it: with the option
     // on they start empty instead.
     const int t = std::max(m_shownTable, 0);
-    const bool stored = m_shownTable >= 0 && FDocument->Lists[size_t(t)] != nullptr;
-    const TTableObj& table = FDocument->Tables[size_t(t)];
+    const bool stored = m_shownTable >= 0 && Document().Base().Lists[size_t(t)] != nullptr;
+    const TTableObj& table = Document().Base().Tables[size_t(t)];
     for (int r = oldRows; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
             const bool fromStore = stored && r < table.RowCount && c < table.ColCount;
@@ -357,7 +357,7 @@ void TFormEditBase1::SetSheetSize(int rows, int cols)
         }
     // The new shape is stored with the next store.
     FSheetChanged = true;
-    FModified = true;
+    Document().SetModified(true);
 }
 
 void TFormEditBase1::ExtendRowsNearEnd()

@@ -16,7 +16,7 @@ void TFormEditBase1::UndoButtonClick()
     // A shortcut reaches the command even while its menu is disabled.
     if (IsReadOnly())
         return;
-    UndoCells(*FDocument, *XLSheet1, FUndo);
+    UndoCells(Document().Base(), *XLSheet1, FUndo);
     UndoStateChanged();
 }
 
@@ -24,7 +24,7 @@ void TFormEditBase1::RedoButtonClick()
 {
     if (IsReadOnly())
         return;
-    RedoCells(*FDocument, *XLSheet1, FUndo);
+    RedoCells(Document().Base(), *XLSheet1, FUndo);
     UndoStateChanged();
 }
 
@@ -41,7 +41,8 @@ void TFormEditBase1::TakeUndoSnapshot(TUndoLists& lists)
     if (TXLSelection* selection = StringGridTable->GetSelection())
         if (TXLSection* section = selection->GetSection())
             cells = section->SectionToSheet(selection->GetRect());
-    RecordUndoCells(*FDocument, *XLSheet1, m_shownTable, cells.Left, cells.Top, cells.Right, cells.Bottom, lists);
+    RecordUndoCells(
+        Document().Base(), *XLSheet1, m_shownTable, cells.Left, cells.Top, cells.Right, cells.Bottom, lists);
     UndoStateChanged();
 }
 
@@ -60,7 +61,7 @@ void TFormEditBase1::UndoStateChanged()
     for (const char* name : { "RedoMenu", "RedoButton" })
         SetItemEnabled(name, canRedo);
     if (canUndo) {
-        FModified = true;
+        Document().SetModified(true);
         FSheetChanged = true;
     }
 }

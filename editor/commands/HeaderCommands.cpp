@@ -81,7 +81,7 @@ void TFormEditBase1::LeaveHeaderEditing()
 void TFormEditBase1::NumberHeader(int mode)
 {
     TXLSheet& sheet = *XLSheet1;
-    const int titleRow = ColumnTitleRow(*FDocument);
+    const int titleRow = ColumnTitleRow(Document().Base());
     const auto write = [&sheet](int col, int row, const AnsiString& text) {
         if (IsTitlePosition(sheet, col, row))
             WriteTitle(sheet, col, row, text);
@@ -132,8 +132,8 @@ void TFormEditBase1::AutoNumMenuClick()
     // was is one undo step.
     if (m_options.CreateHeader && !IsReadOnly()) {
         TXLSheet& sheet = *XLSheet1;
-        const int titleRow = ColumnTitleRow(*FDocument);
-        RecordUndoCells(*FDocument, sheet, m_shownTable,
+        const int titleRow = ColumnTitleRow(Document().Base());
+        RecordUndoCells(Document().Base(), sheet, m_shownTable,
             { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) }, FUndo);
         UndoStateChanged();
     }

@@ -205,7 +205,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
         return;
     // The imported base takes the document's place: its changes are asked about first, as
     // before opening a file.
-    if (w.FModified && w.AskToSave() == SaveAnswer::Cancel)
+    if (w.Document().IsModified() && w.AskToSave() == SaveAnswer::Cancel)
         return;
     const QString filter = m_plugins.filter(format);
     QString source;
@@ -224,7 +224,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
     ImpExpResult done;
     {
         const WaitCursor wait;
-        done = m_plugins.importFile(format, StoredByte(w.FDocument->StorageMode), source, exchange.path());
+        done = m_plugins.importFile(format, StoredByte(w.Document().Base().StorageMode), source, exchange.path());
     }
     if (!done.ok) {
         Tell(tr("Импорт"), tr("Импорт не выполнен.") + QLatin1Char('\n') + done.reason);
@@ -237,7 +237,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
     if (!loaded)
         return;
     // The imported document is unnamed: its first save asks for a name.
-    w.FFileName.clear();
+    w.Document().SetFileName({});
     w.UpdateCaption();
     w.Panel3->hide();
     // What the plug-in could not carry over is said, never dropped.
@@ -248,7 +248,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
 bool TImpExpMenus::SaveExchangeCopy(const QString& file)
 {
     TFormEditBase1& w = m_window;
-    TArrayList& doc = *w.FDocument;
+    TArrayList& doc = w.Document().Base();
     doc.TableCount = w.TabSet->count();
     // The table could not be stored: the user was told why.
     if (!w.TryStoreSheet())
@@ -277,9 +277,9 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
     }
     const WaitCursor wait;
     std::optional<ExchangeFile> exchange;
-    if (w.FFileName.isEmpty())
+    if (w.Document().FileName().isEmpty())
         exchange.emplace();
-    QString base = w.FFileName;
+    QString base = w.Document().FileName();
     if (exchange) {
         if (exchange->path().isEmpty()) {
             Tell(tr("Экспорт"),
@@ -290,11 +290,12 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
         if (!SaveExchangeCopy(exchange->path()))
             return;
         base = exchange->path();
-    } else if (w.FModified && !w.SaveDocument()) {
+    } else if (w.Document().IsModified() && !w.SaveDocument()) {
         // The save said why; the file on disk is not what the window shows.
         return;
     }
-    const ImpExpResult done = m_plugins.exportFile(format, w.ShownTable(), base, target, passwordOfFile(*w.FDocument));
+    const ImpExpResult done
+        = m_plugins.exportFile(format, w.ShownTable(), base, target, passwordOfFile(w.Document().Base()));
     if (!done.ok)
         Tell(tr("Экспорт"), tr("Экспорт не выполнен.") + QLatin1Char('\n') + done.reason);
 }

@@ -66,14 +66,14 @@ void linkSetSelectionHints(TFormEditBase1& w, const AnsiString& hint)
             if (TXLCell* cell = w.XLSheet1->GetCell(col, row))
                 cell->SetHint(hint);
     w.FSheetChanged = true;
-    w.FModified = true;
+    w.Document().SetModified(true);
 }
 
 // The stored or shown cell of the target window that carries the tag of a tag reference.
 bool findLinkTag(TFormEditBase1& target, int table, int tag, int& col, int& row)
 {
     if (table >= 0) {
-        const TArrayList& doc = *target.FDocument;
+        const TArrayList& doc = target.Document().Base();
         const TTableObj& stored = doc.Tables[size_t(table)];
         if (FindTaggedCellInTable(doc.Lists[size_t(table)], stored.ColCount, stored.RowCount, tag, col, row))
             return true;
@@ -81,7 +81,7 @@ bool findLinkTag(TFormEditBase1& target, int table, int tag, int& col, int& row)
         if (target.ShownTable() != table)
             return false;
     }
-    return FindTaggedCellInSheet(*target.XLSheet1, *target.FDocument, target.ShownTable(), tag, col, row);
+    return FindTaggedCellInSheet(*target.XLSheet1, target.Document().Base(), target.ShownTable(), tag, col, row);
 }
 
 } // namespace
@@ -115,7 +115,7 @@ void TFormEditBase1::relationshipMenuClick()
         Prompts().ShowMessage(this, form.windowTitle(), NoReferenceMessage());
         return;
     }
-    FModified = true;
+    Document().SetModified(true);
     const TLinkActions actions = form.Actions();
     const int kind = LinkKindFromActions(actions);
     const AnsiString password = toAnsi(form.Edit2->text());
@@ -138,10 +138,10 @@ void TFormEditBase1::relationshipMenuClick()
         cell->SetRelationShipDb(link);
         cell->SetRelationShipD(kind);
         // The user's own link and formula: they act without the question of the base's own.
-        FFormulaTrust.LinkSet(m_shownTable, col, row, link);
+        Document().Trust().LinkSet(m_shownTable, col, row, link);
         if (actions.Assign) {
             cell->SetFormula("=" + reference);
-            FFormulaTrust.Typed(m_shownTable, col, row, "=" + reference);
+            Document().Trust().Typed(m_shownTable, col, row, "=" + reference);
             const ScopedPasswordContext context(password);
             cell->SetAsString(
                 LinkedValueOrError(ReadLinkedValue(&host, ref->Base, ref->Table, ref->Col, ref->Row), reference));
@@ -203,7 +203,7 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
     }
 
     // Switching tables stores the table left, which is no change of the document.
-    const bool wasModified = target->FModified;
+    const bool wasModified = target->Document().IsModified();
     int table = -1;
     if (!ref->Table.empty()) {
         table = TWindowCellHost(*target).FindTabIndex(ref->Table);
@@ -233,7 +233,7 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
         target->activateWindow();
         target->StringGridTable->setFocus();
         // Following a link changes nothing of the document: unsaved changes stay marked.
-        target->FModified = wasModified;
+        target->Document().SetModified(wasModified);
     });
 }
 

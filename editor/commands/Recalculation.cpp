@@ -100,19 +100,19 @@ void TFormEditBase1::NewSchetMenuClick()
             // A cell not filled yet shows nothing of its table, its formula neither.
             if (!cell || !cell->Filled() || cell->GetFormula().empty())
                 continue;
-            const bool stored = !FFormulaTrust.IsTyped(m_shownTable, c, r, cell->GetFormula());
+            const bool stored = !Document().Trust().IsTyped(m_shownTable, c, r, cell->GetFormula());
             anyStored = anyStored || stored;
             cells.push_back({ c, r, stored });
         }
     if (cells.empty())
         return;
-    if (anyStored && FFormulaTrust.StoredFormulas() == FormulaPermission::Ask) {
+    if (anyStored && Document().Trust().StoredFormulas() == FormulaPermission::Ask) {
         const bool yes = Prompts().AskYesNo(this, tr("Пересчитать таблицу"),
             tr("Формулы этой базы созданы не в этом редакторе. Они будут выполнены как сценарии PHP с "
                "правами вашей учётной записи. Выполнять формулы этой базы?"));
-        FFormulaTrust.Answered(yes, FFileName);
+        Document().Trust().Answered(yes, Document().FileName());
     }
-    const bool runStored = FFormulaTrust.StoredFormulas() == FormulaPermission::Run;
+    const bool runStored = Document().Trust().StoredFormulas() == FormulaPermission::Run;
 
     const TModeScope recalculating = ModeScope(TWindowMode::Recalculating);
     if (!recalculating.Entered())

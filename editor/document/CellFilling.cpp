@@ -87,17 +87,17 @@ void TFormEditBase1::FillCellOnDemand(int col, int row)
     // What the table hands over is no change of the user's.
     XLSheet1->WhileLoading([&] {
         const int t = m_shownTable;
-        const TCellListPtr& list = FDocument->Lists[size_t(t)];
-        const TTableObj& table = FDocument->Tables[size_t(t)];
+        const TCellListPtr& list = Document().Base().Lists[size_t(t)];
+        const TTableObj& table = Document().Base().Tables[size_t(t)];
         AnsiString text;
         if (list && col < table.ColCount && row < table.RowCount) {
             const TGridObj* obj = GetCellObj(list, col, row, table.ColCount);
             // A cell without a format of its own starts from the plain one; its kind, formula,
             // link, hint and merged range still come from the table.
-            if (!obj || !obj->Formating || !FDocument->WithFormatting)
+            if (!obj || !obj->Formating || !Document().Base().WithFormatting)
                 ResetCellFormat(col, row);
             if (obj)
-                ApplyGridObjToSheet(*FDocument, t, obj, *XLSheet1, col, row);
+                ApplyGridObjToSheet(Document().Base(), t, obj, *XLSheet1, col, row);
             text = GetCellText(list, col, row, table.ColCount);
         } else {
             ResetCellFormat(col, row);

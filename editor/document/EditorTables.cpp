@@ -19,19 +19,20 @@ namespace ql::kelmo {
 void TFormEditBase1::StoreSheet()
 {
     // A shown table that was never stored is stored now, or a save would drop it.
-    if (!FSheetChanged && FDocument->Lists[size_t(m_shownTable)] && FDocument->StorageMode != TStorageMode::FixedLength)
+    if (!FSheetChanged && Document().Base().Lists[size_t(m_shownTable)]
+        && Document().Base().StorageMode != TStorageMode::FixedLength)
         return;
     WaitCursor wait;
     const int t = m_shownTable;
-    TTableObj& table = FDocument->Tables[size_t(t)];
-    TCellListPtr& list = FDocument->Lists[size_t(t)];
+    TTableObj& table = Document().Base().Tables[size_t(t)];
+    TCellListPtr& list = Document().Base().Lists[size_t(t)];
     table.HasTitles = m_options.CreateHeader ? 1 : 0;
     // While the shape is the stored one, cells never shown keep their stored entries as they
     // are; otherwise every cell is filled first, since the entries move with the shape.
     const bool sameShape = list && table.ColCount == XLSheet1->ColCount() && table.RowCount == XLSheet1->RowCount();
     if (!sameShape)
         FillAllCells();
-    StoreSheetToTable(sameShape, *FDocument, list, table, toAnsi(TabSet->tabText(t)), *XLSheet1);
+    StoreSheetToTable(sameShape, Document().Base(), list, table, toAnsi(TabSet->tabText(t)), *XLSheet1);
     FSheetChanged = false;
 }
 
@@ -49,10 +50,11 @@ void TFormEditBase1::ShowTableInSheet(int table)
     XLSheet1->SetRowDefHeight(XLSheet1->RowDefHeight());
     if (m_options.CreateHeader && XLSheet1->GetSize(-1, axCols) > 100)
         XLSheet1->SetSize(-1, axCols, 100);
-    LoadTableToSheet(*FDocument, table, FDocument->Lists[size_t(table)], FDocument->Tables[size_t(table)], *XLSheet1);
+    LoadTableToSheet(Document().Base(), table, Document().Base().Lists[size_t(table)],
+        Document().Base().Tables[size_t(table)], *XLSheet1);
     m_shownTable = table;
     // The row of field lengths is named in the title column, as the storage-method command does.
-    if (FDocument->Lists[size_t(table)] && FDocument->StorageMode == TStorageMode::FixedLength)
+    if (Document().Base().Lists[size_t(table)] && Document().Base().StorageMode == TStorageMode::FixedLength)
         XLSheet1->WhileLoading([this] {
             if (TXLCell* corner = XLSheet1->GetCell(-1, -1))
                 corner->SetAsString(toAnsi(tr("Длина поля")));
@@ -90,7 +92,7 @@ void TFormEditBase1::TabSetChange(int newTab)
     const int leaving = m_shownTable;
     if (leaving != newTab && leaving >= 0 && leaving < TabSet->count()) {
         // A table that was never stored is stored now, so the next save writes it.
-        if (!FDocument->Lists[size_t(leaving)])
+        if (!Document().Base().Lists[size_t(leaving)])
             FSheetChanged = true;
         // A table that cannot be stored is not left: the tab set goes back to it.
         if (!TryStoreSheet()) {
@@ -99,7 +101,7 @@ void TFormEditBase1::TabSetChange(int newTab)
             return;
         }
     }
-    if (!FDocument->Lists[size_t(newTab)])
+    if (!Document().Base().Lists[size_t(newTab)])
         ApplyDefaultSheetSize();
     ClearUndo();
     ShowTableInSheet(newTab);
@@ -111,7 +113,7 @@ void TFormEditBase1::NewTablePopupClick()
 {
     if (IsReadOnly())
         return;
-    FModified = true;
+    Document().SetModified(true);
     if (TabSet->count() < kMaxStoredTables)
         TabSet->addTab(tr("Таблица %1").arg(TabSet->count() + 1));
 }

@@ -39,11 +39,11 @@ void TFormEditBase1::SetUpReload()
 
 void TFormEditBase1::StartFileWatcher()
 {
-    if (FFileName.isEmpty() || m_mode == TWindowMode::Closing) {
+    if (Document().FileName().isEmpty() || m_mode == TWindowMode::Closing) {
         StopFileWatcher();
         return;
     }
-    m_watcher->Start(FFileName);
+    m_watcher->Start(Document().FileName());
     FWatcher = m_watcher;
 }
 
@@ -83,13 +83,13 @@ void TFormEditBase1::CheckReload()
         return;
     m_reloadTimer->stop();
     const bool requested = std::exchange(m_reloadState, TReloadState::Idle) == TReloadState::Requested;
-    if (!requested || m_mode == TWindowMode::Closing || FFileName.isEmpty())
+    if (!requested || m_mode == TWindowMode::Closing || Document().FileName().isEmpty())
         return;
-    if (FModified && !Prompts().AskReload(this, FFileName)) {
+    if (Document().IsModified() && !Prompts().AskReload(this, Document().FileName())) {
         StartFileWatcher();
         return;
     }
-    LoadDocument(FFileName);
+    LoadDocument(Document().FileName());
 }
 
 } // namespace ql::kelmo

@@ -73,11 +73,11 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
         // A cell whose link adds or subtracts its numeric change; a link the user set here
         // is the user's own.
         const AnsiString link = cell->GetRelationShipDb();
-        TWindowCellHost host(*this, FFormulaTrust.IsOwnLink(m_shownTable, col, row, link));
+        TWindowCellHost host(*this, Document().Trust().IsOwnLink(m_shownTable, col, row, link));
         const NumericChangeResult change
             = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), link, before, text);
         if (change.linkedChanged)
-            FLinkedChanged = true;
+            Document().SetLinkedCellsChanged(true);
         TellLinkNotWritten(change, link);
         m_editStart.reset();
         if (text.find('\r') != AnsiString::npos)
@@ -102,7 +102,7 @@ void TFormEditBase1::RecordTypedEdit(int col, int row, const AnsiString& before)
     // The cell as it is now, with its format whatever the document's setting; its text as it
     // was when the edit began.
     std::unique_ptr<TGridObj> snapshot
-        = GridObjFromSheetCell(nullptr, *XLSheet1, col, row, true, FDocument->StorageMode);
+        = GridObjFromSheetCell(nullptr, *XLSheet1, col, row, true, Document().Base().StorageMode);
     PushUndoText(
         before, FUndo.Undo, FUndo.Redo, NewUndoStep(col, row, m_shownTable, std::move(snapshot)), true);
     UndoStateChanged();

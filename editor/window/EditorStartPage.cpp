@@ -39,7 +39,7 @@ void TFormEditBase1::Label1Click(QLabel* link)
 {
     TStartPage::FlashLabel(link);
     // The file takes the document's place: its changes are asked about first.
-    if (FModified && AskToSave() == SaveAnswer::Cancel)
+    if (Document().IsModified() && AskToSave() == SaveAnswer::Cancel)
         return;
     // A file that did not open leaves the page, so another one can be chosen.
     if (LoadDocument(link->property("Hint").toString()))

@@ -34,8 +34,8 @@
 namespace ql::kelmo {
 
 TFormEditBase1::TFormEditBase1(int slot, const QString& commandLineFile)
-    : FDocument(std::make_unique<TArrayList>())
-    , m_slot(slot)
+    : m_slot(slot)
+    , m_document(std::make_unique<TEditorDocument>([this](bool modified) { ShowModifiedMark(modified); }))
 {
     setObjectName(slot == kMainSlot ? QLatin1String(names::MainWindow)
                                     : QLatin1String(names::ExtraWindowPrefix) + QString::number(slot));
@@ -106,9 +106,9 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     DefaultSheet.ColWidth = XLSheet1->ColDefWidth();
     CurrentWindowIndex = 0;
 
-    FFileName.clear();
+    Document().SetFileName({});
     StandartMenuClick();
-    InitBase(*FDocument);
+    InitBase(Document().Base());
     TabSet->addTab(tr("Таблица 1"));
     ShowTableInSheet(0);
     StringGridTable->SetCurCell(QPoint(1, 1));
@@ -123,13 +123,13 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpClipboard();
     CreateHeadMenuClick();
     AutoNumberHeader(false);
-    FLinkedChanged = false;
-    FDocument->WithFormatting = 1;
-    FDocument->ReadOnlyLock = 0;
+    Document().SetLinkedCellsChanged(false);
+    Document().Base().WithFormatting = 1;
+    Document().Base().ReadOnlyLock = 0;
     SetReadOnlyMode(false);
 
     // Building the sheet is no change of the document.
-    FModified = false;
+    Document().SetModified(false);
     FSheetChanged = false;
     if (IsMainWindow() && !commandLineFile.isEmpty()) {
         ShowStartPage(false);
@@ -161,9 +161,9 @@ void TFormEditBase1::ConnectGrid()
 
 void TFormEditBase1::UpdateCaption()
 {
-    const QString name = FFileName.isEmpty()
+    const QString name = Document().FileName().isEmpty()
         ? tr("- без имени ")
-        : QStringLiteral("- ") + QFileInfo(FFileName).fileName() + QLatin1Char(' ');
+        : QStringLiteral("- ") + QFileInfo(Document().FileName()).fileName() + QLatin1Char(' ');
     // Every window names itself from its own slot. The name part's closing blank is cut where
     // it would end the title: the platform adds the program's name after a blank of its own.
     if (IsMainWindow())
@@ -175,7 +175,7 @@ void TFormEditBase1::UpdateCaption()
 void TFormEditBase1::FormShow(bool fromPlatform)
 {
     UpdateCaption();
-    FModified = false;
+    Document().SetModified(false);
     if (fromPlatform)
         StartPageShown();
 }
@@ -271,7 +271,7 @@ bool TFormEditBase1::FormCloseQuery()
 {
     if (!FinishCellEdit())
         return false;
-    return !FModified || AskToSave() != SaveAnswer::Cancel;
+    return !Document().IsModified() || AskToSave() != SaveAnswer::Cancel;
 }
 
 void TFormEditBase1::StopWorkers()
@@ -296,7 +296,7 @@ void TFormEditBase1::FormClose()
         WriteSettings();
         return;
     }
-    FFileName.clear();
+    Document().SetFileName({});
     if (EditorWindows[size_t(m_slot)] == this)
         EditorWindows[size_t(m_slot)] = nullptr;
     // Deleted once the close and the event that caused it are over.
@@ -309,7 +309,7 @@ bool TFormEditBase1::AskToSaveAllWindows()
         TFormEditBase1* w = slot;
         if (w && !w->FinishCellEdit())
             return false;
-        if (!w || !w->FModified)
+        if (!w || !w->Document().IsModified())
             continue;
         if (w->isMinimized())
             w->showNormal();

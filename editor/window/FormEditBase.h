@@ -12,10 +12,11 @@
 // (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
 // tool bars, menus and items by their role names.
 #include "CommandRegistry.h"
+#include "ChangeQueue.h"
 #include "CrtLang.h"
+#include "EditorDocument.h"
 #include "EditorOptions.h"
 #include "EditorPrompts.h"
-#include "FormulaTrust.h"
 #include "TableFunc.h"
 #include "UndoLists.h"
 #include "WindowMode.h"
@@ -82,33 +83,6 @@ struct TEditStart {
     AnsiString Text;
 };
 
-// The modified mark of a window: setting it also shows it, so the status bar never tells of
-// changes that a save or a load has just made good.
-class TModifiedMark {
-public:
-    explicit TModifiedMark(std::function<void(bool modified)> shown)
-        : m_shown(std::move(shown))
-    {
-    }
-    TModifiedMark(const TModifiedMark&) = delete;
-    TModifiedMark& operator=(const TModifiedMark&) = delete;
-
-    TModifiedMark& operator=(bool value)
-    {
-        if (value != m_value) {
-            m_value = value;
-            if (m_shown)
-                m_shown(value);
-        }
-        return *this;
-    }
-    operator bool() const { return m_value; }
-
-private:
-    std::function<void(bool)> m_shown;
-    bool m_value = false;
-};
-
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
     Q_OBJECT
 public:
@@ -152,11 +126,10 @@ public:
     QMenu* SelectionMenu = nullptr; // the grid's context menu
 
     // ---- The document ----
-    std::unique_ptr<TArrayList> FDocument;
-    QString FFileName;
-    TModifiedMark FModified { [this](bool modified) { ShowModifiedMark(modified); } };
+    // The window's one document, for its whole life: a load replaces what it holds.
+    TEditorDocument& Document() { return *m_document; }
+    const TEditorDocument& Document() const { return *m_document; }
     bool FSheetChanged = false;
-    bool FLinkedChanged = false;
 
     // ---- What the window is doing (WindowMode.h) ----
     TWindowMode Mode() const { return m_mode; }
@@ -256,11 +229,11 @@ public:
     std::vector<QPointer<QObject>> FAppCommands;
 
     // ---- Documents (WindowDocument.cpp) ----
-    // Opens the file into the window; the document and FFileName change only when the file
+    // Opens the file into the window; the document and its file name change only when the file
     // was read. False when it was not (the user was told why, unless a password prompt was
     // cancelled).
     bool LoadDocument(const QString& fileName);
-    // Saves under FFileName; true when the file was written.
+    // Saves under the document's file name; true when the file was written.
     bool SaveDocument();
     // Yes, No or Cancel; Yes saves first and turns into Cancel when nothing was saved.
     SaveAnswer AskToSave();
@@ -398,7 +371,7 @@ public:
     void HyperLinkMenuClick();
 
     // ---- Reloading a file changed elsewhere (DocumentReload.cpp) ----
-    // Watches FFileName from its present size (nothing for an unnamed document).
+    // Watches the document's file from its present size (nothing for an unnamed document).
     void StartFileWatcher();
     void StopFileWatcher();
     // Asks for a reload: checked at once, then every 200 ms until the window is free for it. A
@@ -598,12 +571,8 @@ public:
     void NewSchetMenuClick();
     // Best-fit heights (and widths, when that option is on) of the selection's lines with text.
     void AutoFitSelection();
-    // Cells changed while recording: column and row as decimal texts, two entries per cell.
-    QStringList ChangeQueue;
-    bool FRecording = false;
-    // Whose formulas F9 may run and whose links may change other bases without asking
-    // (FormulaTrust.h).
-    TFormulaTrust FFormulaTrust;
+    // Cells changed while recording (ChangeQueue.h).
+    TChangeQueue& Changes() { return m_changes; }
     // A link of this window would change another base file: true when the window's base is
     // trusted, else the user is asked (one decision with that of its formulas).
     bool MayWriteLinkedBase(const QString& fileName);
@@ -670,8 +639,6 @@ private:
     // Reads the file into a new document, asking for its password when it has one; null
     // when it was not read (the user was told why unless a password prompt ended it).
     std::unique_ptr<TArrayList> ReadDocument(const QString& fileName);
-    // One read off the GUI thread; the status bar shows progress when it takes long.
-    BaseFileOutcome ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password);
     void TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName);
     void ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName);
     void StopWorkers();
@@ -681,11 +648,12 @@ private:
     QString HelpFile(const QString& stem) const;
 
     int m_slot = 0;
+    TChangeQueue m_changes;
+    std::unique_ptr<TEditorDocument> m_document;
     int m_shownTable = 0;
     TWindowMode m_mode = TWindowMode::Starting;
     TEditorOptions m_options;
     int m_tabMoves = 0; // TTabMoveGuard's alive
-    bool m_queueGuard = false; // set while XLSheet1CellChanged appends
     int m_formulaRuns = 0; // formulas being evaluated now (their changes are not queued)
     // Taken when in-place editing of a cell that holds no formula begins; dropped when the
     // edit ends or another begins.

@@ -80,7 +80,7 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
     FSelSector = sector;
 
     TXLSelection* selection = StringGridTable->GetSelection();
-    ShowModifiedMark(FModified);
+    ShowModifiedMark(Document().IsModified());
     StatusPanels[1]->setText(
         QStringLiteral("  C%1R%2").arg(StringGridTable->GetCurCol()).arg(StringGridTable->GetCurRow()));
     StatusPanels[2]->setText(SelectionText(*this));
@@ -89,10 +89,10 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
     // program's own selections while a table is loaded or shown add none, or the table would
     // gain empty records on the next store.
     if (!TabMovesAreTheProgram() && !m_showingTable) {
-        const bool modified = FModified;
+        const bool modified = Document().IsModified();
         const bool sheetChanged = FSheetChanged;
         ExtendRowsNearEnd();
-        FModified = modified;
+        Document().SetModified(modified);
         FSheetChanged = sheetChanged;
     }
 

@@ -2,12 +2,8 @@
 // before changes are dropped, the edit lock and the access password, the read-only view,
 // and the storage method with its data lengths.
 //
-// Invariants:
-// 1. FDocument and FFileName change together and only after a file was read completely: a
-//    failed or abandoned open leaves the window as it was, so a later Save cannot write
-//    another document over the file that failed.
-// 2. The modified mark is cleared only after the file was written.
-// 3. No password is written anywhere but into the enciphered base itself.
+// The document itself, its reading and its invariants are TEditorDocument's (EditorDocument.h);
+// here are the prompts, cursors and status bar around them.
 #include "BackgroundWork.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
@@ -39,25 +35,11 @@
 namespace ql::kelmo {
 namespace {
 
-constexpr int kPasswordTries = 5;
 constexpr size_t kPasswordLimit = 100;
 
 QString folderOf(const QString& fileName)
 {
     return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
-}
-
-// A new record with the window's lengths, which a base of another storage mode does not carry.
-std::unique_ptr<TArrayList> freshDocument(const TArrayList& current)
-{
-    auto doc = std::make_unique<TArrayList>();
-    doc->DefaultFieldLength = current.DefaultFieldLength;
-    doc->FontNameLength = current.FontNameLength;
-    doc->FormatLength = current.FormatLength;
-    doc->FormulaLength = current.FormulaLength;
-    doc->HintLength = current.HintLength;
-    doc->LinkLength = current.LinkLength;
-    return doc;
 }
 
 // A title cell that the sheet may not have (no title column): nothing to write then.
@@ -82,14 +64,16 @@ AnsiString cutPassword(const QString& typed)
 // The window is in mode Saving meanwhile (WriteDocument).
 BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
 {
-    BaseFileOutcome outcome;
     TXLSheet& sheet = *w.XLSheet1;
     const TXLFillCellEvent fill = std::exchange(sheet.OnFillCell, [](QObject*, int, int) {});
     const uint8_t fillState = sheet.FillState;
     sheet.FillState = 1;
-    const bool painted = w.RunFileWork(
-        QCoreApplication::translate("ql::kelmo::TFormEditBase1", "Сохранение %1...").arg(QFileInfo(w.FFileName).fileName()),
-        [&] { outcome = SaveBaseFile(w.FFileName, *w.FDocument, makeIndex); });
+    bool painted = false;
+    const BaseFileOutcome outcome = w.Document().Save(makeIndex, [&](const std::function<void()>& work) {
+        painted = w.RunFileWork(QCoreApplication::translate("ql::kelmo::TFormEditBase1", "Сохранение %1...")
+                                    .arg(QFileInfo(w.Document().FileName()).fileName()),
+            work);
+    });
     sheet.OnFillCell = fill;
     sheet.FillState = fillState;
     if (painted)
@@ -144,8 +128,8 @@ TableCuts storedTableCuts(const TArrayList& base, int t)
 
 QString TFormEditBase1::DialogFolder() const
 {
-    if (!FFileName.isEmpty())
-        return folderOf(FFileName);
+    if (!Document().FileName().isEmpty())
+        return Document().Folder();
     return BaseFolder;
 }
 
@@ -186,14 +170,6 @@ bool TFormEditBase1::RunFileWork(const QString& progressText, const std::functio
     return shown;
 }
 
-BaseFileOutcome TFormEditBase1::ReadBaseFile(const QString& fileName, TArrayList& doc, const AnsiString& password)
-{
-    BaseFileOutcome outcome;
-    RunFileWork(tr("Загрузка %1...").arg(QFileInfo(fileName).fileName()),
-        [&] { outcome = LoadBaseFile(fileName, doc, password); });
-    return outcome;
-}
-
 void TFormEditBase1::TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName)
 {
     const NormalCursor normal;
@@ -204,82 +180,54 @@ void TFormEditBase1::TellLoadFailed(const BaseFileOutcome& outcome, const QStrin
 std::unique_ptr<TArrayList> TFormEditBase1::ReadDocument(const QString& fileName)
 {
     const WaitCursor wait;
-    std::unique_ptr<TArrayList> doc = freshDocument(*FDocument);
-    const BaseFileOutcome probe = ProbeBaseFile(fileName);
-    if (probe.What != BaseFileReason::PasswordNeeded) {
-        const BaseFileOutcome read = probe ? ReadBaseFile(fileName, *doc, AnsiString()) : probe;
-        if (!read) {
-            TellLoadFailed(read, fileName);
-            return nullptr;
-        }
-        doc->Password.clear();
-        return doc;
-    }
-    // A base under the edit lock opens with the system key phrase; its Password is then the
-    // edit password from its header.
-    BaseFileOutcome read = ReadBaseFile(fileName, *doc, systemKeyPhrase());
-    QString typed;
     const QString name = QFileInfo(fileName).fileName();
-    for (int tries = 0; read.What == BaseFileReason::WrongPassword && tries < kPasswordTries; ++tries) {
+    const auto ask = [&](int tries, QString& typed) {
         // A file of random bytes looks just like an enciphered base, so a password that does not
         // fit may also mean the file is none.
         const QString first = tries == 0 ? tr("База данных «%1» защищена паролем.").arg(name)
                                          : tr("Пароль не подходит к базе данных «%1», или файл повреждён и не является "
                                               "базой.")
                                                .arg(name);
-        bool answered = false;
-        {
-            const NormalCursor normal;
-            answered = Prompts().AskPassword(this, first + QLatin1Char('\n') + PasswordPromptLine(), typed);
-        }
-        if (!answered)
-            return nullptr;
-        doc = freshDocument(*FDocument);
-        read = ReadBaseFile(fileName, *doc, toAnsi(typed));
-        if (read)
-            doc->Password = toAnsi(typed);
-    }
+        const NormalCursor normal;
+        return Prompts().AskPassword(this, first + QLatin1Char('\n') + PasswordPromptLine(), typed);
+    };
+    const auto run = [&](const std::function<void()>& work) { RunFileWork(tr("Загрузка %1...").arg(name), work); };
+    TDocumentRead read = ReadDocumentFile(fileName, Document().Base(), ask, run);
     // A cancelled prompt and five wrong passwords end the load without a message.
-    if (read.What == BaseFileReason::WrongPassword)
-        return nullptr;
-    if (!read) {
-        TellLoadFailed(read, fileName);
-        return nullptr;
-    }
-    return doc;
+    if (!read.Base && !read.EndedAtPrompt())
+        TellLoadFailed(read.Outcome, fileName);
+    return std::move(read.Base);
 }
 
 void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName)
 {
     XLSheet1->FillState = 2;
     StringGridTable->SetSheet(nullptr);
-    // The previous document goes whole; tables beyond the new count do not survive.
-    FDocument = std::move(document);
-    FFileName = fileName;
-    FFormulaTrust.Opened(fileName, *FDocument);
+    Document().Replace(std::move(document), fileName);
 
     while (TabSet->count() > 0)
         TabSet->removeTab(TabSet->count() - 1);
-    const int tables = std::max(FDocument->TableCount, 1);
+    const int tables = std::max(Document().Base().TableCount, 1);
     for (int t = 0; t < tables; ++t) {
-        const AnsiString& name = FDocument->Tables[size_t(t)].Name;
-        TabSet->addTab(t < FDocument->TableCount ? fromAnsi(name) : tr("Таблица 1"));
+        const AnsiString& name = Document().Base().Tables[size_t(t)].Name;
+        TabSet->addTab(t < Document().Base().TableCount ? fromAnsi(name) : tr("Таблица 1"));
     }
     // Only the check mark: the title rows come with the table, and the default field length
     // stays the one stored in the file.
-    if (StorageModeFromNumber(StoredByte(FDocument->StorageMode)))
-        CheckStorageItem(FDocument->StorageMode);
+    if (StorageModeFromNumber(StoredByte(Document().Base().StorageMode)))
+        CheckStorageItem(Document().Base().StorageMode);
     ShowTableInSheet(0);
     TabSet->setCurrentIndex(0);
     FormShow(false);
 
-    ShowReadOnlyState(FDocument->ReadOnlyLock != 0);
+    ShowReadOnlyState(Document().Base().ReadOnlyLock != 0);
     LeaveHeaderEditing();
 
-    FModified = false;
-    FLinkedChanged = false;
+    // Showing the table may have marked the document.
+    Document().SetModified(false);
+    Document().SetLinkedCellsChanged(false);
     ClearUndo();
-    BaseFolder = folderOf(FFileName);
+    BaseFolder = folderOf(Document().FileName());
     // Filled first, so that its merged range and its font show before the cursor moves.
     if (XLSheet1->ColCount() > 0 && XLSheet1->RowCount() > 0)
         XLSheet1->FillCell(0, 0);
@@ -306,38 +254,34 @@ bool TFormEditBase1::WriteDocument()
     if (!saving.Entered())
         return false;
     const WaitCursor wait;
-    FDocument->TableCount = TabSet->count();
-    if (FDocument->StorageMode == TStorageMode::FixedLength && !ConfirmFieldLengths(false))
+    Document().Base().TableCount = TabSet->count();
+    if (Document().Base().StorageMode == TStorageMode::FixedLength && !ConfirmFieldLengths(false))
         return false;
     StoreSheet();
     const BaseFileOutcome saved = SaveWhilePainting(*this, m_options.WriteIndexFile);
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
-        FFormulaTrust.Saved(FFileName, *FDocument);
-        FModified = false;
         ClearUndo();
-        BaseFolder = folderOf(FFileName);
+        BaseFolder = folderOf(Document().FileName());
         const NormalCursor normal;
-        Prompts().ShowMessage(this, tr("Индексный файл"), BaseFileMessage(saved, FFileName));
+        Prompts().ShowMessage(this, tr("Индексный файл"), BaseFileMessage(saved, Document().FileName()));
         return true;
     }
     if (!saved) {
         const NormalCursor normal;
         Prompts().ShowMessage(this, tr("Не удалось сохранить данные."),
-            tr("Не удалось сохранить данные.") + QLatin1Char('\n') + BaseFileMessage(saved, FFileName));
+            tr("Не удалось сохранить данные.") + QLatin1Char('\n') + BaseFileMessage(saved, Document().FileName()));
         return false;
     }
-    FFormulaTrust.Saved(FFileName, *FDocument);
-    FModified = false;
     ClearUndo();
-    BaseFolder = folderOf(FFileName);
+    BaseFolder = folderOf(Document().FileName());
     return true;
 }
 
 SaveAnswer TFormEditBase1::AskToSave()
 {
     SaveAnswer answer = SaveAnswer::Yes;
-    if (!(m_options.SaveAfterLinkedChange && FLinkedChanged))
+    if (!(m_options.SaveAfterLinkedChange && Document().LinkedCellsChanged()))
         answer = Prompts().AskSave(this);
     // Yes that saved nothing (a cancelled dialog, a failed save) keeps everything as it is.
     if (answer == SaveAnswer::Yes && !SaveButtonClick())
@@ -349,7 +293,7 @@ void TFormEditBase1::OpenButtonClick()
 {
     if (!FinishCellEdit())
         return;
-    if (FModified && AskToSave() == SaveAnswer::Cancel)
+    if (Document().IsModified() && AskToSave() == SaveAnswer::Cancel)
         return;
     const QString file = Prompts().OpenBaseName(this, DialogFolder());
     if (file.isEmpty())
@@ -365,7 +309,7 @@ bool TFormEditBase1::SaveButtonClick()
 {
     if (IsReadOnly() || !FinishCellEdit())
         return false;
-    if (FFileName.isEmpty())
+    if (Document().FileName().isEmpty())
         return SaveAsButtonClick();
     return SaveDocument();
 }
@@ -378,13 +322,7 @@ bool TFormEditBase1::SaveAsButtonClick()
     const QString file = Prompts().SaveBaseName(this, DialogFolder(), filter);
     if (file.isEmpty())
         return false;
-    const QString previousName = FFileName;
-    const uint8_t previousFormatting = FDocument->WithFormatting;
-    FFileName = file;
-    FDocument->WithFormatting = filter == SaveFilter::WithFormatting ? 1 : 0;
-    if (!SaveDocument()) {
-        FFileName = previousName;
-        FDocument->WithFormatting = previousFormatting;
+    if (!Document().SaveAs(file, filter == SaveFilter::WithFormatting, [this] { return SaveDocument(); })) {
         StartFileWatcher();
         return false;
     }
@@ -451,17 +389,15 @@ void TFormEditBase1::ReadOnlyDocToolClick()
             return;
         // The right edit password makes the window editable; the lock stays for the next save.
         // A wrong one changes nothing and says nothing.
-        if (toAnsi(typed) == FDocument->Password && fromAnsi(FDocument->Password) == typed)
+        if (Document().IsEditPassword(typed))
             ShowReadOnlyState(false);
         return;
     }
     AnsiString password;
     if (!AskNewPassword(password))
         return;
-    FDocument->Password = password;
-    FDocument->ReadOnlyLock = 1;
     // The lock takes effect with the next save, so closing now asks about it.
-    FModified = true;
+    Document().Lock(password, true);
 }
 
 void TFormEditBase1::BlockDocToolClick()
@@ -471,9 +407,7 @@ void TFormEditBase1::BlockDocToolClick()
     AnsiString password;
     if (!AskNewPassword(password))
         return;
-    FDocument->Password = password;
-    FDocument->ReadOnlyLock = 0;
-    FModified = true;
+    Document().Lock(password, false);
 }
 
 void TFormEditBase1::SetReadOnlyMode(bool readOnly)
@@ -499,23 +433,23 @@ void TFormEditBase1::CheckStorageItem(TStorageMode mode)
 
 void TFormEditBase1::ChooseStorageMethod(TStorageMode mode)
 {
-    const TStorageMode before = FDocument->StorageMode;
-    const int32_t defaultBefore = FDocument->DefaultFieldLength;
+    const TStorageMode before = Document().Base().StorageMode;
+    const int32_t defaultBefore = Document().Base().DefaultFieldLength;
     ChooseStorageMode(mode);
     // Cancelled: the method stays the one before.
     if (mode == TStorageMode::FixedLength && !ConfirmFieldLengths(true)) {
         ChooseStorageMode(before);
-        FDocument->DefaultFieldLength = defaultBefore;
+        Document().Base().DefaultFieldLength = defaultBefore;
         return;
     }
-    FModified = true;
+    Document().SetModified(true);
 }
 
 void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
 {
-    const TStorageMode before = FDocument->StorageMode;
+    const TStorageMode before = Document().Base().StorageMode;
     CheckStorageItem(mode);
-    FDocument->StorageMode = mode;
+    Document().Base().StorageMode = mode;
     const bool header = m_options.CreateHeader;
     if (mode == TStorageMode::FixedLength) {
         if (before != TStorageMode::FixedLength && header) {
@@ -526,7 +460,7 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
                     setSheetText(*XLSheet1, c, -2, title->GetAsString());
         }
         XLSheet1->SetTitleRows(header ? 2 : 1);
-        FDocument->DefaultFieldLength = DefLenPole;
+        Document().Base().DefaultFieldLength = DefLenPole;
         FillLenPole();
     } else {
         if (before == TStorageMode::FixedLength && header) {
@@ -542,7 +476,7 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
 
 bool TFormEditBase1::ConfirmFieldLengths(bool allTables)
 {
-    TArrayList& doc = *FDocument;
+    TArrayList& doc = Document().Base();
     TXLSheet& sheet = *XLSheet1;
     const int shown = m_shownTable;
     const TCellListPtr& shownList = doc.Lists[size_t(shown)];
@@ -619,7 +553,7 @@ bool TFormEditBase1::ConfirmFieldLengths(bool allTables)
                 }
             }
         }
-        FModified = true;
+        Document().SetModified(true);
     }
 
     // The sheet shows what the file keeps: cut texts and, once stored, no trailing blanks,
@@ -647,7 +581,7 @@ bool TFormEditBase1::ConfirmFieldLengths(bool allTables)
 void TFormEditBase1::CreateHeadMenuClick()
 {
     const bool header = m_options.CreateHeader;
-    const bool fixed = FDocument->StorageMode == TStorageMode::FixedLength;
+    const bool fixed = Document().Base().StorageMode == TStorageMode::FixedLength;
     XLSheet1->SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
     XLSheet1->SetTitleCols(header ? 1 : 0);
     if (header && m_options.NumberHeader)
@@ -663,7 +597,7 @@ void TFormEditBase1::FillLenPole()
     // Without a title column there is no cell to name the row in.
     setSheetText(*XLSheet1, -1, -1, toAnsi(tr("Длина поля")));
     FitLengthRowTitle();
-    const std::vector<int32_t>& lengths = FDocument->Tables[size_t(m_shownTable)].FieldLengths;
+    const std::vector<int32_t>& lengths = Document().Base().Tables[size_t(m_shownTable)].FieldLengths;
     for (int c = 0; c < XLSheet1->ColCount(); ++c)
         setSheetText(*XLSheet1, c, -1, size_t(c) < lengths.size() ? std::to_string(lengths[size_t(c)]) : AnsiString());
 }
@@ -681,7 +615,7 @@ void TFormEditBase1::FitLengthRowTitle()
 
 void TFormEditBase1::LenPoleMenuClick()
 {
-    TArrayList& d = *FDocument;
+    TArrayList& d = Document().Base();
     int32_t* fields[6]
         = { &d.DefaultFieldLength, &d.FontNameLength, &d.FormatLength, &d.FormulaLength, &d.HintLength, &d.LinkLength };
     DataLengthTexts values;
@@ -694,7 +628,7 @@ void TFormEditBase1::LenPoleMenuClick()
         const int value = values[i].trimmed().toInt(&ok);
         if (ok && value != *fields[i]) {
             *fields[i] = value;
-            FModified = true;
+            Document().SetModified(true);
         }
     }
 }
@@ -702,7 +636,7 @@ void TFormEditBase1::LenPoleMenuClick()
 void TFormEditBase1::XLSheet1Modified()
 {
     FSheetChanged = true;
-    FModified = true;
+    Document().SetModified(true);
 }
 
 } // namespace ql::kelmo

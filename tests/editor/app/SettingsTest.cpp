@@ -91,9 +91,9 @@ TEST_F(EditorSandbox, WithoutSettingsFileDefaultsAreUsedAndClosingWritesEveryKey
         EXPECT_EQ(main->Action(QString::fromLatin1(option.Key))->isChecked(), option.Default);
     }
     EXPECT_TRUE(main->Action(QStringLiteral("StandartFormatMenu3"))->isChecked());
-    EXPECT_EQ(main->FDocument->StorageMode, TStorageMode::SharedFormats);
-    EXPECT_EQ(main->FDocument->FontNameLength, 40);
-    EXPECT_EQ(main->FDocument->FormulaLength, 100);
+    EXPECT_EQ(main->Document().Base().StorageMode, TStorageMode::SharedFormats);
+    EXPECT_EQ(main->Document().Base().FontNameLength, 40);
+    EXPECT_EQ(main->Document().Base().FormulaLength, 100);
     EXPECT_EQ(DefLenPole, 200);
 
     ASSERT_TRUE(main->close());
@@ -128,9 +128,9 @@ TEST_F(EditorSandbox, HandEditedKeysInAnyLetterCaseAreHonoured)
     main->show();
     EXPECT_FALSE(main->StandardBar->isVisible());
     EXPECT_TRUE(main->Action(QStringLiteral("StandartFormatMenu1"))->isChecked());
-    EXPECT_EQ(main->FDocument->StorageMode, TStorageMode::Ordinary);
+    EXPECT_EQ(main->Document().Base().StorageMode, TStorageMode::Ordinary);
     EXPECT_FALSE(main->XLSheet1->PrintGridLines);
-    EXPECT_EQ(main->FDocument->FontNameLength, 12);
+    EXPECT_EQ(main->Document().Base().FontNameLength, 12);
     EXPECT_TRUE(main->isMaximized());
     // Without the header option the sheet has no title lines.
     EXPECT_EQ(main->XLSheet1->TitleRows(), 0);

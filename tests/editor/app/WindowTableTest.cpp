@@ -143,12 +143,12 @@ TEST_F(EditorSandbox, ClosingAModifiedExtraWindowAsks)
     TFormEditBase1* main = startMain();
     newWindow(main);
     TFormEditBase1* extra = window(1);
-    extra->FModified = true;
+    extra->Document().SetModified(true);
 
     prompts.saveAnswers = { SaveAnswer::Cancel };
     EXPECT_FALSE(extra->close());
     EXPECT_EQ(window(1), extra);
-    EXPECT_TRUE(extra->FModified);
+    EXPECT_TRUE(extra->Document().IsModified());
 
     prompts.saveAnswers = { SaveAnswer::No };
     EXPECT_TRUE(extra->close());
@@ -161,7 +161,7 @@ TEST_F(EditorSandbox, ExitAsksForEveryModifiedWindowAndCancelKeepsAllOpen)
     TFormEditBase1* main = startMain();
     newWindow(main);
     newWindow(main);
-    window(2)->FModified = true;
+    window(2)->Document().SetModified(true);
 
     // Cancel: nothing closes, nothing is written.
     prompts.saveAnswers = { SaveAnswer::Cancel };
@@ -170,7 +170,7 @@ TEST_F(EditorSandbox, ExitAsksForEveryModifiedWindowAndCancelKeepsAllOpen)
     EXPECT_EQ(prompts.quits, 0);
     EXPECT_NE(window(1), nullptr);
     EXPECT_NE(window(2), nullptr);
-    EXPECT_TRUE(window(2)->FModified);
+    EXPECT_TRUE(window(2)->Document().IsModified());
 
     // Yes on an unnamed document whose save dialog is cancelled is a cancel too.
     prompts.saveAnswers = { SaveAnswer::Yes };
@@ -179,7 +179,7 @@ TEST_F(EditorSandbox, ExitAsksForEveryModifiedWindowAndCancelKeepsAllOpen)
     EXPECT_EQ(prompts.saveDialogs, 1);
     EXPECT_EQ(prompts.quits, 0);
     EXPECT_NE(window(2), nullptr);
-    EXPECT_TRUE(window(2)->FModified);
+    EXPECT_TRUE(window(2)->Document().IsModified());
 
     // No: the program ends; Exit writes no settings.
     prompts.saveAnswers = { SaveAnswer::No };
@@ -194,7 +194,7 @@ TEST_F(EditorSandbox, ClosingTheMainWindowAsksAboutExtraWindowsToo)
 {
     TFormEditBase1* main = startMain();
     newWindow(main);
-    window(1)->FModified = true;
+    window(1)->Document().SetModified(true);
 
     prompts.saveAnswers = { SaveAnswer::Cancel };
     EXPECT_FALSE(main->close());
@@ -228,7 +228,7 @@ TEST_F(EditorSandbox, LanguageSwitchAsksWritesTheLanguageAndRestarts)
     ASSERT_TRUE(QFile(path(QStringLiteral("Kelmo.Eng.qm"))).open(QIODevice::WriteOnly));
     TFormEditBase1* main = startMain();
     newWindow(main);
-    window(1)->FModified = true;
+    window(1)->Document().SetModified(true);
     QAction* english = window(1)->Menu(QStringLiteral("LangMenu"))->actions().value(1);
 
     prompts.saveAnswers = { SaveAnswer::Cancel };
@@ -334,5 +334,5 @@ TEST_F(EditorSandbox, FreshWindowShowsAnEmptyTableWithTheDesignedSheet)
     EXPECT_EQ(main->StringGridTable->objectName(), "StringGridTable");
     EXPECT_EQ(main->TabSet->objectName(), "TabSet");
     EXPECT_FALSE(main->Panel3->isHidden()) << "the start page";
-    EXPECT_FALSE(main->FModified);
+    EXPECT_FALSE(main->Document().IsModified());
 }

@@ -113,8 +113,8 @@ TEST_F(AppButtons, FlaggedEntriesBecomeButtonsAndDataMenuItemsThatRunTheirScript
     EXPECT_EQ(text(*w, 0, 0), "Print:0");
     items[0]->menu()->actions()[0]->trigger();
     EXPECT_EQ(text(*w, 0, 0), "Report:0");
-    EXPECT_TRUE(w->ChangeQueue.isEmpty());
-    EXPECT_FALSE(w->FRecording);
+    EXPECT_TRUE(w->Changes().Entries().isEmpty());
+    EXPECT_FALSE(w->Changes().IsRecording());
 
     // A formula the script wrote is evaluated after the run.
     items[1]->trigger();
@@ -373,8 +373,8 @@ TEST_F(AppButtons, TheScriptEditorsCellChangesAreEvaluatedWhenItCloses)
     ASSERT_TRUE(ran);
     EXPECT_EQ(text(*w, 2, 2), "5");
     EXPECT_EQ(w->XLSheet1->FindCell(2, 2)->GetFormula(), "=2+3");
-    EXPECT_TRUE(w->ChangeQueue.isEmpty());
-    EXPECT_FALSE(w->FRecording);
+    EXPECT_TRUE(w->Changes().Entries().isEmpty());
+    EXPECT_FALSE(w->Changes().IsRecording());
 }
 
 } // namespace

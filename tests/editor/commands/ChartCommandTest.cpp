@@ -66,7 +66,7 @@ TEST_F(ChartCommand, TheSampleBaseChartsWithTheColoursItsUserGave)
     const QString sample = path(QStringLiteral("sample.mb"));
     ASSERT_TRUE(QFile::copy(QStringLiteral(QL_SAMPLE_BASE), sample));
     TFormEditBase1* w = startMain(sample);
-    ASSERT_EQ(w->FFileName, sample);
+    ASSERT_EQ(w->Document().FileName(), sample);
     // "Товары": names, prices and counts of the seven goods and the total row.
     w->StringGridTable->GetSelection()->SetRect(TXLRect(0, 2, 3, 10));
     w->Action(QStringLiteral("DiagramMenu"))->trigger();

@@ -113,7 +113,7 @@ TEST_F(EditorSandbox, ReplaceWalksThroughTheMatchesOneByOneAndCanBeUndone)
     w->Panel2->FindButton1->click();
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(1, 0));
     EXPECT_EQ(findSortCell(*w, 1, 0), "xQy");
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
 
     // After the last column the walk goes on at column 0 of the next row.
     w->StringGridTable->SetCurCell(QPoint(lastCol, 0));
@@ -180,7 +180,7 @@ TEST_F(EditorSandbox, SortOrdersTheSelectedColumnAsOneUndoStep)
     EXPECT_EQ(findSortColumn(*w, 1, 1, 4), (std::vector<std::string> { "9", "10", "100" }));
     EXPECT_EQ(findSortColumn(*w, 2, 1, 4), (std::vector<std::string> { "other0", "other1", "other2" }))
         << "without the option the other columns stay";
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
 
     findSortSelect(*w, QPoint(1, 1), TXLRect(1, 1, 2, 4));
     findSortRun(*w, "UbivSortPopup");

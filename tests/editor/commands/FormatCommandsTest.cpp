@@ -427,7 +427,7 @@ TEST_F(FormatCommandsTest, SelectionHandlerShowsTheSelection)
     cell->SetStyles({ csProtect });
     cell->SetColor(clYellow);
     cell->SetLine(sLeft, XLLine(clRed, 2));
-    w->FModified = true;
+    w->Document().SetModified(true);
 
     select(w, TXLRect(2, 3, 3, 4));
     const auto down = [&](const char* name) { return w->Action(QString::fromLatin1(name))->isChecked(); };
@@ -642,7 +642,7 @@ TEST_F(FormatCommandsTest, FormatDialogClosedUnchangedLeavesNoTrace)
         EXPECT_EQ(format.designCalls, 1);
         EXPECT_EQ(w->FUndo.Undo.Index, -1);
         EXPECT_FALSE(w->Action(QStringLiteral("UndoMenu"))->isEnabled());
-        EXPECT_FALSE(w->FModified);
+        EXPECT_FALSE(w->Document().IsModified());
         w->close();
         EXPECT_EQ(prompts.askSaveCount, 0) << "no question about unsaved changes";
         delete w;
@@ -664,14 +664,14 @@ TEST_F(FormatCommandsTest, FormatDialogClosedUnchangedLeavesNoTrace)
     EXPECT_TRUE(w->Action(QStringLiteral("RedoMenu"))->isEnabled());
 
     // A change: one undo step, which gives the cells back.
-    w->FModified = false;
+    w->Document().SetModified(false);
     format.designCells = [](TXLProRange* range) {
         range->SetColor(clRed);
         return false; // applied, then closed
     };
     press(w, "FormatMenu");
     EXPECT_EQ(w->XLSheet1->GetCell(2, 2)->GetColor(), clRed);
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     EXPECT_FALSE(w->Action(QStringLiteral("RedoMenu"))->isEnabled());
     press(w, "UndoMenu");
     EXPECT_NE(w->XLSheet1->GetCell(2, 2)->GetColor(), clRed);

@@ -493,10 +493,10 @@ TEST_F(FormulaWindow, NumericEditsOfLinkedCellsChangeTheLinkedCell)
         w->XLSheet1->GetCell(1, 3)->SetAsString(toAnsi(c.linked));
         a->SetRelationShipDb("#C1R3");
         a->SetRelationShipD(c.kind);
-        w->FLinkedChanged = false;
+        w->Document().SetLinkedCellsChanged(false);
         type(*w, 0, 3, c.after);
         EXPECT_EQ(text(*w, 1, 3), c.expected);
-        EXPECT_EQ(w->FLinkedChanged, c.kind > 1 && c.after != QLatin1String("x"));
+        EXPECT_EQ(w->Document().LinkedCellsChanged(), c.kind > 1 && c.after != QLatin1String("x"));
     }
 }
 
@@ -594,8 +594,8 @@ TEST_F(FormulaWindow, WhatAFormulaGivesOrReadsNeverBecomesAFormula)
         EXPECT_EQ(text(*w, 6, 5), hostile);
         EXPECT_EQ(formula(*w, 9, 1), "");
         EXPECT_FALSE(QFile::exists(marker));
-        EXPECT_TRUE(w->ChangeQueue.isEmpty());
-        EXPECT_FALSE(w->FRecording);
+        EXPECT_TRUE(w->Changes().Entries().isEmpty());
+        EXPECT_FALSE(w->Changes().IsRecording());
     }
 
     // A command the user started: what its script writes with "=" becomes a formula.
@@ -619,13 +619,13 @@ TEST_F(FormulaWindow, QueueEntriesThatFailAreDropped)
 {
     TFormEditBase1* w = openCases();
     w->XLSheet1->GetCell(3, 5)->SetAsString("=2+2");
-    w->FRecording = true;
-    w->ChangeQueue << QStringLiteral("x") << QStringLiteral("1") << QStringLiteral("3") << QStringLiteral("5")
-                   << QStringLiteral("7");
+    w->Changes().StartRecording();
+    w->Changes().Entries() << QStringLiteral("x") << QStringLiteral("1") << QStringLiteral("3") << QStringLiteral("5")
+                           << QStringLiteral("7");
     w->ProcessChangedCells();
     EXPECT_EQ(text(*w, 3, 5), "4");
-    EXPECT_TRUE(w->ChangeQueue.isEmpty());
-    EXPECT_FALSE(w->FRecording);
+    EXPECT_TRUE(w->Changes().Entries().isEmpty());
+    EXPECT_FALSE(w->Changes().IsRecording());
 }
 
 TEST_F(FormulaWindow, ExposingTheGridStartsRecordingAndARunEmptiesTheLinkedBaseCache)
@@ -634,7 +634,7 @@ TEST_F(FormulaWindow, ExposingTheGridStartsRecordingAndARunEmptiesTheLinkedBaseC
     w->ExposeGridToScripts();
     EXPECT_EQ(g_host->ExposedComponents.Count, 2);
     w->XLSheet1->GetCell(4, 4)->SetAsString("q");
-    EXPECT_EQ(w->ChangeQueue, QStringList({ QStringLiteral("4"), QStringLiteral("4") }));
+    EXPECT_EQ(w->Changes().Entries(), QStringList({ QStringLiteral("4"), QStringLiteral("4") }));
     w->ProcessChangedCells();
 
     // A base read for a reference is forgotten when a window is made.
@@ -1056,7 +1056,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
     for (int row = 0; row < 6; ++row)
         type(*w, 9, row, QStringLiteral("=file_put_contents('%1', 'x', FILE_APPEND) + usleep(50000)").arg(runs));
     QFile::remove(runs);
-    ASSERT_TRUE(w->FModified);
+    ASSERT_TRUE(w->Document().IsModified());
 
     std::optional<bool> loaded;
     std::optional<bool> saved;
@@ -1080,7 +1080,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
     EXPECT_TRUE(saved.value_or(false));
     EXPECT_EQ(storedText(cases, 0, 0), "5");
     EXPECT_EQ(qltest::readFileBytes(runs).size(), 6u);
-    EXPECT_EQ(w->FFileName, cases);
+    EXPECT_EQ(w->Document().FileName(), cases);
     EXPECT_EQ(w->TabSet->count(), 2);
     EXPECT_EQ(text(*w, 0, 0), "5");
     for (int row = 0; row < 6; ++row)
@@ -1088,7 +1088,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
     EXPECT_EQ(w->Mode(), TWindowMode::Ready);
     // Once F9 is over the same load goes ahead.
     EXPECT_TRUE(w->LoadDocument(other));
-    EXPECT_EQ(w->FFileName, other);
+    EXPECT_EQ(w->Document().FileName(), other);
 }
 
 } // namespace

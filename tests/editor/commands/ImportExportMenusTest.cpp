@@ -268,9 +268,9 @@ TEST_F(ImportExportMenusTest, ImportShowsTheFilesTableAsAnUnnamedDocument)
         ASSERT_EQ(w->TabSet->count(), 1);
         EXPECT_EQ(w->TabSet->tabText(0), QStringLiteral("names"));
         EXPECT_EQ(shownCells(*w, 1, 2), (QStringList { "NAME", QString::fromUtf8("Иванов"), "Smith" }));
-        EXPECT_EQ(w->FDocument->Tables[0].RowCount, 2);
-        EXPECT_TRUE(w->FFileName.isEmpty());
-        EXPECT_FALSE(w->FModified);
+        EXPECT_EQ(w->Document().Base().Tables[0].RowCount, 2);
+        EXPECT_TRUE(w->Document().FileName().isEmpty());
+        EXPECT_FALSE(w->Document().IsModified());
         EXPECT_TRUE(w->windowTitle().contains(QString::fromUtf8("без имени"))) << w->windowTitle().toStdString();
         EXPECT_TRUE(w->Panel3->isHidden());
         EXPECT_EQ(BaseFolder, folderBefore);
@@ -312,14 +312,14 @@ TEST_F(ImportExportMenusTest, ImportAsksAboutUnsavedChangesFirst)
     const QByteArray before = bytesOf(base);
     TFormEditBase1* w = startMain(base);
     typeInto(*w, 0, 0, QStringLiteral("typed"));
-    ASSERT_TRUE(w->FModified);
+    ASSERT_TRUE(w->Document().IsModified());
 
     // Cancel: no dialog, nothing changes.
     prompts.saveAnswers.push_back(SaveAnswer::Cancel);
     click(*w, "I33");
     EXPECT_EQ(prompts.askSaveCount, 1);
-    EXPECT_EQ(w->FFileName, base);
-    EXPECT_TRUE(w->FModified);
+    EXPECT_EQ(w->Document().FileName(), base);
+    EXPECT_TRUE(w->Document().IsModified());
     EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("typed"));
 
     // Yes: saved under its name, then imported.
@@ -363,8 +363,8 @@ TEST_F(ImportExportMenusTest, FailedOrCancelledImportLosesNothing)
         files.openAnswers.push_back(c.Answer);
         click(*w, c.Item);
 
-        EXPECT_EQ(w->FFileName, base);
-        EXPECT_TRUE(w->FModified);
+        EXPECT_EQ(w->Document().FileName(), base);
+        EXPECT_TRUE(w->Document().IsModified());
         EXPECT_EQ(w->TabSet->count(), 2);
         EXPECT_EQ(cell(*w, 1, 1), QStringLiteral("unsaved"));
         EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("a0"));
@@ -380,7 +380,7 @@ TEST_F(ImportExportMenusTest, FailedOrCancelledImportLosesNothing)
             EXPECT_EQ(lines[0], QString::fromUtf8("Импорт не выполнен."));
             EXPECT_FALSE(lines[1].trimmed().isEmpty());
         }
-        w->FModified = false;
+        w->Document().SetModified(false);
         delete w;
     }
 }
@@ -412,14 +412,14 @@ TEST_F(ImportExportMenusTest, ExportedTableReadsBackTheSame)
         if (!c.Spec.Password.empty() && !c.Spec.EditLock)
             prompts.passwords.push_back(QString::fromLatin1(c.Spec.Password.c_str()));
         TFormEditBase1* w = startMain(base);
-        ASSERT_EQ(w->FFileName, base);
+        ASSERT_EQ(w->Document().FileName(), base);
         if (!c.Named)
-            w->FFileName.clear();
+            w->Document().SetFileName({});
         w->TabSet->setCurrentIndex(1);
         if (c.Modified)
             typeInto(*w, 2, 1, QString::fromUtf8("новое"));
         else
-            ASSERT_FALSE(w->FModified);
+            ASSERT_FALSE(w->Document().IsModified());
         const QByteArray fileBefore = bytesOf(base);
         const QStringList shown = shownCells(*w, 3, 2);
 
@@ -434,8 +434,8 @@ TEST_F(ImportExportMenusTest, ExportedTableReadsBackTheSame)
         EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
 
         // What the window keeps.
-        EXPECT_EQ(w->FFileName, c.Named ? base : QString());
-        EXPECT_EQ(w->FModified, c.Modified && !c.Named);
+        EXPECT_EQ(w->Document().FileName(), c.Named ? base : QString());
+        EXPECT_EQ(w->Document().IsModified(), c.Modified && !c.Named);
         if (c.Named && c.Modified)
             EXPECT_NE(bytesOf(base), fileBefore);
         else
@@ -443,7 +443,7 @@ TEST_F(ImportExportMenusTest, ExportedTableReadsBackTheSame)
 
         // Only the shown table, as the window showed it.
         EXPECT_EQ(dbftest::readDbf(target).records, 2);
-        w->FModified = false;
+        w->Document().SetModified(false);
         files.openAnswers.push_back(target);
         click(*w, "I33");
         ASSERT_EQ(w->TabSet->count(), 1);
@@ -473,13 +473,13 @@ TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
 
     // The window's storage method goes to the plug-in, which gives the new base that mode.
-    ASSERT_EQ(w->FDocument->StorageMode, TStorageMode::Ordinary);
+    ASSERT_EQ(w->Document().Base().StorageMode, TStorageMode::Ordinary);
     w->ChooseStorageMode(TStorageMode::SharedFormats);
-    w->FModified = false;
+    w->Document().SetModified(false);
     files.openAnswers.push_back(target);
     click(*w, "I22");
     ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
-    EXPECT_EQ(w->FDocument->StorageMode, TStorageMode::SharedFormats);
+    EXPECT_EQ(w->Document().Base().StorageMode, TStorageMode::SharedFormats);
     // The same tables at the same places, titles included.
     ASSERT_EQ(w->TabSet->count(), 2);
     for (int t = 0; t < 2; ++t) {
@@ -487,7 +487,7 @@ TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
         w->TabSet->setCurrentIndex(t);
         EXPECT_EQ(w->TabSet->tabText(t), names[t]);
         EXPECT_EQ(shownCells(*w, 3, 2), tables[t]);
-        EXPECT_EQ(w->FDocument->Tables[size_t(t)].RowTitles, (std::vector<AnsiString> { "1", "2" }));
+        EXPECT_EQ(w->Document().Base().Tables[size_t(t)].RowTitles, (std::vector<AnsiString> { "1", "2" }));
     }
 }
 
@@ -508,8 +508,8 @@ TEST_F(ImportExportMenusTest, RefusedExportLeavesTheTargetAndSaysWhy)
     EXPECT_EQ(prompts.messages[0].first, kExport);
     EXPECT_TRUE(prompts.messages[0].second.contains(QString::fromUtf8("«Long»")))
         << prompts.messages[0].second.toStdString();
-    EXPECT_TRUE(w->FModified);
-    EXPECT_TRUE(w->FFileName.isEmpty());
+    EXPECT_TRUE(w->Document().IsModified());
+    EXPECT_TRUE(w->Document().FileName().isEmpty());
     EXPECT_EQ(cell(*w, 0, 0).size(), 300);
     EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
 
@@ -518,7 +518,7 @@ TEST_F(ImportExportMenusTest, RefusedExportLeavesTheTargetAndSaysWhy)
     click(*w, "E33");
     EXPECT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(bytesOf(target), QByteArray("the user's old file"));
-    w->FModified = false;
+    w->Document().SetModified(false);
 }
 
 // The file got another password after the window read it: no format can read it, every
@@ -529,7 +529,7 @@ TEST_F(ImportExportMenusTest, ExportOfAFileItsPasswordNoLongerOpensSaysWhy)
     writeTwoTables(base, { "first", false });
     prompts.passwords.push_back(QStringLiteral("first"));
     TFormEditBase1* w = startMain(base);
-    ASSERT_EQ(w->FFileName, base);
+    ASSERT_EQ(w->Document().FileName(), base);
     writeTwoTables(base, { "second", false });
 
     for (const char* itemName : { "E11", "E22", "E33" }) {
@@ -544,9 +544,9 @@ TEST_F(ImportExportMenusTest, ExportOfAFileItsPasswordNoLongerOpensSaysWhy)
         EXPECT_EQ(prompts.messages[0].first, kExport);
         EXPECT_TRUE(prompts.messages[0].second.contains(QString::fromUtf8("Неверный пароль")))
             << prompts.messages[0].second.toStdString();
-        EXPECT_EQ(w->FFileName, base);
-        EXPECT_FALSE(w->FModified);
-        EXPECT_EQ(w->FDocument->Password, "first");
+        EXPECT_EQ(w->Document().FileName(), base);
+        EXPECT_FALSE(w->Document().IsModified());
+        EXPECT_EQ(w->Document().Base().Password, "first");
         EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
     }
 }
@@ -589,8 +589,8 @@ TEST_F(ImportExportMenusTest, WhatThePlugInIsHanded)
 
     // An unnamed document: a copy in the exchange folder, with formatting, removed afterwards;
     // the document keeps its changes and its own formatting flag.
-    w->FFileName.clear();
-    w->FDocument->WithFormatting = 0;
+    w->Document().SetFileName({});
+    w->Document().Base().WithFormatting = 0;
     typeInto(*w, 0, 0, QStringLiteral("typed"));
     menus->ExportMenuClick(exportItem);
     ASSERT_EQ(calls().size(), 2);
@@ -601,9 +601,9 @@ TEST_F(ImportExportMenusTest, WhatThePlugInIsHanded)
     EXPECT_EQ(handed[4], QString());
     EXPECT_EQ(handed[5], QStringLiteral("secret"));
     EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
-    EXPECT_TRUE(w->FFileName.isEmpty());
-    EXPECT_TRUE(w->FModified);
-    EXPECT_EQ(w->FDocument->WithFormatting, 0);
+    EXPECT_TRUE(w->Document().FileName().isEmpty());
+    EXPECT_TRUE(w->Document().IsModified());
+    EXPECT_EQ(w->Document().Base().WithFormatting, 0);
     TArrayList copied;
     ASSERT_TRUE(LoadBase(copy, copied, "secret"));
     EXPECT_EQ(copied.TableCount, 2);
@@ -613,7 +613,7 @@ TEST_F(ImportExportMenusTest, WhatThePlugInIsHanded)
     // Import: no dialog, an empty source, the window's storage method, an exchange file that
     // is gone afterwards.
     w->ChooseStorageMode(TStorageMode::SharedFormats);
-    w->FModified = false;
+    w->Document().SetModified(false);
     menus->ImportMenuClick(importItem);
     ASSERT_EQ(calls().size(), 3);
     const QStringList asked = calls()[2].split(QLatin1Char('|'));
@@ -623,7 +623,7 @@ TEST_F(ImportExportMenusTest, WhatThePlugInIsHanded)
     EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
     EXPECT_EQ(w->TabSet->count(), 2);
     EXPECT_EQ(cell(*w, 0, 0), QStringLiteral("a0"));
-    EXPECT_TRUE(w->FFileName.isEmpty());
+    EXPECT_TRUE(w->Document().FileName().isEmpty());
     EXPECT_TRUE(prompts.messages.empty());
 
     // A refusal: the plug-in's words in the window, the document as it was.
@@ -636,10 +636,10 @@ TEST_F(ImportExportMenusTest, WhatThePlugInIsHanded)
     EXPECT_EQ(prompts.messages[0], std::pair(kImport, QString::fromUtf8("Импорт не выполнен.\nпричина отказа")));
     EXPECT_EQ(prompts.messages[1], std::pair(kExport, QString::fromUtf8("Экспорт не выполнен.\nпричина отказа")));
     EXPECT_EQ(cell(*w, 1, 1), QStringLiteral("kept"));
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     EXPECT_TRUE(exchangeLeft().isEmpty()) << exchangeLeft().join(' ').toStdString();
     qunsetenv("RECORDING_PLUGIN_FAIL");
-    w->FModified = false;
+    w->Document().SetModified(false);
 }
 
 TEST(ImportExportFilters, PluginFiltersBecomeDialogFilters)
@@ -689,7 +689,7 @@ TEST_F(ImportExportMenusTest, TheStartPagesImportLinksRunTheirItems)
     EXPECT_EQ(files.filtersShown, QList<QStringList> { { QStringLiteral("DBF (*.dbf)") } });
     ASSERT_EQ(w->TabSet->count(), 1);
     EXPECT_EQ(w->TabSet->tabText(0), QStringLiteral("names"));
-    EXPECT_TRUE(w->FFileName.isEmpty());
+    EXPECT_TRUE(w->Document().FileName().isEmpty());
     EXPECT_TRUE(w->Panel3->isHidden());
     EXPECT_TRUE(prompts.messages.empty());
 }
@@ -728,7 +728,7 @@ TEST_F(ImportExportMenusTest, AFixedLengthFieldsPaddingIsNoDataOfAnExport)
         writeTwoTables(base);
         TFormEditBase1* w = startMain(base);
         if (!c.Named)
-            w->FFileName.clear();
+            w->Document().SetFileName({});
         QList<QStringList> tables;
         for (int t : { 1, 0 }) {
             w->TabSet->setCurrentIndex(t);
@@ -754,7 +754,7 @@ TEST_F(ImportExportMenusTest, AFixedLengthFieldsPaddingIsNoDataOfAnExport)
 
         // Read back under the ordinary method, whose sheet shows the titles in row -1.
         w->ChooseStorageMode(TStorageMode::Ordinary);
-        w->FModified = false;
+        w->Document().SetModified(false);
         files.openAnswers.push_back(target);
         click(*w, "I22");
         ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();

@@ -293,7 +293,7 @@ TEST_F(LinkTagCommands, SelectedRowsAreLinkedInTheCurrentColumnAdvancingPerRow)
         // Rows 1 to 3 of columns 0 and 1 selected; the current cell in column 1.
         selectCells(*w, QPoint(1, 1), TXLRect(0, 1, 2, 4));
         answers.push_back(c.Answer);
-        w->FModified = false;
+        w->Document().SetModified(false);
         w->Action(QStringLiteral("relationshipMenu"))->trigger();
         for (int i = 0; i < 3; ++i) {
             EXPECT_EQ(cellAt(*w, 1, 1 + i).GetRelationShipDb(), c.Links[size_t(i)]) << i;
@@ -303,7 +303,7 @@ TEST_F(LinkTagCommands, SelectedRowsAreLinkedInTheCurrentColumnAdvancingPerRow)
         }
         EXPECT_TRUE(cellAt(*w, 1, 0).GetRelationShipDb().empty());
         EXPECT_TRUE(cellAt(*w, 1, 4).GetRelationShipDb().empty());
-        EXPECT_TRUE(w->FModified);
+        EXPECT_TRUE(w->Document().IsModified());
     }
 
     // Reopening shows the reference without its password; Cancel changes nothing.
@@ -410,7 +410,7 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
     settle();
     EXPECT_EQ(w->ShownTable(), 1);
 
-    w->FModified = true; // unsaved changes stay marked
+    w->Document().SetModified(true); // unsaved changes stay marked
     // A double click of the mouse on cell (0, 0), which begins an edit first.
     QTest::mouseDClick(w->StringGridTable->Pane(sClient), Qt::LeftButton, Qt::NoModifier, QPoint(8, 6));
     settle();
@@ -418,7 +418,7 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
     EXPECT_EQ(w->TabSet->currentIndex(), 0);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(2, 3));
     EXPECT_EQ(selectedRect(*w), TXLRect::Cell(2, 3));
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     EXPECT_EQ(w->StringGridTable->GetEditMode(), 0);
 
     // Tags: a stored one by table, one set since only in the sheet, and one nobody has.
@@ -435,7 +435,7 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
     cellAt(*w, 0, 4).SetRelationShipDb("||9#C1R1::"); // no table 9
     cellAt(*w, 0, 4).SetRelationShipD(1);
 
-    w->FModified = false;
+    w->Document().SetModified(false);
     w->StringGridTable->SetCurCell(QPoint(0, 2));
     w->Action(QStringLiteral("OpenSvyazMenu"))->trigger();
     settle();
@@ -455,7 +455,7 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
     settle();
     EXPECT_EQ(w->ShownTable(), 0);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(3, 4));
-    EXPECT_FALSE(w->FModified);
+    EXPECT_FALSE(w->Document().IsModified());
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -467,7 +467,7 @@ TEST_F(LinkTagCommands, ALinkIntoAnEncipheredBaseOpensANewWindowAfterThePassword
     TFormEditBase1* w = openMain(path("a.mb"));
     cellAt(*w, 0, 0).SetRelationShipDb("~~sub/locked.mb||2#C1R4::");
     cellAt(*w, 0, 0).SetRelationShipD(5);
-    w->FModified = false;
+    w->Document().SetModified(false);
     QTemporaryDir elsewhere;
     BaseFolder = elsewhere.path() + QLatin1Char('/');
 
@@ -485,18 +485,19 @@ TEST_F(LinkTagCommands, ALinkIntoAnEncipheredBaseOpensANewWindowAfterThePassword
     EXPECT_EQ(prompts.passwordPrompts, 2);
     TFormEditBase1* other = EditorWindows[1];
     ASSERT_NE(other, nullptr);
-    EXPECT_EQ(QFileInfo(other->FFileName).canonicalFilePath(), QFileInfo(path("sub/locked.mb")).canonicalFilePath());
+    EXPECT_EQ(QFileInfo(other->Document().FileName()).canonicalFilePath(),
+        QFileInfo(path("sub/locked.mb")).canonicalFilePath());
     EXPECT_TRUE(other->Panel3->isHidden()) << "the start page gives way to the base";
     EXPECT_EQ(other->ShownTable(), 2);
     EXPECT_EQ(other->StringGridTable->GetCurCell(), QPoint(1, 4));
     EXPECT_EQ(selectedRect(*other), TXLRect::Cell(1, 4));
     EXPECT_EQ(cellAt(*other, 1, 4).GetAsString(), "t2:1,4");
-    EXPECT_FALSE(other->FModified);
+    EXPECT_FALSE(other->Document().IsModified());
     // No blank at the title's end, where the platform's own blank and the program's name follow.
     EXPECT_EQ(other->windowTitle(), QString::fromUtf8("Редактор баз данных - locked.mb"));
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Редактор баз данных - a.mb - [Главное окно]"));
-    EXPECT_EQ(w->FFileName, path("a.mb"));
-    EXPECT_FALSE(w->FModified);
+    EXPECT_EQ(w->Document().FileName(), path("a.mb"));
+    EXPECT_FALSE(w->Document().IsModified());
     EXPECT_TRUE(prompts.messages.empty());
 }
 
@@ -517,7 +518,7 @@ TEST_F(LinkTagCommands, WithoutAFreeWindowSlotTheLinkedBaseReplacesNoDocument)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_TRUE(prompts.messages[0].second.contains(QStringLiteral("b.mb")))
         << prompts.messages[0].second.toStdString();
-    EXPECT_EQ(w->FFileName, path("a.mb"));
+    EXPECT_EQ(w->Document().FileName(), path("a.mb"));
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(0, 0));
     EXPECT_EQ(CurrentEditor(), w);
 }

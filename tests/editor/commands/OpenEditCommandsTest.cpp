@@ -74,7 +74,7 @@ QString storedText(const QString& file, int col, int row, int tableIndex = 0)
 // The text of cell (col, row) of the window's stored table.
 QString documentText(TFormEditBase1& w, int tableIndex, int col, int row)
 {
-    const TArrayList& doc = *w.FDocument;
+    const TArrayList& doc = w.Document().Base();
     return fromAnsi(GetCellText(doc.Lists[size_t(tableIndex)], col, row, doc.Tables[size_t(tableIndex)].ColCount));
 }
 
@@ -163,7 +163,7 @@ public:
     {
         writeTwoTables(docFile());
         TFormEditBase1* w = startMain(docFile());
-        EXPECT_EQ(w->FFileName, docFile());
+        EXPECT_EQ(w->Document().FileName(), docFile());
         w->show();
         QApplication::setActiveWindow(w);
         w->FillAllCells();

@@ -191,7 +191,7 @@ protected:
     {
         writeShop(path(QStringLiteral("Shop.mb")));
         TFormEditBase1* w = startMain(path(QStringLiteral("Shop.mb")));
-        EXPECT_EQ(w->FFileName, path(QStringLiteral("Shop.mb")));
+        EXPECT_EQ(w->Document().FileName(), path(QStringLiteral("Shop.mb")));
         return w;
     }
 
@@ -350,7 +350,7 @@ TEST_F(OutputCommands, AReportIsFilledFromTheStoredTablesAndWrittenBesideTheDocu
     w->Action(QStringLiteral("CreateReport"))->trigger();
     EXPECT_TRUE(prompts.messages.empty());
     EXPECT_EQ(prompts.saveDialogs, 0);
-    EXPECT_FALSE(w->FModified) << "saved first";
+    EXPECT_FALSE(w->Document().IsModified()) << "saved first";
     const QString report = path(utf("Цена: 30.rtf"));
     ASSERT_TRUE(QFile::exists(report));
     // The name came from the data: the status bar says where the report went.
@@ -475,7 +475,7 @@ TEST_F(OutputCommands, AChartedSelectionGoesToAnExchangeBaseOfItsOwn)
         cells << fromAnsi(GetCellTextAt(base.Lists[0], i));
     EXPECT_EQ(cells, utf("шт|30|л|80|кг|900").split(QLatin1Char('|')));
     EXPECT_EQ(base.Tables[1].CellCount, 1);
-    EXPECT_EQ(fromAnsi(GetCellTextAt(base.Lists[1], 0)), w->FFileName);
+    EXPECT_EQ(fromAnsi(GetCellTextAt(base.Lists[1], 0)), w->Document().FileName());
     EXPECT_TRUE(base.Tables[0].Name.empty() && base.Tables[1].Name.empty());
     EXPECT_TRUE(base.Password.empty());
     EXPECT_FALSE(QFile::exists(IndexFileName(exchange)));
@@ -529,7 +529,7 @@ TEST_F(OutputCommands, OpenChartPicksTheLowestExistingNumber)
     }
     // An unnamed document has no charts of its own.
     putFile(path(QStringLiteral("0.zqd")), "chart");
-    w->FFileName.clear();
+    w->Document().SetFileName({});
     started.clear();
     w->Action(QStringLiteral("OpenDiagramMenu"))->trigger();
     ASSERT_EQ(started.size(), 1u);

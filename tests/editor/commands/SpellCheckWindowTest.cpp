@@ -167,7 +167,7 @@ TEST_F(SpellWindow, ChangeReplacesExactlyTheWordAndIsOneUndoStep)
     EXPECT_EQ(text(0, 0), QStringLiteral("Hello, world!"));
     EXPECT_EQ(text(0, 1), QStringLiteral(" world"));
     EXPECT_EQ(window->StringGridTable->GetEditMode(), 0);
-    EXPECT_TRUE(window->FModified);
+    EXPECT_TRUE(window->Document().IsModified());
 
     window->Action(QStringLiteral("UndoMenu"))->trigger();
     EXPECT_EQ(text(0, 1), QStringLiteral(" wrld"));

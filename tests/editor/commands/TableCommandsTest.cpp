@@ -102,7 +102,7 @@ TEST_F(EditorSandbox, InsertingAndDeletingRowsAndColumnsMovesCellsWithTheirTitle
     EXPECT_EQ(w->XLSheet1->RowCount(), 101);
     EXPECT_EQ(columnTexts(*w, 0, 6), (std::vector<std::string> { "r0", "r1", "r2", "", "r3", "r4" }));
     EXPECT_EQ(columnTexts(*w, -1, 6), (std::vector<std::string> { "t0", "t1", "t2", "", "t3", "t4" }));
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
 
     runItem(*w, "DelStrokaMenu");
     EXPECT_EQ(w->XLSheet1->RowCount(), 100);
@@ -479,7 +479,7 @@ TEST_F(EditorSandbox, TwoQuickPressesOnATabRenameItAndASlowOrMovedPairDoesNot)
     pressTab(*w, at, QEvent::MouseButtonDblClick);
     EXPECT_EQ(prompts.textCaptions, QStringList { QString::fromUtf8("Имя таблицы") });
     EXPECT_EQ(w->TabSet->tabText(0), QString::fromUtf8("Итоги"));
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
 
     // Slow.
     pressTab(*w, at);
@@ -520,7 +520,7 @@ TEST_F(EditorSandbox, UndoAndRedoFollowTheButtonsAndEndWithTheTableOrTheSave)
         EXPECT_FALSE(w->Action(QString::fromLatin1(name))->isEnabled()) << name;
     for (int r = 0; r < 3; ++r)
         putText(*w, 1, r, "x" + std::to_string(r));
-    w->FModified = false;
+    w->Document().SetModified(false);
 
     w->StringGridTable->SetCurCell(QPoint(1, 0));
     w->StringGridTable->GetSelection()->SetRect(TXLRect(1, 0, 2, 3));
@@ -528,7 +528,7 @@ TEST_F(EditorSandbox, UndoAndRedoFollowTheButtonsAndEndWithTheTableOrTheSave)
     EXPECT_TRUE(w->Action(QStringLiteral("UndoMenu"))->isEnabled());
     EXPECT_TRUE(w->Action(QStringLiteral("UndoButton"))->isEnabled());
     EXPECT_FALSE(w->Action(QStringLiteral("RedoMenu"))->isEnabled());
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     for (int r = 0; r < 3; ++r)
         putText(*w, 1, r, "y");
 
@@ -554,5 +554,5 @@ TEST_F(EditorSandbox, UndoAndRedoFollowTheButtonsAndEndWithTheTableOrTheSave)
     prompts.saveNames = { { path(QStringLiteral("undo.mb")), SaveFilter::WithFormatting } };
     runItem(*w, "SaveDocMenu");
     EXPECT_FALSE(w->Action(QStringLiteral("UndoMenu"))->isEnabled());
-    EXPECT_FALSE(w->FModified);
+    EXPECT_FALSE(w->Document().IsModified());
 }

@@ -116,7 +116,7 @@ protected:
         const QString file = path(name);
         writeBase(file, shape);
         TFormEditBase1* w = startMain(file);
-        EXPECT_EQ(w->FFileName, file);
+        EXPECT_EQ(w->Document().FileName(), file);
         return w;
     }
 
@@ -145,7 +145,7 @@ TEST_F(CellFilling, FirstScreenIsFilledAtOnceAndCellsFarBelowWhenScrolledTo)
         EXPECT_TRUE(seen(*w, col, 9000).filled);
         EXPECT_EQ(seen(*w, col, 9000).text, storedText("", col, 9000));
     }
-    EXPECT_FALSE(w->FModified);
+    EXPECT_FALSE(w->Document().IsModified());
     EXPECT_FALSE(w->XLSheet1->Modified());
 }
 
@@ -162,7 +162,7 @@ TEST_F(CellFilling, BackgroundFillerFillsEveryCellWithoutAModifiedMark)
             ASSERT_TRUE(s.filled) << c << "," << r;
             ASSERT_EQ(s.text, storedText("", c, r)) << c << "," << r;
         }
-    EXPECT_FALSE(w->FModified);
+    EXPECT_FALSE(w->Document().IsModified());
     EXPECT_EQ(modifiedEvents, 0);
 }
 
@@ -284,11 +284,11 @@ TEST_F(CellFilling, AFileRewrittenElsewhereIsReloadedWithinAboutThreeSeconds)
 {
     TFormEditBase1* w = open({ 3, 2, "a" });
     showAndPaint(*w);
-    const TArrayList* before = w->FDocument.get();
-    writeBase(w->FFileName, { 3, 2, "longer" });
+    const TArrayList* before = &w->Document().Base();
+    writeBase(w->Document().FileName(), { 3, 2, "longer" });
     QElapsedTimer clock;
     clock.start();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FDocument.get() != before; }, 15000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return &w->Document().Base() != before; }, 15000));
     EXPECT_LT(clock.elapsed(), 8000) << "about three seconds, with room for a loaded machine";
     w->XLSheet1->FillCell(1, 1);
     EXPECT_EQ(seen(*w, 1, 1).text, storedText("longer", 1, 1));
@@ -301,11 +301,11 @@ TEST_F(CellFilling, AFileRewrittenElsewhereWithTheSameSizeIsReloadedToo)
 {
     TFormEditBase1* w = open({ 3, 2, "a" });
     quickWatch(*w);
-    const qint64 size = QFileInfo(w->FFileName).size();
-    const TArrayList* before = w->FDocument.get();
-    writeBase(w->FFileName, { 3, 2, "b" });
-    ASSERT_EQ(QFileInfo(w->FFileName).size(), size);
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FDocument.get() != before; }, 6000));
+    const qint64 size = QFileInfo(w->Document().FileName()).size();
+    const TArrayList* before = &w->Document().Base();
+    writeBase(w->Document().FileName(), { 3, 2, "b" });
+    ASSERT_EQ(QFileInfo(w->Document().FileName()).size(), size);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return &w->Document().Base() != before; }, 6000));
     w->XLSheet1->FillCell(1, 1);
     EXPECT_EQ(seen(*w, 1, 1).text, storedText("b", 1, 1));
     EXPECT_TRUE(prompts.messages.empty());
@@ -319,12 +319,12 @@ TEST_F(CellFilling, ChangesThatAreNoReason)
         bool fileThere;
     };
     const Case cases[] = {
-        { "the file deleted", [](TFormEditBase1& w) { ASSERT_TRUE(QFile::remove(w.FFileName)); }, false },
+        { "the file deleted", [](TFormEditBase1& w) { ASSERT_TRUE(QFile::remove(w.Document().FileName())); }, false },
         { "the window's own save",
             [](TFormEditBase1& w) {
                 w.XLSheet1->FillCell(0, 0);
                 w.XLSheet1->GetCell(0, 0)->SetAsString("typed, and longer than before");
-                w.FModified = true;
+                w.Document().SetModified(true);
                 w.FSheetChanged = true;
                 ASSERT_TRUE(w.SaveButtonClick());
             },
@@ -334,11 +334,11 @@ TEST_F(CellFilling, ChangesThatAreNoReason)
         SCOPED_TRACE(c.what);
         TFormEditBase1* w = open({ 3, 2, "a" });
         quickWatch(*w);
-        const QString file = w->FFileName;
-        const TArrayList* before = w->FDocument.get();
+        const QString file = w->Document().FileName();
+        const TArrayList* before = &w->Document().Base();
         c.act(*w);
         QTest::qWait(kWindowQuietMs);
-        EXPECT_EQ(w->FDocument.get(), before);
+        EXPECT_EQ(&w->Document().Base(), before);
         EXPECT_EQ(prompts.reloadQuestions, 0);
         EXPECT_TRUE(prompts.messages.empty());
         EXPECT_EQ(QFileInfo::exists(file), c.fileThere) << "the watcher must not make a file";
@@ -356,22 +356,22 @@ TEST_F(CellFilling, UnsavedChangesAreDroppedOnlyWhenTheUserSaysSo)
         quickWatch(*w);
         w->XLSheet1->FillCell(0, 1);
         w->XLSheet1->GetCell(0, 1)->SetAsString("mine");
-        ASSERT_TRUE(w->FModified);
+        ASSERT_TRUE(w->Document().IsModified());
         prompts.reloadAnswers = { reload };
-        writeBase(w->FFileName, { 3, 2, "theirs" });
+        writeBase(w->Document().FileName(), { 3, 2, "theirs" });
         ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.reloadQuestions == 1; }, 3000));
         QTest::qWait(50);
         w->XLSheet1->FillCell(0, 1);
         EXPECT_EQ(seen(*w, 0, 1).text, reload ? storedText("theirs", 0, 1) : "mine");
-        EXPECT_EQ(w->FModified, !reload);
+        EXPECT_EQ(w->Document().IsModified(), !reload);
         EXPECT_NE(w->FWatcher, nullptr) << "watches on";
         // Kept: a further change asks again.
         if (!reload) {
             prompts.reloadAnswers = { false };
-            writeBase(w->FFileName, { 3, 2, "theirs, again" });
+            writeBase(w->Document().FileName(), { 3, 2, "theirs, again" });
             ASSERT_TRUE(QTest::qWaitFor([&] { return prompts.reloadQuestions == 2; }, 3000));
         }
-        w->FModified = false;
+        w->Document().SetModified(false);
         delete w;
         ResetWindowTable();
     }
@@ -383,18 +383,18 @@ TEST_F(CellFilling, SavingInOneWindowReloadsAnotherShowingTheSameFile)
     quickWatch(*main);
     auto* other = new TFormEditBase1(1);
     WindowHighWater = 2;
-    ASSERT_TRUE(other->LoadDocument(main->FFileName));
+    ASSERT_TRUE(other->LoadDocument(main->Document().FileName()));
     quickWatch(*other);
-    const TArrayList* mainDoc = main->FDocument.get();
-    const TArrayList* otherDoc = other->FDocument.get();
+    const TArrayList* mainDoc = &main->Document().Base();
+    const TArrayList* otherDoc = &other->Document().Base();
     main->XLSheet1->FillCell(2, 1);
     main->XLSheet1->GetCell(2, 1)->SetAsString("saved in the main window");
     ASSERT_TRUE(main->SaveButtonClick());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return other->FDocument.get() != otherDoc; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return &other->Document().Base() != otherDoc; }, 3000));
     other->XLSheet1->FillCell(2, 1);
     EXPECT_EQ(seen(*other, 2, 1).text, "saved in the main window");
     QTest::qWait(kWindowQuietMs);
-    EXPECT_EQ(main->FDocument.get(), mainDoc);
+    EXPECT_EQ(&main->Document().Base(), mainDoc);
 }
 
 TEST_F(CellFilling, TheReloadWaitsForAModalDialogAndAnOpenCellEditor)
@@ -423,12 +423,12 @@ TEST_F(CellFilling, TheReloadWaitsForAModalDialogAndAnOpenCellEditor)
         showAndPaint(*w);
         quickWatch(*w);
         const std::function<void()> release = c.hold(*w);
-        const TArrayList* before = w->FDocument.get();
-        writeBase(w->FFileName, { 3, 2, "longer" });
+        const TArrayList* before = &w->Document().Base();
+        writeBase(w->Document().FileName(), { 3, 2, "longer" });
         QTest::qWait(kWindowQuietMs + 200);
-        EXPECT_EQ(w->FDocument.get(), before) << "reloaded under it";
+        EXPECT_EQ(&w->Document().Base(), before) << "reloaded under it";
         release();
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->FDocument.get() != before; }, 3000));
+        ASSERT_TRUE(QTest::qWaitFor([&] { return &w->Document().Base() != before; }, 3000));
         delete w;
         ResetWindowTable();
     }

@@ -147,7 +147,7 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
         TFormEditBase1* w = startMain(file);
         EXPECT_EQ(prompts.passwordPrompts, int(c.Passwords.size()));
         EXPECT_TRUE(prompts.messages.empty());
-        ASSERT_EQ(w->FFileName, file);
+        ASSERT_EQ(w->Document().FileName(), file);
         EXPECT_EQ(tabTexts(*w), QStringList { QStringLiteral("T0") });
         EXPECT_EQ(cellText(*w, 2, 1), "t0c5");
         EXPECT_EQ(w->IsReadOnly(), c.ReadOnly);
@@ -157,7 +157,7 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
         EXPECT_EQ(w->ToolButton(QStringLiteral("BBold"))->isEnabled(), !c.ReadOnly);
         EXPECT_EQ(w->Action(QStringLiteral("ReadOnlyDocTool"))->text(),
             c.ReadOnly ? QString::fromUtf8("Разрешить редактирование") : QString::fromUtf8("Доступ только для чтения"));
-        EXPECT_FALSE(w->FModified);
+        EXPECT_FALSE(w->Document().IsModified());
 
         if (c.ReadOnly) {
             // Save does nothing while read-only; a wrong edit password changes nothing, silently.
@@ -179,9 +179,9 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
 
         // Short enough for the fixed length of the first column in mode 2.
         typeInto(*w, 0, 0, "chg");
-        EXPECT_TRUE(w->FModified);
+        EXPECT_TRUE(w->Document().IsModified());
         click(*w, "SaveDocMenu");
-        EXPECT_FALSE(w->FModified);
+        EXPECT_FALSE(w->Document().IsModified());
         EXPECT_TRUE(prompts.messages.empty());
 
         EXPECT_EQ(IsEncryptedBase(file), !c.OpensWithoutPassword);
@@ -217,7 +217,7 @@ TEST_F(EditorSandbox, FiveWrongPasswordsAbandonTheOpenAndKeepThePreviousDocument
     TFormEditBase1* w = startMain();
     prompts.openNames = { previous };
     click(*w, "OpenDocMenu");
-    ASSERT_EQ(w->FFileName, previous);
+    ASSERT_EQ(w->Document().FileName(), previous);
     ASSERT_EQ(RecentFiles(), (QStringList { previous, "", "", "", "" }));
 
     prompts.openNames = { locked };
@@ -229,7 +229,7 @@ TEST_F(EditorSandbox, FiveWrongPasswordsAbandonTheOpenAndKeepThePreviousDocument
     // Each prompt after the first starts with what was typed before.
     EXPECT_EQ(prompts.passwordStartTexts, (QStringList { "", "w1", "w2", "w3", "w4" }));
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(w->FFileName, previous);
+    EXPECT_EQ(w->Document().FileName(), previous);
     EXPECT_EQ(tabTexts(*w), (QStringList { "P0", "P1" }));
     EXPECT_EQ(cellText(*w, 0, 0), "t0c0");
     EXPECT_EQ(RecentFiles(), (QStringList { previous, "", "", "", "" })) << "the failed file is not recorded";
@@ -249,7 +249,7 @@ TEST_F(EditorSandbox, FiveWrongPasswordsAbandonTheOpenAndKeepThePreviousDocument
     click(*w, "OpenDocMenu");
     EXPECT_EQ(prompts.passwordPrompts, 2);
     EXPECT_TRUE(prompts.messages.empty());
-    EXPECT_EQ(w->FFileName, previous);
+    EXPECT_EQ(w->Document().FileName(), previous);
 }
 
 TEST_F(EditorSandbox, WrongThenRightPasswordOpensAndSaveEnciphersWithItAgain)
@@ -270,8 +270,8 @@ TEST_F(EditorSandbox, WrongThenRightPasswordOpensAndSaveEnciphersWithItAgain)
             QString::fromUtf8("Пароль не подходит к базе данных «pw.mb», или файл повреждён и не является базой.\n")
                 + ask }));
     EXPECT_TRUE(prompts.messages.empty());
-    ASSERT_EQ(w->FFileName, file);
-    EXPECT_EQ(w->FDocument->Password, "pw");
+    ASSERT_EQ(w->Document().FileName(), file);
+    EXPECT_EQ(w->Document().Base().Password, "pw");
     EXPECT_FALSE(w->IsReadOnly());
     EXPECT_EQ(RecentFiles().value(0), file);
 
@@ -304,7 +304,7 @@ TEST_F(EditorSandbox, DamagedOrMissingFileSaysWhyWithoutAPrompt)
     TFormEditBase1* w = startMain();
     prompts.openNames = { good };
     click(*w, "OpenDocMenu");
-    ASSERT_EQ(w->FFileName, good);
+    ASSERT_EQ(w->Document().FileName(), good);
 
     struct Case {
         QString File;
@@ -322,7 +322,7 @@ TEST_F(EditorSandbox, DamagedOrMissingFileSaysWhyWithoutAPrompt)
         EXPECT_TRUE(prompts.messages[0].second.startsWith(kLoadFailed));
         EXPECT_TRUE(prompts.messages[0].second.contains(QString::fromUtf8(c.Says)));
         EXPECT_TRUE(prompts.messages[0].second.contains(QDir::toNativeSeparators(c.File)));
-        EXPECT_EQ(w->FFileName, good);
+        EXPECT_EQ(w->Document().FileName(), good);
         EXPECT_EQ(cellText(*w, 0, 0), "t0c0");
     }
     EXPECT_EQ(RecentFiles(), (QStringList { good, "", "", "", "" }));
@@ -374,7 +374,7 @@ TEST_F(EditorSandbox, FailedSaveSaysWhyKeepsTheModifiedMarkAndClosingAsksAgain)
     TFormEditBase1* w = EditorWindows[1];
     ASSERT_NE(w, nullptr);
     typeInto(*w, 0, 0, "unsaved");
-    ASSERT_TRUE(w->FModified);
+    ASSERT_TRUE(w->Document().IsModified());
 
     // A folder that is not there: the same failure for every user, root included.
     const QString nowhere = path(QStringLiteral("no-such-folder/doc.mb"));
@@ -383,8 +383,8 @@ TEST_F(EditorSandbox, FailedSaveSaysWhyKeepsTheModifiedMarkAndClosingAsksAgain)
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].first, kSaveFailed);
     EXPECT_TRUE(prompts.messages[0].second.contains(QDir::toNativeSeparators(nowhere)));
-    EXPECT_TRUE(w->FModified);
-    EXPECT_TRUE(w->FFileName.isEmpty()) << "the name of a file that was not written is not kept";
+    EXPECT_TRUE(w->Document().IsModified());
+    EXPECT_TRUE(w->Document().FileName().isEmpty()) << "the name of a file that was not written is not kept";
     EXPECT_TRUE(RecentFiles().value(0).isEmpty());
 
     // Closing asks; Yes tries again, fails again, and the window stays with its changes.
@@ -395,7 +395,7 @@ TEST_F(EditorSandbox, FailedSaveSaysWhyKeepsTheModifiedMarkAndClosingAsksAgain)
     EXPECT_EQ(prompts.messages.size(), 2u);
     settle();
     ASSERT_EQ(EditorWindows[1], w);
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     EXPECT_EQ(cellText(*w, 0, 0), "unsaved");
 
     // Asked again on the next close.
@@ -425,7 +425,7 @@ TEST_F(EditorSandbox, SaveOverAnExistingFileThatFailsKeepsTheOldFile)
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].first, kSaveFailed);
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     EXPECT_EQ(bytesOf(file), before);
 }
 
@@ -441,7 +441,7 @@ TEST_F(EditorSandbox, YesThenACancelledSaveDialogIsACancel)
     EXPECT_EQ(prompts.saveDialogs, 1);
     settle();
     ASSERT_EQ(EditorWindows[1], w);
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     EXPECT_TRUE(prompts.messages.empty());
 
     // Open after Yes and a cancelled dialog shows no open dialog either.
@@ -450,7 +450,7 @@ TEST_F(EditorSandbox, YesThenACancelledSaveDialogIsACancel)
     click(*w, "OpenDocMenu");
     EXPECT_EQ(prompts.saveDialogs, 2);
     EXPECT_TRUE(prompts.openNames.empty());
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
 }
 
 TEST_F(EditorSandbox, SaveAsFiltersDecideFormattingAndTheIndexOptionRemovesAStaleIndex)
@@ -460,7 +460,7 @@ TEST_F(EditorSandbox, SaveAsFiltersDecideFormattingAndTheIndexOptionRemovesAStal
     const QString plain = path(QStringLiteral("plain.mb"));
     prompts.saveNames = { { plain, SaveFilter::WithoutFormatting } };
     click(*w, "SaveAsMenu");
-    ASSERT_EQ(w->FFileName, plain);
+    ASSERT_EQ(w->Document().FileName(), plain);
     EXPECT_EQ(w->windowTitle(), QString::fromUtf8("Редактор баз данных - plain.mb - [Главное окно]"));
     EXPECT_EQ(RecentFiles().value(0), plain);
     TArrayList saved;
@@ -488,8 +488,8 @@ TEST_F(EditorSandbox, SaveAsFiltersDecideFormattingAndTheIndexOptionRemovesAStal
     // A cancelled dialog changes nothing.
     prompts.saveNames = { { QString(), SaveFilter::WithoutFormatting } };
     EXPECT_FALSE(w->SaveAsButtonClick());
-    EXPECT_EQ(w->FFileName, formatted);
-    EXPECT_EQ(w->FDocument->WithFormatting, 1);
+    EXPECT_EQ(w->Document().FileName(), formatted);
+    EXPECT_EQ(w->Document().Base().WithFormatting, 1);
 }
 
 TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
@@ -504,8 +504,8 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_EQ(prompts.passwordPrompts, 2);
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(prompts.messages[0].second, QString::fromUtf8("Пароли не совпадают. Пароль не изменён."));
-    EXPECT_TRUE(w->FDocument->Password.empty());
-    EXPECT_FALSE(w->FModified);
+    EXPECT_TRUE(w->Document().Base().Password.empty());
+    EXPECT_FALSE(w->Document().IsModified());
     prompts.messages.clear();
 
     // The access password: enciphered with it, and an empty one makes the file plain again.
@@ -514,7 +514,7 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_EQ(prompts.passwordPromptTexts.mid(2),
         (QStringList { QString::fromUtf8("Введите пароль для доступа к базе данных:"),
             QString::fromUtf8("Повторите пароль:") }));
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     click(*w, "SaveDocMenu");
     TArrayList a;
     EXPECT_FALSE(LoadBase(file, a, AnsiString()));
@@ -528,7 +528,7 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     prompts.passwords = { QString::fromUtf8("ключ✓") };
     click(*w, "BlockDocTool");
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(w->FDocument->Password.empty());
+    EXPECT_TRUE(w->Document().Base().Password.empty());
 
     // The edit lock: the window that sets it stays editable (its user knows the password); the
     // saved file opens read-only, without a prompt.
@@ -537,7 +537,7 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_FALSE(w->IsReadOnly());
     EXPECT_TRUE(w->Menu(QStringLiteral("EditMenu"))->menuAction()->isEnabled());
     EXPECT_FALSE(w->StringGridTable->Options().Contains(oReadOnly));
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
     click(*w, "SaveDocMenu");
     TArrayList locked;
     ASSERT_TRUE(LoadBase(file, locked, systemKeyPhrase()));
@@ -619,11 +619,11 @@ TEST_F(EditorSandbox, StorageMethodItemsSetTheTitleRowsAndTheLengthRow)
     ASSERT_TRUE(w->Action(QStringLiteral("CreateHeadMenu"))->isChecked());
     DefLenPole = 24;
     click(*w, "StandartFormatMenu2");
-    EXPECT_EQ(w->FDocument->StorageMode, TStorageMode::FixedLength);
+    EXPECT_EQ(w->Document().Base().StorageMode, TStorageMode::FixedLength);
     EXPECT_TRUE(w->Action(QStringLiteral("StandartFormatMenu2"))->isChecked());
     EXPECT_FALSE(w->Action(QStringLiteral("StandartFormatMenu3"))->isChecked());
     EXPECT_EQ(w->XLSheet1->TitleRows(), 2);
-    EXPECT_EQ(w->FDocument->DefaultFieldLength, 24);
+    EXPECT_EQ(w->Document().Base().DefaultFieldLength, 24);
     EXPECT_EQ(cellText(*w, -1, -1), toAnsi(QString::fromUtf8("Длина поля")));
     // The title column, narrow for row numbers, is widened so the name shows whole.
     const int nameWidth = QFontMetrics(w->StringGridTable->font()).horizontalAdvance(QString::fromUtf8("Длина поля"));
@@ -631,7 +631,7 @@ TEST_F(EditorSandbox, StorageMethodItemsSetTheTitleRowsAndTheLengthRow)
 
     click(*w, "StandartFormatMenu1");
     EXPECT_EQ(w->XLSheet1->TitleRows(), 1);
-    EXPECT_EQ(w->FDocument->StorageMode, TStorageMode::Ordinary);
+    EXPECT_EQ(w->Document().Base().StorageMode, TStorageMode::Ordinary);
 
     // Without the header option: one title row (the lengths) in mode 2, none otherwise.
     click(*w, "CreateHeadMenu");
@@ -659,8 +659,8 @@ TEST_F(EditorSandbox, AModeTwoBaseShowsItsLengthsAndSavesAnEditedOne)
     EXPECT_EQ(cellText(*w, 2, -1), "9");
     EXPECT_GT(w->XLSheet1->GetSize(-1, axCols),
         QFontMetrics(w->StringGridTable->font()).horizontalAdvance(QString::fromUtf8("Длина поля")));
-    EXPECT_EQ(w->FDocument->DefaultFieldLength, 20) << "the file's default length is kept";
-    EXPECT_FALSE(w->FModified);
+    EXPECT_EQ(w->Document().Base().DefaultFieldLength, 20) << "the file's default length is kept";
+    EXPECT_FALSE(w->Document().IsModified());
 
     typeInto(*w, 1, -1, "11");
     click(*w, "SaveDocMenu");
@@ -674,7 +674,7 @@ TEST_F(EditorSandbox, AModeTwoBaseShowsItsLengthsAndSavesAnEditedOne)
 TEST_F(EditorSandbox, DataLengthDialogTakesNumbersAndKeepsTheRest)
 {
     TFormEditBase1* w = startMain();
-    TArrayList& d = *w->FDocument;
+    TArrayList& d = w->Document().Base();
     d.DefaultFieldLength = 10;
     d.FontNameLength = 20;
     d.FormatLength = 30;
@@ -689,5 +689,5 @@ TEST_F(EditorSandbox, DataLengthDialogTakesNumbersAndKeepsTheRest)
     EXPECT_EQ(d.FormulaLength, 40);
     EXPECT_EQ(d.HintLength, 55);
     EXPECT_EQ(d.LinkLength, 60);
-    EXPECT_TRUE(w->FModified);
+    EXPECT_TRUE(w->Document().IsModified());
 }

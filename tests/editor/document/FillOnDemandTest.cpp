@@ -72,7 +72,7 @@ TEST_F(EditorSandbox, FilledCellsTakeTheClassOfTheirKindAndAreFilledOnce)
     const QString file = path(QStringLiteral("kinds.mb"));
     writeKindsBase(file);
     TFormEditBase1* main = startMain(file);
-    ASSERT_EQ(main->FFileName, file);
+    ASSERT_EQ(main->Document().FileName(), file);
     TXLSheet& sheet = *main->XLSheet1;
     const TXLCellClass defaultClass = sheet.BaseClientStyle()->GetCellClass();
 

@@ -72,7 +72,7 @@ TEST_F(EditorSandbox, OpenedBaseShowsBackgroundsAndMergedRangesInTheFirstFrames)
     const QString file = path(QStringLiteral("colours.mb"));
     writeBase(file);
     TFormEditBase1* main = startMain(file);
-    ASSERT_EQ(main->FFileName, file);
+    ASSERT_EQ(main->Document().FileName(), file);
     int firstPaints = 0;
     main->OnFirstPaint = [&] { ++firstPaints; };
     main->resize(600, 400);

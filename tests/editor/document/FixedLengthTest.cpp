@@ -115,7 +115,7 @@ void showTable(TFormEditBase1& w, int table)
 // The data-length dialog with a new default field length, the other lengths as they are.
 void setDefaultLength(FakePrompts& prompts, TFormEditBase1& w, int length)
 {
-    const TArrayList& d = *w.FDocument;
+    const TArrayList& d = w.Document().Base();
     prompts.dataLengths
         = DataLengthTexts { QString::number(length), QString::number(d.FontNameLength), QString::number(d.FormatLength),
               QString::number(d.FormulaLength), QString::number(d.HintLength), QString::number(d.LinkLength) };
@@ -197,18 +197,18 @@ TEST_F(EditorSandbox, FixedLengthAsksBeforeItCutsTextsAndShowsWhatTheFileKeeps)
             EXPECT_EQ(f.readAll(), before) << "nothing written";
             EXPECT_EQ(shownTexts(*w), shownBefore) << "the window shows its texts as they were";
             if (c.Way == Path::SwitchAtTen) {
-                EXPECT_EQ(w->FDocument->StorageMode, TStorageMode::SharedFormats);
+                EXPECT_EQ(w->Document().Base().StorageMode, TStorageMode::SharedFormats);
                 EXPECT_TRUE(w->Action(QStringLiteral("StandartFormatMenu3"))->isChecked());
                 EXPECT_FALSE(w->Action(QStringLiteral("StandartFormatMenu2"))->isChecked());
                 EXPECT_EQ(w->XLSheet1->TitleRows(), 1);
             } else {
-                EXPECT_TRUE(w->FModified) << "the changes are still unsaved";
+                EXPECT_TRUE(w->Document().IsModified()) << "the changes are still unsaved";
             }
             delete w;
             continue;
         }
 
-        EXPECT_FALSE(w->FModified);
+        EXPECT_FALSE(w->Document().IsModified());
         const std::vector<AnsiString> saved = fileTexts(file, 0);
         EXPECT_EQ(shownTexts(*w), saved) << "the window shows what the file keeps";
         if (c.Cut) {
@@ -218,7 +218,7 @@ TEST_F(EditorSandbox, FixedLengthAsksBeforeItCutsTextsAndShowsWhatTheFileKeeps)
             EXPECT_EQ(saved[9], ansi("Итого"));
         } else {
             EXPECT_EQ(saved, original);
-            EXPECT_EQ(w->FDocument->Tables[0].FieldLengths.at(0), int32_t(ansi(kTitle).size()));
+            EXPECT_EQ(w->Document().Base().Tables[0].FieldLengths.at(0), int32_t(ansi(kTitle).size()));
         }
         // The other table as its tab shows it and as the file keeps it: a save leaves a table
         // that was not shown as it is.
@@ -263,7 +263,7 @@ TEST_F(EditorSandbox, FixedLengthPaddingNeverReachesACellOrAnotherMethod)
         showTable(*w, 0);
         chooseItem(*w, "SaveDocMenu");
         ASSERT_TRUE(prompts.cutQuestions.isEmpty()) << "nothing is longer than 40";
-        ASSERT_FALSE(w->FModified);
+        ASSERT_FALSE(w->Document().IsModified());
 
         if (c.Way == Then::ShowCells) {
             for (int t : { 1, 0 }) {

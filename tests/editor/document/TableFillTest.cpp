@@ -246,7 +246,7 @@ TEST_F(TableFilling, ASaveInTheMiddleOfTheBackgroundFillLeavesTheFillingAsItWas)
     const HeldCell before = heldCell(*w, 3, 29);
     ASSERT_FALSE(before.exists && before.filled);
     w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
-    ASSERT_TRUE(w->FModified);
+    ASSERT_TRUE(w->Document().IsModified());
     ASSERT_TRUE(w->SaveDocument());
     EXPECT_EQ(w->Mode(), TWindowMode::Ready);
     EXPECT_EQ(int(w->XLSheet1->FillState), 0);
@@ -259,7 +259,7 @@ TEST_F(TableFilling, ASaveInTheMiddleOfTheBackgroundFillLeavesTheFillingAsItWas)
     EXPECT_EQ(heldCell(*w, 3, 29).text, fillCaseText('A', 3, 29));
 
     TArrayList saved;
-    ASSERT_TRUE(LoadBase(w->FFileName, saved, AnsiString()));
+    ASSERT_TRUE(LoadBase(w->Document().FileName(), saved, AnsiString()));
     EXPECT_EQ(GetCellText(saved.Lists[0], 0, 0, 4), "changed");
     EXPECT_EQ(GetCellText(saved.Lists[0], 3, 29, 4), fillCaseText('A', 3, 29));
     ClearBase(saved);

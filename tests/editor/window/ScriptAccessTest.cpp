@@ -153,15 +153,15 @@ TEST_F(EditorScripts, AFileChangedWhileAScriptRunsIsReloadedAfterTheRun)
     TFormEditBase1* main = startMain(file);
     ASSERT_NE(main->FWatcher, nullptr);
     main->FWatcher->SetIntervals(20, 20);
-    const TArrayList* before = main->FDocument.get();
+    const TArrayList* before = &main->Document().Base();
     ASSERT_TRUE(writeOneCell("after, and longer"));
     // The script keeps the event loop turning for about a second: the watcher and the reload
     // timer tick meanwhile, and the reload waits for the run to end.
     const TArrayList* seenInRun = nullptr;
-    QTimer::singleShot(600, [&] { seenInRun = main->FDocument.get(); });
+    QTimer::singleShot(600, [&] { seenInRun = &main->Document().Base(); });
     run("for ($i = 0; $i < 100; $i++) { processmessages(); usleep(10000); }");
     EXPECT_EQ(seenInRun, before) << "reloaded while the script ran";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return main->FDocument.get() != before; }, 3000));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return &main->Document().Base() != before; }, 3000));
 }
 
 // The application commands open the script editor modally over the window, whose grid and tab

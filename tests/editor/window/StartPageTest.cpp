@@ -92,7 +92,7 @@ TEST_F(StartPage, RecentFilesAreListedInTheOrderTheyWereFirstOpened)
         writeOneCellBase(path(name), "x");
         prompts.openNames = { path(name) };
         w->Action(QStringLiteral("OpenDocMenu"))->trigger();
-        ASSERT_EQ(w->FFileName, path(name));
+        ASSERT_EQ(w->Document().FileName(), path(name));
     };
     const auto listed = [&] {
         w->NewDocMenuClick();
@@ -375,10 +375,10 @@ TEST_F(StartPage, ARecentFileOpensAndUnsavedChangesAreAskedAboutFirst)
             prompts.saveAnswers = { *c.answer };
         TFormEditBase1* w = showMain();
         ASSERT_TRUE(waitSlideEnd(*w));
-        w->FModified = c.modified;
+        w->Document().SetModified(c.modified);
         releaseOn(w->Panel3->Link("OldFile2"));
         EXPECT_EQ(prompts.askSaveCount, c.modified ? 1 : 0);
-        EXPECT_EQ(w->FFileName, c.opens ? file : QString());
+        EXPECT_EQ(w->Document().FileName(), c.opens ? file : QString());
         EXPECT_EQ(w->Panel3->isHidden(), c.opens);
         // The file keeps its place in the list.
         EXPECT_EQ(RecentFiles(), (QStringList { other, file, "", "", "" }));
@@ -394,11 +394,11 @@ TEST_F(StartPage, ARecentFileThatIsGoneSaysSoAndTheWindowStaysAsItWas)
     setRecent({ { 1, gone } });
     TFormEditBase1* w = showMain();
     ASSERT_TRUE(waitSlideEnd(*w));
-    const TArrayList* before = w->FDocument.get();
+    const TArrayList* before = &w->Document().Base();
     releaseOn(w->Panel3->Link("OldFile1"));
     ASSERT_EQ(prompts.messages.size(), 1u);
-    EXPECT_TRUE(w->FFileName.isEmpty());
-    EXPECT_EQ(w->FDocument.get(), before);
+    EXPECT_TRUE(w->Document().FileName().isEmpty());
+    EXPECT_EQ(&w->Document().Base(), before);
     EXPECT_FALSE(w->Panel3->isHidden()) << "another file can still be chosen";
 }
 
@@ -409,7 +409,7 @@ TEST_F(StartPage, OpenRunsTheOpenCommand)
     TFormEditBase1* w = showMain();
     prompts.openNames = { file };
     releaseOn(w->Panel3->OpenLabel);
-    EXPECT_EQ(w->FFileName, file);
+    EXPECT_EQ(w->Document().FileName(), file);
     EXPECT_TRUE(w->Panel3->isHidden());
     EXPECT_EQ(RecentFiles().value(0), file);
 }
@@ -442,22 +442,22 @@ TEST_F(StartPage, AReloadWaitsForTheSlideToEnd)
     ASSERT_TRUE(
         QTest::qWaitFor([&] { return w->Panel3->Link("OldFile1")->property("Tag").toInt() <= 0; }, kSlideWaitMs));
     releaseOn(w->Panel3->Link("OldFile1"));
-    ASSERT_EQ(w->FFileName, file);
+    ASSERT_EQ(w->Document().FileName(), file);
     ASSERT_NE(w->FWatcher, nullptr);
     w->FWatcher->SetIntervals(20, 20);
-    const TArrayList* loaded = w->FDocument.get();
+    const TArrayList* loaded = &w->Document().Base();
     writeOneCellBase(file, "rewritten elsewhere");
 
     bool askedDuringSlide = false;
     while (w->Panel3->CurrentSlide() != TStartSlide::None) {
         askedDuringSlide = askedDuringSlide || w->ReloadState() == TReloadState::Requested;
-        ASSERT_EQ(w->FDocument.get(), loaded) << "reloaded while the slide ran";
+        ASSERT_EQ(&w->Document().Base(), loaded) << "reloaded while the slide ran";
         ASSERT_FALSE(w->ReloadTimer()->isActive()) << "checked while the slide ran";
         QTest::qWait(5);
     }
     ASSERT_TRUE(askedDuringSlide) << "the change was not noticed during the slide";
-    ASSERT_TRUE(QTest::qWaitFor([&] { return w->FDocument.get() != loaded; }, 3000));
-    EXPECT_EQ(w->FFileName, file);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return &w->Document().Base() != loaded; }, 3000));
+    EXPECT_EQ(w->Document().FileName(), file);
     EXPECT_EQ(w->ReloadState(), TReloadState::Idle);
     EXPECT_FALSE(w->ReloadTimer()->isActive());
 }

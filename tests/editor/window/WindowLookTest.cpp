@@ -87,7 +87,7 @@ TEST_F(EditorSandbox, TheFormattingBarShowsTheFirstCellOfAnOpenedBase)
     // Opened at start and through the open dialog into a window that showed another base: no
     // cursor move between.
     TFormEditBase1* w = startMain(file);
-    ASSERT_EQ(w->FFileName, file);
+    ASSERT_EQ(w->Document().FileName(), file);
     EXPECT_EQ(w->FontSelector->currentText(), QStringLiteral("DejaVu Serif"));
     EXPECT_EQ(w->SizeSelector->currentText(), QStringLiteral("14"));
     EXPECT_TRUE(isDown(*w, "BBold"));
@@ -110,7 +110,7 @@ TEST_F(EditorSandbox, TheFormattingBarShowsTheFirstCellOfAnOpenedBase)
     }
     prompts.openNames = { plain };
     w->Action(QStringLiteral("OpenDocMenu"))->trigger();
-    ASSERT_EQ(w->FFileName, plain);
+    ASSERT_EQ(w->Document().FileName(), plain);
     EXPECT_EQ(w->FontSelector->currentText(), QStringLiteral("DejaVu Sans"));
     EXPECT_EQ(w->SizeSelector->currentText(), QStringLiteral("9"));
     EXPECT_FALSE(isDown(*w, "BBold"));
@@ -131,7 +131,7 @@ TEST_F(EditorSandbox, TheStatusBarTellsOfChangesUntilTheyAreSaved)
     EXPECT_EQ(mark->text(), QString::fromUtf8("Изменён"));
     const QPoint cursor(w->StringGridTable->GetCurCol(), w->StringGridTable->GetCurRow());
     w->Action(QStringLiteral("SaveDocMenu"))->trigger();
-    ASSERT_FALSE(w->FModified);
+    ASSERT_FALSE(w->Document().IsModified());
     EXPECT_EQ(mark->text(), QString());
     EXPECT_EQ(QPoint(w->StringGridTable->GetCurCol(), w->StringGridTable->GetCurRow()), cursor);
 }
