@@ -73,7 +73,7 @@ void TFormEditBase1::UnFixColToolClick()
     menu->setChecked(on);
     if (!on) {
         StringGridTable->SetCurCell(QPoint(0, 0));
-        StringGridTable->SetEditMode(1);
+        StringGridTable->SetEditMode(TXLEditMode::Entering);
     }
 }
 

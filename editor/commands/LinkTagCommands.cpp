@@ -98,7 +98,7 @@ void TFormEditBase1::relationshipMenuClick()
     if (IsReadOnly())
         return;
     TComunicForm form(this);
-    StringGridTable->SetEditMode(0);
+    StringGridTable->SetEditMode(TXLEditMode::None);
     if (TXLCell* cell = linkFilledCurrentCell(*this)) {
         const QString reference = fromAnsi(LinkReferencePart(cell->GetRelationShipDb()));
         form.Edit1->setText(reference);
@@ -167,7 +167,7 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
     if (!ref)
         return;
     // The edit the double click began, or one under way, is over before anything moves.
-    StringGridTable->SetEditMode(0);
+    StringGridTable->SetEditMode(TXLEditMode::None);
 
     QPointer<TFormEditBase1> target = this;
     if (!ref->Base.empty()) {

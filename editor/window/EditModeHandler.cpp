@@ -25,12 +25,12 @@
 namespace ql::kelmo {
 namespace {
 
-QString EditModeText(int mode)
+QString EditModeText(TXLEditMode mode)
 {
     switch (mode) {
-    case 1:
+    case TXLEditMode::Entering:
         return QCoreApplication::translate("TFormEditBase1", "Ввод");
-    case 2:
+    case TXLEditMode::Editing:
         return QCoreApplication::translate("TFormEditBase1", "Редактирование");
     default:
         return {};
@@ -43,8 +43,8 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
 {
     if (StartPageVisible())
         ShowStartPage(false);
-    const int mode = StringGridTable->GetEditMode();
-    const bool editing = mode != 0;
+    const TXLEditMode mode = StringGridTable->GetEditMode();
+    const bool editing = mode != TXLEditMode::None;
     StatusPanels[1]->setText(EditModeText(mode));
     // Ctrl+X, Ctrl+C and Ctrl+V belong to the in-place editor while it is open.
     const std::pair<const char*, const char*> clipboardItems[]
@@ -92,10 +92,10 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
 
 bool TFormEditBase1::FinishCellEdit()
 {
-    if (StringGridTable->GetEditMode() == 0)
+    if (StringGridTable->GetEditMode() == TXLEditMode::None)
         return true;
-    StringGridTable->SetEditMode(0);
-    return StringGridTable->GetEditMode() == 0;
+    StringGridTable->SetEditMode(TXLEditMode::None);
+    return StringGridTable->GetEditMode() == TXLEditMode::None;
 }
 
 void TFormEditBase1::RecordTypedEdit(int col, int row)

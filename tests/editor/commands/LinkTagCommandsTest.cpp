@@ -419,7 +419,7 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(2, 3));
     EXPECT_EQ(selectedRect(*w), TXLRect::Cell(2, 3));
     EXPECT_TRUE(w->FModified);
-    EXPECT_EQ(w->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::None);
 
     // Tags: a stored one by table, one set since only in the sheet, and one nobody has.
     TXLCell& tagged = cellAt(*w, 3, 4);
