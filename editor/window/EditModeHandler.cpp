@@ -74,7 +74,7 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
         const AnsiString link = cell->GetRelationShipDb();
         TWindowCellHost host(*this, FFormulaTrust.IsOwnLink(m_shownTable, col, row, link));
         const NumericChangeResult change
-            = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), link, FEditStartText, text);
+            = ApplyNumericChangeRule(&host, LinkKindFromStored(cell->GetRelationShipD()), link, FEditStartText, text);
         if (change.linkedChanged)
             FLinkedChanged = true;
         TellLinkNotWritten(change, link);
