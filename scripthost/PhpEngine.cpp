@@ -36,11 +36,13 @@ using ql::ScriptValue;
 
 constexpr int fatalKinds = E_ERROR | E_CORE_ERROR | E_COMPILE_ERROR | E_USER_ERROR | E_PARSE | E_RECOVERABLE_ERROR;
 
+// Stopped until the engine starts; Ready between runs; Running during a run, Ending once an
+// error has ended its script (nothing more runs in that request), until the run returns.
+enum class EngineState { Stopped, Ready, Running, Ending };
+
 // The one engine of the process; the engine itself keeps process-wide state too.
-struct EngineState {
-    bool started = false;
-    bool inRun = false;
-    bool ending = false; // an error has ended the script; nothing more runs in this request
+struct EngineGlobals {
+    EngineState state = EngineState::Stopped;
     bool bailPending = false; // a guarded call caught a bailout that the dispatcher must pass on
     std::string* output = nullptr;
     std::string* error = nullptr;
@@ -82,6 +84,15 @@ struct EngineState {
     bool exited = false;
     // Original handlers of the functions in kStateFunctions, by their interned names.
     std::unordered_map<const zend_string*, zif_handler> stateHandlers;
+
+    bool inRun() const { return state == EngineState::Running || state == EngineState::Ending; }
+    bool ending() const { return state == EngineState::Ending; }
+    // An error ends the running script.
+    void endScript()
+    {
+        if (inRun())
+            state = EngineState::Ending;
+    }
 } g;
 
 std::string lowerAscii(const char* s, size_t n)
@@ -122,7 +133,7 @@ const char* kindName(int kind)
 void storeError(const char* kind, const char* message, size_t messageLen, const char* file, uint32_t line)
 {
     // The error that ended the script is the one reported; later ones (while unwinding) are not.
-    if (!g.error || g.ending)
+    if (!g.error || g.ending())
         return;
     std::string& t = *g.error;
     t.assign(kind);
@@ -139,7 +150,7 @@ void storeError(const char* kind, const char* message, size_t messageLen, const 
 void throwStop()
 {
     if (!EG(current_execute_data) || zend_is_compiling())
-        return; // the caller checks g.ending before it executes anything
+        return; // the caller checks g.ending() before it executes anything
     if (EG(exception)) {
         if (zend_is_unwind_exit(EG(exception)))
             return;
@@ -150,7 +161,7 @@ void throwStop()
 
 void hostErrorCb(int type, zend_string* file, const uint32_t line, zend_string* message)
 {
-    if (!g.inRun) {
+    if (!g.inRun()) {
         g.originalErrorCb(type, file, line, message);
         return;
     }
@@ -161,7 +172,7 @@ void hostErrorCb(int type, zend_string* file, const uint32_t line, zend_string* 
     if (!fatal && !(EG(error_reporting) & kind))
         return; // silenced with @ or error_reporting()
     storeError(kindName(kind), ZSTR_VAL(message), ZSTR_LEN(message), file ? ZSTR_VAL(file) : "", line);
-    g.ending = true;
+    g.endScript();
     if (fatal) {
         // The engine cannot go on after these; destructors must not run on a broken state.
         zend_objects_store_mark_destructed(&EG(objects_store));
@@ -206,7 +217,7 @@ void reportException()
         zend_clear_exception();
         return;
     }
-    if (!g.ending) {
+    if (!g.ending()) {
         EG(exception) = nullptr;
         zend_class_entry* base = zend_get_exception_base(ex);
         zval rv1, rv2, rv3;
@@ -229,7 +240,7 @@ void reportException()
         }
         zend_string_release(m);
         zend_string_release(f);
-        g.ending = true;
+        g.endScript();
         EG(exception) = ex;
     }
     zend_clear_exception();
@@ -406,7 +417,7 @@ bool evalInScript(const std::string& code, const char* label)
         return false;
     }
     bool ok = false;
-    if (!g.ending && !EG(exception)) {
+    if (!g.ending() && !EG(exception)) {
         zval rv;
         ZVAL_UNDEF(&rv);
         op->scope = zend_get_executed_scope();
@@ -422,7 +433,7 @@ bool evalInScript(const std::string& code, const char* label)
         }
         zend_end_try();
         zval_ptr_dtor(&rv);
-        ok = !EG(exception) && !g.ending;
+        ok = !EG(exception) && !g.ending();
     } else {
         throwStop();
     }
@@ -448,7 +459,7 @@ void reportUndefinedFunction(const char* name, size_t nameLen, const char* label
     zend_string* message = zend_strpprintf(0, "Call to undefined function %.*s()", int(nameLen), name);
     storeError("Fatal error", ZSTR_VAL(message), ZSTR_LEN(message), label, 1);
     zend_string_release(message);
-    g.ending = true;
+    g.endScript();
     throwStop();
 }
 
@@ -481,7 +492,7 @@ bool callInScript(const char* name, size_t nameLen, const std::string* args, uin
         reportException();
         throwStop();
     }
-    return !EG(exception) && !g.ending;
+    return !EG(exception) && !g.ending();
 }
 
 // ---- the C stack ----
@@ -512,7 +523,7 @@ uintptr_t stackFloorOfThisThread()
 
 void checkStackAtCall(zend_execute_data*)
 {
-    if (!g.inRun || g.stackFloor == 0)
+    if (!g.inRun() || g.stackFloor == 0)
         return;
     if (reinterpret_cast<uintptr_t>(__builtin_frame_address(0)) < g.stackFloor) {
         g.stackExhausted = true;
@@ -548,7 +559,7 @@ zend_result hostModuleStartup(int, int)
 // no CPU-time timer of the engine (whose second signal would end the whole process).
 ZEND_INI_MH(hostTimeoutModify)
 {
-    if (g.inRun && g.timeLimit > 0)
+    if (g.inRun() && g.timeLimit > 0)
         return SUCCESS;
     return g.originalTimeoutModify ? g.originalTimeoutModify(entry, new_value, mh_arg1, mh_arg2, mh_arg3, stage)
                                    : SUCCESS;
@@ -660,7 +671,7 @@ zend_op_array* compileAndRun(const std::string& body)
         zend_string* src = zend_string_init(body.data(), body.size(), 0);
         op = zend_compile_string(src, g.sourceName.c_str(), ZEND_COMPILE_POSITION_AT_OPEN_TAG);
         zend_string_release(src);
-        if (op && !g.ending && !EG(exception)) {
+        if (op && !g.ending() && !EG(exception)) {
             zval rv;
             ZVAL_UNDEF(&rv);
             zend_execute(op, &rv);
@@ -897,7 +908,7 @@ bool removeWhatTheRunLeft()
 bool requestAsStarted()
 {
     const auto& b = g.baseline;
-    return !g.ending && !g.exited && !g.requestTouched && !EG(exception) && php_output_get_level() == 0
+    return !g.ending() && !g.exited && !g.requestTouched && !EG(exception) && php_output_get_level() == 0
         && globalsAsStarted(nullptr) && zend_hash_num_elements(EG(function_table)) == b.functions
         && zend_hash_num_elements(EG(class_table)) == b.classes
         && zend_hash_num_elements(EG(zend_constants)) == b.constants
@@ -916,7 +927,7 @@ class PhpEngine final : public ql::ScriptEngine {
 public:
     bool start(const std::vector<ScriptFunction>* functions, std::string& error) override
     {
-        if (g.started) {
+        if (g.state != EngineState::Stopped) {
             error = "the script engine is already started";
             return false;
         }
@@ -947,7 +958,7 @@ public:
         g.stackFloor = stackFloorOfThisThread();
         takeOverTimeoutSetting();
         installStateMarkers();
-        g.started = true;
+        g.state = EngineState::Ready;
         // The engine's start opened the request that the first run uses.
         SG(headers_sent) = 1;
         SG(request_info).no_headers = 1;
@@ -957,23 +968,22 @@ public:
 
     void stop() override
     {
-        if (!g.started || g.inRun)
+        if (g.state != EngineState::Ready)
             return;
         watchdog().shutdown();
         zend_error_cb = g.originalErrorCb;
         zend_interrupt_function = g.originalInterrupt;
         php_embed_shutdown();
         php_register_internal_extensions_func = g.originalRegisterExtensions;
-        g.started = false;
+        g.state = EngineState::Stopped;
     }
 
     void run(const std::string& body, const std::vector<std::pair<std::string, std::string>>& globals,
         const std::function<void()>& beforeExecute, bool mayShareRequest, ql::ScriptRunResult& result) override
     {
-        if (!g.started || g.inRun)
+        if (g.state != EngineState::Ready)
             return;
-        g.inRun = true;
-        g.ending = false;
+        g.state = EngineState::Running;
         g.bailPending = false;
         g.output = &result.output;
         g.error = &result.error;
@@ -1006,7 +1016,7 @@ public:
             php_request_shutdown(nullptr);
         disarmTimeLimit();
 
-        g.inRun = false;
+        g.state = EngineState::Ready;
         g.output = nullptr;
         g.error = nullptr;
         g.onOutput = nullptr;
@@ -1017,7 +1027,7 @@ public:
             result.output.clear();
     }
 
-    bool running() const override { return g.inRun; }
+    bool running() const override { return g.inRun(); }
 
     void setTimeLimit(unsigned seconds) override { g.timeLimit = seconds; }
 
@@ -1025,7 +1035,7 @@ public:
 
     bool currentLocation(std::string& source, uint32_t& line) const override
     {
-        if (!g.inRun || !EG(current_execute_data))
+        if (!g.inRun() || !EG(current_execute_data))
             return false;
         source = zend_get_executed_filename();
         line = zend_get_executed_lineno();
@@ -1034,7 +1044,7 @@ public:
 
     bool evalString(const std::string& code, const std::string& label) override
     {
-        if (!g.inRun || g.ending || g.bailPending || EG(exception) || !EG(current_execute_data))
+        if (!g.inRun() || g.ending() || g.bailPending || EG(exception) || !EG(current_execute_data))
             return false;
         zend_execute_data* volatile saved = EG(current_execute_data);
         volatile bool ok = false;
@@ -1046,7 +1056,7 @@ public:
         {
             // Passed on by the dispatcher once the host's frames are left.
             g.bailPending = true;
-            g.ending = true;
+            g.endScript();
             EG(current_execute_data) = saved;
         }
         zend_end_try();
@@ -1055,7 +1065,7 @@ public:
 
     bool callFunction(const std::string& name, const std::vector<std::string>& args, const std::string& label) override
     {
-        if (!g.inRun || g.ending || g.bailPending || EG(exception) || !EG(current_execute_data))
+        if (!g.inRun() || g.ending() || g.bailPending || EG(exception) || !EG(current_execute_data))
             return false;
         if (!isScriptIdentifier(name)) {
             reportUndefinedFunction(name.data(), name.size(), label.c_str());
@@ -1071,7 +1081,7 @@ public:
         {
             // Passed on by the dispatcher once the host's frames are left.
             g.bailPending = true;
-            g.ending = true;
+            g.endScript();
             EG(current_execute_data) = saved;
         }
         zend_end_try();

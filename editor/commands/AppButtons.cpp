@@ -156,7 +156,7 @@ void TFormEditBase1::AppBtnClick(QAction* sender)
     const int entry = sender->property("Tag").toInt();
     // The open edit ends first: its end evaluates the cell and ends recording, which the run
     // needs on.
-    StringGridTable->SetEditMode(0);
+    StringGridTable->SetEditMode(TXLEditMode::None);
     ExposeGridToScripts();
     const AnsiString script = BuildAppCommandScript(LibraryScriptAt(FunctionLibrary(), entry));
     // The output, an error text too, is not shown: the command acts on the grid.

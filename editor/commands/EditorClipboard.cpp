@@ -295,7 +295,7 @@ bool TFormEditBase1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         }
         return true;
     }
-    if (mods == Qt::NoModifier && key == Qt::Key_Delete && StringGridTable->GetEditMode() == 0) {
+    if (mods == Qt::NoModifier && key == Qt::Key_Delete && StringGridTable->GetEditMode() == TXLEditMode::None) {
         DeleteMenuClick();
         return true;
     }

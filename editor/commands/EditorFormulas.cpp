@@ -198,7 +198,7 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
     TXLCell* cell = XLSheet1->FindCell(col, row);
     const AnsiString text = cell ? cell->GetAsString() : AnsiString();
     if (!cell || (!BeginsWithEquals(text) && !useStoredFormula)) {
-        if (StringGridTable->GetEditMode() != 0 || keepFormula)
+        if (StringGridTable->GetEditMode() != TXLEditMode::None || keepFormula)
             return true;
         if (cell)
             cell->SetFormula(AnsiString());

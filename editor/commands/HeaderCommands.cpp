@@ -68,7 +68,7 @@ void TFormEditBase1::SetHeaderEditing(bool on)
     Action(QStringLiteral("NewSagolMenu"))->setChecked(on);
     if (!on) {
         StringGridTable->SetCurCell(QPoint(0, 0));
-        StringGridTable->SetEditMode(1);
+        StringGridTable->SetEditMode(TXLEditMode::Entering);
     }
 }
 

@@ -98,11 +98,11 @@ void TFormEditBase1::relationshipMenuClick()
     if (IsReadOnly())
         return;
     TComunicForm form(this);
-    StringGridTable->SetEditMode(0);
+    StringGridTable->SetEditMode(TXLEditMode::None);
     if (TXLCell* cell = linkFilledCurrentCell(*this)) {
         const QString reference = fromAnsi(LinkReferencePart(cell->GetRelationShipDb()));
         form.Edit1->setText(reference);
-        TLinkActions actions = ActionsFromLinkKind(cell->GetRelationShipD());
+        TLinkActions actions = ActionsFromLinkKind(LinkKindFromStored(cell->GetRelationShipD()));
         const QString formula = fromAnsi(cell->GetFormula());
         actions.Assign = !formula.isEmpty() && formula.compare(QLatin1Char('=') + reference, Qt::CaseInsensitive) == 0;
         form.SetActions(actions);
@@ -117,7 +117,7 @@ void TFormEditBase1::relationshipMenuClick()
     }
     Document().SetModified(true);
     const TLinkActions actions = form.Actions();
-    const int kind = LinkKindFromActions(actions);
+    const TLinkKind kind = LinkKindFromActions(actions);
     const AnsiString password = toAnsi(form.Edit2->text());
     const AnsiString scrambled = ScrambleLinkPassword(password);
     const TLinkAdvance advance = form.IncIndex();
@@ -136,7 +136,7 @@ void TFormEditBase1::relationshipMenuClick()
         const AnsiString reference = FormatCellRef(ref->Base, ref->Table, ref->Col, ref->Row);
         const AnsiString link = reference + "::" + scrambled;
         cell->SetRelationShipDb(link);
-        cell->SetRelationShipD(kind);
+        cell->SetRelationShipD(StoredLinkKind(kind));
         // The user's own link and formula: they act without the question of the base's own.
         Document().Trust().LinkSet(m_shownTable, col, row, link);
         if (actions.Assign) {
@@ -161,13 +161,13 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
 {
     XLSheet1->FillCell(col, row);
     TXLCell* cell = XLSheet1->FindCell(col, row);
-    if (!cell || !OpensLinkedCell(cell->GetRelationShipD()))
+    if (!cell || !OpensLinkedCell(LinkKindFromStored(cell->GetRelationShipD())))
         return;
     const std::optional<TCellReference> ref = ParseReferenceText(cell->GetRelationShipDb());
     if (!ref)
         return;
     // The edit the double click began, or one under way, is over before anything moves.
-    StringGridTable->SetEditMode(0);
+    StringGridTable->SetEditMode(TXLEditMode::None);
 
     QPointer<TFormEditBase1> target = this;
     if (!ref->Base.empty()) {

@@ -327,8 +327,8 @@ void TFormEditBase1::OrfoMenuClick()
     if (activeAspell())
         spellState().aspellRun.Clear();
     FillAllCells();
-    if (StringGridTable->GetEditMode() != 0)
-        StringGridTable->SetEditMode(0);
+    if (StringGridTable->GetEditMode() != TXLEditMode::None)
+        StringGridTable->SetEditMode(TXLEditMode::None);
     const int cols = XLSheet1->ColCount();
     const int rows = XLSheet1->RowCount();
     for (int col = 0; col < cols; ++col) {
@@ -357,8 +357,8 @@ bool TFormEditBase1::SpellCheckCell(int col, int row)
         const std::string_view checked = std::string_view(text).substr(size_t(word->Start), size_t(word->Length));
         std::optional<int> next = spell::IsCheckableWord(checked) ? spellCheckWord(*this, col, row, text, *word)
                                                                    : std::optional<int>(word->Start + word->Length + 1);
-        if (StringGridTable->GetEditMode() != 0)
-            StringGridTable->SetEditMode(0);
+        if (StringGridTable->GetEditMode() != TXLEditMode::None)
+            StringGridTable->SetEditMode(TXLEditMode::None);
         if (!next)
             return false;
         p = *next;
@@ -373,8 +373,8 @@ bool TFormEditBase1::SelectWordInCell(int col, int row, int position, int length
     if (StringGridTable->GetCurCell() != cell)
         return false;
     // Opened at once: the editor loads the cell's text synchronously.
-    if (StringGridTable->GetEditMode() != 2)
-        StringGridTable->SetEditMode(2);
+    if (StringGridTable->GetEditMode() != TXLEditMode::Editing)
+        StringGridTable->SetEditMode(TXLEditMode::Editing);
     QWidget* control = textControl(StringGridTable);
     if (!control)
         return false;

@@ -47,36 +47,36 @@ std::string_view linkTrimmedBlanks(std::string_view text)
 
 } // namespace
 
-int LinkKindFromActions(const TLinkActions& a)
+TLinkKind LinkKindFromActions(const TLinkActions& a)
 {
-    int kind = 0;
+    TLinkKind kind = TLinkKind::None;
     if (a.Assign)
-        kind = 6;
+        kind = TLinkKind::Assign;
     if (a.Open)
-        kind = 1;
+        kind = TLinkKind::Open;
     if (a.Increase)
-        kind = 2;
+        kind = TLinkKind::Increase;
     if (a.Decrease)
-        kind = 3;
+        kind = TLinkKind::Decrease;
     if (a.Open && a.Increase)
-        kind = 4;
+        kind = TLinkKind::OpenIncrease;
     if (a.Open && a.Decrease)
-        kind = 5;
+        kind = TLinkKind::OpenDecrease;
     return kind;
 }
 
-TLinkActions ActionsFromLinkKind(int kind)
+TLinkActions ActionsFromLinkKind(TLinkKind kind)
 {
     TLinkActions a;
     a.Open = OpensLinkedCell(kind);
-    a.Increase = kind == 2 || kind == 4;
-    a.Decrease = kind == 3 || kind == 5;
+    a.Increase = kind == TLinkKind::Increase || kind == TLinkKind::OpenIncrease;
+    a.Decrease = kind == TLinkKind::Decrease || kind == TLinkKind::OpenDecrease;
     return a;
 }
 
-bool OpensLinkedCell(int kind)
+bool OpensLinkedCell(TLinkKind kind)
 {
-    return kind == 1 || kind == 4 || kind == 5;
+    return kind == TLinkKind::Open || kind == TLinkKind::OpenIncrease || kind == TLinkKind::OpenDecrease;
 }
 
 std::optional<TCellReference> ParseReferenceText(std::string_view text)

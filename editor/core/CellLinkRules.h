@@ -3,6 +3,7 @@
 // dialog's action boxes give and the boxes a stored kind shows, the reference written into the
 // next selected row, and the hint text that a typed tag number gives.
 #include "AnsiText.h"
+#include "LinkKind.h"
 
 #include <QString>
 
@@ -19,16 +20,16 @@ struct TLinkActions {
     bool Decrease = false; // "Уменьшить связанную"
 };
 
-// The link kind (a cell's RelationShipD, stored in bases) the boxes give. The rules apply in
-// this order, a later one overriding an earlier: Assign 6, Open 1, Increase 2, Decrease 3,
-// Open and Increase 4, Open and Decrease 5; none of them 0. So Assign gives 6 only alone.
-int LinkKindFromActions(const TLinkActions& actions);
+// The link kind the boxes give. The rules apply in this order, a later one overriding an
+// earlier: Assign, Open, Increase, Decrease, Open and Increase, Open and Decrease; none of them
+// None. So Assign gives Assign only alone.
+TLinkKind LinkKindFromActions(const TLinkActions& actions);
 
-// The Open, Increase and Decrease boxes of a stored kind (Assign follows the cell's formula).
-TLinkActions ActionsFromLinkKind(int kind);
+// The Open, Increase and Decrease boxes of a kind (Assign follows the cell's formula).
+TLinkActions ActionsFromLinkKind(TLinkKind kind);
 
-// Kinds 1, 4 and 5: a double click opens the linked cell.
-bool OpensLinkedCell(int kind);
+// Open, OpenIncrease and OpenDecrease: a double click opens the linked cell.
+bool OpensLinkedCell(TLinkKind kind);
 
 // A reference split as ParseCellRef gives it.
 struct TCellReference {

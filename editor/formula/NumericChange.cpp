@@ -12,14 +12,14 @@ std::optional<double> numberOf(std::string_view text)
     return strToFloat(fromAnsi(text));
 }
 
-bool addsChange(int kind)
+bool addsChange(TLinkKind kind)
 {
-    return kind == 2 || kind == 4;
+    return kind == TLinkKind::Increase || kind == TLinkKind::OpenIncrease;
 }
 
-bool subtractsChange(int kind)
+bool subtractsChange(TLinkKind kind)
 {
-    return kind == 3 || kind == 5;
+    return kind == TLinkKind::Decrease || kind == TLinkKind::OpenDecrease;
 }
 
 } // namespace
@@ -34,7 +34,7 @@ std::optional<double> EditChange(std::string_view editStartText, std::string_vie
 }
 
 std::optional<AnsiString> LinkedValueAfterEdit(
-    int kind, std::string_view editStartText, std::string_view newText, std::string_view linkedText)
+    TLinkKind kind, std::string_view editStartText, std::string_view newText, std::string_view linkedText)
 {
     if (!addsChange(kind) && !subtractsChange(kind))
         return std::nullopt;
@@ -46,11 +46,11 @@ std::optional<AnsiString> LinkedValueAfterEdit(
     return toAnsi(floatToStr(value));
 }
 
-NumericChangeResult ApplyNumericChangeRule(ILinkedCellHost* host, int kind, std::string_view linkText,
+NumericChangeResult ApplyNumericChangeRule(ILinkedCellHost* host, TLinkKind kind, std::string_view linkText,
     std::string_view editStartText, std::string_view newText)
 {
     NumericChangeResult result;
-    if (kind <= 1 || !numberOf(newText))
+    if (kind == TLinkKind::None || kind == TLinkKind::Open || !numberOf(newText))
         return result;
     result.linkedChanged = true;
     const std::optional<double> change = EditChange(editStartText, newText);

@@ -73,7 +73,7 @@ bool TFormEditBase1::ReloadMustWait() const
 {
     return FileInProgress() || m_mode == TWindowMode::Recalculating || (FormCompileAndRun && FormCompileAndRun->runActive())
         || QApplication::activeModalWidget() || QApplication::activePopupWidget()
-        || StringGridTable->GetEditMode() != 0;
+        || StringGridTable->GetEditMode() != TXLEditMode::None;
 }
 
 void TFormEditBase1::CheckReload()

@@ -25,12 +25,12 @@
 namespace ql::kelmo {
 namespace {
 
-QString EditModeText(int mode)
+QString EditModeText(TXLEditMode mode)
 {
     switch (mode) {
-    case 1:
+    case TXLEditMode::Entering:
         return QCoreApplication::translate("TFormEditBase1", "Ввод");
-    case 2:
+    case TXLEditMode::Editing:
         return QCoreApplication::translate("TFormEditBase1", "Редактирование");
     default:
         return {};
@@ -43,8 +43,8 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
 {
     if (StartPageVisible())
         ShowStartPage(false);
-    const int mode = StringGridTable->GetEditMode();
-    const bool editing = mode != 0;
+    const TXLEditMode mode = StringGridTable->GetEditMode();
+    const bool editing = mode != TXLEditMode::None;
     StatusPanels[1]->setText(EditModeText(mode));
     // Ctrl+X, Ctrl+C and Ctrl+V belong to the in-place editor while it is open.
     const std::pair<const char*, const char*> clipboardItems[]
@@ -75,7 +75,7 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
         const AnsiString link = cell->GetRelationShipDb();
         TWindowCellHost host(*this, Document().Trust().IsOwnLink(m_shownTable, col, row, link));
         const NumericChangeResult change
-            = ApplyNumericChangeRule(&host, cell->GetRelationShipD(), link, before, text);
+            = ApplyNumericChangeRule(&host, LinkKindFromStored(cell->GetRelationShipD()), link, before, text);
         if (change.linkedChanged)
             Document().SetLinkedCellsChanged(true);
         TellLinkNotWritten(change, link);
@@ -91,10 +91,10 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
 
 bool TFormEditBase1::FinishCellEdit()
 {
-    if (StringGridTable->GetEditMode() == 0)
+    if (StringGridTable->GetEditMode() == TXLEditMode::None)
         return true;
-    StringGridTable->SetEditMode(0);
-    return StringGridTable->GetEditMode() == 0;
+    StringGridTable->SetEditMode(TXLEditMode::None);
+    return StringGridTable->GetEditMode() == TXLEditMode::None;
 }
 
 void TFormEditBase1::RecordTypedEdit(int col, int row, const AnsiString& before)

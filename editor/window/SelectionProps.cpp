@@ -75,7 +75,7 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
         if (TXLView* pane = StringGridTable->Pane(sector); pane && pane->Section())
             rect = pane->Section()->SectionToSheet(pane->Selection()->GetRect());
         StringGridTable->SetCurCell(HeaderEditCell(sector, rect));
-        StringGridTable->SetEditMode(1);
+        StringGridTable->SetEditMode(TXLEditMode::Entering);
     }
     FSelSector = sector;
 

@@ -97,10 +97,10 @@ bool TypeIntoCell(TXLGrid& grid, QPoint cell, const QString& text)
     for (QChar ch : text) {
         const int key = ch.unicode() < 0x100 ? ch.toUpper().unicode() : int(Qt::Key_unknown);
         QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
-        QWidget* target = grid.GetEditMode() ? grid.EditHost()->InputControl() : grid.ActivePane();
+        QWidget* target = grid.GetEditMode() != TXLEditMode::None ? grid.EditHost()->InputControl() : grid.ActivePane();
         QCoreApplication::sendEvent(target, &press);
     }
-    return grid.GetEditMode() != 0;
+    return grid.GetEditMode() != TXLEditMode::None;
 }
 
 // Every page of the sheet into a PDF file on A4, as the editor prints: the grid's scale, margins of
@@ -126,9 +126,9 @@ int PrintSample(TXLSheet& sheet, const QString& file)
     return 0;
 }
 
-const char* ModeName(int mode)
+const char* ModeName(TXLEditMode mode)
 {
-    return mode == 0 ? "" : mode == 1 ? "Enter" : "Edit";
+    return mode == TXLEditMode::None ? "" : mode == TXLEditMode::Entering ? "Enter" : "Edit";
 }
 
 } // namespace

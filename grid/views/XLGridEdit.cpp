@@ -8,21 +8,21 @@
 
 namespace ql {
 
-int TXLCustomGrid::GetEditMode() const
+TXLEditMode TXLCustomGrid::GetEditMode() const
 {
     if (!m_edit || !m_edit->IsEditing())
-        return 0;
-    return m_edit->Entering() ? 1 : 2;
+        return TXLEditMode::None;
+    return m_edit->Entering() ? TXLEditMode::Entering : TXLEditMode::Editing;
 }
 
-void TXLCustomGrid::SetEditMode(int mode)
+void TXLCustomGrid::SetEditMode(TXLEditMode mode)
 {
     if (!m_edit)
         return;
     const bool entering = m_edit->Entering();
-    m_edit->SetEntering(mode == 1);
+    m_edit->SetEntering(mode == TXLEditMode::Entering);
     // An edit that cannot be stored stays open in the mode it had.
-    if (!m_edit->SetEditing(mode != 0))
+    if (!m_edit->SetEditing(mode != TXLEditMode::None))
         m_edit->SetEntering(entering);
 }
 
@@ -31,7 +31,7 @@ void TXLCustomGrid::EndEditing()
     if (!m_edit)
         return;
     TXLEdit::AbandonScope abandon(m_edit);
-    SetEditMode(0);
+    SetEditMode(TXLEditMode::None);
 }
 
 bool TXLCustomGrid::IsEditable(const TXLView* pane, QPoint p) const

@@ -256,7 +256,7 @@ bool TXLCustomGrid::PaneKeyDown(TXLView* pane, int key, Qt::KeyboardModifiers mo
     if (((key == Qt::Key_Insert && !rangeShift && !(modifiers & Qt::AltModifier))
             || (key == Qt::Key_F2 && !(modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier))))
         && m_sheet && pane->Section()) {
-        SetEditMode(2);
+        SetEditMode(TXLEditMode::Editing);
         return true;
     }
     if (!navigation || !m_sheet || !pane->Section())

@@ -410,7 +410,7 @@ void TXLCustomGrid::SelectDrag(TXLView* pane, QPoint point, TXLShiftState shift)
             return;
         }
         if (dbl && pane == ActivePane())
-            SetEditMode(section->FindCell(pane->CurrentCell()) ? 2 : 1);
+            SetEditMode(section->FindCell(pane->CurrentCell()) ? TXLEditMode::Editing : TXLEditMode::Entering);
     }
     if (!m_options.Contains(oRangeSelect)) {
         if (IsSelectable(pane, cell)) {
@@ -463,8 +463,8 @@ void TXLCustomGrid::SizeDrag(TXLView* pane, QPoint point, TXLShiftState shift)
 
     if (state == TXLMouseState::Pressed) {
         // A press on a line boundary ends editing, the edit stored.
-        SetEditMode(0);
-        if (GetEditMode() != 0) {
+        SetEditMode(TXLEditMode::None);
+        if (GetEditMode() != TXLEditMode::None) {
             // The cell refused the typed value and the editor stays open with it: no sizing.
             state = TXLMouseState::Ended;
             return;
@@ -558,7 +558,7 @@ void TXLCustomGrid::SizeDrag(TXLView* pane, QPoint point, TXLShiftState shift)
         }
     }
     if ((state == TXLMouseState::Released || state == TXLMouseState::Ended) && m_options.Contains(oPermEdit))
-        SetEditMode(1);
+        SetEditMode(TXLEditMode::Entering);
     d.LastSize = d.NewSize;
 }
 

@@ -84,6 +84,9 @@ enum class TXLMousePhase : uint8_t { Press = 1, Move, Release, Cancel };
 // drag (a click) or by Esc. Each phase leaves the state of the same number.
 enum class TXLMouseState : uint8_t { Idle, Pressed, Dragging, Released, Ended };
 
+// In-place editing: no cell edited, entering (cursor keys leave the cell), editing.
+enum class TXLEditMode : int { None = 0, Entering = 1, Editing = 2 };
+
 // The line being sized with the mouse; sizes in pixels at the grid's scale.
 struct TXLDragRecord {
     bool Moved = false; // the mouse state was 2 when the current event arrived
@@ -167,9 +170,8 @@ public:
     TXLHitArea HitTest(const TXLView* pane, QPoint point, QPoint& cell) const;
     void CellClick(TXLView* pane, QPoint p);
     void CellDblClick(TXLView* pane, QPoint p);
-    // In-place editing: 0 no cell edited, 1 entering (cursor keys leave the cell), 2 editing.
-    int GetEditMode() const;
-    void SetEditMode(int mode);
+    TXLEditMode GetEditMode() const;
+    void SetEditMode(TXLEditMode mode);
 
     // Enter while editing; answers whether the current cell moved.
     bool MoveCursor(TXLDirection direction, bool reverse);

@@ -535,13 +535,13 @@ TEST_F(EditorSandbox, DelInsideTheCellEditorBelongsToTheEditor)
     select(*w, TXLRect(2, 2, 4, 3));
     const int undoBefore = w->FUndo.Undo.Index;
     w->StringGridTable->SetCurCell(QPoint(2, 2));
-    w->StringGridTable->SetEditMode(2);
-    ASSERT_NE(w->StringGridTable->GetEditMode(), 0);
+    w->StringGridTable->SetEditMode(TXLEditMode::Editing);
+    ASSERT_NE(w->StringGridTable->GetEditMode(), TXLEditMode::None);
     QWidget* editor = QApplication::focusWidget();
     QTest::keyClick(editor ? editor : w->StringGridTable->Pane(sClient), Qt::Key_Delete);
-    EXPECT_NE(w->StringGridTable->GetEditMode(), 0);
+    EXPECT_NE(w->StringGridTable->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(w->FUndo.Undo.Index, undoBefore);
-    w->StringGridTable->SetEditMode(0);
+    w->StringGridTable->SetEditMode(TXLEditMode::None);
     EXPECT_EQ(textAt(*w, 3, 2), "keep");
 }
 

@@ -497,22 +497,22 @@ TEST_F(FormatCommandsTest, HeaderEditingFollowsTheSelectionIntoEachSection)
     for (const Case& c : { Case { sCols, TXLRect(2, 0, 3, 1), { 2, -1 } },
              Case { sRows, TXLRect(0, 4, 1, 5), { -1, 4 } }, Case { sTitle, TXLRect(0, 0, 1, 1), { -1, -1 } } }) {
         SCOPED_TRACE(int(c.sector));
-        w->StringGridTable->SetEditMode(0);
+        w->StringGridTable->SetEditMode(TXLEditMode::None);
         w->StringGridTable->Pane(c.sector)->Selection()->SetRect(c.local);
         EXPECT_EQ(w->StringGridTable->GetCurCell(), c.cell);
-        EXPECT_EQ(w->StringGridTable->GetEditMode(), 1);
+        EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::Entering);
     }
     // The same sector again starts no new edit.
-    w->StringGridTable->SetEditMode(0);
+    w->StringGridTable->SetEditMode(TXLEditMode::None);
     w->UpdateSelProps(w->StringGridTable, sTitle);
-    EXPECT_EQ(w->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::None);
 
     // Without header editing the current cell stays.
     headerTool->setChecked(false);
     w->StringGridTable->SetCurCell(QPoint(1, 1));
     w->UpdateSelProps(w->StringGridTable, sRows);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(1, 1));
-    EXPECT_EQ(w->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::None);
 }
 
 TEST_F(FormatCommandsTest, FontSizeTakesWholeNumbersAndTenForAnythingElse)

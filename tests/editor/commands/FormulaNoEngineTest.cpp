@@ -46,7 +46,7 @@ TEST_F(FormulasWithoutEngine, CellsShowTheEnginesErrorTextWithoutAMessageBox)
         w->StringGridTable->SetCurCell(QPoint(col, row));
         for (const QChar ch : text)
             QTest::sendKeyEvent(QTest::Click,
-                w->StringGridTable->GetEditMode() != 0 && QApplication::focusWidget()
+                w->StringGridTable->GetEditMode() != TXLEditMode::None && QApplication::focusWidget()
                     ? QApplication::focusWidget()
                     : w->StringGridTable->Pane(sClient),
                 Qt::Key_unknown, QString(ch), Qt::NoModifier);

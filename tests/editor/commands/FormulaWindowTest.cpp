@@ -181,13 +181,14 @@ protected:
         w.StringGridTable->SetCurCell(QPoint(col, row));
         TXLView* pane = w.StringGridTable->Pane(sClient);
         for (const QChar ch : text) {
-            QWidget* target = QApplication::focusWidget() && w.StringGridTable->GetEditMode() != 0
+            QWidget* target = QApplication::focusWidget() && w.StringGridTable->GetEditMode() != TXLEditMode::None
                 ? QApplication::focusWidget()
                 : pane;
             QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
         }
-        QWidget* target
-            = w.StringGridTable->GetEditMode() != 0 && QApplication::focusWidget() ? QApplication::focusWidget() : pane;
+        QWidget* target = w.StringGridTable->GetEditMode() != TXLEditMode::None && QApplication::focusWidget()
+            ? QApplication::focusWidget()
+            : pane;
         QTest::keyClick(target, Qt::Key_Return);
     }
 
@@ -390,16 +391,16 @@ TEST_F(FormulaWindow, EditModesShowTheirTextAndLendTheClipboardKeysToTheEditor)
     w->StringGridTable->SetCurCell(QPoint(5, 0));
     QTest::sendKeyEvent(
         QTest::Click, w->StringGridTable->Pane(sClient), Qt::Key_unknown, QStringLiteral("1"), Qt::NoModifier);
-    EXPECT_EQ(w->StringGridTable->GetEditMode(), 1);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(w->StatusPanels[1]->text(), QStringLiteral("Ввод"));
     EXPECT_EQ(shortcuts(), "  ");
-    w->StringGridTable->SetEditMode(0);
+    w->StringGridTable->SetEditMode(TXLEditMode::None);
     EXPECT_EQ(w->StatusPanels[1]->text(), QString());
     EXPECT_EQ(shortcuts(), "Ctrl+X Ctrl+C Ctrl+V");
-    w->StringGridTable->SetEditMode(2);
+    w->StringGridTable->SetEditMode(TXLEditMode::Editing);
     EXPECT_EQ(w->StatusPanels[1]->text(), QStringLiteral("Редактирование"));
     EXPECT_EQ(shortcuts(), "  ");
-    w->StringGridTable->SetEditMode(0);
+    w->StringGridTable->SetEditMode(TXLEditMode::None);
     EXPECT_EQ(shortcuts(), "Ctrl+X Ctrl+C Ctrl+V");
 }
 
@@ -422,8 +423,8 @@ TEST_F(FormulaWindow, TypedEditsAreUndoneToTheirOldText)
     // (1,0) opened and closed unchanged, then a formula into (2,3): its step holds "" (its
     // own old text), not "7".
     w->StringGridTable->SetCurCell(QPoint(1, 0));
-    w->StringGridTable->SetEditMode(2);
-    w->StringGridTable->SetEditMode(0);
+    w->StringGridTable->SetEditMode(TXLEditMode::Editing);
+    w->StringGridTable->SetEditMode(TXLEditMode::None);
     type(*w, 2, 3, QStringLiteral("=1+2"));
     ASSERT_EQ(text(*w, 2, 3), "3");
     w->Action(QStringLiteral("UndoMenu"))->trigger();
@@ -442,7 +443,7 @@ TEST_F(FormulaWindow, EscapeAfterF2OnAFormulaCellShowsItsResultAgain)
     ASSERT_EQ(text(*w, 1, 0), "21");
     w->StringGridTable->SetCurCell(QPoint(1, 0));
     QTest::keyClick(w->StringGridTable->Pane(sClient), Qt::Key_F2);
-    ASSERT_EQ(w->StringGridTable->GetEditMode(), 2);
+    ASSERT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::Editing);
     QApplication::processEvents();
     auto* editor = qobject_cast<QTextEdit*>(w->StringGridTable->EditHost()->EditorControl());
     ASSERT_NE(editor, nullptr);
@@ -451,7 +452,7 @@ TEST_F(FormulaWindow, EscapeAfterF2OnAFormulaCellShowsItsResultAgain)
     EXPECT_EQ(editor->textCursor().position(), editor->toPlainText().size());
 
     QTest::keyClick(editor, Qt::Key_Escape);
-    EXPECT_EQ(w->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(text(*w, 1, 0), "21");
     EXPECT_EQ(formula(*w, 1, 0), "=#C0R0*3");
     type(*w, 2, 0, QStringLiteral("=#C1R0+1"));
@@ -461,7 +462,7 @@ TEST_F(FormulaWindow, EscapeAfterF2OnAFormulaCellShowsItsResultAgain)
     type(*w, 3, 0, QStringLiteral("plain"));
     w->StringGridTable->SetCurCell(QPoint(3, 0));
     QTest::keyClick(w->StringGridTable->Pane(sClient), Qt::Key_F2);
-    ASSERT_NE(w->StringGridTable->GetEditMode(), 0);
+    ASSERT_NE(w->StringGridTable->GetEditMode(), TXLEditMode::None);
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
     EXPECT_EQ(text(*w, 3, 0), "plain");
 }

@@ -154,15 +154,21 @@ TEST(CellLinkRules, KindFollowsTheBoxesLaterRulesWinning)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.Open << c.Assign << c.Increase << c.Decrease);
-        EXPECT_EQ(LinkKindFromActions({ c.Open, c.Assign, c.Increase, c.Decrease }), c.Kind);
+        EXPECT_EQ(StoredLinkKind(LinkKindFromActions({ c.Open, c.Assign, c.Increase, c.Decrease })), c.Kind);
         if (!c.Assign) {
             // The boxes a stored kind shows give that kind back.
-            const TLinkActions shown = ActionsFromLinkKind(c.Kind);
-            EXPECT_EQ(LinkKindFromActions(shown), c.Kind);
+            const TLinkActions shown = ActionsFromLinkKind(LinkKindFromStored(c.Kind));
+            EXPECT_EQ(StoredLinkKind(LinkKindFromActions(shown)), c.Kind);
         }
     }
-    for (int kind = 0; kind <= 6; ++kind)
-        EXPECT_EQ(OpensLinkedCell(kind), kind == 1 || kind == 4 || kind == 5) << kind;
+    // Every stored number, those beyond the kinds included: no box for an unknown kind.
+    for (int kind = -1; kind <= 256; ++kind) {
+        const TLinkActions shown = ActionsFromLinkKind(LinkKindFromStored(kind));
+        EXPECT_EQ(OpensLinkedCell(LinkKindFromStored(kind)), kind == 1 || kind == 4 || kind == 5) << kind;
+        EXPECT_EQ(shown.Open, kind == 1 || kind == 4 || kind == 5) << kind;
+        EXPECT_EQ(shown.Increase, kind == 2 || kind == 4) << kind;
+        EXPECT_EQ(shown.Decrease, kind == 3 || kind == 5) << kind;
+    }
 }
 
 TEST(CellLinkRules, TagsAreStoredInCanonicalFormAndOnlyAboveOne)
@@ -251,7 +257,7 @@ TEST_F(LinkTagCommands, DialogChangeBoxesExcludeEachOtherAndGiveTheKind)
         s.Box->click();
         SCOPED_TRACE(s.Box->objectName().toStdString());
         EXPECT_FALSE(form.CheckBox2->isChecked() && form.CheckBox3->isChecked());
-        EXPECT_EQ(LinkKindFromActions(form.Actions()), s.Kind);
+        EXPECT_EQ(StoredLinkKind(LinkKindFromActions(form.Actions())), s.Kind);
     }
     // OK without a reference keeps the dialog open and says why.
     form.Edit1->setText(QStringLiteral("nothing"));
@@ -419,7 +425,7 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(2, 3));
     EXPECT_EQ(selectedRect(*w), TXLRect::Cell(2, 3));
     EXPECT_TRUE(w->Document().IsModified());
-    EXPECT_EQ(w->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::None);
 
     // Tags: a stored one by table, one set since only in the sheet, and one nobody has.
     TXLCell& tagged = cellAt(*w, 3, 4);

@@ -90,8 +90,9 @@ void typeWithoutEnter(TFormEditBase1& w, const QString& text)
     QApplication::setActiveWindow(&w);
     TXLView* pane = w.StringGridTable->Pane(sClient);
     for (const QChar ch : text) {
-        QWidget* target
-            = w.StringGridTable->GetEditMode() != 0 && QApplication::focusWidget() ? QApplication::focusWidget() : pane;
+        QWidget* target = w.StringGridTable->GetEditMode() != TXLEditMode::None && QApplication::focusWidget()
+            ? QApplication::focusWidget()
+            : pane;
         QTest::sendKeyEvent(QTest::Click, target, Qt::Key_unknown, QString(ch), Qt::NoModifier);
     }
 }
@@ -100,7 +101,7 @@ void typeWithoutEnter(TFormEditBase1& w, const QString& text)
 QWidget* keyTarget(TFormEditBase1& w)
 {
     QWidget* focus = QApplication::focusWidget();
-    return w.StringGridTable->GetEditMode() != 0 && focus ? focus : w.StringGridTable->Pane(sClient);
+    return w.StringGridTable->GetEditMode() != TXLEditMode::None && focus ? focus : w.StringGridTable->Pane(sClient);
 }
 
 QString pdfText(const QString& pdf)
@@ -306,13 +307,13 @@ TEST_F(OpenEditCommands, EveryCommandThatReadsOrStoresTheDocumentTakesTheTypedTe
         TFormEditBase1* w = openDocument();
         c.Prepare(*this, *w);
         typeWithoutEnter(*w, QStringLiteral("abc"));
-        ASSERT_NE(w->StringGridTable->GetEditMode(), 0);
+        ASSERT_NE(w->StringGridTable->GetEditMode(), TXLEditMode::None);
         ASSERT_EQ(sheetText(*w, 1, 1), QStringLiteral("old")) << "not stored before the command";
 
         c.Run(*this, *w);
 
         EXPECT_EQ(c.Kept(*this, *w), QStringLiteral("abc"));
-        EXPECT_EQ(w->StringGridTable->GetEditMode(), 0);
+        EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::None);
         EXPECT_TRUE(prompts.saveAnswers.empty()) << "the question about unsaved changes was asked";
         EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().second.toStdString();
         nextCase();
@@ -341,11 +342,11 @@ TEST_F(OpenEditCommands, ARefusedValueStopsTheCommandWithTheEditorOpen)
         printTo = path(QStringLiteral("page.pdf"));
         const std::string fileBefore = qltest::readFileBytes(docFile());
         typeWithoutEnter(*w, typed);
-        ASSERT_NE(w->StringGridTable->GetEditMode(), 0);
+        ASSERT_NE(w->StringGridTable->GetEditMode(), TXLEditMode::None);
 
         c.Run(*w);
 
-        EXPECT_NE(w->StringGridTable->GetEditMode(), 0) << "the editor stays open";
+        EXPECT_NE(w->StringGridTable->GetEditMode(), TXLEditMode::None) << "the editor stays open";
         auto* editor = qobject_cast<QTextEdit*>(w->StringGridTable->EditHost()->EditorControl());
         ASSERT_NE(editor, nullptr);
         EXPECT_EQ(editor->toPlainText(), typed);

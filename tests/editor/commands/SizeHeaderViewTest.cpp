@@ -262,7 +262,7 @@ TEST_F(SizeHeaderView, HeaderEditingToggleKeepsButtonAndMenuTogether)
     EXPECT_FALSE(menu->isChecked());
     // Switched off by a click: the first data cell, ready for typing.
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(0, 0));
-    EXPECT_EQ(w->StringGridTable->GetEditMode(), 1);
+    EXPECT_EQ(w->StringGridTable->GetEditMode(), TXLEditMode::Entering);
     Trigger(*w, "NewSagolMenu");
     EXPECT_TRUE(tool->isChecked());
     EXPECT_TRUE(w->HeaderEditing());

@@ -166,7 +166,7 @@ TEST_F(SpellWindow, ChangeReplacesExactlyTheWordAndIsOneUndoStep)
     EXPECT_EQ(asked[1].selected, QStringLiteral("wrld"));
     EXPECT_EQ(text(0, 0), QStringLiteral("Hello, world!"));
     EXPECT_EQ(text(0, 1), QStringLiteral(" world"));
-    EXPECT_EQ(window->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(window->StringGridTable->GetEditMode(), TXLEditMode::None);
     EXPECT_TRUE(window->Document().IsModified());
 
     window->Action(QStringLiteral("UndoMenu"))->trigger();
@@ -229,7 +229,7 @@ TEST_F(SpellWindow, CloseStopsTheCheckAndKeepsEarlierCorrections)
     EXPECT_EQ(askedWords(), QStringList({ QStringLiteral("wrld"), QStringLiteral("secnd") }));
     EXPECT_EQ(text(0, 0), QStringLiteral("world"));
     EXPECT_EQ(text(0, 1), QStringLiteral("secnd thrd"));
-    EXPECT_EQ(window->StringGridTable->GetEditMode(), 0);
+    EXPECT_EQ(window->StringGridTable->GetEditMode(), TXLEditMode::None);
 }
 
 TEST_F(SpellWindow, ScanningGoesOnAfterTheCorrection)

@@ -413,8 +413,8 @@ TEST_F(CellFilling, TheReloadWaitsForAModalDialogAndAnOpenCellEditor)
             } },
         { "a cell edited in place",
             [](TFormEditBase1& w) -> std::function<void()> {
-                w.StringGridTable->SetEditMode(2);
-                return [&w] { w.StringGridTable->SetEditMode(0); };
+                w.StringGridTable->SetEditMode(TXLEditMode::Editing);
+                return [&w] { w.StringGridTable->SetEditMode(TXLEditMode::None); };
             } },
     };
     for (const Case& c : cases) {

@@ -243,7 +243,8 @@ TEST_F(LinkedOtherBase, NumericChangeIntoAFixedWidthBaseWritesInPlace)
     const std::string before = qltest::readFileBytes(path);
     const std::string indexBefore = qltest::readFileBytes(IndexFileName(path));
 
-    const NumericChangeResult r = ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "3", "5");
+    const NumericChangeResult r
+        = ApplyNumericChangeRule(&editor, TLinkKind::Increase, Link(path, "||T#C0R0"), "3", "5");
     EXPECT_TRUE(r.written);
     EXPECT_EQ(quickText(path), "12");
     const std::string after = qltest::readFileBytes(path);
@@ -252,7 +253,7 @@ TEST_F(LinkedOtherBase, NumericChangeIntoAFixedWidthBaseWritesInPlace)
     EXPECT_EQ(qltest::readFileBytes(IndexFileName(path)), indexBefore);
     EXPECT_EQ(PasswordContext(), "");
 
-    ASSERT_TRUE(ApplyNumericChangeRule(&editor, 3, Link(path, "||T#C0R0"), "5", "4").written);
+    ASSERT_TRUE(ApplyNumericChangeRule(&editor, TLinkKind::Decrease, Link(path, "||T#C0R0"), "5", "4").written);
     EXPECT_EQ(quickText(path), "13");
     EXPECT_EQ(qltest::readFileBytes(path).size(), before.size());
 }
@@ -265,18 +266,21 @@ TEST_F(LinkedOtherBase, PasswordInTheLinkReadsAndWritesAnEncipheredBase)
     ASSERT_TRUE(IsEncryptedBase(path));
 
     // Twice: the second edit must see the first one's value, not a cached copy.
-    ASSERT_TRUE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0", "secret"), "3", "5").written);
-    ASSERT_TRUE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0", "secret"), "5", "6").written);
+    ASSERT_TRUE(
+        ApplyNumericChangeRule(&editor, TLinkKind::Increase, Link(path, "||T#C0R0", "secret"), "3", "5").written);
+    ASSERT_TRUE(
+        ApplyNumericChangeRule(&editor, TLinkKind::Increase, Link(path, "||T#C0R0", "secret"), "5", "6").written);
     EXPECT_TRUE(IsEncryptedBase(path));
     EXPECT_EQ(quickText(path, "secret"), "13");
     EXPECT_EQ(qltest::readFileBytes(path).find("13"), std::string::npos);
 
     // Without the password, or with a wrong one: nothing read, nothing written.
     const std::string stored = qltest::readFileBytes(path);
-    EXPECT_FALSE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0", "wrong"), "3", "5").written);
-    EXPECT_FALSE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "3", "5").written);
+    EXPECT_FALSE(
+        ApplyNumericChangeRule(&editor, TLinkKind::Increase, Link(path, "||T#C0R0", "wrong"), "3", "5").written);
+    EXPECT_FALSE(ApplyNumericChangeRule(&editor, TLinkKind::Increase, Link(path, "||T#C0R0"), "3", "5").written);
     EXPECT_EQ(qltest::readFileBytes(path), stored);
-    EXPECT_EQ(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "3", "5").outcome.value().What,
+    EXPECT_EQ(ApplyNumericChangeRule(&editor, TLinkKind::Increase, Link(path, "||T#C0R0"), "3", "5").outcome.value().What,
         LinkedWriteReason::NeedsPassword);
     {
         const ScopedPasswordContext context("wrong");
@@ -306,10 +310,10 @@ TEST_F(LinkedOtherBase, EditLockedBaseOpensWithItsEditPasswordOnly)
     EXPECT_EQ(Shown(ReadLinkedValue(&editor, toAnsi(path), "T", 0, 0)), "(password)"); // no password at all
     // Nor is it written without the edit password.
     const std::string locked = qltest::readFileBytes(path);
-    EXPECT_EQ(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0"), "0", "1").outcome.value().What,
+    EXPECT_EQ(ApplyNumericChangeRule(&editor, TLinkKind::Increase, Link(path, "||T#C0R0"), "0", "1").outcome.value().What,
         LinkedWriteReason::NeedsPassword);
     EXPECT_EQ(qltest::readFileBytes(path), locked);
-    ASSERT_TRUE(ApplyNumericChangeRule(&editor, 2, Link(path, "||T#C0R0", "edit"), "0", "1").written);
+    ASSERT_TRUE(ApplyNumericChangeRule(&editor, TLinkKind::Increase, Link(path, "||T#C0R0", "edit"), "0", "1").written);
     TArrayList loaded;
     ASSERT_TRUE(LoadBase(path, loaded, "formulatestphr"));
     EXPECT_EQ(loaded.ReadOnlyLock, 1);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
+
 namespace ql::kelmo::formulatest {
 namespace {
 
@@ -39,16 +41,16 @@ TEST(NumericChangeRule, ValueToWriteForEachKindAndText)
     };
     for (const ChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(LinkedValueAfterEdit(c.kind, c.start, c.now, c.linked), c.written);
+        EXPECT_EQ(LinkedValueAfterEdit(LinkKindFromStored(c.kind), c.start, c.now, c.linked), c.written);
     }
 }
 
 TEST(NumericChangeRule, UsesTheSystemDecimalSeparator)
 {
     const ScopedFormatSettings settings(FormatSettings::russian());
-    EXPECT_EQ(LinkedValueAfterEdit(2, "1,5", "2", "10"), AnsiString("10,5"));
+    EXPECT_EQ(LinkedValueAfterEdit(TLinkKind::Increase, "1,5", "2", "10"), AnsiString("10,5"));
     // "1.5" is no number under a decimal comma.
-    EXPECT_EQ(LinkedValueAfterEdit(2, "1", "1.5", "10"), std::nullopt);
+    EXPECT_EQ(LinkedValueAfterEdit(TLinkKind::Increase, "1", "1.5", "10"), std::nullopt);
     EXPECT_EQ(EditChange("1,50", "1,5"), 0.0);
 }
 
@@ -79,13 +81,14 @@ TEST_F(NumericChangeInDocument, LinkedSheetCellFollowsTheEdits)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         editor.SetSheetText(5, 0, "10");
-        const NumericChangeResult r = ApplyNumericChangeRule(&editor, c.kind, "#C5R0", c.start, c.now);
+        const NumericChangeResult r
+            = ApplyNumericChangeRule(&editor, LinkKindFromStored(c.kind), "#C5R0", c.start, c.now);
         EXPECT_EQ(editor.SheetText(5, 0), c.expected);
         EXPECT_EQ(r.linkedChanged, c.marked);
         EXPECT_EQ(r.written, AnsiString(c.expected) != "10");
     }
     editor.SetSheetText(5, 0, "abc");
-    ApplyNumericChangeRule(&editor, 2, "#C5R0", "5", "5");
+    ApplyNumericChangeRule(&editor, TLinkKind::Increase, "#C5R0", "5", "5");
     EXPECT_EQ(editor.SheetText(5, 0), "abc");
 }
 
@@ -94,18 +97,39 @@ TEST_F(NumericChangeInDocument, RepeatedEditsIntoTheShownTableAccumulate)
     // The shown table named in the link: stored data and the filled sheet cell move together,
     // so the second edit builds on the first.
     editor.SetStored(0, 5, 0, "10");
-    ASSERT_TRUE(ApplyNumericChangeRule(&editor, 2, "||Sales#C5R0", "3", "5").written);
-    ASSERT_TRUE(ApplyNumericChangeRule(&editor, 2, "||Sales#C5R0", "5", "9").written);
+    ASSERT_TRUE(ApplyNumericChangeRule(&editor, TLinkKind::Increase, "||Sales#C5R0", "3", "5").written);
+    ASSERT_TRUE(ApplyNumericChangeRule(&editor, TLinkKind::Increase, "||Sales#C5R0", "5", "9").written);
     EXPECT_EQ(editor.StoredText(0, 5, 0), "16");
     EXPECT_EQ(editor.SheetText(5, 0), "16");
     // Another table by tag.
-    ASSERT_TRUE(ApplyNumericChangeRule(&editor, 3, "||Stock#C-7R-7", "0", "7").written);
+    ASSERT_TRUE(ApplyNumericChangeRule(&editor, TLinkKind::Decrease, "||Stock#C-7R-7", "0", "7").written);
     EXPECT_EQ(editor.StoredText(1, 0, 1), "70");
+}
+
+TEST_F(NumericChangeInDocument, EveryStoredKindActsAsItsNumberSays)
+{
+    // Stored bytes beyond the kinds, and script numbers beyond a byte, act as they always have:
+    // above Open they mark the linked change; only Increase to OpenDecrease write.
+    std::vector<int> stored { INT_MIN, -1, 256, INT_MAX };
+    for (int v = 0; v <= 255; ++v)
+        stored.push_back(v);
+    for (const int v : stored) {
+        SCOPED_TRACE(v);
+        const TLinkKind kind = LinkKindFromStored(v);
+        if (v >= 0 && v <= 6) {
+            EXPECT_EQ(StoredLinkKind(kind), v);
+        }
+        editor.SetSheetText(5, 0, "10");
+        const NumericChangeResult r = ApplyNumericChangeRule(&editor, kind, "#C5R0", "3", "5");
+        EXPECT_EQ(r.linkedChanged, v > 1);
+        EXPECT_EQ(r.written, v >= 2 && v <= 5);
+        EXPECT_EQ(editor.SheetText(5, 0), v == 2 || v == 4 ? "12" : v == 3 || v == 5 ? "8" : "10");
+    }
 }
 
 TEST_F(NumericChangeInDocument, LinkWithoutReferenceWritesNothing)
 {
-    const NumericChangeResult r = ApplyNumericChangeRule(&editor, 2, "", "3", "5");
+    const NumericChangeResult r = ApplyNumericChangeRule(&editor, TLinkKind::Increase, "", "3", "5");
     EXPECT_TRUE(r.linkedChanged);
     EXPECT_FALSE(r.written);
     EXPECT_EQ(editor.SheetText(0, 0), "5");

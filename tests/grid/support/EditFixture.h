@@ -28,7 +28,7 @@ protected:
             if (!events.empty())
                 events += ' ';
             events += sender == g ? 'G' : sender ? '?' : 'N';
-            events += char('0' + g->GetEditMode());
+            events += char('0' + int(g->GetEditMode()));
         };
         grid->OnEditError = [this, g](QObject* sender, const QString& message) {
             EXPECT_EQ(sender, g);

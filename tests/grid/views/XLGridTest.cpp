@@ -627,20 +627,20 @@ TEST_F(GridTest, KeyHookMayChangeOrUseUpAKeyBeforeThePaneActs)
         int typed;
         int hookGives; // -1: no hook
         QPoint cell; // after the key, from (1, 1)
-        int editMode;
+        TXLEditMode editMode;
     };
     const HookCase cases[] = {
-        { "no hook: Down moves down", Qt::Key_Down, -1, QPoint(1, 2), 0 },
-        { "Down made Right", Qt::Key_Down, Qt::Key_Right, QPoint(2, 1), 0 },
-        { "Down used up", Qt::Key_Down, 0, QPoint(1, 1), 0 },
-        { "no hook: a letter starts an edit", Qt::Key_A, -1, QPoint(1, 1), 1 },
-        { "a letter used up", Qt::Key_A, 0, QPoint(1, 1), 0 },
-        { "a letter made Left", Qt::Key_A, Qt::Key_Left, QPoint(0, 1), 0 },
+        { "no hook: Down moves down", Qt::Key_Down, -1, QPoint(1, 2), TXLEditMode::None },
+        { "Down made Right", Qt::Key_Down, Qt::Key_Right, QPoint(2, 1), TXLEditMode::None },
+        { "Down used up", Qt::Key_Down, 0, QPoint(1, 1), TXLEditMode::None },
+        { "no hook: a letter starts an edit", Qt::Key_A, -1, QPoint(1, 1), TXLEditMode::Entering },
+        { "a letter used up", Qt::Key_A, 0, QPoint(1, 1), TXLEditMode::None },
+        { "a letter made Left", Qt::Key_A, Qt::Key_Left, QPoint(0, 1), TXLEditMode::None },
     };
     std::vector<int> seen;
     for (const HookCase& c : cases) {
         SCOPED_TRACE(c.name);
-        grid->SetEditMode(0);
+        grid->SetEditMode(TXLEditMode::None);
         grid->SetCurCell(QPoint(1, 1));
         seen.clear();
         Client()->OnKeyDown = nullptr;
@@ -659,11 +659,11 @@ TEST_F(GridTest, KeyHookMayChangeOrUseUpAKeyBeforeThePaneActs)
     }
 
     // Entering: a cursor key in the editor goes back to the pane through the hook.
-    grid->SetEditMode(0);
+    grid->SetEditMode(TXLEditMode::None);
     grid->SetCurCell(QPoint(1, 1));
     Client()->OnKeyDown = nullptr;
     QTest::keyClick(Client(), Qt::Key_B);
-    ASSERT_EQ(grid->GetEditMode(), 1);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     QWidget* input = grid->EditHost()->InputControl();
     ASSERT_NE(input, nullptr);
     seen.clear();

@@ -142,8 +142,8 @@ TEST_F(PublishedTest, GridEventsAreTheHandlersWrittenByName)
     // A text cell of the registered classes, which has an editor.
     sheet->SetCellClass(grid->GetCurCol(), grid->GetCurRow(), &XLCellClasses::TXLCString);
     ExpectEvent<TXLNotifyEvent>(grid.get(), "OnEditModeChanged", "TNotifyEvent", [&] {
-        grid->SetEditMode(2);
-        grid->SetEditMode(0);
+        grid->SetEditMode(TXLEditMode::Editing);
+        grid->SetEditMode(TXLEditMode::None);
     });
 
     // The focus coming into the grid from another control of its window, and leaving for one.
@@ -175,7 +175,7 @@ TEST_F(PublishedTest, GridEventsAreTheHandlersWrittenByName)
     grid->OnExit = [&](QObject*) { ++exit; };
     grid->setFocus();
     QApplication::processEvents();
-    grid->SetEditMode(2);
+    grid->SetEditMode(TXLEditMode::Editing);
     QApplication::processEvents();
     EXPECT_EQ(enter, 1);
     EXPECT_EQ(exit, 0);

@@ -59,16 +59,16 @@ TEST_F(RealEditorsTest, EachClassGetsTheEditorAtItsIndex)
         Put(2, 2, c.cellClass, c.value, c.editor);
         grid->SetCurCell(QPoint(2, 2));
         Key(Qt::Key_F2);
-        ASSERT_EQ(grid->GetEditMode(), 2);
+        ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
         EXPECT_TRUE(c.is(Host()->EditorControl()));
         EXPECT_EQ(QApplication::focusWidget(), Host()->InputControl());
         Key(Qt::Key_Escape);
-        EXPECT_EQ(grid->GetEditMode(), 0);
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     }
     for (TXLCellClass never : { &K::TXLCBoolean, &K::TXLCUrl, &K::TXLCPicture }) {
         sheet->SetCellClass(2, 2, never);
         Key(Qt::Key_F2);
-        EXPECT_EQ(grid->GetEditMode(), 0) << never->Name;
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None) << never->Name;
     }
 }
 
@@ -79,7 +79,7 @@ TEST_F(RealEditorsTest, TextCellByKeyByTypingAndByDoubleClick)
     TakeEvents();
     // Typing: the text is replaced, Enter stores and moves down.
     Type("new");
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(dynamic_cast<TXLPickEdit*>(Host()->EditorControl())->Text(), QStringLiteral("new"));
     Key(Qt::Key_Return);
     EXPECT_EQ(Shown(0, 0), QStringLiteral("new"));
@@ -99,12 +99,12 @@ TEST_F(RealEditorsTest, TextCellByKeyByTypingAndByDoubleClick)
     // A double click on a cell that exists edits in mode 2, on an empty position in mode 1.
     DoubleClick(Client(), CellCenter(0, 0));
     EXPECT_EQ(grid->GetCurCell(), QPoint(0, 0));
-    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     Key(Qt::Key_Escape);
     ASSERT_EQ(sheet->FindCell(3, 3), nullptr);
     DoubleClick(Client(), CellCenter(3, 3));
     EXPECT_EQ(grid->GetCurCell(), QPoint(3, 3));
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     Type("d");
     Key(Qt::Key_Return);
     EXPECT_EQ(Shown(3, 3), QStringLiteral("d"));
@@ -137,7 +137,7 @@ TEST_F(RealEditorsTest, NumberCellStoresAndARangeRefusalKeepsTheText)
     grid->SetCurCell(QPoint(1, 0));
     Type("12");
     Key(Qt::Key_Return);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(number->text(), QStringLiteral("12"));
     EXPECT_EQ(grid->GetCurCell(), QPoint(1, 0));
     ASSERT_EQ(errors.size(), 1);
@@ -145,7 +145,7 @@ TEST_F(RealEditorsTest, NumberCellStoresAndARangeRefusalKeepsTheText)
     EXPECT_FALSE(errors[0].contains(QLatin1Char('\n')));
     EXPECT_EQ(sheet->GetCell(1, 0)->GetAsInteger(), 42);
     Key(Qt::Key_Escape);
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(Shown(1, 0), QStringLiteral("42"));
 }
 
@@ -167,9 +167,9 @@ TEST_F(RealEditorsTest, TheMemoIsReusedThenReplacedByThePickEditor)
     dynamic_cast<TXLMemo*>(memo.data())->moveCursor(QTextCursor::End);
     Key(Qt::Key_Return, Qt::ControlModifier);
     Type("c");
-    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     Key(Qt::Key_Return);
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(sheet->GetCell(0, 1)->GetAsString(), "b\r\nc");
     grid->SetCurCell(QPoint(0, 1));
     Key(Qt::Key_F2);
@@ -230,19 +230,19 @@ TEST_F(RealEditorsTest, EveryTextAndNumberEditorStoresAndEscapeRestores)
             else if (start == byDoubleClick)
                 DoubleClick(Client(), CellCenter(2, 2));
             if (start != byTyping) {
-                ASSERT_EQ(grid->GetEditMode(), 2);
+                ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
                 QMetaObject::invokeMethod(Host()->InputControl(), "selectAll");
             }
             Type(c.typed);
-            ASSERT_NE(grid->GetEditMode(), 0);
+            ASSERT_NE(grid->GetEditMode(), TXLEditMode::None);
             Key(Qt::Key_Return);
-            EXPECT_EQ(grid->GetEditMode(), 0);
+            EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
             EXPECT_EQ(grid->GetCurCell(), QPoint(2, 3));
             EXPECT_EQ(Shown(2, 2), QString::fromUtf8(c.shown));
             EXPECT_EQ(sheet->GetCell(2, 2)->GetValue().toString(), QString::fromUtf8(c.shown));
             // Escape: the next cell keeps its value.
             Type("9");
-            EXPECT_NE(grid->GetEditMode(), 0);
+            EXPECT_NE(grid->GetEditMode(), TXLEditMode::None);
             Key(Qt::Key_Escape);
             EXPECT_EQ(Shown(2, 3), before);
         }
@@ -272,7 +272,7 @@ TEST_F(RealEditorsTest, PickersAndTheComboBoxStoreByKeys)
         const ql::Variant before = sheet->GetCell(1, 1)->GetValue();
         const int index = sheet->GetCell(1, 1)->GetAsInteger();
         Key(Qt::Key_F2);
-        ASSERT_EQ(grid->GetEditMode(), 2);
+        ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
         Key(c.key);
         // Escape first: nothing changes.
         Key(Qt::Key_Escape);
@@ -306,7 +306,7 @@ TEST_F(RealEditorsTest, MemoStaysOnItsCellWithAVisibleEdge)
     };
     const QImage before = shot();
     Key(Qt::Key_F2);
-    ASSERT_EQ(grid->GetEditMode(), 2);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     ASSERT_NE(dynamic_cast<TXLMemo*>(Host()->EditorControl()), nullptr);
     const QImage editing = shot();
 

@@ -78,7 +78,7 @@ TEST(EditHostCreation, OnlyAGridCanOwnTheHost)
     ASSERT_NE(grid.EditHost(), nullptr);
     EXPECT_EQ(grid.EditHost()->parentWidget(), grid.Pane(sClient));
     EXPECT_TRUE(grid.EditHost()->isHidden());
-    EXPECT_EQ(grid.GetEditMode(), 0);
+    EXPECT_EQ(grid.GetEditMode(), TXLEditMode::None);
 }
 
 TEST(EditHostCreation, EditorMessagesKeepTheirNumbers)
@@ -121,22 +121,22 @@ TEST_F(EditTest, KeysThatStartEditing)
         const char* name;
         int key;
         Qt::KeyboardModifiers mods;
-        int mode;
+        TXLEditMode mode;
     };
     const Case cases[] = {
-        { "F2", Qt::Key_F2, Qt::NoModifier, 2 },
-        { "Insert", Qt::Key_Insert, Qt::NoModifier, 2 },
-        { "Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, 2 },
-        { "Ctrl+F2", Qt::Key_F2, Qt::ControlModifier, 0 },
-        { "Shift+F2", Qt::Key_F2, Qt::ShiftModifier, 0 },
-        { "Alt+Insert", Qt::Key_Insert, Qt::AltModifier, 0 },
+        { "F2", Qt::Key_F2, Qt::NoModifier, TXLEditMode::Editing },
+        { "Insert", Qt::Key_Insert, Qt::NoModifier, TXLEditMode::Editing },
+        { "Ctrl+Insert", Qt::Key_Insert, Qt::ControlModifier, TXLEditMode::Editing },
+        { "Ctrl+F2", Qt::Key_F2, Qt::ControlModifier, TXLEditMode::None },
+        { "Shift+F2", Qt::Key_F2, Qt::ShiftModifier, TXLEditMode::None },
+        { "Alt+Insert", Qt::Key_Insert, Qt::AltModifier, TXLEditMode::None },
     };
     SetText(1, 1, "old");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Key(c.key, c.mods);
         EXPECT_EQ(grid->GetEditMode(), c.mode);
-        if (c.mode) {
+        if (c.mode != TXLEditMode::None) {
             EXPECT_EQ(EditorText(), QStringLiteral("old"));
             EXPECT_TRUE(Host()->isVisible());
             EXPECT_TRUE(Cell(1, 1)->HasFlag(TXLPersistent::flEditing));
@@ -144,7 +144,7 @@ TEST_F(EditTest, KeysThatStartEditing)
             EXPECT_EQ(TakeEvents(), "G2");
             Key(Qt::Key_Escape);
         }
-        EXPECT_EQ(grid->GetEditMode(), 0);
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
         EXPECT_EQ(TakeEvents(), "");
         EXPECT_EQ(QApplication::focusWidget(), Client());
         EXPECT_FALSE(Cell(1, 1)->HasFlag(TXLPersistent::flEditing));
@@ -155,7 +155,7 @@ TEST_F(EditTest, TypingReplacesTheTextAndEnterStoresAndMovesOn)
 {
     SetText(1, 1, "old");
     Type("x");
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(EditorText(), QStringLiteral("x"));
     EXPECT_EQ(Line()->cursorPosition(), 1);
     EXPECT_EQ(Text(1, 1), QStringLiteral("old"));
@@ -166,7 +166,7 @@ TEST_F(EditTest, TypingReplacesTheTextAndEnterStoresAndMovesOn)
     EXPECT_EQ(Text(1, 1), QStringLiteral("xyz"));
     EXPECT_EQ(ql::fromAnsi(Cell(1, 1)->GetText()), QStringLiteral("xyz"));
     EXPECT_EQ(grid->GetCurCell(), QPoint(1, 2));
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_TRUE(Host()->isHidden());
     EXPECT_EQ(TakeEvents(), "G0");
     EXPECT_EQ(QApplication::focusWidget(), Client());
@@ -174,7 +174,7 @@ TEST_F(EditTest, TypingReplacesTheTextAndEnterStoresAndMovesOn)
     // Backspace opens the editor with an empty text; the entering flag is still set.
     SetText(1, 2, "abc");
     Key(Qt::Key_Backspace);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(EditorText(), QString());
     EXPECT_EQ(TakeEvents(), "G1");
     // Escape: the cell keeps its text, no notification.
@@ -215,7 +215,7 @@ TEST_F(EditTest, ModeSequencesOfStartsAndEnds)
         const char* endEvents;
         bool stored;
     };
-    auto mode = [this](int m) { return [this, m] { grid->SetEditMode(m); }; };
+    auto mode = [this](int m) { return [this, m] { grid->SetEditMode(TXLEditMode(m)); }; };
     auto key = [this](int k, Qt::KeyboardModifiers mods = Qt::NoModifier) { return [this, k, mods] { Key(k, mods); }; };
     const Case cases[] = {
         { "F2, Enter", key(Qt::Key_F2), key(Qt::Key_Return), "G2", "G0", true },
@@ -236,22 +236,22 @@ TEST_F(EditTest, ModeSequencesOfStartsAndEnds)
         if (!grid->Sheet())
             grid->SetSheet(sheet.get());
         grid->SetCurCell(QPoint(1, 1));
-        grid->SetEditMode(0);
+        grid->SetEditMode(TXLEditMode::None);
         grid->ActivePane()->setFocus();
         SetText(1, 1, "old");
         TakeEvents();
         c.start();
         EXPECT_EQ(TakeEvents(), c.startEvents);
-        ASSERT_NE(grid->GetEditMode(), 0);
+        ASSERT_NE(grid->GetEditMode(), TXLEditMode::None);
         Line()->setText(QStringLiteral("new"));
         c.end();
         EXPECT_EQ(TakeEvents(), c.endEvents);
         EXPECT_EQ(Text(1, 1), c.stored ? QStringLiteral("new") : QStringLiteral("old"));
         if (std::string(c.endEvents).empty() && !c.stored) {
             // Escape ends; Shift+Down in mode 2 stays in the editor.
-            grid->SetEditMode(0);
+            grid->SetEditMode(TXLEditMode::None);
         }
-        EXPECT_EQ(grid->GetEditMode(), 0);
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     }
     EXPECT_TRUE(errors.isEmpty());
 }
@@ -259,13 +259,13 @@ TEST_F(EditTest, ModeSequencesOfStartsAndEnds)
 TEST_F(EditTest, EnterWithNowhereToGoIsAnExplicitStop)
 {
     grid->SetCurCell(QPoint(1, 9));
-    grid->SetEditMode(2);
+    grid->SetEditMode(TXLEditMode::Editing);
     Line()->setText(QStringLiteral("last"));
     TakeEvents();
     Key(Qt::Key_Return);
     EXPECT_EQ(Text(1, 9), QStringLiteral("last"));
     EXPECT_EQ(grid->GetCurCell(), QPoint(1, 9));
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(TakeEvents(), "G0 N0");
     // Enter and Escape in the pane with nothing edited change nothing.
     Key(Qt::Key_Return);
@@ -277,10 +277,10 @@ TEST_F(EditTest, EnterWithNowhereToGoIsAnExplicitStop)
 TEST_F(EditTest, F2InTheEditorTogglesEnteringAndArrowsFollowTheMode)
 {
     SetText(1, 1, "abc");
-    grid->SetEditMode(1);
+    grid->SetEditMode(TXLEditMode::Entering);
     TakeEvents();
     Key(Qt::Key_F2);
-    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     // Mode 2: the arrows move the caret, the cell stays.
     Line()->setCursorPosition(3);
     Key(Qt::Key_Left);
@@ -288,23 +288,23 @@ TEST_F(EditTest, F2InTheEditorTogglesEnteringAndArrowsFollowTheMode)
     EXPECT_EQ(Line()->cursorPosition(), 2);
     EXPECT_EQ(grid->GetCurCell(), QPoint(1, 1));
     Key(Qt::Key_F2);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(TakeEvents(), "G2 G1");
     // Mode 1 with Alt alone: the editor's; any other arrow leaves the cell, storing.
     Key(Qt::Key_Down, Qt::AltModifier);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     Line()->setText(QStringLiteral("moved"));
     Key(Qt::Key_Right);
     EXPECT_EQ(grid->GetCurCell(), QPoint(2, 1));
     EXPECT_EQ(Text(1, 1), QStringLiteral("moved"));
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(TakeEvents(), "G0");
     // The entering flag outlives the edit: F2 in the pane starts in mode 2 all the same.
     EXPECT_TRUE(Host()->Entering());
     Key(Qt::Key_F2);
-    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     // Setting the other mode only changes the flag.
-    grid->SetEditMode(1);
+    grid->SetEditMode(TXLEditMode::Entering);
     EXPECT_EQ(TakeEvents(), "G2 G1");
 }
 
@@ -314,7 +314,7 @@ TEST_F(EditTest, ARefusedValueKeepsTheEditorOpenUntilEscape)
     grid->SetCurCell(QPoint(2, 2));
     TakeEvents();
     Type("abc");
-    ASSERT_EQ(grid->GetEditMode(), 1);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(TakeEvents(), "G2 G1");
     struct Case {
         const char* name;
@@ -328,7 +328,7 @@ TEST_F(EditTest, ARefusedValueKeepsTheEditorOpenUntilEscape)
         { "current cell set", [this] { grid->SetCurCell(QPoint(4, 4)); }, "" },
         { "title pane", [this] { grid->SetCurCell(QPoint(-1, 4)); }, "" },
         // The entering flag goes, and comes back with the edit still open.
-        { "mode 0", [this] { grid->SetEditMode(0); }, "G2 G1" },
+        { "mode 0", [this] { grid->SetEditMode(TXLEditMode::None); }, "G2 G1" },
         // A press on a column border would end the edit before sizing: no sizing either.
         { "border drag",
             [this] {
@@ -345,7 +345,7 @@ TEST_F(EditTest, ARefusedValueKeepsTheEditorOpenUntilEscape)
         SCOPED_TRACE(c.name);
         c.act();
         EXPECT_EQ(TakeEvents(), c.events);
-        EXPECT_EQ(grid->GetEditMode(), 1);
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
         EXPECT_EQ(EditorText(), QStringLiteral("abc"));
         EXPECT_EQ(Cell(2, 2)->GetAsDouble(), 7);
         EXPECT_TRUE(Cell(2, 2)->HasFlag(TXLPersistent::flEditing));
@@ -366,9 +366,9 @@ TEST_F(EditTest, ARefusedValueKeepsTheEditorOpenUntilEscape)
     grid->SetCurCell(QPoint(2, 2));
     Type("x");
     Key(Qt::Key_Return);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     Key(Qt::Key_Escape);
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(Cell(2, 2)->GetAsDouble(), 12);
     EXPECT_FALSE(Cell(2, 2)->HasFlag(TXLPersistent::flEditing));
     EXPECT_EQ(QApplication::focusWidget(), Client());
@@ -381,7 +381,7 @@ TEST_F(EditTest, ARefusedValueShowsATooltipWithoutAHandler)
     grid->SetCurCell(QPoint(2, 2));
     Type("z");
     Key(Qt::Key_Return);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(QToolTip::text(), QStringLiteral("\"z\" is no number"));
     Key(Qt::Key_Escape);
     QToolTip::hideText();
@@ -405,15 +405,15 @@ TEST_F(EditTest, WhereTheEditCannotStayARefusedValueIsAbandonedAndReported)
         grid->SetSheet(sheet.get());
         MakeNumber(2, 2, 7);
         grid->SetCurCell(QPoint(2, 2));
-        grid->SetEditMode(2);
-        ASSERT_EQ(grid->GetEditMode(), 2);
+        grid->SetEditMode(TXLEditMode::Editing);
+        ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
         Line()->setText(QStringLiteral("seven"));
         errors.clear();
         TakeEvents();
         c.end();
         EXPECT_EQ(TakeEvents(), c.events);
         if (grid) {
-            EXPECT_EQ(grid->GetEditMode(), 0);
+            EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
         }
         ASSERT_EQ(errors.size(), 1);
         EXPECT_EQ(errors[0], QStringLiteral("\"seven\" is no number"));
@@ -426,14 +426,14 @@ TEST_F(EditTest, WhereTheEditCannotStayARefusedValueIsAbandonedAndReported)
 
 TEST_F(EditTest, DetachingTheSheetAndDestroyingTheGridStoreTheEdit)
 {
-    grid->SetEditMode(2);
+    grid->SetEditMode(TXLEditMode::Editing);
     Line()->setText(QStringLiteral("kept"));
     grid->SetSheet(nullptr);
     EXPECT_EQ(Text(1, 1), QStringLiteral("kept"));
     EXPECT_FALSE(Cell(1, 1)->HasFlag(TXLPersistent::flEditing));
     grid->SetSheet(sheet.get());
     grid->SetCurCell(QPoint(3, 3));
-    grid->SetEditMode(1);
+    grid->SetEditMode(TXLEditMode::Entering);
     Line()->setText(QStringLiteral("last words"));
     TakeEvents();
     grid.reset();
@@ -444,21 +444,21 @@ TEST_F(EditTest, DetachingTheSheetAndDestroyingTheGridStoreTheEdit)
     grid = std::make_unique<TXLGrid>();
     grid->SetSheet(sheet.get());
     grid->SetCurCell(QPoint(1, 1));
-    grid->SetEditMode(2);
+    grid->SetEditMode(TXLEditMode::Editing);
     sheet.reset();
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(grid->EditHost()->Cell(), nullptr);
 }
 
 TEST_F(EditTest, FreeingTheEditedCellStoresIntoItAndEndsAsAnExplicitStop)
 {
     grid->setContextMenuPolicy(Qt::CustomContextMenu);
-    grid->SetEditMode(1);
+    grid->SetEditMode(TXLEditMode::Entering);
     Line()->setText(QStringLiteral("gone"));
     TakeEvents();
     sheet->Section(sClient)->FreeCells(TXLRect(1, 1, 2, 2));
     EXPECT_EQ(sheet->FindCell(1, 1), nullptr);
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(Host()->Cell(), nullptr);
     EXPECT_TRUE(Host()->isHidden());
     EXPECT_EQ(TakeEvents(), "G0 N0");
@@ -467,7 +467,7 @@ TEST_F(EditTest, FreeingTheEditedCellStoresIntoItAndEndsAsAnExplicitStop)
     EXPECT_TRUE(errors.isEmpty());
     // The next edit there makes a new cell and starts from nothing.
     Key(Qt::Key_F2);
-    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     EXPECT_EQ(Host()->Cell(), sheet->FindCell(1, 1));
     EXPECT_EQ(EditorText(), QString());
 }
@@ -516,8 +516,8 @@ TEST_F(EditTest, CellsThatAreNeverEditedInPlace)
         Key(Qt::Key_F2);
         Key(Qt::Key_Insert);
         Type("a");
-        grid->SetEditMode(2);
-        EXPECT_EQ(grid->GetEditMode(), 0);
+        grid->SetEditMode(TXLEditMode::Editing);
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
         EXPECT_TRUE(Host()->isHidden());
     }
     EXPECT_EQ(TakeEvents(), "");
@@ -579,7 +579,7 @@ TEST_F(EditTest, AnEditorFreedElsewhereEndsTheEdit)
     Key(Qt::Key_F2);
     TakeEvents();
     delete Host()->EditorControl();
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(Host()->Cell(), nullptr);
     EXPECT_FALSE(Cell(1, 1)->HasFlag(TXLPersistent::flEditing));
     // Ended like any other edit: the menu is back, the keys reach the pane, the end is told.
@@ -588,7 +588,7 @@ TEST_F(EditTest, AnEditorFreedElsewhereEndsTheEdit)
     EXPECT_TRUE(Host()->isHidden());
     EXPECT_EQ(TakeEvents(), "G0");
     Key(Qt::Key_F2);
-    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     EXPECT_EQ(Log().created, 2);
 }
 
@@ -603,7 +603,7 @@ TEST_F(EditTest, AKeyOnAPositionWhoseCellCannotBeMadeStaysInThePane)
     // The cell is asked for the character: it cannot be made, and the pane keeps the key.
     EXPECT_NO_THROW(Type("a"));
     EXPECT_NO_THROW(Key(Qt::Key_Backspace));
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(sheet->FindCell(4, 4), nullptr);
     EXPECT_EQ(QApplication::focusWidget(), Client());
     // The pane goes on as before.
@@ -670,10 +670,10 @@ TEST_F(EditTest, TheEditorTakesTheCellsColourFontAndAlignment)
     EXPECT_EQ(Host()->font().pixelSize(), Cell(1, 1)->GetFont()->ToQFont().pixelSize());
     Cell(1, 1)->SetColor(clLime);
     EXPECT_EQ(Host()->palette().color(QPalette::Window), XLPaintColor(clLime));
-    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     Cell(1, 1)->SetVertAlign(vaCenter);
     // A layout change ends the edit (the cell asks the grids to stop).
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     Key(Qt::Key_F2);
     const QRect centred = Host()->EditorControl()->geometry();
     const QRect a = Host()->contentsRect();
@@ -689,7 +689,7 @@ TEST_F(EditTest, TheGridsContextMenuIsPutAsideWhileEditing)
     Key(Qt::Key_F2);
     EXPECT_EQ(grid->contextMenuPolicy(), Qt::PreventContextMenu);
     // A second start while editing keeps the saved menu.
-    grid->SetEditMode(2);
+    grid->SetEditMode(TXLEditMode::Editing);
     grid->PrepareEditor(Client(), Client()->CurrentCell());
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->contextMenuPolicy(), Qt::CustomContextMenu);
@@ -702,7 +702,7 @@ TEST_F(EditTest, TitleCellsAreEditedInTheirOwnPane)
 {
     grid->SetCurCell(QPoint(-1, 3));
     Type("t");
-    ASSERT_EQ(grid->GetEditMode(), 1);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(Host()->parentWidget(), grid->Pane(sRows));
     EXPECT_EQ(Host()->Pane(), grid->ActivePane());
     Key(Qt::Key_Return);
@@ -717,14 +717,14 @@ TEST_F(EditTest, PermanentEditingReopensAtEveryCell)
     SetText(2, 2, "p");
     grid->SetOptions(grid->Options() + TXLOptions { oPermEdit });
     grid->SetCurCell(QPoint(2, 2));
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(EditorText(), QStringLiteral("p"));
     EXPECT_EQ(TakeEvents(), "G1");
     Type("q");
     Key(Qt::Key_Return);
     EXPECT_EQ(Text(2, 2), QStringLiteral("pq"));
     EXPECT_EQ(grid->GetCurCell(), QPoint(2, 3));
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(TakeEvents(), "G0 G1");
     // Enter from the line into a cell with another editor: the line goes while its key is handled.
     Cell(2, 4)->SetEditor(1);
@@ -737,23 +737,23 @@ TEST_F(EditTest, PermanentEditingReopensAtEveryCell)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     // Switched to mode 2 in the editor: the next cell starts in mode 1 all the same.
     Key(Qt::Key_F2);
-    ASSERT_EQ(grid->GetEditMode(), 2);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     TakeEvents();
     Key(Qt::Key_Return);
     EXPECT_EQ(grid->GetCurCell(), QPoint(2, 6));
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(TakeEvents(), "G0 G1");
     // Shift and an arrow extend the selection; the editor stays open in mode 1.
     Key(Qt::Key_Down, Qt::ShiftModifier);
     EXPECT_EQ(Client()->SelectionRect(), TXLRect(2, 6, 3, 8));
     EXPECT_EQ(grid->GetCurCell(), QPoint(2, 6));
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(TakeEvents(), "");
     // Nowhere to go: the editor stays open.
     grid->SetCurCell(QPoint(2, 9));
     TakeEvents();
     Key(Qt::Key_Return);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(TakeEvents(), "");
 }
 
@@ -763,13 +763,13 @@ TEST_F(EditTest, AnInputMethodCompositionStartsTheEditor)
     QInputMethodEvent commit;
     commit.setCommitString(QStringLiteral("é"));
     QApplication::sendEvent(Client(), &commit);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(EditorText(), QStringLiteral("é"));
     Key(Qt::Key_Escape);
     // A composition: the preedit opens the editor, the commit that follows reaches it.
     QInputMethodEvent preedit(QStringLiteral("ж"), {});
     QApplication::sendEvent(Client(), &preedit);
-    EXPECT_EQ(grid->GetEditMode(), 1);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     EXPECT_EQ(EditorText(), QString());
     QInputMethodEvent done;
     done.setCommitString(QStringLiteral("жи"));
@@ -780,7 +780,7 @@ TEST_F(EditTest, AnInputMethodCompositionStartsTheEditor)
     // An empty event on a pane with nothing edited starts nothing.
     QInputMethodEvent empty;
     QApplication::sendEvent(Client(), &empty);
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
 }
 
 TEST_F(EditTest, EnterReachesADialogsDefaultButtonOnlyFromACellThatCannotBeEdited)
@@ -833,7 +833,7 @@ TEST_F(EditTest, ASuppressedCellIsNeitherLaidOutNorLoaded)
     grid->SetCurCell(QPoint(2, 1));
     Cell(2, 1)->SetFlag(TXLPersistent::flSuppress);
     Key(Qt::Key_F2);
-    EXPECT_EQ(grid->GetEditMode(), 2);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     EXPECT_EQ(Log().loads, loads);
     EXPECT_EQ(Log().layout, layout);
     EXPECT_TRUE(Cell(2, 1)->HasFlag(TXLPersistent::flEditing));

@@ -415,7 +415,7 @@ void Monkey::ApiCall()
     case 4: {
         const int mode = Rand(0, 2);
         Note("SetEditMode " + std::to_string(mode));
-        g.SetEditMode(mode);
+        g.SetEditMode(TXLEditMode(mode));
         break;
     }
     case 5: {
@@ -623,7 +623,7 @@ bool Monkey::Check(const std::string& step)
         return false;
     };
     TXLGrid& g = *m_grid;
-    const int mode = g.GetEditMode();
+    const int mode = int(g.GetEditMode());
     if (mode < 0 || mode > 2)
         return fail("edit mode " + std::to_string(mode));
     if (m_released && !m_held && g.MouseState() != TXLMouseState::Idle)
@@ -703,7 +703,7 @@ bool Monkey::Run(int steps)
             }
         }
         if (Trace)
-            std::fprintf(stderr, "%d: %s [mode %d cur %s ms %d]\n", m_index, m_step.c_str(), m_grid->GetEditMode(),
+            std::fprintf(stderr, "%d: %s [mode %d cur %s ms %d]\n", m_index, m_step.c_str(), int(m_grid->GetEditMode()),
                 Str(m_grid->GetCurCell()).c_str(), int(m_grid->MouseState()));
         m_trail.push_back(std::to_string(m_index) + ": " + m_step);
         if (m_trail.size() > 40)

@@ -30,14 +30,15 @@ protected:
     void ExpectHostOnCurrentCell()
     {
         TXLView* pane = grid->ActivePane();
-        if (grid->GetEditMode() != 0) {
+        if (grid->GetEditMode() != TXLEditMode::None) {
             ASSERT_NE(Host()->Cell(), nullptr);
             EXPECT_EQ(Host()->Pane(), pane);
             EXPECT_EQ(Host()->Cell(), pane->Section()->FindCell(pane->CurrentCell()));
         }
         for (int s = 0; s < 4; ++s)
             for (TXLCell* cell : sheet->Section(TXLSector(s))->AllCells())
-                EXPECT_EQ(cell->HasFlag(TXLPersistent::flEditing), grid->GetEditMode() != 0 && cell == Host()->Cell());
+                EXPECT_EQ(cell->HasFlag(TXLPersistent::flEditing),
+                    grid->GetEditMode() != TXLEditMode::None && cell == Host()->Cell());
     }
 };
 
@@ -48,7 +49,7 @@ TEST_F(MonkeyCases, APressOnTheEditorStartsNoMouseActionInThePane)
     Put(1, 1, &K::TXLCString, ql::Variant::fromString(QStringLiteral("text")));
     grid->SetCurCell(QPoint(1, 1));
     Key(Qt::Key_F2);
-    ASSERT_EQ(grid->GetEditMode(), 2);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     QWidget* input = Host()->InputControl();
     ASSERT_NE(dynamic_cast<TPickList*>(input), nullptr);
     for (bool drag : { false, true }) {
@@ -60,7 +61,7 @@ TEST_F(MonkeyCases, APressOnTheEditorStartsNoMouseActionInThePane)
         EXPECT_EQ(grid->MouseState(), TXLMouseState::Idle);
         EXPECT_EQ(grid->AutoScrollPane(), nullptr);
         EXPECT_EQ(grid->GetCurCell(), QPoint(1, 1));
-        EXPECT_EQ(grid->GetEditMode(), 2);
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     }
 }
 
@@ -86,11 +87,11 @@ TEST_F(MonkeyCases, ShrinkingTheCountsEndsTheEditOfACellLeftOutside)
         Put(c.cell.x(), c.cell.y(), &K::TXLCString, ql::Variant::fromString(QStringLiteral("old")));
         grid->SetCurCell(c.cell);
         Type("new");
-        ASSERT_EQ(grid->GetEditMode(), 1);
+        ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
         TakeEvents();
         sheet->SetCount(c.axis, c.count);
         EXPECT_EQ(grid->GetCurCell(), c.current);
-        EXPECT_EQ(grid->GetEditMode(), 0);
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
         EXPECT_EQ(TakeEvents(), "G0");
         ExpectHostOnCurrentCell();
         // What was typed was stored, and is there when the lines come back.
@@ -118,9 +119,9 @@ TEST_F(MonkeyCases, ShrinkingTheCountsUnderSelectedColumnsEndsTheEdit)
     ASSERT_EQ(cols->SelectionRect().Left, 1);
     ASSERT_EQ(cols->SelectionRect().Right, 5);
     Type("new");
-    ASSERT_EQ(grid->GetEditMode(), 1);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     sheet->SetColCount(2);
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     ExpectHostOnCurrentCell();
     sheet->SetColCount(6);
     EXPECT_EQ(Text(4, 0), QStringLiteral("new"));
@@ -144,19 +145,19 @@ TEST_F(MonkeyCases, AClickInAPaneThatIsNotActiveStoresTheEditFirst)
     Put(1, 1, &K::TXLCString, ql::Variant::fromString(QStringLiteral("old")));
     grid->SetCurCell(QPoint(1, 1));
     Type("abc");
-    ASSERT_EQ(grid->GetEditMode(), 1);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     click(grid->Pane(sCols), CellCenter(grid->Pane(sCols), QPoint(3, 0)));
     EXPECT_EQ(grid->GetCurCell(), QPoint(3, 1));
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(Text(1, 1), QStringLiteral("abc"));
     ExpectHostOnCurrentCell();
     // Editing a row title, a click on a client cell of another row.
     grid->SetCurCell(QPoint(-1, 2));
     ASSERT_EQ(grid->ActivePane(), grid->Pane(sRows));
     Type("t");
-    ASSERT_EQ(grid->GetEditMode(), 1);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     click(Client(), CellCenter(Client(), QPoint(2, 5)));
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(Text(-1, 2), QStringLiteral("t"));
     ExpectHostOnCurrentCell();
     EXPECT_TRUE(errors.isEmpty());
@@ -174,18 +175,18 @@ TEST_F(MonkeyCases, ExtendingATitleSelectionStoresTheEditFirst)
     Put(1, 1, &K::TXLCString, ql::Variant::fromString(QStringLiteral("old")));
     grid->SetCurCell(QPoint(1, 1));
     Type("abc");
-    ASSERT_EQ(grid->GetEditMode(), 1);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
     const QPoint title = CellCenter(cols, QPoint(3, 0));
     Press(cols, title, Qt::ShiftModifier);
     Release(cols, title, Qt::ShiftModifier);
-    EXPECT_EQ(grid->GetEditMode(), 0);
+    EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     EXPECT_EQ(Text(1, 1), QStringLiteral("abc"));
     ExpectHostOnCurrentCell();
 
     grid->SetOptions(grid->Options() + TXLOptions { oPermEdit });
     Put(2, 3, &K::TXLCString, ql::Variant::fromString(QStringLiteral("old")));
     grid->SetCurCell(QPoint(2, 3));
-    ASSERT_NE(grid->GetEditMode(), 0);
+    ASSERT_NE(grid->GetEditMode(), TXLEditMode::None);
     Type("x");
     QTest::keyClick(cols, Qt::Key_Right, Qt::ShiftModifier);
     EXPECT_EQ(Text(2, 3), QStringLiteral("oldx"));
