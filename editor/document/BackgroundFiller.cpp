@@ -22,7 +22,7 @@ void TBackgroundFiller::Start(TXLCustomSheet* sheet)
     m_row = 0;
     m_col = 0;
     m_cols = -1;
-    if (!sheet || !sheet->OnFillCell || sheet->FillState == 2) {
+    if (!sheet || !sheet->OnFillCell || sheet->FillState == TXLFillState::Stop) {
         Finish(false);
         return;
     }
@@ -46,14 +46,14 @@ void TBackgroundFiller::Tick()
             Finish(true);
             return;
         }
-        const uint8_t state = sheet->FillState;
-        if (state == 2) {
+        const TXLFillState state = sheet->FillState;
+        if (state == TXLFillState::Stop) {
             Finish(false);
             return;
         }
         // A fill is under way (or a save holds the document): the filler waits, asking again
         // after a pause rather than at every turn of the event loop.
-        if (state == 1) {
+        if (state == TXLFillState::Filling) {
             m_timer.setInterval(WaitMs);
             return;
         }

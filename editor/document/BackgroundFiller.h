@@ -6,8 +6,8 @@
 //
 // Order: row by row (the row count read once, the column count again for every row), every cell
 // through the sheet's fill handler, as many cells as fit in one slice of SliceMs. The sheet's
-// FillState steers it, tested before every cell: 1 (a fill runs) makes it wait WaitMs before it
-// looks again, 2 (stop) ends it; a filler started while the byte holds 2 ends at once.
+// FillState steers it, tested before every cell: Filling (a fill runs) makes it wait WaitMs before
+// it looks again, Stop ends it; a filler started while the state is Stop ends at once.
 #include <QObject>
 #include <QPointer>
 #include <QTimer>

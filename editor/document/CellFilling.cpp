@@ -83,7 +83,7 @@ void TFormEditBase1::FillCellOnDemand(int col, int row)
     }
     // No plain cell is made here: the stored kind makes the cell of its class at once, instead
     // of replacing a plain one (two cells made and one freed for every cell filled).
-    XLSheet1->FillState = 1;
+    XLSheet1->FillState = TXLFillState::Filling;
     // What the table hands over is no change of the user's.
     XLSheet1->WhileLoading([&] {
         const int t = m_shownTable;
@@ -108,12 +108,12 @@ void TFormEditBase1::FillCellOnDemand(int col, int row)
             filled->SetFilled(true);
         }
     });
-    XLSheet1->FillState = 0;
+    XLSheet1->FillState = TXLFillState::Idle;
 }
 
 void TFormEditBase1::FillAllCells()
 {
-    XLSheet1->FillState = 2;
+    XLSheet1->FillState = TXLFillState::Stop;
     Filler->Stop();
     if (!XLSheet1->OnFillCell)
         return;
@@ -141,7 +141,7 @@ void TFormEditBase1::StringGridTableClick()
 
 void TFormEditBase1::StartBackgroundFill()
 {
-    XLSheet1->FillState = 2;
+    XLSheet1->FillState = TXLFillState::Stop;
     Filler->Stop();
     TXLSection* client = XLSheet1->Section(sClient);
     client->ForEachCell(TXLRect(0, 0, XLSheet1->ColCount(), XLSheet1->RowCount()), false, [](TXLCell* cell) {

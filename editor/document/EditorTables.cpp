@@ -41,7 +41,7 @@ void TFormEditBase1::ShowTableInSheet(int table)
     m_showingTable = true;
     const auto showingEnds = qScopeGuard([this] { m_showingTable = false; });
     const QPoint current(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
-    XLSheet1->FillState = 2;
+    XLSheet1->FillState = TXLFillState::Stop;
     StringGridTable->SetSheet(nullptr);
     // Nothing of the table shown before stays: cells, merged ranges, layers, line sizes.
     for (TXLSector sector : { sCols, sRows, sTitle, sClient })
@@ -87,7 +87,7 @@ void TFormEditBase1::TabSetChange(int newTab)
 {
     if (TabMovesAreTheProgram() || newTab < 0 || newTab >= kTableSlots)
         return;
-    XLSheet1->FillState = 2;
+    XLSheet1->FillState = TXLFillState::Stop;
     WaitCursor wait;
     const int leaving = m_shownTable;
     if (leaving != newTab && leaving >= 0 && leaving < TabSet->count()) {

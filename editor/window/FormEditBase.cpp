@@ -276,7 +276,7 @@ bool TFormEditBase1::FormCloseQuery()
 
 void TFormEditBase1::StopWorkers()
 {
-    XLSheet1->FillState = 2;
+    XLSheet1->FillState = TXLFillState::Stop;
     if (Timer2)
         Timer2->stop();
     if (Filler)

@@ -66,8 +66,8 @@ BaseFileOutcome SaveWhilePainting(TFormEditBase1& w, bool makeIndex)
 {
     TXLSheet& sheet = *w.XLSheet1;
     const TXLFillCellEvent fill = std::exchange(sheet.OnFillCell, [](QObject*, int, int) {});
-    const uint8_t fillState = sheet.FillState;
-    sheet.FillState = 1;
+    const TXLFillState fillState = sheet.FillState;
+    sheet.FillState = TXLFillState::Filling;
     bool painted = false;
     const BaseFileOutcome outcome = w.Document().Save(makeIndex, [&](const std::function<void()>& work) {
         painted = w.RunFileWork(QCoreApplication::translate("ql::kelmo::TFormEditBase1", "Сохранение %1...")
@@ -201,7 +201,7 @@ std::unique_ptr<TArrayList> TFormEditBase1::ReadDocument(const QString& fileName
 
 void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName)
 {
-    XLSheet1->FillState = 2;
+    XLSheet1->FillState = TXLFillState::Stop;
     StringGridTable->SetSheet(nullptr);
     Document().Replace(std::move(document), fileName);
 

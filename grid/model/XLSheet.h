@@ -276,6 +276,10 @@ using TXLCellChangedEvent = std::function<void(QObject* sheet, TXLCell* cell, in
 using TXLCellTextEvent = std::function<void(QObject* sender, int col, int row, ql::AnsiString& text)>;
 using TXLSizingEvent = std::function<void(QObject* sender, TXLAxis axis, int index, int& value)>;
 using TXLFillCellEvent = std::function<void(QObject* sender, int col, int row)>;
+
+// What the host's background filler of a sheet may do: fill (Idle), wait while another fill
+// runs (Filling), or end (Stop).
+enum class TXLFillState : uint8_t { Idle = 0, Filling = 1, Stop = 2 };
 using TXLNotifyEvent = std::function<void(QObject* sender)>;
 
 // A published event: its handler member read and written by name, as a property of the event's
@@ -486,9 +490,8 @@ public:
     TXLCellTextEvent OnGetCellHint;
     TXLFillCellEvent OnFillCell;
     bool NewCellsFilled = false;
-    // 0 idle, 1 a fill runs, 2 stop the background filler; the host's filler reads it from its
-    // own thread.
-    std::atomic<uint8_t> FillState { 0 };
+    // The host's filler reads it from its own thread.
+    std::atomic<TXLFillState> FillState { TXLFillState::Idle };
 
 protected:
     void SetStylerLink(TXLStyler* styler) { m_styler = styler; }

@@ -117,21 +117,21 @@ TEST(BackgroundFiller, ObeysTheFillStateByte)
 {
     struct Case {
         const char* what;
-        uint8_t stateAtStart;
-        uint8_t stateAfterFirstBatch; // 0: left alone
+        TXLFillState stateAtStart;
+        TXLFillState stateAfterFirstBatch; // Idle: left alone
         bool expectCompleted;
         size_t expectCalls;
     };
     const Case cases[] = {
-        { "idle: every cell", 0, 0, true, 24 },
-        { "stop before the start: ends at once", 2, 0, false, 0 },
-        { "stop after the first batch: ends at its next test", 0, 2, false, 6 },
+        { "idle: every cell", TXLFillState::Idle, TXLFillState::Idle, true, 24 },
+        { "stop before the start: ends at once", TXLFillState::Stop, TXLFillState::Idle, false, 0 },
+        { "stop after the first batch: ends at its next test", TXLFillState::Idle, TXLFillState::Stop, false, 6 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         RecordingSheet s(4, 6);
         s.sheet->FillState = c.stateAtStart;
-        if (c.stateAfterFirstBatch)
+        if (c.stateAfterFirstBatch != TXLFillState::Idle)
             s.also = [&](int, int) {
                 if (s.calls.size() == 6)
                     s.sheet->FillState = c.stateAfterFirstBatch;
@@ -155,12 +155,12 @@ TEST(BackgroundFiller, WaitsWhileAFillRunsAndGoesOnAfterIt)
     TBackgroundFiller filler;
     FillOutcome outcome;
     watch(filler, outcome);
-    s.sheet->FillState = 1;
+    s.sheet->FillState = TXLFillState::Filling;
     filler.Start(s.sheet.get());
     QTest::qWait(30);
     EXPECT_TRUE(s.calls.empty());
     EXPECT_TRUE(filler.Running());
-    s.sheet->FillState = 0;
+    s.sheet->FillState = TXLFillState::Idle;
     ASSERT_TRUE(QTest::qWaitFor([&] { return outcome.runs == 1; }, 5000));
     EXPECT_EQ(outcome.completed, true);
     EXPECT_EQ(s.calls.size(), 12u);

@@ -249,7 +249,7 @@ TEST_F(TableFilling, ASaveInTheMiddleOfTheBackgroundFillLeavesTheFillingAsItWas)
     ASSERT_TRUE(w->Document().IsModified());
     ASSERT_TRUE(w->SaveDocument());
     EXPECT_EQ(w->Mode(), TWindowMode::Ready);
-    EXPECT_EQ(int(w->XLSheet1->FillState), 0);
+    EXPECT_EQ(w->XLSheet1->FillState.load(), TXLFillState::Idle);
 
     w->XLSheet1->FillCell(3, 28);
     EXPECT_EQ(heldCell(*w, 3, 28).text, fillCaseText('A', 3, 28));

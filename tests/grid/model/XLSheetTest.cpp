@@ -92,8 +92,8 @@ TEST(XLSheet, NewSheetDefaults)
     EXPECT_EQ(sheet.TitleRows(), 1);
     EXPECT_EQ(sheet.ColMaxWidth(), 0);
     EXPECT_FALSE(sheet.Modified());
-    EXPECT_EQ(sheet.FillState.load(), 0);
-    static_assert(std::atomic<uint8_t>::is_always_lock_free);
+    EXPECT_EQ(sheet.FillState.load(), TXLFillState::Idle);
+    static_assert(std::atomic<TXLFillState>::is_always_lock_free);
 
     // The base styles' defaults, client against title.
     TXLBaseStyle* c = sheet.BaseClientStyle();
