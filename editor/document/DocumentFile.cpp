@@ -1,7 +1,7 @@
 #include "DocumentFile.h"
 
 #include "AnsiText.h"
-#include "SystemKeys.h"
+#include "BaseOpen.h"
 
 namespace ql::kelmo {
 namespace {
@@ -19,13 +19,6 @@ std::unique_ptr<TArrayList> freshDocument(const TArrayList& current)
     return doc;
 }
 
-BaseFileOutcome readInto(const QString& file, TArrayList& doc, const AnsiString& password, const TFileWork& run)
-{
-    BaseFileOutcome outcome;
-    run([&] { outcome = LoadBaseFile(file, doc, password); });
-    return outcome;
-}
-
 } // namespace
 
 TDocumentRead ReadDocumentFile(
@@ -33,28 +26,16 @@ TDocumentRead ReadDocumentFile(
 {
     TDocumentRead result;
     std::unique_ptr<TArrayList> doc = freshDocument(lengthsFrom);
-    const BaseFileOutcome probe = ProbeBaseFile(file);
-    if (probe.What != BaseFileReason::PasswordNeeded) {
-        result.Outcome = probe ? readInto(file, *doc, AnsiString(), run) : probe;
-        if (result.Outcome) {
-            doc->Password.clear();
-            result.Base = std::move(doc);
-        }
-        return result;
-    }
-    // A base under the edit lock opens with the system key phrase; its Password is then the
-    // edit password from its header.
-    result.Outcome = readInto(file, *doc, systemKeyPhrase(), run);
+    run([&] { result.Outcome = OpenBase(file, *doc, AnsiString()); });
     QString typed;
-    while (result.Outcome.What == BaseFileReason::WrongPassword && result.Tries < kPasswordTries) {
+    while (AsksForPassword(result.Outcome) && result.Tries < kPasswordTries) {
         if (!ask(result.Tries++, typed)) {
             result.Cancelled = true;
             return result;
         }
         doc = freshDocument(lengthsFrom);
-        result.Outcome = readInto(file, *doc, toAnsi(typed), run);
-        if (result.Outcome)
-            doc->Password = toAnsi(typed);
+        const AnsiString password = toAnsi(typed);
+        run([&] { result.Outcome = OpenBase(file, *doc, password); });
     }
     if (result.Outcome)
         result.Base = std::move(doc);

@@ -22,6 +22,12 @@ using TPasswordAsker = std::function<bool(int attempt, QString& typed)>;
 
 constexpr int kPasswordTries = 5;
 
+// The file is enciphered and the password given (or none) did not open it.
+inline bool AsksForPassword(const BaseFileOutcome& outcome)
+{
+    return outcome.What == BaseFileReason::PasswordNeeded || outcome.What == BaseFileReason::WrongPassword;
+}
+
 struct TDocumentRead {
     // The base read, null when it was not.
     std::unique_ptr<TArrayList> Base;
@@ -31,7 +37,7 @@ struct TDocumentRead {
     bool Cancelled = false;
     // The read ended at the password prompt (cancelled, or no password fitted): the user has
     // seen why, nothing more needs saying.
-    bool EndedAtPrompt() const { return Cancelled || (Tries > 0 && Outcome.What == BaseFileReason::WrongPassword); }
+    bool EndedAtPrompt() const { return Cancelled || (Tries > 0 && AsksForPassword(Outcome)); }
 };
 
 // Reads file into a new base. The lengths a base of another storage mode does not carry come

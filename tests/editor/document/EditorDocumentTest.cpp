@@ -145,11 +145,13 @@ TEST_F(EditorDocumentTest, ReadsPlainLockedAndEncipheredFilesAndEndsAtThePrompt)
             { 0, 1 }, 3, false, false },
         { "five wrong passwords", secret, { wrong, wrong, wrong, wrong, wrong }, false, "",
             BaseFileReason::WrongPassword, { 0, 1, 2, 3, 4 }, 6, false, true },
-        { "prompt cancelled", secret, { cancel }, false, "", BaseFileReason::WrongPassword, { 0 }, 1, true, true },
+        { "an empty answer asks again", secret, { QString(), QStringLiteral("pw") }, true, "pw", BaseFileReason::Done,
+            { 0, 1 }, 3, false, false },
+        { "prompt cancelled", secret, { cancel }, false, "", BaseFileReason::PasswordNeeded, { 0 }, 1, true, true },
         { "cancelled after a wrong one", secret, { wrong, cancel }, false, "", BaseFileReason::WrongPassword, { 0, 1 },
             2, true, true },
-        { "damaged: said, no prompt", damaged, {}, false, "", BaseFileReason::Damaged, {}, 0, false, false },
-        { "missing: said, no prompt", path(QStringLiteral("none.mb")), {}, false, "", BaseFileReason::NotFound, {}, 0,
+        { "damaged: said, no prompt", damaged, {}, false, "", BaseFileReason::Damaged, {}, 1, false, false },
+        { "missing: said, no prompt", path(QStringLiteral("none.mb")), {}, false, "", BaseFileReason::NotFound, {}, 1,
             false, false },
     };
     for (const Case& c : cases) {
