@@ -5,6 +5,7 @@
 // A paste from another program never runs a formula: only our own copy of formulas (Ctrl+D, of
 // this or another editor window) evaluates its texts beginning with "="; our copy of texts
 // brings texts, a formula's result or a cell's data beginning with "=" too.
+#include "CellSelection.h"
 #include "FormEditBase.h"
 
 #include "ClipboardTable.h"
@@ -92,11 +93,7 @@ void TFormEditBase1::UpdatePasteCommands(bool readOnly)
 
 TXLRect TFormEditBase1::SelectedSheetRect() const
 {
-    if (TXLSelection* selection = StringGridTable->GetSelection())
-        if (TXLSection* section = selection->GetSection())
-            if (const TXLRect r = selection->GetRect(); !r.IsEmpty())
-                return section->SectionToSheet(r);
-    return TXLRect::Cell(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
+    return SelectionSheetRectOrCurrent(*StringGridTable);
 }
 
 // ---- Copying ----

@@ -1,5 +1,6 @@
 // The sort of a column of the shown table (one undo step), and the option that lets the other
 // columns of each row follow its key, kept in step across its three check marks.
+#include "CellSelection.h"
 #include "ColumnSort.h"
 #include "FormEditBase.h"
 
@@ -46,10 +47,7 @@ void TFormEditBase1::SortCurrentColumn(TSortOrder order)
     const int keyCol = StringGridTable->GetCurCol();
     if (keyCol < 0 || keyCol >= XLSheet1->ColCount())
         return;
-    TXLRect range = TXLRect::Cell(keyCol, StringGridTable->GetCurRow());
-    if (TXLSelection* selection = StringGridTable->GetSelection())
-        if (TXLSection* section = selection->GetSection())
-            range = section->SectionToSheet(selection->GetRect());
+    TXLRect range = SelectionSheetRect(*StringGridTable);
     // A single cell sorts its whole column.
     if (range.Width() == 1 && range.Height() == 1)
         range = TXLRect(keyCol, 0, keyCol + 1, XLSheet1->RowCount());

@@ -1,6 +1,7 @@
 // The window's undo and redo commands over its pair of lists (UndoLists.h). The lists always
 // belong to the shown table: switching tables, changing rows and columns, opening and saving
 // empty them.
+#include "CellSelection.h"
 #include "FormEditBase.h"
 
 #include "XLGrids.h"
@@ -37,10 +38,7 @@ void TFormEditBase1::TakeUndoSnapshot(TUndoLists& lists)
 {
     if (IsReadOnly())
         return;
-    TXLRect cells = TXLRect::Cell(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
-    if (TXLSelection* selection = StringGridTable->GetSelection())
-        if (TXLSection* section = selection->GetSection())
-            cells = section->SectionToSheet(selection->GetRect());
+    const TXLRect cells = SelectionSheetRect(*StringGridTable);
     RecordUndoCells(
         Document().Base(), *XLSheet1, m_shownTable, cells.Left, cells.Top, cells.Right, cells.Bottom, lists);
     UndoStateChanged();

@@ -1,5 +1,6 @@
 #pragma once
 // The common start of the cell formatting commands.
+#include "CellSelection.h"
 #include "XLCell.h"
 
 #include <QString>
@@ -29,8 +30,6 @@ struct TFormatFlags {
 // document, no selection, or ClientOnly outside the client section.
 TXLSelection* StartFormatCommand(TFormEditBase1& w, TFormatFlags flags);
 
-// The selection's rectangle in sheet coordinates (the current cell without a selection).
-TXLRect SelectionSheetRect(TFormEditBase1& w);
 
 // Sets one part of the font (name, size, a style bit, colour) in every selected cell, leaving
 // the other parts of each cell's font as they are. The selection's own font is its top-left

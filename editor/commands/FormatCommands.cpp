@@ -18,18 +18,9 @@ namespace {
 
 } // namespace
 
-TXLRect SelectionSheetRect(TFormEditBase1& w)
-{
-    TXLRect cells = TXLRect::Cell(w.StringGridTable->GetCurCol(), w.StringGridTable->GetCurRow());
-    if (TXLSelection* selection = w.StringGridTable->GetSelection())
-        if (TXLSection* section = selection->GetSection())
-            cells = section->SectionToSheet(selection->GetRect());
-    return cells;
-}
-
 QString SelectionText(TFormEditBase1& w)
 {
-    const TXLRect cells = SelectionSheetRect(w);
+    const TXLRect cells = SelectionSheetRect(*w.StringGridTable);
     TXLCell* cell = w.XLSheet1->FindCell(cells.Left, cells.Top);
     return cell ? fromAnsi(cell->GetText()) : QString();
 }
@@ -63,7 +54,7 @@ TXLSelection* StartFormatCommand(TFormEditBase1& w, TFormatFlags flags)
     TXLSelection* selection = w.StringGridTable->GetSelection();
     if (!selection || !selection->GetSection() || selection->GetRect().IsEmpty())
         return nullptr;
-    w.FillCellRange(SelectionSheetRect(w));
+    w.FillCellRange(SelectionSheetRect(*w.StringGridTable));
     if (flags.Undo)
         w.TakeUndoSnapshot();
     return selection;

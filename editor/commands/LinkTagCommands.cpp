@@ -5,6 +5,7 @@
 // A relative base name in a link is found beside the base that holds the link, never in the
 // working folder (ResolveLinkedBase); a document without a file finds none. Link passwords are stored
 // only scrambled: they keep them out of sight, not out of reach.
+#include "CellSelection.h"
 #include "FormEditBase.h"
 #include "WindowCellHost.h"
 
@@ -36,16 +37,6 @@ struct LinkTagTexts {
     Q_DECLARE_TR_FUNCTIONS(LinkTagCommands)
 };
 
-// The selected cells in sheet coordinates; the current cell when there is no selection.
-TXLRect linkSelectedCells(const TFormEditBase1& w)
-{
-    TXLRect cells = TXLRect::Cell(w.StringGridTable->GetCurCol(), w.StringGridTable->GetCurRow());
-    if (TXLSelection* selection = w.StringGridTable->GetSelection())
-        if (TXLSection* section = selection->GetSection())
-            cells = section->SectionToSheet(selection->GetRect());
-    return cells;
-}
-
 // The current cell, filled from its table first so that its link and hint are there.
 TXLCell* linkFilledCurrentCell(TFormEditBase1& w)
 {
@@ -58,7 +49,7 @@ TXLCell* linkFilledCurrentCell(TFormEditBase1& w)
 // Every selected cell gets hint (an empty one removes the hints).
 void linkSetSelectionHints(TFormEditBase1& w, const AnsiString& hint)
 {
-    const TXLRect cells = linkSelectedCells(w);
+    const TXLRect cells = SelectionSheetRect(*w.StringGridTable);
     w.FillCellRange(cells);
     w.TakeUndoSnapshot();
     for (int col = cells.Left; col < cells.Right; ++col)
@@ -124,7 +115,7 @@ void TFormEditBase1::relationshipMenuClick()
 
     // Only the current column of each selected row is linked.
     const int col = StringGridTable->GetCurCol();
-    const TXLRect selected = linkSelectedCells(*this);
+    const TXLRect selected = SelectionSheetRect(*StringGridTable);
     const TXLRect cells(col, selected.Top, col + 1, selected.Bottom);
     FillCellRange(cells);
     TakeUndoSnapshot();

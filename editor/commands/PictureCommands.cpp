@@ -62,14 +62,14 @@ void TFormEditBase1::PictMenuClick()
         return;
     selection->Merge();
     selection->SetCellClass(&XLCellClasses::TXLCPicture);
-    const TXLRect cells = SelectionSheetRect(*this);
+    const TXLRect cells = SelectionSheetRect(*StringGridTable);
     if (TXLCPicture* cell = PictureCellAt(*XLSheet1, cells.Left, cells.Top))
         cell->SetAsObject(&picture);
 }
 
 void TFormEditBase1::TransPictPopupClick()
 {
-    const TXLRect cells = SelectionSheetRect(*this);
+    const TXLRect cells = SelectionSheetRect(*StringGridTable);
     TXLCPicture* cell = PictureCellAt(*XLSheet1, cells.Left, cells.Top);
     // A picture that could not be decoded (a metafile) has no pixels to mask.
     if (!cell || cell->Picture().Image().isNull())
@@ -86,7 +86,7 @@ void TFormEditBase1::TransPictPopupClick()
 
 void TFormEditBase1::SelectionMenuPopup()
 {
-    const TXLRect cells = SelectionSheetRect(*this);
+    const TXLRect cells = SelectionSheetRect(*StringGridTable);
     Action(QStringLiteral("TransPictPopup"))->setVisible(PictureCellAt(*XLSheet1, cells.Left, cells.Top) != nullptr);
 }
 
