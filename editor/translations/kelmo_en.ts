@@ -2,18 +2,21 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
-    <name>OutputPrompts</name>
+    <name>EditorIcons</name>
     <message>
-        <source>Шаблон в формате RTF (*.rtf)</source>
-        <translation>RTF template (*.rtf)</translation>
+        <source>Ж</source>
+        <comment>bold button</comment>
+        <translation>B</translation>
     </message>
     <message>
-        <source>Отчёт</source>
-        <translation>Report</translation>
+        <source>К</source>
+        <comment>italic button</comment>
+        <translation>I</translation>
     </message>
     <message>
-        <source>Отчёт «%1» уже есть. Заменить его?</source>
-        <translation>The report “%1” exists already. Replace it?</translation>
+        <source>Ч</source>
+        <comment>underline button</comment>
+        <translation>U</translation>
     </message>
 </context>
 <context>
@@ -72,10 +75,75 @@
     </message>
 </context>
 <context>
+    <name>FormatPrompts</name>
+    <message>
+        <source>Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;Все файлы (*)</source>
+        <translation>Pictures (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;All files (*)</translation>
+    </message>
+    <message>
+        <source>Все файлы (*)</source>
+        <translation>All files (*)</translation>
+    </message>
+</context>
+<context>
     <name>KelmoMain</name>
     <message>
         <source>Quillane: Редактор баз данных</source>
         <translation>Quillane: Database Editor</translation>
+    </message>
+</context>
+<context>
+    <name>LinkTagCommands</name>
+    <message>
+        <source>Связанная база «%1» не найдена.</source>
+        <translation>The linked base “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>Открыть связанную</source>
+        <translation>Open linked cell</translation>
+    </message>
+    <message>
+        <source>Связанная база «%1» не открыта: открыто наибольшее число окон (%2). Закройте одно из них.</source>
+        <translation>The linked base “%1” was not opened: the most windows there can be (%2) are open. Close one of them.</translation>
+    </message>
+    <message>
+        <source>Тэг элемента</source>
+        <translation>Cell tag</translation>
+    </message>
+    <message>
+        <source>Введите тэг для элемента</source>
+        <translation>Enter the tag of the cell</translation>
+    </message>
+    <message>
+        <source>Тэг должен иметь числовое значение больше 1.</source>
+        <translation>The tag must be a whole number greater than 1.</translation>
+    </message>
+    <message>
+        <source>Подсказка</source>
+        <translation>Hint</translation>
+    </message>
+    <message>
+        <source>Невозможно установить подсказку для элемента т. к. установлен тэг.</source>
+        <translation>The hint cannot be set: the cell has a tag.</translation>
+    </message>
+    <message>
+        <source>Введите подсказку для элемента</source>
+        <translation>Enter the hint of the cell</translation>
+    </message>
+</context>
+<context>
+    <name>OutputPrompts</name>
+    <message>
+        <source>Шаблон в формате RTF (*.rtf)</source>
+        <translation>RTF template (*.rtf)</translation>
+    </message>
+    <message>
+        <source>Отчёт</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Отчёт «%1» уже есть. Заменить его?</source>
+        <translation>The report “%1” exists already. Replace it?</translation>
     </message>
 </context>
 <context>
@@ -545,10 +613,6 @@
         <translation>Cut</translation>
     </message>
     <message>
-        <source>Буфер обмена не принял ячейки, поэтому они не удалены из таблицы.</source>
-        <translation>The clipboard did not take the cells, so they were not removed from the table.</translation>
-    </message>
-    <message>
         <source>Копировать</source>
         <translation>Copy</translation>
     </message>
@@ -759,6 +823,86 @@
     <message>
         <source>Редактирование</source>
         <translation>Edit</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::FormulaTexts</name>
+    <message>
+        <source>Ошибка: ссылка «%1» не найдена.</source>
+        <translation>Error: the reference “%1” was not found.</translation>
+    </message>
+    <message>
+        <source>Ошибка: для ссылки «%1» нужен пароль другой базы.</source>
+        <translation>Error: the reference “%1” needs the password of the other base.</translation>
+    </message>
+    <message>
+        <source>Ошибка: значение ссылки «%1» не может стоять в этом месте формулы: оно изменило бы её код.</source>
+        <translation>Error: the value of the reference “%1” cannot stand at this place of the formula: it would change its code.</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TComunicForm</name>
+    <message>
+        <source>Связь ячеек</source>
+        <translation>Cell links</translation>
+    </message>
+    <message>
+        <source>Связать начиная с ячейки:</source>
+        <translation>Link starting with cell:</translation>
+    </message>
+    <message>
+        <source>Пароль доступа:</source>
+        <translation>Access password:</translation>
+    </message>
+    <message>
+        <source>Данный пароль нигде не отображается, даже при открытии
+данного диалогового окна.</source>
+        <translation>This password is never shown anywhere, not even when
+this dialog is opened again.</translation>
+    </message>
+    <message>
+        <source>Увеличивать индекс</source>
+        <translation>Advance the index</translation>
+    </message>
+    <message>
+        <source>по таблице</source>
+        <translation>by table</translation>
+    </message>
+    <message>
+        <source>по ячейке</source>
+        <translation>by cell</translation>
+    </message>
+    <message>
+        <source>Действие</source>
+        <translation>Action</translation>
+    </message>
+    <message>
+        <source>Открыть</source>
+        <translation>Open</translation>
+    </message>
+    <message>
+        <source>Присвоить значение</source>
+        <translation>Assign the value</translation>
+    </message>
+    <message>
+        <source>Увеличить связанную</source>
+        <translation>Increase the linked cell</translation>
+    </message>
+    <message>
+        <source>Уменьшить связанную</source>
+        <translation>Decrease the linked cell</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;OK</translation>
+    </message>
+    <message>
+        <source>&amp;Отмена</source>
+        <translation>&amp;Cancel</translation>
+    </message>
+    <message>
+        <source>Укажите ячейку, с которой начинается связь, например #C2R5 или ||1#C0R0.</source>
+        <translation>Give the cell the link starts with, for example #C2R5 or ||1#C0R0.</translation>
     </message>
 </context>
 <context>
@@ -1006,7 +1150,7 @@ This base was not made in this editor: its links can change other files of yours
     </message>
     <message>
         <source>Таблицу «%1» не удалось сохранить: %2.</source>
-        <translation>The table "%1" could not be stored: %2.</translation>
+        <translation>The table &quot;%1&quot; could not be stored: %2.</translation>
     </message>
     <message>
         <source>Удаление таблицы</source>
@@ -1102,7 +1246,7 @@ This base was not made in this editor: its links can change other files of yours
     </message>
     <message>
         <source>Отчёт получил бы имя шаблона «%1»; шаблон не заменяется. Отчёт не записан.</source>
-        <translation>The report would take the template's name “%1”; the template is not replaced. The report was not written.</translation>
+        <translation>The report would take the template&apos;s name “%1”; the template is not replaced. The report was not written.</translation>
     </message>
     <message>
         <source>Отчёт «%1» не записан: %2</source>
@@ -1155,6 +1299,33 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Файл «%1» не является рисунком известного формата.</source>
         <translation>The file &quot;%1&quot; is not a picture of a known format.</translation>
+    </message>
+</context>
+<context>
+    <name>ql::kelmo::TFormHyperlinkPaste</name>
+    <message>
+        <source>Вставка гиперссылки</source>
+        <translation>Insert hyperlink</translation>
+    </message>
+    <message>
+        <source>&amp;Обзор...</source>
+        <translation>&amp;Browse...</translation>
+    </message>
+    <message>
+        <source>&amp;Ok</source>
+        <translation>&amp;Ok</translation>
+    </message>
+    <message>
+        <source>Отмена</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>URL:</source>
+        <translation>URL:</translation>
+    </message>
+    <message>
+        <source>Текст:</source>
+        <translation>Text:</translation>
     </message>
 </context>
 <context>
@@ -1321,128 +1492,6 @@ This base was not made in this editor: its links can change other files of yours
     </message>
 </context>
 <context>
-    <name>ql::kelmo::TComunicForm</name>
-    <message>
-        <source>Связь ячеек</source>
-        <translation>Cell links</translation>
-    </message>
-    <message>
-        <source>Связать начиная с ячейки:</source>
-        <translation>Link starting with cell:</translation>
-    </message>
-    <message>
-        <source>Пароль доступа:</source>
-        <translation>Access password:</translation>
-    </message>
-    <message>
-        <source>Данный пароль нигде не отображается, даже при открытии
-данного диалогового окна.</source>
-        <translation>This password is never shown anywhere, not even when
-this dialog is opened again.</translation>
-    </message>
-    <message>
-        <source>Увеличивать индекс</source>
-        <translation>Advance the index</translation>
-    </message>
-    <message>
-        <source>по таблице</source>
-        <translation>by table</translation>
-    </message>
-    <message>
-        <source>по ячейке</source>
-        <translation>by cell</translation>
-    </message>
-    <message>
-        <source>Действие</source>
-        <translation>Action</translation>
-    </message>
-    <message>
-        <source>Открыть</source>
-        <translation>Open</translation>
-    </message>
-    <message>
-        <source>Присвоить значение</source>
-        <translation>Assign the value</translation>
-    </message>
-    <message>
-        <source>Увеличить связанную</source>
-        <translation>Increase the linked cell</translation>
-    </message>
-    <message>
-        <source>Уменьшить связанную</source>
-        <translation>Decrease the linked cell</translation>
-    </message>
-    <message>
-        <source>&amp;Ok</source>
-        <translation>&amp;OK</translation>
-    </message>
-    <message>
-        <source>&amp;Отмена</source>
-        <translation>&amp;Cancel</translation>
-    </message>
-    <message>
-        <source>Укажите ячейку, с которой начинается связь, например #C2R5 или ||1#C0R0.</source>
-        <translation>Give the cell the link starts with, for example #C2R5 or ||1#C0R0.</translation>
-    </message>
-</context>
-<context>
-    <name>EditorIcons</name>
-    <message>
-        <source>Ж</source>
-        <comment>bold button</comment>
-        <translation>B</translation>
-    </message>
-    <message>
-        <source>К</source>
-        <comment>italic button</comment>
-        <translation>I</translation>
-    </message>
-    <message>
-        <source>Ч</source>
-        <comment>underline button</comment>
-        <translation>U</translation>
-    </message>
-</context>
-<context>
-    <name>LinkTagCommands</name>
-    <message>
-        <source>Связанная база «%1» не найдена.</source>
-        <translation>The linked base “%1” was not found.</translation>
-    </message>
-    <message>
-        <source>Открыть связанную</source>
-        <translation>Open linked cell</translation>
-    </message>
-    <message>
-        <source>Связанная база «%1» не открыта: открыто наибольшее число окон (%2). Закройте одно из них.</source>
-        <translation>The linked base “%1” was not opened: the most windows there can be (%2) are open. Close one of them.</translation>
-    </message>
-    <message>
-        <source>Тэг элемента</source>
-        <translation>Cell tag</translation>
-    </message>
-    <message>
-        <source>Введите тэг для элемента</source>
-        <translation>Enter the tag of the cell</translation>
-    </message>
-    <message>
-        <source>Тэг должен иметь числовое значение больше 1.</source>
-        <translation>The tag must be a whole number greater than 1.</translation>
-    </message>
-    <message>
-        <source>Подсказка</source>
-        <translation>Hint</translation>
-    </message>
-    <message>
-        <source>Невозможно установить подсказку для элемента т. к. установлен тэг.</source>
-        <translation>The hint cannot be set: the cell has a tag.</translation>
-    </message>
-    <message>
-        <source>Введите подсказку для элемента</source>
-        <translation>Enter the hint of the cell</translation>
-    </message>
-</context>
-<context>
     <name>ql::kelmo::TfrmRVSpellWord</name>
     <message>
         <source>Правописание</source>
@@ -1487,59 +1536,6 @@ this dialog is opened again.</translation>
     <message>
         <source>Закрыть</source>
         <translation>Close</translation>
-    </message>
-</context>
-<context>
-    <name>ql::kelmo::TFormHyperlinkPaste</name>
-    <message>
-        <source>Вставка гиперссылки</source>
-        <translation>Insert hyperlink</translation>
-    </message>
-    <message>
-        <source>&amp;Обзор...</source>
-        <translation>&amp;Browse...</translation>
-    </message>
-    <message>
-        <source>&amp;Ok</source>
-        <translation>&amp;Ok</translation>
-    </message>
-    <message>
-        <source>Отмена</source>
-        <translation>Cancel</translation>
-    </message>
-    <message>
-        <source>URL:</source>
-        <translation>URL:</translation>
-    </message>
-    <message>
-        <source>Текст:</source>
-        <translation>Text:</translation>
-    </message>
-</context>
-<context>
-    <name>FormatPrompts</name>
-    <message>
-        <source>Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;Все файлы (*)</source>
-        <translation>Pictures (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;All files (*)</translation>
-    </message>
-    <message>
-        <source>Все файлы (*)</source>
-        <translation>All files (*)</translation>
-    </message>
-</context>
-<context>
-    <name>ql::kelmo::FormulaTexts</name>
-    <message>
-        <source>Ошибка: ссылка «%1» не найдена.</source>
-        <translation>Error: the reference “%1” was not found.</translation>
-    </message>
-    <message>
-        <source>Ошибка: для ссылки «%1» нужен пароль другой базы.</source>
-        <translation>Error: the reference “%1” needs the password of the other base.</translation>
-    </message>
-    <message>
-        <source>Ошибка: значение ссылки «%1» не может стоять в этом месте формулы: оно изменило бы её код.</source>
-        <translation>Error: the value of the reference “%1” cannot stand at this place of the formula: it would change its code.</translation>
     </message>
 </context>
 </TS>
