@@ -6,6 +6,7 @@
 // that ships with the program), never from a base, so it runs without the question that
 // formulas of foreign bases ask; like the script editor it runs without a time limit.
 #include "FormEditBase.h"
+#include "ApplicationCommands.h"
 
 #include "EditorIcons.h"
 #include "EditorWindows.h"
@@ -169,6 +170,11 @@ void TFormEditBase1::CreateFormulaMenuClick()
 {
     TScriptForm form(this);
     form.exec();
+}
+
+void EditFunctionLibrary(TCommandContext& c)
+{
+    c.Window.CreateFormulaMenuClick();
 }
 
 } // namespace ql::kelmo

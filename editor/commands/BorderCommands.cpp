@@ -3,6 +3,7 @@
 // vertical 7). The outer sides of a range are its frame, the inner ones the lines between its
 // cells.
 #include "FormEditBase.h"
+#include "FormatCommands.h"
 #include "FormatCommand.h"
 
 #include "XLGrids.h"
@@ -68,6 +69,56 @@ void TFormEditBase1::SetBorderSide(TXLSide side, bool on)
 {
     if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true, .ClientOnly = true }))
         selection->SetLine(side, on ? CurrentBorderLine : XLLine(0, 0));
+}
+
+void RemoveBorders(TCommandContext& c)
+{
+    c.Window.BRemoveBordersClick();
+}
+
+void DrawAllBorders(TCommandContext& c)
+{
+    c.Window.BAllBordersClick();
+}
+
+void DrawOuterBorder(TCommandContext& c)
+{
+    c.Window.BFrameBordersClick();
+}
+
+void DrawInnerBorders(TCommandContext& c)
+{
+    c.Window.BInsideBordersClick();
+}
+
+void ToggleLeftBorder(TCommandContext& c)
+{
+    c.Window.SetBorderSide(sLeft, c.Checked(TCommandId::ToggleLeftBorder));
+}
+
+void ToggleTopBorder(TCommandContext& c)
+{
+    c.Window.SetBorderSide(sTop, c.Checked(TCommandId::ToggleTopBorder));
+}
+
+void ToggleRightBorder(TCommandContext& c)
+{
+    c.Window.SetBorderSide(sRight, c.Checked(TCommandId::ToggleRightBorder));
+}
+
+void ToggleBottomBorder(TCommandContext& c)
+{
+    c.Window.SetBorderSide(sBottom, c.Checked(TCommandId::ToggleBottomBorder));
+}
+
+void ToggleDiagonalDown(TCommandContext& c)
+{
+    c.Window.SetBorderSide(sBias1, c.Checked(TCommandId::ToggleDiagonalDown));
+}
+
+void ToggleDiagonalUp(TCommandContext& c)
+{
+    c.Window.SetBorderSide(sBias2, c.Checked(TCommandId::ToggleDiagonalUp));
 }
 
 } // namespace ql::kelmo

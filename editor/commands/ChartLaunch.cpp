@@ -1,4 +1,5 @@
 #include "ChartLaunch.h"
+#include "OutputCommands.h"
 
 #include "FormEditBase.h"
 #include "OutputPrompts.h"
@@ -122,6 +123,16 @@ void TFormEditBase1::OpenDiagramMenuClick()
     if (!OutputDialogs().StartProgram(ChartViewerProgram(), { QStringLiteral("x"), chart }, programFolder()))
         Prompts().ShowMessage(
             this, tr("Диаграмма"), tr("Не удалось запустить программу диаграмм %1.").arg(ChartViewerProgram()));
+}
+
+void ChartSelection(TCommandContext& c)
+{
+    c.Window.DiagramMenuClick();
+}
+
+void OpenChart(TCommandContext& c)
+{
+    c.Window.OpenDiagramMenuClick();
 }
 
 } // namespace ql::kelmo

@@ -3,6 +3,7 @@
 // text and cell colour, to the selection. The border colour is only remembered for the border
 // buttons.
 #include "FormEditBase.h"
+#include "FormatCommands.h"
 #include "FormatCommand.h"
 #include "FormatPrompts.h"
 
@@ -85,6 +86,21 @@ void TFormEditBase1::ColorSpeedButtonsClick()
         return;
     Colors->SetActiveColor(colour);
     ColorsClick();
+}
+
+void PickBorderColour(TCommandContext& c)
+{
+    c.Window.PickColour(0);
+}
+
+void PickTextColour(TCommandContext& c)
+{
+    c.Window.PickColour(1);
+}
+
+void PickCellColour(TCommandContext& c)
+{
+    c.Window.PickColour(2);
 }
 
 } // namespace ql::kelmo

@@ -15,7 +15,7 @@
 
 namespace ql::kelmo {
 
-class TFormEditBase1;
+struct TCommandContext;
 
 enum class TCommandId : quint16 {
     None,
@@ -139,7 +139,7 @@ enum class TCommandId : quint16 {
     Count
 };
 
-using TCommandRun = void (*)(TFormEditBase1&);
+using TCommandRun = void (*)(TCommandContext&);
 
 // What the command does; null for None.
 TCommandRun CommandRun(TCommandId id);

@@ -1,5 +1,6 @@
 // The application commands: the script editor over this window, the grid and tab set exposed.
 #include "FormEditBase.h"
+#include "ApplicationCommands.h"
 
 #include "EditorWindows.h"
 #include "ScriptEditorModal.h"
@@ -30,6 +31,16 @@ void TFormEditBase1::ShowScriptEditor(int tag)
     } afterwards { this };
     // A language change restarts the whole editor: every window's unsaved work is asked about.
     ide::ShowScriptEditorModal(this, tag, ProgramLanguage, [] { return AskToSaveAllWindows(); });
+}
+
+void NewApplication(TCommandContext& c)
+{
+    c.Window.CreateExeMenuClick();
+}
+
+void OpenApplication(TCommandContext& c)
+{
+    c.Window.OpenExeMenuClick();
 }
 
 } // namespace ql::kelmo

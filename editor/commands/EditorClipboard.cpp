@@ -6,6 +6,7 @@
 // this or another editor window) evaluates its texts beginning with "="; our copy of texts
 // brings texts, a formula's result or a cell's data beginning with "=" too.
 #include "CellSelection.h"
+#include "ClipboardCommands.h"
 #include "FormEditBase.h"
 
 #include "ClipboardTable.h"
@@ -297,6 +298,46 @@ bool TFormEditBase1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
         return true;
     }
     return false;
+}
+
+void CutCells(TCommandContext& c)
+{
+    c.Window.CutMenuClick();
+}
+
+void CopyCells(TCommandContext& c)
+{
+    c.Window.CopyButtonClick();
+}
+
+void CopyCellsAsText(TCommandContext& c)
+{
+    c.Window.CopyAsTextMenuClick();
+}
+
+void CopyCellAddress(TCommandContext& c)
+{
+    c.Window.CopyNumCellMenuClick();
+}
+
+void CopyFormulas(TCommandContext& c)
+{
+    c.Window.CopyFormulaMenuClick();
+}
+
+void PasteCells(TCommandContext& c)
+{
+    c.Window.PasteMenuClick();
+}
+
+void ClearContents(TCommandContext& c)
+{
+    c.Window.DeleteMenuClick();
+}
+
+void ClearFormats(TCommandContext& c)
+{
+    c.Window.ClearFormatMenuClick();
 }
 
 } // namespace ql::kelmo

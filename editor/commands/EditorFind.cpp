@@ -1,6 +1,7 @@
 // The window's search bar commands: the find and replace modes, one search over the stored
 // tables, the replacement in the found sheet cell; and select all.
 #include "FindText.h"
+#include "FindSortCommands.h"
 #include "FormEditBase.h"
 #include "SearchBar.h"
 
@@ -85,6 +86,21 @@ void TFormEditBase1::SelectAllMenuClick()
     }
     if (selection)
         selection->SetRect(TXLRect(0, 0, XLSheet1->ColCount(), XLSheet1->RowCount()));
+}
+
+void SelectAll(TCommandContext& c)
+{
+    c.Window.SelectAllMenuClick();
+}
+
+void ShowFindBar(TCommandContext& c)
+{
+    c.Window.FindButtonClick();
+}
+
+void ShowReplaceBar(TCommandContext& c)
+{
+    c.Window.ReplaceToolClick();
 }
 
 } // namespace ql::kelmo

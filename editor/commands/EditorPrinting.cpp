@@ -1,6 +1,7 @@
 // Printing the shown table and the grid's page layout view. The sheet lays its pages out for
 // the window's printer at the grid's scale; the print dialog offers those pages.
 #include "FormEditBase.h"
+#include "OutputCommands.h"
 #include "ObjectNames.h"
 #include "OutputPrompts.h"
 #include "WaitCursor.h"
@@ -97,6 +98,16 @@ void TFormEditBase1::PreviewPrintMenuClick()
     XLSheet1->PrintScale = uint16_t(StringGridTable->Scale());
     StringGridTable->SetOptions(options);
     Action(QStringLiteral("PreviewPrintMenu"))->setChecked(options.Contains(oPrintLayout));
+}
+
+void PrintTable(TCommandContext& c)
+{
+    c.Window.PrintMenuClick();
+}
+
+void TogglePrintPreview(TCommandContext& c)
+{
+    c.Window.PreviewPrintMenuClick();
 }
 
 } // namespace ql::kelmo

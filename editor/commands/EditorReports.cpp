@@ -9,6 +9,7 @@
 //    name of the document's folder, and written by our RTF writer with the template's
 //    prologue; an existing report is replaced only when the user agrees.
 #include "FormEditBase.h"
+#include "OutputCommands.h"
 #include "OutputPrompts.h"
 #include "ReportFill.h"
 #include "ReportName.h"
@@ -107,6 +108,11 @@ void TFormEditBase1::CreateReportClick()
     }
     // The file's name comes from the data, so the user is told where it went.
     StatusBar->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(target.Path)), kReportMessageMs);
+}
+
+void CreateReport(TCommandContext& c)
+{
+    c.Window.CreateReportClick();
 }
 
 } // namespace ql::kelmo

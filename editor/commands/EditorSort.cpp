@@ -1,6 +1,7 @@
 // The sort of a column of the shown table (one undo step), and the option that lets the other
 // columns of each row follow its key, kept in step across its three check marks.
 #include "CellSelection.h"
+#include "FindSortCommands.h"
 #include "ColumnSort.h"
 #include "FormEditBase.h"
 
@@ -111,6 +112,16 @@ void TFormEditBase1::SortCurrentColumn(TSortOrder order)
                 write(c, move.Target, before[size_t(c - left)][size_t(move.Source - top)]);
     }
     StringGridTable->update();
+}
+
+void SortAscending(TCommandContext& c)
+{
+    c.Window.SortCurrentColumn(TSortOrder::Ascending);
+}
+
+void SortDescending(TCommandContext& c)
+{
+    c.Window.SortCurrentColumn(TSortOrder::Descending);
 }
 
 } // namespace ql::kelmo

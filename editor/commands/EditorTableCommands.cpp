@@ -2,6 +2,7 @@
 // table, and on the sheet's counts. Rows and columns change in the stored table
 // (TableEdits.h): the sheet is stored, the table changed, and the sheet shown from it again.
 #include "EditorWindows.h"
+#include "TableCommands.h"
 #include "FormEditBase.h"
 #include "WaitCursor.h"
 
@@ -370,6 +371,81 @@ void TFormEditBase1::ExtendRowsNearEnd()
     if (top >= XLSheet1->RowCount() - 2
         && int64_t(XLSheet1->RowCount() + 2) * XLSheet1->ColCount() <= kMaxTableCells)
         SetSheetSize(XLSheet1->RowCount() + 2, XLSheet1->ColCount());
+}
+
+void ShowTablesPopup(TCommandContext& c)
+{
+    c.Window.ListMenuClick();
+}
+
+void SetColumnCount(TCommandContext& c)
+{
+    c.Window.ColCountMenuClick();
+}
+
+void SetRowCount(TCommandContext& c)
+{
+    c.Window.CountStrokMenuClick();
+}
+
+void AddTable(TCommandContext& c)
+{
+    c.Window.NewTablePopupClick();
+}
+
+void CopyTable(TCommandContext& c)
+{
+    c.Window.CopyTableMenuClick();
+}
+
+void DeleteTable(TCommandContext& c)
+{
+    c.Window.DelTablePopupClick();
+}
+
+void RenameTable(TCommandContext& c)
+{
+    c.Window.NewNameTablePopupClick();
+}
+
+void MoveTableLeft(TCommandContext& c)
+{
+    c.Window.MoveTableLeftClick();
+}
+
+void MoveTableRight(TCommandContext& c)
+{
+    c.Window.MoveTableRightClick();
+}
+
+void ShowNextTable(TCommandContext& c)
+{
+    c.Window.NextTableMenuClick();
+}
+
+void ShowPreviousTable(TCommandContext& c)
+{
+    c.Window.LostTableMeuClick();
+}
+
+void InsertRow(TCommandContext& c)
+{
+    c.Window.PasteStrokaMenuClick();
+}
+
+void InsertColumn(TCommandContext& c)
+{
+    c.Window.PasteStolbMenuClick();
+}
+
+void DeleteRow(TCommandContext& c)
+{
+    c.Window.DelStrokaMenuClick();
+}
+
+void DeleteColumn(TCommandContext& c)
+{
+    c.Window.DelStolbMenuClick();
 }
 
 } // namespace ql::kelmo

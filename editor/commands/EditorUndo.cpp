@@ -2,6 +2,7 @@
 // belong to the shown table: switching tables, changing rows and columns, opening and saving
 // empty them.
 #include "CellSelection.h"
+#include "UndoCommands.h"
 #include "FormEditBase.h"
 
 #include "XLGrids.h"
@@ -62,6 +63,16 @@ void TFormEditBase1::UndoStateChanged()
         Document().SetModified(true);
         FSheetChanged = true;
     }
+}
+
+void Undo(TCommandContext& c)
+{
+    c.Window.UndoButtonClick();
+}
+
+void Redo(TCommandContext& c)
+{
+    c.Window.RedoButtonClick();
 }
 
 } // namespace ql::kelmo

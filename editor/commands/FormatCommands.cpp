@@ -2,6 +2,7 @@
 // merging and splitting, and the cell format dialog. Each works on the grid's selection, which
 // writes a property through to every selected cell.
 #include "FormEditBase.h"
+#include "FormatCommands.h"
 #include "FormatCommand.h"
 #include "FormatPrompts.h"
 
@@ -171,6 +172,76 @@ void TFormEditBase1::FormatMenuClick()
     MoveUndoAction(before.Undo, FUndo);
     UpdateSelProps(StringGridTable, sClient);
     AutoFitSelection();
+}
+
+void FormatCells(TCommandContext& c)
+{
+    c.Window.FormatMenuClick();
+}
+
+void MergeCells(TCommandContext& c)
+{
+    c.Window.BMergeClick();
+}
+
+void SplitCells(TCommandContext& c)
+{
+    c.Window.BSplitClick();
+}
+
+void MergeCellsByRows(TCommandContext& c)
+{
+    c.Window.BMergeLinesClick();
+}
+
+void ToggleBold(TCommandContext& c)
+{
+    c.Window.ApplyFontStyle(fsBold, c.Checked(TCommandId::ToggleBold));
+}
+
+void ToggleItalic(TCommandContext& c)
+{
+    c.Window.ApplyFontStyle(fsItalic, c.Checked(TCommandId::ToggleItalic));
+}
+
+void ToggleUnderline(TCommandContext& c)
+{
+    c.Window.ApplyFontStyle(fsUnderline, c.Checked(TCommandId::ToggleUnderline));
+}
+
+void AlignLeft(TCommandContext& c)
+{
+    c.Window.AlignHorizontally(haLeft);
+}
+
+void AlignCentre(TCommandContext& c)
+{
+    c.Window.AlignHorizontally(haCenter);
+}
+
+void AlignRight(TCommandContext& c)
+{
+    c.Window.AlignHorizontally(haRight);
+}
+
+void AlignTop(TCommandContext& c)
+{
+    c.Window.AlignVertically(vaTop);
+}
+
+void AlignMiddle(TCommandContext& c)
+{
+    c.Window.AlignVertically(vaCenter);
+}
+
+void AlignBottom(TCommandContext& c)
+{
+    c.Window.AlignVertically(vaBottom);
+}
+
+void ToggleProtection(TCommandContext& c)
+{
+    c.Window.BProtectClick(c.Checked(TCommandId::ToggleProtection));
 }
 
 } // namespace ql::kelmo

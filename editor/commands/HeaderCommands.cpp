@@ -2,6 +2,7 @@
 // a mode the user switches; numbering writes line numbers into the titles, by command or
 // automatically whenever a table is shown.
 #include "EditorPrompts.h"
+#include "ViewCommands.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 
@@ -146,6 +147,26 @@ void TFormEditBase1::SetUpSizesHeaderView()
     StringGridTable->OnColDblClick = [this](QObject*, int col, int) { StringGridTableColDblClick(col); };
     StringGridTable->OnRowDblClick = [this](QObject*, int, int row) { StringGridTableRowDblClick(row); };
     SetUpViewCommands();
+}
+
+void ToggleHeaderEditing(TCommandContext& c)
+{
+    c.Window.SetHeaderEditing(c.Checked(TCommandId::ToggleHeaderEditing));
+}
+
+void NumberHeaderRows(TCommandContext& c)
+{
+    c.Window.FormatA1ToolClick();
+}
+
+void NumberHeaderColumns(TCommandContext& c)
+{
+    c.Window.NomerHorizSagolMenuClick();
+}
+
+void ApplyNumberHeaderOption(TCommandContext& c)
+{
+    c.Window.AutoNumMenuClick();
 }
 
 } // namespace ql::kelmo

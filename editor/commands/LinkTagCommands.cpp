@@ -6,6 +6,7 @@
 // working folder (ResolveLinkedBase); a document without a file finds none. Link passwords are stored
 // only scrambled: they keep them out of sight, not out of reach.
 #include "CellSelection.h"
+#include "LinkTagCommands.h"
 #include "FormEditBase.h"
 #include "WindowCellHost.h"
 
@@ -273,6 +274,31 @@ void TFormEditBase1::HintMenuClick()
             this, LinkTagTexts::tr("Подсказка"), LinkTagTexts::tr("Введите подсказку для элемента"), typed))
         return;
     linkSetSelectionHints(*this, toAnsi(typed));
+}
+
+void CopyTextToHints(TCommandContext& c)
+{
+    c.Window.HintMenuClick();
+}
+
+void LinkCells(TCommandContext& c)
+{
+    c.Window.relationshipMenuClick();
+}
+
+void SetCellTag(TCommandContext& c)
+{
+    c.Window.NewTagMenuClick();
+}
+
+void RemoveCellTags(TCommandContext& c)
+{
+    c.Window.DelTagMenuClick();
+}
+
+void OpenLinkedCell(TCommandContext& c)
+{
+    c.Window.OpenSvyazMenuClick();
 }
 
 } // namespace ql::kelmo

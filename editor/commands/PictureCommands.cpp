@@ -1,6 +1,7 @@
 // Pictures and hyperlinks in cells: a picture file merged into the selection as one picture
 // cell, a picture's background made transparent, and a hyperlink cell with its hint.
 #include "FormEditBase.h"
+#include "PictureCommands.h"
 #include "FormatCommand.h"
 #include "FormatPrompts.h"
 
@@ -112,6 +113,21 @@ void TFormEditBase1::HyperLinkMenuClick()
     TFont* font = current->GetFont();
     font->SetColor(clBlue);
     font->SetStyle({ fsUnderline });
+}
+
+void InsertPicture(TCommandContext& c)
+{
+    c.Window.PictMenuClick();
+}
+
+void InsertHyperlink(TCommandContext& c)
+{
+    c.Window.HyperLinkMenuClick();
+}
+
+void ToggleTransparentPicture(TCommandContext& c)
+{
+    c.Window.TransPictPopupClick();
 }
 
 } // namespace ql::kelmo

@@ -7,6 +7,7 @@
 //
 // Stored formulas of a base from elsewhere run only once the user agreed (FormulaTrust.h).
 #include "EditorPrompts.h"
+#include "FormulaCommands.h"
 #include "FormEditBase.h"
 
 #include "Compile.h"
@@ -150,6 +151,11 @@ void TFormEditBase1::NewSchetMenuClick()
         LoadProgress->setRange(0, 0);
         panel->setText(panelText);
     }
+}
+
+void RecalculateTable(TCommandContext& c)
+{
+    c.Window.NewSchetMenuClick();
 }
 
 } // namespace ql::kelmo

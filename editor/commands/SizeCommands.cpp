@@ -1,6 +1,7 @@
 // Column widths and row heights chosen by command: best fit from the titles and the fit
 // drop-downs, "Ширина 600" and back, and the default column width.
 #include "EditorPrompts.h"
+#include "ViewCommands.h"
 #include "FormEditBase.h"
 
 #include "XLGrids.h"
@@ -72,6 +73,41 @@ void TFormEditBase1::WidthCellMenuClick()
     XLSheet1->SetColDefWidth(width);
     if (m_options.CreateHeader && width > kTitleColumnWidth)
         XLSheet1->SetSize(-1, axCols, kTitleColumnWidth);
+}
+
+void WidenColumnTo600(TCommandContext& c)
+{
+    c.Window.Width500MenuClick();
+}
+
+void RestoreColumnWidth(TCommandContext& c)
+{
+    c.Window.PredWidthMenuClick();
+}
+
+void SetDefaultColumnWidth(TCommandContext& c)
+{
+    c.Window.WidthCellMenuClick();
+}
+
+void FitCurrentColumn(TCommandContext& c)
+{
+    c.Window.FitCurrentLine(axCols);
+}
+
+void FitAllColumns(TCommandContext& c)
+{
+    c.Window.FitAllLines(axCols);
+}
+
+void FitCurrentRow(TCommandContext& c)
+{
+    c.Window.FitCurrentLine(axRows);
+}
+
+void FitAllRows(TCommandContext& c)
+{
+    c.Window.FitAllLines(axRows);
 }
 
 } // namespace ql::kelmo

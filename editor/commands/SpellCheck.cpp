@@ -13,6 +13,7 @@
 // change-all words for its life; with Aspell the change-all words last one check and Aspell
 // keeps ignored and added words itself.
 #include "SpellCheck.h"
+#include "SpellCommands.h"
 #include "ObjectNames.h"
 #include "SpellWordDialog.h"
 
@@ -385,6 +386,26 @@ bool TFormEditBase1::SelectWordInCell(int col, int row, int position, int length
     const AnsiString text = shown ? shown->GetAsString() : AnsiString();
     selectInControl(control, spell::EditorPosition(text, position), length);
     return true;
+}
+
+void CheckSpelling(TCommandContext& c)
+{
+    c.Window.OrfoMenuClick();
+}
+
+void UseHunspell(TCommandContext& c)
+{
+    c.Window.HunSpell1Click();
+}
+
+void UseAspell(TCommandContext& c)
+{
+    c.Window.ASpell1Click();
+}
+
+void ChooseAspellLibrary(TCommandContext& c)
+{
+    c.Window.BiblASpellMenuClick();
 }
 
 } // namespace ql::kelmo

@@ -1,12 +1,14 @@
 // The view of the sheet: the scale box, the mouse wheel's jumps of the current row and the
 // option that lets new cells count as filled.
 #include "EditorPrompts.h"
+#include "ViewCommands.h"
 #include "FormEditBase.h"
 
 #include "XLGrids.h"
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QToolBar>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QWheelEvent>
@@ -129,6 +131,46 @@ void TFormEditBase1::StringGridTableMouseWheelDown()
 void TFormEditBase1::AutoNewCellMenuClick()
 {
     XLSheet1->NewCellsFilled = m_options.NewCellsFilled;
+}
+
+void FocusScaleBox(TCommandContext& c)
+{
+    c.Window.ScaleMenuClick();
+}
+
+void ApplyNewCellsOption(TCommandContext& c)
+{
+    c.Window.AutoNewCellMenuClick();
+}
+
+namespace {
+
+// A tool bar shown or hidden as its item's check mark says.
+void ShowBar(TCommandContext& c, QToolBar* bar, TCommandId id)
+{
+    bar->setVisible(c.Checked(id));
+}
+
+} // namespace
+
+void ShowFileBar(TCommandContext& c)
+{
+    ShowBar(c, c.Window.ToolBarEditBase3, TCommandId::ShowFileBar);
+}
+
+void ShowExtrasBar(TCommandContext& c)
+{
+    ShowBar(c, c.Window.ToolBarEditBase1, TCommandId::ShowExtrasBar);
+}
+
+void ShowBorderBar(TCommandContext& c)
+{
+    ShowBar(c, c.Window.StandardBar, TCommandId::ShowBorderBar);
+}
+
+void ShowFormatBar(TCommandContext& c)
+{
+    ShowBar(c, c.Window.FormattingBar, TCommandId::ShowFormatBar);
 }
 
 } // namespace ql::kelmo

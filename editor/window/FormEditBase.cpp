@@ -61,8 +61,15 @@ QAction* TFormEditBase1::Action(const QString& name) const
 
 void TFormEditBase1::RunCommand(TCommandId id)
 {
-    if (const TCommandRun run = CommandRun(id))
-        run(*this);
+    if (const TCommandRun run = CommandRun(id)) {
+        TCommandContext c = Context();
+        run(c);
+    }
+}
+
+TCommandContext TFormEditBase1::Context()
+{
+    return { *this, Document(), m_options };
 }
 
 QMenu* TFormEditBase1::Menu(const QString& name) const

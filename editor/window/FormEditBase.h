@@ -11,6 +11,7 @@
 // Object names are those scripts find windows and controls by: the window "FormEditBase1"
 // (or "FormEditBases1" and its slot), the grid "StringGridTable", the tab set "TabSet", the
 // tool bars, menus and items by their role names.
+#include "CommandContext.h"
 #include "CommandRegistry.h"
 #include "ChangeQueue.h"
 #include "CrtLang.h"
@@ -593,6 +594,8 @@ public:
 
     // Runs the command as a click on one of its places does (after the click's check mark).
     void RunCommand(TCommandId id);
+    // What a command run now acts on: this window, its document and options, the selection.
+    TCommandContext Context();
     // The window's actions by command and by name.
     const TCommandRegistry& Commands() const { return m_commands; }
 

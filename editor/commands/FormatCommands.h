@@ -1,0 +1,37 @@
+#pragma once
+// The cell format commands: the format dialog, merging, font style, alignment, protection,
+// borders and colours.
+// Each command runs over a context (CommandContext.h), as a click on one of its places runs it.
+#include "CommandContext.h"
+
+namespace ql::kelmo {
+
+void FormatCells(TCommandContext& c);
+void MergeCells(TCommandContext& c);
+void SplitCells(TCommandContext& c);
+void PickBorderColour(TCommandContext& c);
+void RemoveBorders(TCommandContext& c);
+void DrawAllBorders(TCommandContext& c);
+void DrawOuterBorder(TCommandContext& c);
+void DrawInnerBorders(TCommandContext& c);
+void ToggleLeftBorder(TCommandContext& c);
+void ToggleTopBorder(TCommandContext& c);
+void ToggleRightBorder(TCommandContext& c);
+void ToggleBottomBorder(TCommandContext& c);
+void ToggleDiagonalDown(TCommandContext& c);
+void ToggleDiagonalUp(TCommandContext& c);
+void MergeCellsByRows(TCommandContext& c);
+void ToggleBold(TCommandContext& c);
+void ToggleItalic(TCommandContext& c);
+void ToggleUnderline(TCommandContext& c);
+void AlignLeft(TCommandContext& c);
+void AlignCentre(TCommandContext& c);
+void AlignRight(TCommandContext& c);
+void AlignTop(TCommandContext& c);
+void AlignMiddle(TCommandContext& c);
+void AlignBottom(TCommandContext& c);
+void PickTextColour(TCommandContext& c);
+void PickCellColour(TCommandContext& c);
+void ToggleProtection(TCommandContext& c);
+
+} // namespace ql::kelmo

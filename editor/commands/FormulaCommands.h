@@ -1,0 +1,10 @@
+#pragma once
+// The formulas of the shown table.
+// Each command runs over a context (CommandContext.h), as a click on one of its places runs it.
+#include "CommandContext.h"
+
+namespace ql::kelmo {
+
+void RecalculateTable(TCommandContext& c);
+
+} // namespace ql::kelmo
