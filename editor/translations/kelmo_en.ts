@@ -2,6 +2,17 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="ru">
 <context>
+    <name>ClipboardCommands</name>
+    <message>
+        <source>Вырезать</source>
+        <translation>Cut</translation>
+    </message>
+    <message>
+        <source>Буфер обмена не принял ячейки, поэтому они не удалены из таблицы.</source>
+        <translation>The clipboard did not take the cells, so they were not removed from the table.</translation>
+    </message>
+</context>
+<context>
     <name>EditorIcons</name>
     <message>
         <source>Ж</source>
@@ -943,14 +954,6 @@ this dialog is opened again.</translation>
 Расширить поля до длины текстов или обрезать тексты?</source>
         <translation>With fixed data lengths, texts longer than their field will be cut (cells: %1).
 Widen the fields to the texts or cut the texts?</translation>
-    </message>
-    <message>
-        <source>Вырезать</source>
-        <translation>Cut</translation>
-    </message>
-    <message>
-        <source>Буфер обмена не принял ячейки, поэтому они не удалены из таблицы.</source>
-        <translation>The clipboard did not take the cells, so they were not removed from the table.</translation>
     </message>
     <message>
         <source>Ошибка</source>

@@ -269,17 +269,7 @@ public:
     void FitLengthRowTitle();
     void XLSheet1Modified();
 
-    // ---- Clipboard (EditorClipboard.cpp) ----
-    // Cut, copy (texts, or formulas with Ctrl+D), copy as text, copy the current cell's
-    // address, paste, clear contents (Del) and clear formats (Ctrl+Del) of the selection.
-    void CutMenuClick();
-    void CopyButtonClick();
-    void CopyAsTextMenuClick();
-    void CopyNumCellMenuClick();
-    void CopyFormulaMenuClick();
-    void PasteMenuClick();
-    void DeleteMenuClick();
-    void ClearFormatMenuClick();
+    // ---- Clipboard (ClipboardCommands.cpp; the commands in ClipboardCommands.h) ----
     // Ends the open in-place edit the way Enter does (stored, evaluated, an undo step), for the
     // commands that read or store the document. False when the cell refused the typed value:
     // the editor stays open and says why, and the command must stop.
@@ -292,11 +282,6 @@ public:
     void UpdatePasteCommands(bool readOnly);
     // Follows the clipboard and previews the grid's keys; run once by FormCreate.
     void SetUpClipboard();
-    enum class ClipboardCopyMode { Copy, CutAsText, Formulas };
-    // Puts the selection on the clipboard; false when the clipboard did not take it.
-    bool CopyCellsToClipboard(ClipboardCopyMode mode);
-    // The selection in sheet coordinates (the current cell without one).
-    TXLRect SelectedSheetRect() const;
 
     // ---- Filling on demand (CellFilling.cpp) ----
     // The sheet's fill handler: the stored cell at (col, row) of the shown table, or an empty

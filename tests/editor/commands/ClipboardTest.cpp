@@ -2,6 +2,7 @@
 // cell property, the plain-text forms, pastes from other programs (rich text, plain text,
 // formulas that must not run), the growing of the table, cut with its undo step, the clearing
 // commands, the keys between tables and the paste commands following the clipboard.
+#include "ClipboardCommands.h"
 #include "EditorSandbox.h"
 
 #include "ClipboardTable.h"
@@ -71,7 +72,7 @@ void select(TFormEditBase1& w, const TXLRect& cells)
 void pasteAt(TFormEditBase1& w, int col, int row)
 {
     select(w, TXLRect::Cell(col, row));
-    w.PasteMenuClick();
+    RunCommand(PasteCells, w);
 }
 
 void setClipboardForm(const char* form, const QByteArray& bytes)
@@ -188,7 +189,7 @@ TEST_F(EditorSandbox, FormulaCopyCarriesFormulasAndOurPasteEvaluatesThem)
     select(*w, TXLRect(0, 0, 3, 1));
 
     // Our copy of texts brings texts: a text beginning with "=" stays one.
-    w->CopyButtonClick();
+    RunCommand(CopyCells, *w);
     pasteAt(*w, 0, 3);
     EXPECT_EQ(textAt(*w, 0, 3), "3");
     EXPECT_EQ(w->XLSheet1->FindCell(0, 3)->GetFormula(), "");
@@ -253,13 +254,13 @@ TEST_F(EditorSandbox, CopyAsTextAndTheCellAddressAreExactTexts)
     EXPECT_FALSE(clip()->mimeData()->hasFormat(QString::fromLatin1(kOwnCellsMime)));
 
     // The rich copy's own plain form has the same shape.
-    w->CopyButtonClick();
+    RunCommand(CopyCells, *w);
     EXPECT_EQ(clip()->text(), QStringLiteral("a\tb\r\nc\td\r\n"));
 
     // A merged range gives its text once.
     TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(0, 0, 2, 1)).Merge();
     select(*w, TXLRect(0, 0, 2, 2));
-    w->CopyAsTextMenuClick();
+    RunCommand(CopyCellsAsText, *w);
     EXPECT_EQ(clip()->text(), QStringLiteral("a\t\r\nc\td\r\n"));
 
     w->TabSet->setTabText(0, QStringLiteral("Sales"));
@@ -372,7 +373,7 @@ TEST_F(EditorSandbox, ATableThatDoesNotFitGrowsTheSheet)
         for (int row = 0; row < 5; ++row)
             put(*w, col, row, QByteArray::number(col * 10 + row).constData());
     select(*w, TXLRect(0, 0, 5, 5));
-    w->CopyButtonClick();
+    RunCommand(CopyCells, *w);
     pasteAt(*w, 8, 17);
     EXPECT_EQ(w->XLSheet1->ColCount(), 13);
     EXPECT_EQ(w->XLSheet1->RowCount(), 22);
@@ -410,7 +411,7 @@ TEST_F(EditorSandbox, CutClearsAfterCopyingAsOneUndoStep)
     // Cut as text puts plain text alone on the clipboard.
     w->Action(QStringLiteral("CutAsTextMenu"))->setChecked(true);
     select(*w, TXLRect(1, 2, 3, 3));
-    w->CutMenuClick();
+    RunCommand(CutCells, *w);
     EXPECT_FALSE(clip()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
     EXPECT_EQ(clip()->text(), QStringLiteral("bold\tright\r\n"));
     EXPECT_EQ(textAt(*w, 2, 2), "");
@@ -460,15 +461,15 @@ TEST_F(EditorSandbox, ReadOnlyDocumentsChangeNothingButFormulaCopiesWork)
     w->ShowReadOnlyState(true);
     clip()->setText(QStringLiteral("other"));
     EXPECT_FALSE(w->Action(QStringLiteral("PasteButton"))->isEnabled());
-    w->PasteMenuClick();
-    w->DeleteMenuClick();
-    w->CutMenuClick();
-    w->ClearFormatMenuClick();
+    RunCommand(PasteCells, *w);
+    RunCommand(ClearContents, *w);
+    RunCommand(CutCells, *w);
+    RunCommand(ClearFormats, *w);
     EXPECT_EQ(textAt(*w, 0, 0), "keep");
     EXPECT_EQ(clip()->text(), QStringLiteral("other"));
-    w->CopyButtonClick();
+    RunCommand(CopyCells, *w);
     EXPECT_EQ(clip()->text(), QStringLiteral("other"));
-    w->CopyFormulaMenuClick();
+    RunCommand(CopyFormulas, *w);
     EXPECT_EQ(clip()->text(), QStringLiteral("keep\r\n"));
     w->ShowReadOnlyState(false);
     EXPECT_TRUE(w->Action(QStringLiteral("PasteButton"))->isEnabled());
@@ -550,7 +551,7 @@ TEST_F(EditorSandbox, PastingOverMergedCellsKeepsTheSheetConsistent)
     TFormEditBase1* w = startMain();
     makeBlock(*w); // (1,1)-(2,1) merged
     select(*w, TXLRect(1, 1, 3, 4));
-    w->CopyButtonClick();
+    RunCommand(CopyCells, *w);
     TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(5, 5, 8, 7)).Merge();
     // Our table's merge lands across the sheet's; then text over a covered position.
     pasteAt(*w, 6, 5);

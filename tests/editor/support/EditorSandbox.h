@@ -27,6 +27,14 @@ inline void PrintTo(const QString& text, std::ostream* os)
     *os << '"' << text.toStdString() << '"';
 }
 
+// Runs a command over the window, as a click on one of its places does; a test also reaches
+// a command this way while its action is disabled, to see the command's own refusal.
+inline void RunCommand(ql::kelmo::TCommandRun command, ql::kelmo::TFormEditBase1& w)
+{
+    ql::kelmo::TCommandContext c = w.Context();
+    command(c);
+}
+
 // What the editor asked and what the test answers.
 struct FakePrompts {
     std::deque<ql::kelmo::SaveAnswer> saveAnswers;

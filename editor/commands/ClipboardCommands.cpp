@@ -1,13 +1,14 @@
-// The window's clipboard commands and the clearing of cells. The table a copy builds, the forms
-// it puts on the clipboard and the plan of a paste are window-free (ClipboardTable.h); here they
-// meet the selection, the undo lists, the table's size and the evaluation of formulas.
+// The clipboard commands and the clearing of cells, with the window's key preview and the paste
+// commands' enabled state. The table a copy builds, the forms it puts on the clipboard and the
+// plan of a paste are window-free (ClipboardTable.h); here they meet the selection, the undo
+// lists, the table's size and the evaluation of formulas.
 //
 // A paste from another program never runs a formula: only our own copy of formulas (Ctrl+D, of
 // this or another editor window) evaluates its texts beginning with "="; our copy of texts
 // brings texts, a formula's result or a cell's data beginning with "=" too.
-#include "CellSelection.h"
 #include "ClipboardCommands.h"
 #include "FormEditBase.h"
+#include "TableCommands.h"
 
 #include "ClipboardTable.h"
 
@@ -92,20 +93,21 @@ void TFormEditBase1::UpdatePasteCommands(bool readOnly)
     SetItemEnabled("PasteButton", offers && !readOnly);
 }
 
-TXLRect TFormEditBase1::SelectedSheetRect() const
-{
-    return SelectionSheetRectOrCurrent(*StringGridTable);
-}
-
 // ---- Copying ----
 
-bool TFormEditBase1::CopyCellsToClipboard(ClipboardCopyMode mode)
+namespace {
+
+enum class ClipboardCopyMode { Copy, CutAsText, Formulas };
+
+// Puts the selection on the clipboard; false when the clipboard did not take it.
+bool CopyCellsToClipboard(TCommandContext& c, ClipboardCopyMode mode)
 {
-    const TXLRect rect = SelectedSheetRect();
-    FillCellRange(rect);
-    const std::unique_ptr<QTextDocument> doc = BuildCellTable(*XLSheet1, rect,
+    TFormEditBase1& w = c.Window;
+    const TXLRect rect = c.SelectionOrCurrent();
+    w.FillCellRange(rect);
+    const std::unique_ptr<QTextDocument> doc = BuildCellTable(*w.XLSheet1, rect,
         mode == ClipboardCopyMode::Formulas ? CopyContent::Formulas : CopyContent::Texts,
-        [this](int col, int row) { return ColorsBorder(col, row); });
+        [&w](int col, int row) { return w.ColorsBorder(col, row); });
     std::unique_ptr<QMimeData> data = CellsMimeData(*doc, mode == ClipboardCopyMode::CutAsText,
         mode == ClipboardCopyMode::Formulas ? CopyContent::Formulas : CopyContent::Texts);
     const QString text = data->text();
@@ -114,35 +116,40 @@ bool TFormEditBase1::CopyCellsToClipboard(ClipboardCopyMode mode)
     return ClipboardHolds(text);
 }
 
-void TFormEditBase1::CopyButtonClick()
+} // namespace
+
+void CopyCells(TCommandContext& c)
 {
-    if (IsReadOnly())
+    if (c.Window.IsReadOnly())
         return;
-    CopyCellsToClipboard(ClipboardCopyMode::Copy);
+    CopyCellsToClipboard(c, ClipboardCopyMode::Copy);
 }
 
-void TFormEditBase1::CopyFormulaMenuClick()
+void CopyFormulas(TCommandContext& c)
 {
-    CopyCellsToClipboard(ClipboardCopyMode::Formulas);
+    CopyCellsToClipboard(c, ClipboardCopyMode::Formulas);
 }
 
-void TFormEditBase1::CutMenuClick()
+void CutCells(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    const bool asText = m_options.CutAsText;
+    const bool asText = c.Options.CutAsText;
     // The cells are cleared only once the clipboard holds them.
-    if (!CopyCellsToClipboard(asText ? ClipboardCopyMode::CutAsText : ClipboardCopyMode::Copy)) {
-        Prompts().ShowMessage(this, tr("Вырезать"),
-            tr("Буфер обмена не принял ячейки, поэтому они не удалены из таблицы."));
+    if (!CopyCellsToClipboard(c, asText ? ClipboardCopyMode::CutAsText : ClipboardCopyMode::Copy)) {
+        Prompts().ShowMessage(&w, QCoreApplication::translate("ClipboardCommands", "Вырезать"),
+            QCoreApplication::translate(
+                "ClipboardCommands", "Буфер обмена не принял ячейки, поэтому они не удалены из таблицы."));
         return;
     }
-    TXLSelection* selection = StringGridTable->GetSelection();
+    TXLSelection* selection = w.StringGridTable->GetSelection();
     if (!selection)
         return;
-    const TXLRect rect = SelectedSheetRect();
-    TakeUndoSnapshot();
-    XLSheet1->WhileChanging([&] {
+    const TXLRect rect = c.SelectionOrCurrent();
+    w.TakeUndoSnapshot();
+    TXLSheet& sheet = *w.XLSheet1;
+    sheet.WhileChanging([&] {
         selection->ClearCells();
         selection->SetLines(AllEightSides(), XLLine(clNone, 0));
         selection->SetColor(clNone);
@@ -153,47 +160,51 @@ void TFormEditBase1::CutMenuClick()
         // The freed cells' places are not to be filled again from the stored table.
         for (int col = rect.Left; col < rect.Right; ++col)
             for (int row = rect.Top; row < rect.Bottom; ++row)
-                if (TXLCell* cell = XLSheet1->GetCell(col, row))
+                if (TXLCell* cell = sheet.GetCell(col, row))
                     cell->SetFilled(true);
     });
 }
 
-void TFormEditBase1::CopyAsTextMenuClick()
+void CopyCellsAsText(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    const TXLRect rect = SelectedSheetRect();
-    FillCellRange(rect);
-    Clipboard()->setText(RangeAsText(*XLSheet1, rect));
+    const TXLRect rect = c.SelectionOrCurrent();
+    w.FillCellRange(rect);
+    Clipboard()->setText(RangeAsText(*w.XLSheet1, rect));
 }
 
-void TFormEditBase1::CopyNumCellMenuClick()
+void CopyCellAddress(TCommandContext& c)
 {
-    const int tab = TabSet->currentIndex();
-    const QString table = tab >= 0 ? TabSet->tabText(tab) : QString();
-    Clipboard()->setText(CellAddressText(table, StringGridTable->GetCurCol(), StringGridTable->GetCurRow()));
+    const TFormEditBase1& w = c.Window;
+    const int tab = w.TabSet->currentIndex();
+    const QString table = tab >= 0 ? w.TabSet->tabText(tab) : QString();
+    Clipboard()->setText(CellAddressText(table, w.StringGridTable->GetCurCol(), w.StringGridTable->GetCurRow()));
 }
 
 // ---- Pasting ----
 
-void TFormEditBase1::PasteMenuClick()
+void PasteCells(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
     QTextDocument doc;
     const PasteSource source = ReadPastedDocument(Clipboard()->mimeData(), doc);
     if (source == PasteSource::Nothing)
         return;
-    const PastePlan plan = PlanPaste(doc, QPoint(StringGridTable->GetCurCol(), StringGridTable->GetCurRow()));
+    const PastePlan plan = PlanPaste(doc, QPoint(w.StringGridTable->GetCurCol(), w.StringGridTable->GetCurRow()));
     if (plan.cells.empty())
         return;
+    TXLSheet& sheet = *w.XLSheet1;
     // What does not fit grows the table first.
-    if (plan.bounds.Right > XLSheet1->ColCount() || plan.bounds.Bottom > XLSheet1->RowCount())
-        SetSheetSize(std::max(plan.bounds.Bottom, XLSheet1->RowCount()), std::max(plan.bounds.Right, XLSheet1->ColCount()));
+    if (plan.bounds.Right > sheet.ColCount() || plan.bounds.Bottom > sheet.RowCount())
+        w.SetSheetSize(std::max(plan.bounds.Bottom, sheet.RowCount()), std::max(plan.bounds.Right, sheet.ColCount()));
     // Merged ranges under the paste would swallow the cells written into them, so the paste
     // splits them; they are recorded whole, top-left cell included, so that undo merges them again.
     QPoint local;
-    TXLSection* section = XLSheet1->SheetToSection(plan.bounds.Left, plan.bounds.Top, local);
+    TXLSection* section = sheet.SheetToSection(plan.bounds.Left, plan.bounds.Top, local);
     const TXLRect localBounds(
         local.x(), local.y(), local.x() + plan.bounds.Width(), local.y() + plan.bounds.Height());
     TXLRect recorded = plan.bounds;
@@ -203,45 +214,47 @@ void TFormEditBase1::PasteMenuClick()
         const int dy = plan.bounds.Top - local.y();
         recorded = TXLRect(grown.Left + dx, grown.Top + dy, grown.Right + dx, grown.Bottom + dy);
     }
-    FillCellRange(recorded);
+    w.FillCellRange(recorded);
     // The whole paste is one undo step.
-    RecordUndoCells(Document().Base(), *XLSheet1, m_shownTable, recorded.Left, recorded.Top, recorded.Right,
-        recorded.Bottom, FUndo);
-    UndoStateChanged();
+    RecordUndoCells(c.Document.Base(), sheet, w.ShownTable(), recorded.Left, recorded.Top, recorded.Right,
+        recorded.Bottom, w.FUndo);
+    w.UndoStateChanged();
     std::vector<QPoint> formulas;
-    XLSheet1->WhileChanging([&] {
+    sheet.WhileChanging([&] {
         if (section)
             TXLProRange(nullptr, section, localBounds).Unmerge();
         for (const PasteCell& cell : plan.cells) {
-            WritePastedCell(*XLSheet1, cell);
+            WritePastedCell(sheet, cell);
             if (source == PasteSource::OurFormulas && cell.kind != PasteCell::Kind::Picture
                 && cell.text.startsWith(QLatin1Char('=')))
                 formulas.push_back(cell.at);
         }
     });
     for (const QPoint& at : formulas)
-        EvaluateCell(at.x(), at.y(), false, false);
+        w.EvaluateCell(at.x(), at.y(), false, false);
     if (!formulas.empty())
-        ProcessChangedCells();
-    if (TXLSelection* selection = StringGridTable->GetSelection())
+        w.ProcessChangedCells();
+    if (TXLSelection* selection = w.StringGridTable->GetSelection())
         if (TXLSection* section = selection->GetSection())
-            if (section == XLSheet1->Section(sClient))
+            if (section == sheet.Section(sClient))
                 selection->SetRect(TXLRect(plan.bounds.Left, plan.bounds.Top, plan.bounds.Right, plan.bounds.Bottom));
 }
 
 // ---- Clearing ----
 
-void TFormEditBase1::DeleteMenuClick()
+void ClearContents(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    const TXLRect rect = SelectedSheetRect();
-    FillCellRange(rect);
-    TakeUndoSnapshot();
-    XLSheet1->WhileChanging([&] {
+    const TXLRect rect = c.SelectionOrCurrent();
+    w.FillCellRange(rect);
+    w.TakeUndoSnapshot();
+    TXLSheet& sheet = *w.XLSheet1;
+    sheet.WhileChanging([&] {
         for (int col = rect.Left; col < rect.Right; ++col)
             for (int row = rect.Top; row < rect.Bottom; ++row) {
-                TXLCell* cell = XLSheet1->FindCell(col, row);
+                TXLCell* cell = sheet.FindCell(col, row);
                 if (!cell)
                     continue;
                 cell->SetAsString(AnsiString());
@@ -252,16 +265,17 @@ void TFormEditBase1::DeleteMenuClick()
     });
 }
 
-void TFormEditBase1::ClearFormatMenuClick()
+void ClearFormats(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    TXLSelection* selection = StringGridTable->GetSelection();
+    TXLSelection* selection = w.StringGridTable->GetSelection();
     if (!selection)
         return;
-    FillCellRange(SelectedSheetRect());
-    TakeUndoSnapshot();
-    XLSheet1->WhileChanging([&] {
+    w.FillCellRange(c.SelectionOrCurrent());
+    w.TakeUndoSnapshot();
+    w.XLSheet1->WhileChanging([&] {
         selection->Unmerge();
         selection->SetLines(AllEightSides(), XLLine(clNone, 0));
         selection->SetColor(clNone);
@@ -284,60 +298,22 @@ bool TFormEditBase1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
 {
     const Qt::KeyboardModifiers mods = modifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     if (mods == Qt::ControlModifier && (key == Qt::Key_Right || key == Qt::Key_Left)) {
+        TCommandContext c = Context();
         if (key == Qt::Key_Right) {
-            NextTableMenuClick();
+            ShowNextTable(c);
             StringGridTable->SetCurCol(0);
         } else {
-            LostTableMeuClick();
+            ShowPreviousTable(c);
             StringGridTable->SetCurCol(std::min(1, XLSheet1->ColCount() - 1));
         }
         return true;
     }
     if (mods == Qt::NoModifier && key == Qt::Key_Delete && StringGridTable->GetEditMode() == TXLEditMode::None) {
-        DeleteMenuClick();
+        TCommandContext c = Context();
+        ClearContents(c);
         return true;
     }
     return false;
-}
-
-void CutCells(TCommandContext& c)
-{
-    c.Window.CutMenuClick();
-}
-
-void CopyCells(TCommandContext& c)
-{
-    c.Window.CopyButtonClick();
-}
-
-void CopyCellsAsText(TCommandContext& c)
-{
-    c.Window.CopyAsTextMenuClick();
-}
-
-void CopyCellAddress(TCommandContext& c)
-{
-    c.Window.CopyNumCellMenuClick();
-}
-
-void CopyFormulas(TCommandContext& c)
-{
-    c.Window.CopyFormulaMenuClick();
-}
-
-void PasteCells(TCommandContext& c)
-{
-    c.Window.PasteMenuClick();
-}
-
-void ClearContents(TCommandContext& c)
-{
-    c.Window.DeleteMenuClick();
-}
-
-void ClearFormats(TCommandContext& c)
-{
-    c.Window.ClearFormatMenuClick();
 }
 
 } // namespace ql::kelmo
