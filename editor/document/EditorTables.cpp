@@ -1,5 +1,5 @@
 // The shown table and the stored ones: showing a table's shape, storing the sheet back,
-// switching and adding tables. The cells themselves are filled on demand (CellFilling.cpp).
+// switching tables. The cells themselves are filled on demand (CellFilling.cpp).
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "WaitCursor.h"
@@ -107,27 +107,6 @@ void TFormEditBase1::TabSetChange(int newTab)
     ShowTableInSheet(newTab);
     FSheetChanged = false;
     StringGridTable->SetCurCell(QPoint(0, 0));
-}
-
-void TFormEditBase1::NewTablePopupClick()
-{
-    if (IsReadOnly())
-        return;
-    Document().SetModified(true);
-    if (TabSet->count() < kMaxStoredTables)
-        TabSet->addTab(tr("Таблица %1").arg(TabSet->count() + 1));
-}
-
-void TFormEditBase1::NextTableMenuClick()
-{
-    if (TabSet->currentIndex() < TabSet->count() - 1)
-        TabSet->setCurrentIndex(TabSet->currentIndex() + 1);
-}
-
-void TFormEditBase1::LostTableMeuClick()
-{
-    if (TabSet->currentIndex() > 0)
-        TabSet->setCurrentIndex(TabSet->currentIndex() - 1);
 }
 
 } // namespace ql::kelmo

@@ -837,6 +837,69 @@
     </message>
 </context>
 <context>
+    <name>TableCommands</name>
+    <message>
+        <source>Таблица %1</source>
+        <translation>Table %1</translation>
+    </message>
+    <message>
+        <source>Удаление таблицы</source>
+        <translation>Delete table</translation>
+    </message>
+    <message>
+        <source>Вы уверены, что хотите удалить таблицу %1?</source>
+        <translation>Are you sure you want to delete the table %1?</translation>
+    </message>
+    <message>
+        <source>Имя таблицы</source>
+        <translation>Table name</translation>
+    </message>
+    <message>
+        <source>Введите новое имя таблицы:</source>
+        <translation>Enter the new name of the table:</translation>
+    </message>
+    <message>
+        <source>Удаление строки</source>
+        <translation>Delete row</translation>
+    </message>
+    <message>
+        <source>Удаление столбца</source>
+        <translation>Delete column</translation>
+    </message>
+    <message>
+        <source>Последнюю строку таблицы удалить нельзя.</source>
+        <translation>The last row of a table cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Последний столбец таблицы удалить нельзя.</source>
+        <translation>The last column of a table cannot be deleted.</translation>
+    </message>
+    <message>
+        <source>Таблица</source>
+        <translation>Table</translation>
+    </message>
+    <message>
+        <source>В таблице не может быть больше %1 ячеек.</source>
+        <translation>A table cannot have more than %1 cells.</translation>
+    </message>
+    <message>
+        <source>Кол-во столбцов таблицы</source>
+        <translation>Number of table columns</translation>
+    </message>
+    <message>
+        <source>Введите кол-во столбцов в таблице:</source>
+        <translation>Enter the number of columns in the table:</translation>
+    </message>
+    <message>
+        <source>Кол-во строк таблицы</source>
+        <translation>Number of table rows</translation>
+    </message>
+    <message>
+        <source>Введите кол-во строк в таблице:</source>
+        <translation>Enter the number of rows in the table:</translation>
+    </message>
+</context>
+<context>
     <name>ql::kelmo::FormulaTexts</name>
     <message>
         <source>Ошибка: ссылка «%1» не найдена.</source>
@@ -1068,10 +1131,6 @@ This base was not made in this editor: its links can change other files of yours
         <translation>Choose a folder</translation>
     </message>
     <message>
-        <source>Таблица %1</source>
-        <translation>Table %1</translation>
-    </message>
-    <message>
         <source>Quillane: Редактор баз данных</source>
         <translation>Quillane: Database Editor</translation>
     </message>
@@ -1154,58 +1213,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Таблицу «%1» не удалось сохранить: %2.</source>
         <translation>The table &quot;%1&quot; could not be stored: %2.</translation>
-    </message>
-    <message>
-        <source>Удаление таблицы</source>
-        <translation>Delete table</translation>
-    </message>
-    <message>
-        <source>Вы уверены, что хотите удалить таблицу %1?</source>
-        <translation>Are you sure you want to delete the table %1?</translation>
-    </message>
-    <message>
-        <source>Имя таблицы</source>
-        <translation>Table name</translation>
-    </message>
-    <message>
-        <source>Введите новое имя таблицы:</source>
-        <translation>Enter the new name of the table:</translation>
-    </message>
-    <message>
-        <source>Удаление строки</source>
-        <translation>Delete row</translation>
-    </message>
-    <message>
-        <source>Удаление столбца</source>
-        <translation>Delete column</translation>
-    </message>
-    <message>
-        <source>Последнюю строку таблицы удалить нельзя.</source>
-        <translation>The last row of a table cannot be deleted.</translation>
-    </message>
-    <message>
-        <source>Последний столбец таблицы удалить нельзя.</source>
-        <translation>The last column of a table cannot be deleted.</translation>
-    </message>
-    <message>
-        <source>В таблице не может быть больше %1 ячеек.</source>
-        <translation>A table cannot have more than %1 cells.</translation>
-    </message>
-    <message>
-        <source>Кол-во столбцов таблицы</source>
-        <translation>Number of table columns</translation>
-    </message>
-    <message>
-        <source>Введите кол-во столбцов в таблице:</source>
-        <translation>Enter the number of columns in the table:</translation>
-    </message>
-    <message>
-        <source>Кол-во строк таблицы</source>
-        <translation>Number of table rows</translation>
-    </message>
-    <message>
-        <source>Введите кол-во строк в таблице:</source>
-        <translation>Enter the number of rows in the table:</translation>
     </message>
     <message>
         <source>Диаграмма</source>

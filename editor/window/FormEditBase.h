@@ -447,27 +447,11 @@ public:
     void StoreSheet();
     // Shows table newTab; the sheet of the table being left is stored first.
     void TabSetChange(int newTab);
-    void NewTablePopupClick();
-    void NextTableMenuClick();
-    void LostTableMeuClick();
     void ApplyDefaultSheetSize();
     // The shown table's index.
     int ShownTable() const { return m_shownTable; }
 
-    // ---- Table, row and column commands (EditorTableCommands.cpp) ----
-    void CopyTableMenuClick();
-    void DelTablePopupClick();
-    void NewNameTablePopupClick();
-    void MoveTableLeftClick();
-    void MoveTableRightClick();
-    // The Format menu's "&Таблица" item run as a command: the tab menu at the mouse.
-    void ListMenuClick();
-    void PasteStrokaMenuClick();
-    void PasteStolbMenuClick();
-    void DelStrokaMenuClick();
-    void DelStolbMenuClick();
-    void ColCountMenuClick();
-    void CountStrokMenuClick();
+    // ---- Tables, rows and columns (TableCommands.cpp; the commands in TableCommands.h) ----
     // The sheet's counts; rows added get empty cells or wait for the on-demand fill.
     void SetSheetSize(int rows, int cols);
     // Two more rows when the selection reaches the last two.
@@ -577,6 +561,12 @@ public:
     // Asks every window with unsaved changes; false when one answer was Cancel.
     static bool AskToSaveAllWindows();
 
+    // ---- Steps commands ask for ----
+    // Shows the stored table in the sheet (its shape, then its cells on demand).
+    void ShowTableInSheet(int table);
+    // The sheet now shows table `table` (-1: none, after the shown table was deleted).
+    void SetShownTable(int table) { m_shownTable = table; }
+
     // Runs the command as a click on one of its places does (after the click's check mark).
     void RunCommand(TCommandId id);
     // What a command run now acts on: this window, its document and options, the selection.
@@ -602,9 +592,6 @@ private:
     void BuildComponents();
     void ConnectGrid();
     void ConnectTableCommands();
-    void MoveShownTable(int step);
-    // Inserts or deletes the current cell's row or column in the stored table.
-    void EditShownLine(bool row, bool insert);
     void SetUpCellFilling();
     void SetUpReload();
     void StartReloadChecks();
@@ -621,7 +608,6 @@ private:
     void SetItemEnabled(const char* name, bool enabled);
     void ShowStartPage(bool visible);
     void ResetCellFormat(int col, int row);
-    void ShowTableInSheet(int table);
     // Set while a table is put into the sheet: selections made then are the program's own.
     bool m_showingTable = false;
     // Reads the file into a new document, asking for its password when it has one; null

@@ -4,6 +4,7 @@
 // commands, the keys between tables and the paste commands following the clipboard.
 #include "ClipboardCommands.h"
 #include "EditorSandbox.h"
+#include "TableCommands.h"
 
 #include "ClipboardTable.h"
 
@@ -510,7 +511,7 @@ TEST_F(EditorSandbox, APastedPictureTakesACellOfItsOwn)
 TEST_F(EditorSandbox, CtrlArrowsMoveBetweenTablesAndDelClears)
 {
     TFormEditBase1* w = startMain();
-    w->NewTablePopupClick();
+    RunCommand(AddTable, *w);
     ASSERT_EQ(w->ShownTable(), 0);
     QWidget* pane = w->StringGridTable->Pane(sClient);
     w->StringGridTable->SetCurCell(QPoint(3, 3));

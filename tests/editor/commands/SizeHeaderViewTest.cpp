@@ -1,6 +1,7 @@
 // Column and row sizes by command, the header (editing and numbering) and the view (scale box,
 // mouse wheel, new-cell option) of the editor window.
 #include "EditorSandbox.h"
+#include "TableCommands.h"
 
 #include "TableFunc.h"
 #include "XLCell.h"
@@ -331,7 +332,7 @@ TEST_F(SizeHeaderView, AutomaticNumberingFollowsTheOptionAndShownTables)
     EXPECT_EQ(TextAt(*sheet, 3, -1), "3");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "4");
     // A new table is shown numbered.
-    w->NewTablePopupClick();
+    RunCommand(AddTable, *w);
     w->TabSet->setCurrentIndex(1);
     ASSERT_EQ(w->ShownTable(), 1);
     EXPECT_EQ(TextAt(*sheet, 5, -1), "5");

@@ -1,5 +1,6 @@
 // The window's table, row, column, count and undo commands, driven as the user drives them:
 // menu items, answers to the prompts, and presses on the tabs.
+#include "TableCommands.h"
 #include "EditorSandbox.h"
 
 #include "SheetTransfer.h"
@@ -290,14 +291,14 @@ TEST_F(EditorSandbox, ReadOnlyDocumentsIgnoreEveryEditingCommandEvenThroughShort
     // The handlers are called directly: a shortcut reaches them while a menu is disabled.
     // Any prompt would fail the test (none is scripted).
     w->UndoButtonClick();
-    w->PasteStrokaMenuClick();
-    w->DelStolbMenuClick();
-    w->CopyTableMenuClick();
-    w->DelTablePopupClick();
-    w->NewNameTablePopupClick();
-    w->ColCountMenuClick();
-    w->CountStrokMenuClick();
-    w->MoveTableRightClick();
+    RunCommand(InsertRow, *w);
+    RunCommand(DeleteColumn, *w);
+    RunCommand(CopyTable, *w);
+    RunCommand(DeleteTable, *w);
+    RunCommand(RenameTable, *w);
+    RunCommand(SetColumnCount, *w);
+    RunCommand(SetRowCount, *w);
+    RunCommand(MoveTableRight, *w);
     w->TakeUndoSnapshot();
     EXPECT_EQ(shownCell(*w, 0, 0), "changed");
     EXPECT_EQ(w->XLSheet1->RowCount(), 100);

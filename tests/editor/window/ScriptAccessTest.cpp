@@ -1,6 +1,7 @@
 // What scripts reach of an editor window: its grid and tab set once the window exposed them,
 // never the window's other controls, and nothing they do frees what the window still uses.
 #include "EditorSandbox.h"
+#include "TableCommands.h"
 
 #include "Compile.h"
 #include "FileWatcher.h"
@@ -109,7 +110,7 @@ TEST_F(EditorScripts, CannotFreeTheWindowsOwnObjects)
     ASSERT_FALSE(tabs.isNull());
 
     // The window still works: a new table, and a script switching to it shows it.
-    main->NewTablePopupClick();
+    RunCommand(AddTable, *main);
     ASSERT_EQ(main->TabSet->count(), 2);
     EXPECT_EQ(run(kPrint + "e(setprop('TabSet', 'TabIndex', 1), getprop('StringGridTable', 'Name'));"),
         "true;'StringGridTable';");
