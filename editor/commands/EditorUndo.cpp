@@ -1,6 +1,6 @@
-// The window's undo and redo commands over its pair of lists (UndoLists.h). The lists always
-// belong to the shown table: switching tables, changing rows and columns, opening and saving
-// empty them.
+// The undo and redo commands and the window's recording of undo steps, over its pair of lists
+// (UndoLists.h). The lists always belong to the shown table: switching tables, changing rows and
+// columns, opening and saving empty them.
 #include "CellSelection.h"
 #include "UndoCommands.h"
 #include "FormEditBase.h"
@@ -13,21 +13,23 @@
 
 namespace ql::kelmo {
 
-void TFormEditBase1::UndoButtonClick()
+void Undo(TCommandContext& c)
 {
+    TFormEditBase1& w = c.Window;
     // A shortcut reaches the command even while its menu is disabled.
-    if (IsReadOnly())
+    if (w.IsReadOnly())
         return;
-    UndoCells(Document().Base(), *XLSheet1, FUndo);
-    UndoStateChanged();
+    UndoCells(c.Document.Base(), *w.XLSheet1, w.FUndo);
+    w.UndoStateChanged();
 }
 
-void TFormEditBase1::RedoButtonClick()
+void Redo(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    RedoCells(Document().Base(), *XLSheet1, FUndo);
-    UndoStateChanged();
+    RedoCells(c.Document.Base(), *w.XLSheet1, w.FUndo);
+    w.UndoStateChanged();
 }
 
 void TFormEditBase1::TakeUndoSnapshot()
@@ -63,16 +65,6 @@ void TFormEditBase1::UndoStateChanged()
         Document().SetModified(true);
         FSheetChanged = true;
     }
-}
-
-void Undo(TCommandContext& c)
-{
-    c.Window.UndoButtonClick();
-}
-
-void Redo(TCommandContext& c)
-{
-    c.Window.RedoButtonClick();
 }
 
 } // namespace ql::kelmo

@@ -2,6 +2,7 @@
 // only on the client section, what they write into the cells, and what the selection handler
 // shows of the selection.
 #include "EditorSandbox.h"
+#include "UndoCommands.h"
 
 #include "ColorToolButton.h"
 #include "FontSelectorDelegate.h"
@@ -578,7 +579,7 @@ TEST_F(FormatCommandsTest, FontNameAndStylesChangeOnlyTheirOwnPart)
     EXPECT_EQ(w->XLSheet1->GetCell(4, 4)->FontInForce().GetSize(), 12);
     EXPECT_EQ(w->XLSheet1->CheckConsistency(), "");
     // Undo brings the bold back.
-    w->UndoButtonClick();
+    RunCommand(Undo, *w);
     EXPECT_TRUE(w->XLSheet1->GetCell(1, 1)->FontInForce().GetStyle().Contains(fsBold));
 }
 
@@ -757,7 +758,7 @@ TEST_F(FormatCommandsTest, HyperlinkDialogMakesALinkCell)
     EXPECT_EQ(cell->FontInForce().GetColor(), clBlue);
     EXPECT_EQ(cell->FontInForce().GetStyle(), TFontStyles({ fsUnderline }));
     // One undo step brings the old cell back.
-    w->UndoButtonClick();
+    RunCommand(Undo, *w);
     cell = w->XLSheet1->GetCell(1, 1);
     EXPECT_EQ(cell->TextText(), QStringLiteral("старый текст"));
     EXPECT_NE(cell->GetCellClass(), &XLCellClasses::TXLCUrl);

@@ -2,6 +2,7 @@
 // linked cell in this base and in another one (new window, password prompt, no free window),
 // and the tag and hint commands with their refusals.
 #include "EditorSandbox.h"
+#include "UndoCommands.h"
 #include "WindowCellHost.h"
 
 #include "CellLinkRules.h"
@@ -324,7 +325,7 @@ TEST_F(LinkTagCommands, SelectedRowsAreLinkedInTheCurrentColumnAdvancingPerRow)
     EXPECT_EQ(cellAt(*w, 1, 2).GetRelationShipDb(), "#C-4R-4::");
 
     // Undo puts the cells back as the link before left them.
-    w->UndoButtonClick();
+    RunCommand(Undo, *w);
     EXPECT_EQ(cellAt(*w, 1, 3).GetRelationShipDb(), "||3#C2R5::");
     EXPECT_EQ(cellAt(*w, 1, 3).GetRelationShipD(), 2);
 
@@ -595,7 +596,7 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     selectCells(*w, QPoint(0, 0), TXLRect(0, 0, 2, 1));
     w->Action(QStringLiteral("DelTagMenu"))->trigger();
     EXPECT_EQ(hintsOf(), (Hints { "", "note", "", "note" }));
-    w->UndoButtonClick();
+    RunCommand(Undo, *w);
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
 
     // The tag reference finds what the command wrote.

@@ -2,6 +2,7 @@
 // mouse wheel, new-cell option) of the editor window.
 #include "EditorSandbox.h"
 #include "TableCommands.h"
+#include "UndoCommands.h"
 
 #include "TableFunc.h"
 #include "XLCell.h"
@@ -363,19 +364,19 @@ TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
     ASSERT_GT(w->FUndo.Undo.Index, undoBefore) << "no undo step";
     EXPECT_TRUE(w->FUndo.Undo.Entries[size_t(w->FUndo.Undo.Index)].IsGroup());
 
-    w->UndoButtonClick(); // the numbers again
+    RunCommand(Undo, *w); // the numbers again
     EXPECT_EQ(TextAt(*sheet, 3, -1), "3");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "4");
     EXPECT_EQ(TextAt(*sheet, 0, -1), "0");
-    w->UndoButtonClick(); // the typed titles again
+    RunCommand(Undo, *w); // the typed titles again
     EXPECT_EQ(TextAt(*sheet, 3, -1), "Name");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "fourth");
     EXPECT_EQ(TextAt(*sheet, 0, -1), "");
     EXPECT_EQ(w->FUndo.Undo.Index, undoBefore);
     EXPECT_TRUE(sheet->CheckConsistency().empty()) << sheet->CheckConsistency();
 
-    w->RedoButtonClick();
-    w->RedoButtonClick();
+    RunCommand(Redo, *w);
+    RunCommand(Redo, *w);
     EXPECT_EQ(TextAt(*sheet, 3, -1), "");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "");
     // With fixed data lengths the titles lie above the lengths, which stay as they are.
@@ -385,7 +386,7 @@ TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
     Put(*sheet, 2, -1, "25");
     Trigger(*w, "AutoNumMenu");
     ASSERT_EQ(TextAt(*sheet, 2, -2), "2");
-    w->UndoButtonClick();
+    RunCommand(Undo, *w);
     EXPECT_EQ(TextAt(*sheet, 2, -2), "Price");
     EXPECT_EQ(TextAt(*sheet, 2, -1), "25");
 }

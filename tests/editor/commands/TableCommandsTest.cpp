@@ -2,6 +2,7 @@
 // menu items, answers to the prompts, and presses on the tabs.
 #include "TableCommands.h"
 #include "EditorSandbox.h"
+#include "UndoCommands.h"
 
 #include "SheetTransfer.h"
 #include "TableFunc.h"
@@ -290,7 +291,7 @@ TEST_F(EditorSandbox, ReadOnlyDocumentsIgnoreEveryEditingCommandEvenThroughShort
     w->ShowReadOnlyState(true);
     // The handlers are called directly: a shortcut reaches them while a menu is disabled.
     // Any prompt would fail the test (none is scripted).
-    w->UndoButtonClick();
+    RunCommand(Undo, *w);
     RunCommand(InsertRow, *w);
     RunCommand(DeleteColumn, *w);
     RunCommand(CopyTable, *w);
