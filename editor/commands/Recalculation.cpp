@@ -88,38 +88,41 @@ struct FormulaCell {
 
 } // namespace
 
-void TFormEditBase1::NewSchetMenuClick()
+void RecalculateTable(TCommandContext& c)
 {
+    TFormEditBase1& w = c.Window;
     // Not in the middle of another recalculation; the open edit ends first.
-    if (!CanEnter(m_mode, TWindowMode::Recalculating) || !FinishCellEdit())
+    if (!CanEnter(w.Mode(), TWindowMode::Recalculating) || !w.FinishCellEdit())
         return;
     std::vector<FormulaCell> cells;
     bool anyStored = false;
-    for (int c = 0; c < XLSheet1->ColCount(); ++c)
-        for (int r = 0; r < XLSheet1->RowCount(); ++r) {
-            TXLCell* cell = XLSheet1->FindCell(c, r);
+    TXLSheet& sheet = *w.XLSheet1;
+    for (int col = 0; col < sheet.ColCount(); ++col)
+        for (int r = 0; r < sheet.RowCount(); ++r) {
+            TXLCell* cell = sheet.FindCell(col, r);
             // A cell not filled yet shows nothing of its table, its formula neither.
             if (!cell || !cell->Filled() || cell->GetFormula().empty())
                 continue;
-            const bool stored = !Document().Trust().IsTyped(m_shownTable, c, r, cell->GetFormula());
+            const bool stored = !c.Document.Trust().IsTyped(w.ShownTable(), col, r, cell->GetFormula());
             anyStored = anyStored || stored;
-            cells.push_back({ c, r, stored });
+            cells.push_back({ col, r, stored });
         }
     if (cells.empty())
         return;
-    if (anyStored && Document().Trust().StoredFormulas() == FormulaPermission::Ask) {
-        const bool yes = Prompts().AskYesNo(this, tr("Пересчитать таблицу"),
-            tr("Формулы этой базы созданы не в этом редакторе. Они будут выполнены как сценарии PHP с "
-               "правами вашей учётной записи. Выполнять формулы этой базы?"));
-        Document().Trust().Answered(yes, Document().FileName());
+    if (anyStored && c.Document.Trust().StoredFormulas() == FormulaPermission::Ask) {
+        const bool yes = Prompts().AskYesNo(&w, QCoreApplication::translate("FormulaCommands", "Пересчитать таблицу"),
+            QCoreApplication::translate("FormulaCommands",
+                "Формулы этой базы созданы не в этом редакторе. Они будут выполнены как сценарии PHP с "
+                "правами вашей учётной записи. Выполнять формулы этой базы?"));
+        c.Document.Trust().Answered(yes, c.Document.FileName());
     }
-    const bool runStored = Document().Trust().StoredFormulas() == FormulaPermission::Run;
+    const bool runStored = c.Document.Trust().StoredFormulas() == FormulaPermission::Run;
 
-    const TModeScope recalculating = ModeScope(TWindowMode::Recalculating);
+    const TModeScope recalculating = w.ModeScope(TWindowMode::Recalculating);
     if (!recalculating.Entered())
         return;
-    const RecalcInputHold hold(this);
-    QLabel* panel = StatusPanels[1];
+    const RecalcInputHold hold(&w);
+    QLabel* panel = w.StatusPanels[1];
     const QString panelText = panel->text();
     bool showing = false;
     QElapsedTimer clock;
@@ -129,33 +132,30 @@ void TFormEditBase1::NewSchetMenuClick()
     for (int i = 0; i < total && !hold.Cancelled(); ++i) {
         const FormulaCell& at = cells[size_t(i)];
         if (runStored || !at.Stored)
-            EvaluateCell(at.Col, at.Row, false, true);
+            w.EvaluateCell(at.Col, at.Row, false, true);
         const qint64 now = clock.elapsed();
         if (now - lastPump < kPumpEveryMs)
             continue;
         lastPump = now;
         if (!showing && now >= kShowProgressAfterMs) {
             showing = true;
-            LoadProgress->setRange(0, total);
-            LoadProgress->show();
+            w.LoadProgress->setRange(0, total);
+            w.LoadProgress->show();
         }
         if (showing) {
-            panel->setText(tr("Пересчёт: %1 из %2 (Esc - остановить)").arg(i + 1).arg(total));
-            LoadProgress->setValue(i + 1);
+            panel->setText(QCoreApplication::translate("FormulaCommands", "Пересчёт: %1 из %2 (Esc - остановить)")
+                               .arg(i + 1)
+                               .arg(total));
+            w.LoadProgress->setValue(i + 1);
         }
         // Paints the progress and lets Esc in; other input is held back.
         QCoreApplication::processEvents();
     }
     if (showing) {
-        LoadProgress->hide();
-        LoadProgress->setRange(0, 0);
+        w.LoadProgress->hide();
+        w.LoadProgress->setRange(0, 0);
         panel->setText(panelText);
     }
-}
-
-void RecalculateTable(TCommandContext& c)
-{
-    c.Window.NewSchetMenuClick();
 }
 
 } // namespace ql::kelmo

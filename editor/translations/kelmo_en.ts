@@ -97,6 +97,21 @@
     </message>
 </context>
 <context>
+    <name>FormulaCommands</name>
+    <message>
+        <source>Пересчитать таблицу</source>
+        <translation>Recalculate table</translation>
+    </message>
+    <message>
+        <source>Формулы этой базы созданы не в этом редакторе. Они будут выполнены как сценарии PHP с правами вашей учётной записи. Выполнять формулы этой базы?</source>
+        <translation>The formulas of this base were not made in this editor. They will run as PHP scripts with the rights of your account. Run the formulas of this base?</translation>
+    </message>
+    <message>
+        <source>Пересчёт: %1 из %2 (Esc - остановить)</source>
+        <translation>Recalculating: %1 of %2 (Esc to stop)</translation>
+    </message>
+</context>
+<context>
     <name>KelmoMain</name>
     <message>
         <source>Quillane: Редактор баз данных</source>
@@ -1273,18 +1288,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Просмотр закончен. Не удалось найти текст.</source>
         <translation>The search is finished. The text was not found.</translation>
-    </message>
-    <message>
-        <source>Пересчитать таблицу</source>
-        <translation>Recalculate table</translation>
-    </message>
-    <message>
-        <source>Формулы этой базы созданы не в этом редакторе. Они будут выполнены как сценарии PHP с правами вашей учётной записи. Выполнять формулы этой базы?</source>
-        <translation>The formulas of this base were not made in this editor. They will run as PHP scripts with the rights of your account. Run the formulas of this base?</translation>
-    </message>
-    <message>
-        <source>Пересчёт: %1 из %2 (Esc - остановить)</source>
-        <translation>Recalculating: %1 of %2 (Esc to stop)</translation>
     </message>
     <message>
         <source>Орфография</source>

@@ -521,7 +521,7 @@ public:
     // The same exposure without recording: for a formula's own run, whose writes are data.
     void ExposeGridOnly();
 
-    // ---- Formulas (EditorFormulas.cpp, EditModeHandler.cpp, Recalculation.cpp) ----
+    // ---- Formulas (EditorFormulas.cpp, EditModeHandler.cpp; F9 in Recalculation.cpp) ----
     // The grid's edit-mode changes: status text, the clipboard shortcuts, evaluation, and when
     // an edit ends with a new text its undo step and the numeric change of a linked cell.
     // sender is null for the extra notification after an explicitly stopped edit.
@@ -535,8 +535,6 @@ public:
     void XLSheet1CellChanged(TXLCell* cell, int col, int row);
     // Evaluates the queued cells that now begin with "=", empties the queue, stops recording.
     void ProcessChangedCells();
-    // F9: every formula of the shown table, column by column; unfilled cells are skipped.
-    void NewSchetMenuClick();
     // Best-fit heights (and widths, when that option is on) of the selection's lines with text.
     void AutoFitSelection();
     // Cells changed while recording (ChangeQueue.h).

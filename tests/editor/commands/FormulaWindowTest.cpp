@@ -3,6 +3,7 @@
 // F9 with its question about foreign formulas, and the time limit.
 #include "EditorSandbox.h"
 #include "EngineHostEnvironment.h"
+#include "FormulaCommands.h"
 
 #include "FormulaFixture.h"
 
@@ -584,7 +585,7 @@ TEST_F(FormulaWindow, WhatAFormulaGivesOrReadsNeverBecomesAFormula)
         if (now == "unrelated edit" || now == "edit after F9")
             type(*w, 5, 5, QStringLiteral("7"));
         if (now == "F9")
-            w->NewSchetMenuClick();
+            RunCommand(RecalculateTable, *w);
         EXPECT_EQ(formula(*w, 1, 0), "=#C9R1");
         EXPECT_EQ(text(*w, 1, 0), hostile);
         EXPECT_EQ(formula(*w, 2, 5), "=\"=1+1\"");
@@ -697,7 +698,7 @@ TEST_F(FormulaWindow, EveryFormulaOfARecalculationStartsAfresh)
     for (int row = 0; row < 6; ++row)
         w->XLSheet1->GetCell(9, row)->SetAsString("stale");
 
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(text(*w, 9, 0), "a");
     EXPECT_EQ(text(*w, 9, 1), "fresh");
     EXPECT_EQ(text(*w, 9, 2).rfind("Fatal error:  Maximum execution time of 1 second exceeded", 0), 0u)
@@ -724,18 +725,18 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     // No: the typed formula runs, the stored one is left; no second question.
     prompts.yesNo = { false };
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(text(*w, 0, 0), "old");
     EXPECT_EQ(text(*w, 1, 0), "6");
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
 
     // Opened again, Yes: the filled stored formula runs, the unfilled one is skipped.
     ASSERT_TRUE(w->LoadDocument(file));
     w->FillCellRange(TXLRect(0, 0, 2, 2));
     prompts.yesNo = { true };
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "2");
     TXLCell* far = w->XLSheet1->FindCell(0, 500);
@@ -743,7 +744,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     // Yes is kept with the content: no question when it is opened again.
     ASSERT_TRUE(w->LoadDocument(file));
     w->FillCellRange(TXLRect(0, 0, 2, 2));
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "2");
 }
@@ -762,7 +763,7 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
     w->show();
     reopen(*w, file);
     prompts.yesNo = { true };
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(qltest::readFileBytes(ran), "a");
 
@@ -770,16 +771,16 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
     writeStoredBase(file, { { 0, 0, "old", appending("b") } });
     reopen(*w, file);
     prompts.yesNo = { false };
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(qltest::readFileBytes(ran), "a");
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
 
     // The content trusted before, back again: no question.
     writeStoredBase(file, { { 0, 0, "old", appending("a") } });
     reopen(*w, file);
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(qltest::readFileBytes(ran), "aa");
 
@@ -792,7 +793,7 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
     ini().writeString(QStringLiteral("FormulaTrust"), keys.front(), FormulaTrustKey(file));
     reopen(*w, file);
     prompts.yesNo = { false };
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 3);
     EXPECT_EQ(qltest::readFileBytes(ran), "aa");
 }
@@ -807,12 +808,12 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     w->show();
     reopen(*w, file);
     prompts.yesNo = { false };
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     ASSERT_EQ(prompts.questions.size(), 1);
     type(*w, 1, 0, QStringLiteral("=3+3"));
     ASSERT_TRUE(w->SaveDocument());
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(text(*w, 0, 0), "old");
     EXPECT_EQ(text(*w, 1, 0), "6");
@@ -821,7 +822,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     reopen(*w, file);
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
     prompts.yesNo = { false };
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "old");
     EXPECT_EQ(text(*w, 1, 0), "stale");
@@ -835,7 +836,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     ASSERT_TRUE(mine->SaveAsButtonClick());
     reopen(*mine, path(QStringLiteral("mine.mb")));
     mine->XLSheet1->GetCell(0, 0)->SetAsString("stale");
-    mine->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *mine);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*mine, 0, 0), "9");
 }
@@ -1034,7 +1035,7 @@ TEST_F(FormulaWindow, LongRecalculationShowsProgressAndStopsOnEscape)
         QTest::keyClick(w->StringGridTable->Pane(sClient), Qt::Key_Escape);
     });
     poll.start();
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(progressText.startsWith(QStringLiteral("Пересчёт: "))) << progressText.toStdString();
     const size_t done = qltest::readFileBytes(runs).size();
@@ -1073,7 +1074,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
         saved = w->SaveDocument();
     });
     poll.start();
-    w->NewSchetMenuClick();
+    RunCommand(RecalculateTable, *w);
 
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(modeMeanwhile, TWindowMode::Recalculating);
