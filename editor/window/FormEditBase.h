@@ -331,34 +331,9 @@ public:
     TXLSector FHeaderSector = sClient;
     // The palette's Tag: which colour button dropped it down (0 border, 1 text, 2 cell).
     int FPaletteTag = 0;
-    void FontSelectorClick();
-    // The size box's text as a whole number from 1 to 1638, 10 for anything else.
-    void SizeSelectorClick();
-    // Enter in the size box; nothing while its list is dropped down.
-    void SizeSelectorKeyPress();
-    // Bold, italic or underline on (off) for the selected cells.
-    void ApplyFontStyle(TFontStyle style, bool on);
-    void AlignHorizontally(THorzAlign align);
-    void AlignVertically(TVertAlign align);
-    void BProtectClick(bool on);
-    void BMergeClick();
-    void BMergeLinesClick();
-    void BSplitClick();
-    void FormatMenuClick();
-    // Border buttons (BorderCommands.cpp).
-    void BRemoveBordersClick();
-    void BAllBordersClick();
-    void BFrameBordersClick();
-    void BInsideBordersClick();
-    // One side's line of the selected cells drawn (on) or removed.
-    void SetBorderSide(TXLSide side, bool on);
     // The border lines the buttons draw: width 1, black until a colour is picked.
     TXLLine CurrentBorderLine = XLLine(clBlack, 1);
     // Colour buttons and their palette drop-down (ColourButtons.cpp).
-    // Drops the palette down under the colour button of that target (FPaletteTag).
-    void PickColour(int paletteTag);
-    void ColorsClick();
-    void ColorSpeedButtonsClick();
     TColorToolButton* BBorderColor = nullptr;
     TColorToolButton* BTextColor = nullptr;
     TColorToolButton* BCellColor = nullptr;

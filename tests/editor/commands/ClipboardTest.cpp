@@ -3,6 +3,7 @@
 // formulas that must not run), the growing of the table, cut with its undo step, the clearing
 // commands, the keys between tables and the paste commands following the clipboard.
 #include "EditorSandbox.h"
+#include "FormatCommands.h"
 
 #include "ClipboardTable.h"
 
@@ -599,7 +600,8 @@ TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
     select(*w, TXLRect::Cell(1, 1));
     w->FPaletteTag = 2;
     w->Colors->SetActiveColor(clBlack);
-    w->ColorsClick();
+    TCommandContext context = w->Context();
+    ApplyPickedColour(context);
     ASSERT_EQ(cellAt(*w, 1, 1)->GetColor(), clBlack);
     ASSERT_NE(uncoloured(*w), clBlack);
 
