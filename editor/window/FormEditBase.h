@@ -340,11 +340,8 @@ public:
     TXLPopupPanel* PopupColors = nullptr;
     TXLColorBox* Colors = nullptr;
     QPushButton* ColorSpeedButtons = nullptr;
-    // Pictures and hyperlinks (PictureCommands.cpp).
-    void PictMenuClick();
-    void TransPictPopupClick();
+    // The grid's pop-up shows "Прозрачный рисунок" only over a picture (PictureCommands.cpp).
     void SelectionMenuPopup();
-    void HyperLinkMenuClick();
 
     // ---- Reloading a file changed elsewhere (DocumentReload.cpp) ----
     // Watches the document's file from its present size (nothing for an unnamed document).
