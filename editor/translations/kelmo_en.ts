@@ -154,7 +154,7 @@
     </message>
     <message>
         <source>Файл «%1» не является рисунком известного формата.</source>
-        <translation>The file "%1" is not a picture of a known format.</translation>
+        <translation>The file &quot;%1&quot; is not a picture of a known format.</translation>
     </message>
 </context>
 <context>

@@ -184,20 +184,7 @@ public:
     void ApplyOptionsToSheet();
 
     // ---- Cell links and tags (LinkTagCommands.cpp) ----
-    // The links dialog: links the current column of every selected row to the cell typed,
-    // the reference advancing row by row; "Присвоить значение" also sets formula and text.
-    void relationshipMenuClick();
-    // The sheet's double click: a link of kind 1, 4 or 5 opens the cell it names, in this
-    // window, or for another base in a new window.
-    void XLSheet1CellDblClick(int col, int row);
-    // The same for the current cell (the grid's popup menu).
-    void OpenSvyazMenuClick();
-    // "Tag:" and a number above 1 as the hint of every selected cell.
-    void NewTagMenuClick();
-    // Removes the hint of every selected cell.
-    void DelTagMenuClick();
-    // F6: the hint of every selected cell, unless the current cell carries a tag.
-    void HintMenuClick();
+    // The sheet's double click opens the cell a link names.
     void SetUpLinkCommands();
 
     // ---- Settings (EditorSettings.cpp) ----
@@ -564,6 +551,9 @@ public:
     // Asks every window with unsaved changes; false when one answer was Cancel.
     static bool AskToSaveAllWindows();
 
+    // ---- Steps commands ask for ----
+    void ShowStartPage(bool visible);
+
     // Runs the command as a click on one of its places does (after the click's check mark).
     void RunCommand(TCommandId id);
     // What a command run now acts on: this window, its document and options, the selection.
@@ -606,7 +596,6 @@ private:
     bool ReloadMustWait() const;
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);
-    void ShowStartPage(bool visible);
     void ResetCellFormat(int col, int row);
     void ShowTableInSheet(int table);
     // Set while a table is put into the sheet: selections made then are the program's own.
