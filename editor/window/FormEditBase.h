@@ -61,15 +61,12 @@ struct TXLRect;
 
 namespace ql::kelmo {
 
-enum class TSortOrder;
-
 class TImpExpMenus;
 class TBackgroundFiller;
 struct FunctionLibraryFiles;
 struct NumericChangeResult;
 class TFileWatcher;
 class TSearchBar;
-enum class TSearchMode;
 class TStartPage;
 
 // A file changed elsewhere is to be read again once the window is free for it.
@@ -494,13 +491,8 @@ public:
     QString WriteChartFile(int col1, int col2, int row1, int row2);
 
     // ---- Find, replace and sort (EditorFind.cpp, EditorSort.cpp) ----
-    void FindButtonClick();
-    void ReplaceToolClick();
     // Searches the stored tables from the cell after the current one; replaces in replace mode.
     void FindButton1Click();
-    // Sorts the current column of the selection.
-    void SortCurrentColumn(TSortOrder order);
-    void SelectAllMenuClick();
     TSearchBar* Panel2 = nullptr;
 
     // ---- Scripts ----
@@ -591,7 +583,6 @@ private:
     void RecordTypedEdit(int col, int row, const AnsiString& before);
     // The options follow their items' check marks from now on.
     void BindOptionItems();
-    void SetSearchMode(TSearchMode mode);
     void ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement);
     bool ReloadMustWait() const;
     void SetItemEnabled(QAction* action, bool enabled);
