@@ -19,15 +19,22 @@ constexpr uint8_t kAllButDiagonals = 207;
 constexpr uint8_t kFrameSides = 15;
 constexpr uint8_t kInnerSides = 192;
 
-void ApplyBorderSteps(TFormEditBase1& w, std::string_view button)
+void ApplyBorderSteps(TCommandContext& c, std::string_view button)
 {
-    TXLSelection* selection = StartFormatCommand(w, { .Undo = true, .ClientOnly = true });
+    TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true });
     if (!selection)
         return;
     selection->WithChanges([&] {
         for (const TBorderStep& step : BorderSteps(button))
-            selection->SetLines(TXLSides::FromBits(step.Mask), step.Clear ? XLLine(0, 0) : w.CurrentBorderLine);
+            selection->SetLines(TXLSides::FromBits(step.Mask), step.Clear ? XLLine(0, 0) : c.Window.CurrentBorderLine);
     });
+}
+
+// One side's line of the selected cells drawn (on) or removed.
+void SetBorderSide(TCommandContext& c, TXLSide side, bool on)
+{
+    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true }))
+        selection->SetLine(side, on ? c.Window.CurrentBorderLine : XLLine(0, 0));
 }
 
 } // namespace
@@ -45,80 +52,54 @@ std::vector<TBorderStep> BorderSteps(std::string_view button)
     return {};
 }
 
-void TFormEditBase1::BRemoveBordersClick()
-{
-    ApplyBorderSteps(*this, "BRemoveBorders");
-}
-
-void TFormEditBase1::BAllBordersClick()
-{
-    ApplyBorderSteps(*this, "BAllBorders");
-}
-
-void TFormEditBase1::BFrameBordersClick()
-{
-    ApplyBorderSteps(*this, "BFrameBorders");
-}
-
-void TFormEditBase1::BInsideBordersClick()
-{
-    ApplyBorderSteps(*this, "BInsideBorders");
-}
-
-void TFormEditBase1::SetBorderSide(TXLSide side, bool on)
-{
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true, .ClientOnly = true }))
-        selection->SetLine(side, on ? CurrentBorderLine : XLLine(0, 0));
-}
-
 void RemoveBorders(TCommandContext& c)
 {
-    c.Window.BRemoveBordersClick();
+    ApplyBorderSteps(c, "BRemoveBorders");
 }
 
 void DrawAllBorders(TCommandContext& c)
 {
-    c.Window.BAllBordersClick();
+    ApplyBorderSteps(c, "BAllBorders");
 }
 
 void DrawOuterBorder(TCommandContext& c)
 {
-    c.Window.BFrameBordersClick();
+    ApplyBorderSteps(c, "BFrameBorders");
 }
 
 void DrawInnerBorders(TCommandContext& c)
 {
-    c.Window.BInsideBordersClick();
+    ApplyBorderSteps(c, "BInsideBorders");
 }
 
 void ToggleLeftBorder(TCommandContext& c)
 {
-    c.Window.SetBorderSide(sLeft, c.Checked(TCommandId::ToggleLeftBorder));
+    SetBorderSide(c, sLeft, c.Checked(TCommandId::ToggleLeftBorder));
 }
 
 void ToggleTopBorder(TCommandContext& c)
 {
-    c.Window.SetBorderSide(sTop, c.Checked(TCommandId::ToggleTopBorder));
+    SetBorderSide(c, sTop, c.Checked(TCommandId::ToggleTopBorder));
 }
 
 void ToggleRightBorder(TCommandContext& c)
 {
-    c.Window.SetBorderSide(sRight, c.Checked(TCommandId::ToggleRightBorder));
+    SetBorderSide(c, sRight, c.Checked(TCommandId::ToggleRightBorder));
 }
 
 void ToggleBottomBorder(TCommandContext& c)
 {
-    c.Window.SetBorderSide(sBottom, c.Checked(TCommandId::ToggleBottomBorder));
+    SetBorderSide(c, sBottom, c.Checked(TCommandId::ToggleBottomBorder));
 }
 
 void ToggleDiagonalDown(TCommandContext& c)
 {
-    c.Window.SetBorderSide(sBias1, c.Checked(TCommandId::ToggleDiagonalDown));
+    SetBorderSide(c, sBias1, c.Checked(TCommandId::ToggleDiagonalDown));
 }
 
 void ToggleDiagonalUp(TCommandContext& c)
 {
-    c.Window.SetBorderSide(sBias2, c.Checked(TCommandId::ToggleDiagonalUp));
+    SetBorderSide(c, sBias2, c.Checked(TCommandId::ToggleDiagonalUp));
 }
 
 } // namespace ql::kelmo

@@ -32,39 +32,42 @@ TColorToolButton* ColourButtonOfTag(TFormEditBase1& w, int tag)
     }
 }
 
-} // namespace
-
-void TFormEditBase1::PickColour(int paletteTag)
+// Drops the palette down under the colour button of that target (the window's FPaletteTag).
+void PickColour(TCommandContext& c, int paletteTag)
 {
-    if (LastSelSector() != sClient)
+    TFormEditBase1& w = c.Window;
+    if (w.LastSelSector() != sClient)
         return;
-    TColorToolButton* button = ColourButtonOfTag(*this, paletteTag);
+    TColorToolButton* button = ColourButtonOfTag(w, paletteTag);
     if (!button)
         return;
-    FPaletteTag = paletteTag;
-    if (PopupColors->IsOpen())
-        PopupColors->ClosePopup();
-    Colors->SetActiveColor(button->Color());
-    PopupColors->Popup(button, TXLPopupPanel::paLeft);
+    w.FPaletteTag = paletteTag;
+    if (w.PopupColors->IsOpen())
+        w.PopupColors->ClosePopup();
+    w.Colors->SetActiveColor(button->Color());
+    w.PopupColors->Popup(button, TXLPopupPanel::paLeft);
 }
 
-void TFormEditBase1::ColorsClick()
+} // namespace
+
+void ApplyPickedColour(TCommandContext& c)
 {
-    const TColor chosen = Colors->GetActiveColor();
-    TColorToolButton* button = ColourButtonOfTag(*this, FPaletteTag);
-    switch (FPaletteTag) {
+    TFormEditBase1& w = c.Window;
+    const TColor chosen = w.Colors->GetActiveColor();
+    TColorToolButton* button = ColourButtonOfTag(w, w.FPaletteTag);
+    switch (w.FPaletteTag) {
     case 0:
         button->SetColor(chosen);
-        CurrentBorderLine.Color = chosen;
+        w.CurrentBorderLine.Color = chosen;
         break;
     case 1:
-        if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
+        if (TXLSelection* selection = StartFormatCommand(w, { .Undo = true })) {
             button->SetColor(chosen);
             WriteFontPart(*selection, [chosen](TFont& font) { font.SetColor(chosen); });
         }
         break;
     case 2:
-        if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
+        if (TXLSelection* selection = StartFormatCommand(w, { .Undo = true })) {
             button->SetColor(chosen);
             selection->SetColor(chosen);
         }
@@ -72,35 +75,36 @@ void TFormEditBase1::ColorsClick()
     default:
         break;
     }
-    PopupColors->ClosePopup();
-    StringGridTable->setFocus();
+    w.PopupColors->ClosePopup();
+    w.StringGridTable->setFocus();
 }
 
-void TFormEditBase1::ColorSpeedButtonsClick()
+void ChooseMoreColours(TCommandContext& c)
 {
-    TColorToolButton* button = ColourButtonOfTag(*this, FPaletteTag);
+    TFormEditBase1& w = c.Window;
+    TColorToolButton* button = ColourButtonOfTag(w, w.FPaletteTag);
     TColor colour = button ? button->Color() : clBlack;
     // The drop-down would close under the dialog anyway; closing it first keeps the focus sane.
-    PopupColors->ClosePopup();
-    if (!FormatDialogs().ChooseColour(this, colour))
+    w.PopupColors->ClosePopup();
+    if (!FormatDialogs().ChooseColour(&w, colour))
         return;
-    Colors->SetActiveColor(colour);
-    ColorsClick();
+    w.Colors->SetActiveColor(colour);
+    ApplyPickedColour(c);
 }
 
 void PickBorderColour(TCommandContext& c)
 {
-    c.Window.PickColour(0);
+    PickColour(c, 0);
 }
 
 void PickTextColour(TCommandContext& c)
 {
-    c.Window.PickColour(1);
+    PickColour(c, 1);
 }
 
 void PickCellColour(TCommandContext& c)
 {
-    c.Window.PickColour(2);
+    PickColour(c, 2);
 }
 
 } // namespace ql::kelmo

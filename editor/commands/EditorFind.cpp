@@ -18,25 +18,19 @@
 
 namespace ql::kelmo {
 
-void TFormEditBase1::SetSearchMode(TSearchMode mode)
+namespace {
+
+void SetSearchMode(TFormEditBase1& w, TSearchMode mode)
 {
     // The items only show the mode; the clicked one may have toggled itself already.
-    Action(QStringLiteral("FindMenu"))->setChecked(mode == TSearchMode::Find);
-    Action(QStringLiteral("FindButton"))->setChecked(mode == TSearchMode::Find);
-    Action(QStringLiteral("RepMenu"))->setChecked(mode == TSearchMode::Replace);
-    Action(QStringLiteral("ReplaceTool"))->setChecked(mode == TSearchMode::Replace);
-    Panel2->ShowMode(mode);
+    w.Action(QStringLiteral("FindMenu"))->setChecked(mode == TSearchMode::Find);
+    w.Action(QStringLiteral("FindButton"))->setChecked(mode == TSearchMode::Find);
+    w.Action(QStringLiteral("RepMenu"))->setChecked(mode == TSearchMode::Replace);
+    w.Action(QStringLiteral("ReplaceTool"))->setChecked(mode == TSearchMode::Replace);
+    w.Panel2->ShowMode(mode);
 }
 
-void TFormEditBase1::FindButtonClick()
-{
-    SetSearchMode(Panel2->Mode() == TSearchMode::Find ? TSearchMode::Hidden : TSearchMode::Find);
-}
-
-void TFormEditBase1::ReplaceToolClick()
-{
-    SetSearchMode(Panel2->Mode() == TSearchMode::Replace ? TSearchMode::Hidden : TSearchMode::Replace);
-}
+} // namespace
 
 void TFormEditBase1::FindButton1Click()
 {
@@ -77,30 +71,28 @@ void TFormEditBase1::ReplaceInFoundCell(const AnsiString& search, const AnsiStri
     Document().SetModified(true);
 }
 
-void TFormEditBase1::SelectAllMenuClick()
-{
-    TXLSelection* selection = StringGridTable->GetSelection();
-    if (selection && selection->GetSection() != XLSheet1->Section(sClient)) {
-        StringGridTable->SetCurCell(QPoint(0, 0));
-        selection = StringGridTable->GetSelection();
-    }
-    if (selection)
-        selection->SetRect(TXLRect(0, 0, XLSheet1->ColCount(), XLSheet1->RowCount()));
-}
-
 void SelectAll(TCommandContext& c)
 {
-    c.Window.SelectAllMenuClick();
+    TFormEditBase1& w = c.Window;
+    TXLSelection* selection = w.StringGridTable->GetSelection();
+    if (selection && selection->GetSection() != w.XLSheet1->Section(sClient)) {
+        w.StringGridTable->SetCurCell(QPoint(0, 0));
+        selection = w.StringGridTable->GetSelection();
+    }
+    if (selection)
+        selection->SetRect(TXLRect(0, 0, w.XLSheet1->ColCount(), w.XLSheet1->RowCount()));
 }
 
 void ShowFindBar(TCommandContext& c)
 {
-    c.Window.FindButtonClick();
+    TFormEditBase1& w = c.Window;
+    SetSearchMode(w, w.Panel2->Mode() == TSearchMode::Find ? TSearchMode::Hidden : TSearchMode::Find);
 }
 
 void ShowReplaceBar(TCommandContext& c)
 {
-    c.Window.ReplaceToolClick();
+    TFormEditBase1& w = c.Window;
+    SetSearchMode(w, w.Panel2->Mode() == TSearchMode::Replace ? TSearchMode::Hidden : TSearchMode::Replace);
 }
 
 } // namespace ql::kelmo

@@ -41,30 +41,34 @@ void TFormEditBase1::SetUpSortOption()
     connect(settings, &QAction::toggled, popup, &QAction::setChecked);
 }
 
-void TFormEditBase1::SortCurrentColumn(TSortOrder order)
+namespace {
+
+// Sorts the current column of the selection.
+void SortCurrentColumn(TCommandContext& c, TSortOrder order)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    const int keyCol = StringGridTable->GetCurCol();
-    if (keyCol < 0 || keyCol >= XLSheet1->ColCount())
+    const int keyCol = w.StringGridTable->GetCurCol();
+    if (keyCol < 0 || keyCol >= w.XLSheet1->ColCount())
         return;
-    TXLRect range = SelectionSheetRect(*StringGridTable);
+    TXLRect range = c.Selection();
     // A single cell sorts its whole column.
     if (range.Width() == 1 && range.Height() == 1)
-        range = TXLRect(keyCol, 0, keyCol + 1, XLSheet1->RowCount());
+        range = TXLRect(keyCol, 0, keyCol + 1, w.XLSheet1->RowCount());
     range.Top = std::max(range.Top, 0);
-    range.Bottom = std::min(range.Bottom, XLSheet1->RowCount());
+    range.Bottom = std::min(range.Bottom, w.XLSheet1->RowCount());
     if (range.IsEmpty())
         return;
 
-    const bool withOthers = m_options.SortWithOtherColumns;
+    const bool withOthers = c.Options.SortWithOtherColumns;
     const int left = withOthers ? 0 : keyCol;
-    const int right = withOthers ? XLSheet1->ColCount() : keyCol + 1;
+    const int right = withOthers ? w.XLSheet1->ColCount() : keyCol + 1;
     // Every cell read or written must hold its stored contents first.
-    FillCellRange(TXLRect(left, range.Top, right, range.Bottom));
+    w.FillCellRange(TXLRect(left, range.Top, right, range.Bottom));
 
-    const auto textAt = [this](int col, int row) {
-        TXLCell* cell = XLSheet1->FindCell(col, row);
+    const auto textAt = [&w](int col, int row) {
+        TXLCell* cell = w.XLSheet1->FindCell(col, row);
         return cell ? cell->GetAsString() : AnsiString();
     };
     std::vector<AnsiString> keys;
@@ -82,46 +86,48 @@ void TFormEditBase1::SortCurrentColumn(TSortOrder order)
     moves.erase(moves.begin(), firstMoved);
     if (moves.empty())
         return;
-    SortChangeMark mark { FSheetChanged, Document() };
+    SortChangeMark mark { w.FSheetChanged, w.Document() };
     const int top = moves.front().Target;
     const int bottom = moves.back().Target + 1;
 
     // The texts of the other columns, as they were, by row of the range.
     std::vector<std::vector<AnsiString>> before(size_t(right - left));
-    for (int c = left; c < right; ++c) {
-        if (c == keyCol)
+    for (int col = left; col < right; ++col) {
+        if (col == keyCol)
             continue;
-        std::vector<AnsiString>& column = before[size_t(c - left)];
+        std::vector<AnsiString>& column = before[size_t(col - left)];
         column.reserve(size_t(bottom - top));
         for (int r = top; r < bottom; ++r)
-            column.push_back(textAt(c, r));
+            column.push_back(textAt(col, r));
     }
-    RecordUndoCells(Document().Base(), *XLSheet1, m_shownTable, left, top, right, bottom, FUndo);
-    UndoStateChanged();
+    RecordUndoCells(w.Document().Base(), *w.XLSheet1, w.ShownTable(), left, top, right, bottom, w.FUndo);
+    w.UndoStateChanged();
 
-    const auto write = [this, &textAt](int col, int row, const AnsiString& text) {
+    const auto write = [&w, &textAt](int col, int row, const AnsiString& text) {
         if (textAt(col, row) == text)
             return;
-        if (TXLCell* cell = XLSheet1->GetCell(col, row))
+        if (TXLCell* cell = w.XLSheet1->GetCell(col, row))
             cell->SetAsString(text);
     };
     for (const TRowMove& move : moves) {
         write(keyCol, move.Target, move.Key);
-        for (int c = left; c < right; ++c)
-            if (c != keyCol)
-                write(c, move.Target, before[size_t(c - left)][size_t(move.Source - top)]);
+        for (int col = left; col < right; ++col)
+            if (col != keyCol)
+                write(col, move.Target, before[size_t(col - left)][size_t(move.Source - top)]);
     }
-    StringGridTable->update();
+    w.StringGridTable->update();
 }
+
+} // namespace
 
 void SortAscending(TCommandContext& c)
 {
-    c.Window.SortCurrentColumn(TSortOrder::Ascending);
+    SortCurrentColumn(c, TSortOrder::Ascending);
 }
 
 void SortDescending(TCommandContext& c)
 {
-    c.Window.SortCurrentColumn(TSortOrder::Descending);
+    SortCurrentColumn(c, TSortOrder::Descending);
 }
 
 } // namespace ql::kelmo

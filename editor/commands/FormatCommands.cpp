@@ -10,14 +10,10 @@
 #include "XLRange.h"
 #include "XLSheet.h"
 
-#include <QAbstractItemView>
 #include <QAction>
 #include <QComboBox>
 
 namespace ql::kelmo {
-namespace {
-
-} // namespace
 
 QString SelectionText(TFormEditBase1& w)
 {
@@ -61,43 +57,12 @@ TXLSelection* StartFormatCommand(TFormEditBase1& w, TFormatFlags flags)
     return selection;
 }
 
-void TFormEditBase1::FontSelectorClick()
-{
-    const QString name = FontSelector->currentText();
-    if (name.isEmpty())
-        return;
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
-        WriteFontPart(*selection, [&](TFont& font) { font.SetName(toAnsi(name)); });
-        AutoFitSelection();
-    }
-    StringGridTable->setFocus();
-}
+namespace {
 
-void TFormEditBase1::SizeSelectorClick()
+// Bold, italic or underline on (off) for the selected cells.
+void ApplyFontStyle(TCommandContext& c, TFontStyle style, bool on)
 {
-    bool isNumber = false;
-    int size = SizeSelector->currentText().trimmed().toInt(&isNumber);
-    // A size of nothing or a negative one draws no text; the largest a font takes is 1638.
-    if (!isNumber || size < 1 || size > 1638)
-        size = 10;
-    StringGridTable->setFocus();
-    if (TXLSelection* selection = StartFormatCommand(*this, {})) {
-        WriteFontPart(*selection, [size](TFont& font) { font.SetSize(size); });
-        AutoFitSelection();
-    }
-}
-
-void TFormEditBase1::SizeSelectorKeyPress()
-{
-    // Enter while the list is open chooses an item, which is a click of its own.
-    if (SizeSelector->view() && SizeSelector->view()->isVisible())
-        return;
-    SizeSelectorClick();
-}
-
-void TFormEditBase1::ApplyFontStyle(TFontStyle style, bool on)
-{
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
+    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true })) {
         WriteFontPart(*selection, [style, on](TFont& font) {
             TFontStyles styles = font.GetStyle();
             if (on)
@@ -109,21 +74,52 @@ void TFormEditBase1::ApplyFontStyle(TFontStyle style, bool on)
     }
 }
 
-void TFormEditBase1::AlignHorizontally(THorzAlign align)
+void AlignHorizontally(TCommandContext& c, THorzAlign align)
 {
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true }))
+    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true }))
         selection->SetHorzAlign(align);
 }
 
-void TFormEditBase1::AlignVertically(TVertAlign align)
+void AlignVertically(TCommandContext& c, TVertAlign align)
 {
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true }))
+    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true }))
         selection->SetVertAlign(align);
 }
 
-void TFormEditBase1::BProtectClick(bool on)
+} // namespace
+
+void ApplyFontName(TCommandContext& c)
 {
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true })) {
+    TFormEditBase1& w = c.Window;
+    const QString name = w.FontSelector->currentText();
+    if (name.isEmpty())
+        return;
+    if (TXLSelection* selection = StartFormatCommand(w, { .Undo = true })) {
+        WriteFontPart(*selection, [&](TFont& font) { font.SetName(toAnsi(name)); });
+        w.AutoFitSelection();
+    }
+    w.StringGridTable->setFocus();
+}
+
+void ApplyFontSize(TCommandContext& c)
+{
+    TFormEditBase1& w = c.Window;
+    bool isNumber = false;
+    int size = w.SizeSelector->currentText().trimmed().toInt(&isNumber);
+    // A size of nothing or a negative one draws no text; the largest a font takes is 1638.
+    if (!isNumber || size < 1 || size > 1638)
+        size = 10;
+    w.StringGridTable->setFocus();
+    if (TXLSelection* selection = StartFormatCommand(w, {})) {
+        WriteFontPart(*selection, [size](TFont& font) { font.SetSize(size); });
+        w.AutoFitSelection();
+    }
+}
+
+void ToggleProtection(TCommandContext& c)
+{
+    const bool on = c.Checked(TCommandId::ToggleProtection);
+    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true })) {
         TXLCellStyles styles = selection->GetStyles();
         if (on)
             styles.Include(csProtect);
@@ -133,115 +129,91 @@ void TFormEditBase1::BProtectClick(bool on)
     }
 }
 
-void TFormEditBase1::BMergeClick()
+void MergeCells(TCommandContext& c)
 {
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true, .ClientOnly = true }))
+    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true }))
         selection->Merge();
 }
 
-void TFormEditBase1::BMergeLinesClick()
+void MergeCellsByRows(TCommandContext& c)
 {
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true, .ClientOnly = true }))
+    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true }))
         selection->MergeRows();
 }
 
-void TFormEditBase1::BSplitClick()
+void SplitCells(TCommandContext& c)
 {
-    if (TXLSelection* selection = StartFormatCommand(*this, { .Undo = true, .ClientOnly = true })) {
+    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true })) {
         selection->Unmerge();
-        UpdateSelProps(StringGridTable, sClient);
+        c.Window.UpdateSelProps(c.Window.StringGridTable, sClient);
     }
 }
 
-void TFormEditBase1::FormatMenuClick()
+void FormatCells(TCommandContext& c)
 {
-    TXLSelection* selection = StartFormatCommand(*this, { .ClientOnly = true });
+    TFormEditBase1& w = c.Window;
+    TXLSelection* selection = StartFormatCommand(w, { .ClientOnly = true });
     if (!selection)
         return;
     // The cells as they are now become an undo step only once the dialog has changed
     // something: closed unchanged it leaves no step, no modified mark and the redo list.
     TUndoLists before;
-    TakeUndoSnapshot(before);
-    const bool modifiedBefore = XLSheet1->Modified();
-    XLSheet1->SetModified(false);
-    FormatDialogs().DesignCells(this, selection);
-    const bool changed = XLSheet1->Modified();
-    XLSheet1->SetModified(modifiedBefore || changed);
+    w.TakeUndoSnapshot(before);
+    const bool modifiedBefore = w.XLSheet1->Modified();
+    w.XLSheet1->SetModified(false);
+    FormatDialogs().DesignCells(&w, selection);
+    const bool changed = w.XLSheet1->Modified();
+    w.XLSheet1->SetModified(modifiedBefore || changed);
     if (!changed)
         return;
-    MoveUndoAction(before.Undo, FUndo);
-    UpdateSelProps(StringGridTable, sClient);
-    AutoFitSelection();
-}
-
-void FormatCells(TCommandContext& c)
-{
-    c.Window.FormatMenuClick();
-}
-
-void MergeCells(TCommandContext& c)
-{
-    c.Window.BMergeClick();
-}
-
-void SplitCells(TCommandContext& c)
-{
-    c.Window.BSplitClick();
-}
-
-void MergeCellsByRows(TCommandContext& c)
-{
-    c.Window.BMergeLinesClick();
+    MoveUndoAction(before.Undo, w.FUndo);
+    w.UpdateSelProps(w.StringGridTable, sClient);
+    w.AutoFitSelection();
 }
 
 void ToggleBold(TCommandContext& c)
 {
-    c.Window.ApplyFontStyle(fsBold, c.Checked(TCommandId::ToggleBold));
+    ApplyFontStyle(c, fsBold, c.Checked(TCommandId::ToggleBold));
 }
 
 void ToggleItalic(TCommandContext& c)
 {
-    c.Window.ApplyFontStyle(fsItalic, c.Checked(TCommandId::ToggleItalic));
+    ApplyFontStyle(c, fsItalic, c.Checked(TCommandId::ToggleItalic));
 }
 
 void ToggleUnderline(TCommandContext& c)
 {
-    c.Window.ApplyFontStyle(fsUnderline, c.Checked(TCommandId::ToggleUnderline));
+    ApplyFontStyle(c, fsUnderline, c.Checked(TCommandId::ToggleUnderline));
 }
 
 void AlignLeft(TCommandContext& c)
 {
-    c.Window.AlignHorizontally(haLeft);
+    AlignHorizontally(c, haLeft);
 }
 
 void AlignCentre(TCommandContext& c)
 {
-    c.Window.AlignHorizontally(haCenter);
+    AlignHorizontally(c, haCenter);
 }
 
 void AlignRight(TCommandContext& c)
 {
-    c.Window.AlignHorizontally(haRight);
+    AlignHorizontally(c, haRight);
 }
 
 void AlignTop(TCommandContext& c)
 {
-    c.Window.AlignVertically(vaTop);
+    AlignVertically(c, vaTop);
 }
 
 void AlignMiddle(TCommandContext& c)
 {
-    c.Window.AlignVertically(vaCenter);
+    AlignVertically(c, vaCenter);
 }
 
 void AlignBottom(TCommandContext& c)
 {
-    c.Window.AlignVertically(vaBottom);
-}
-
-void ToggleProtection(TCommandContext& c)
-{
-    c.Window.BProtectClick(c.Checked(TCommandId::ToggleProtection));
+    AlignVertically(c, vaBottom);
 }
 
 } // namespace ql::kelmo

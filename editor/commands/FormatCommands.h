@@ -34,4 +34,13 @@ void PickTextColour(TCommandContext& c);
 void PickCellColour(TCommandContext& c);
 void ToggleProtection(TCommandContext& c);
 
+// What the format bars' own controls run (no command of their own): the font box's name and
+// the size box's size (a whole number from 1 to 1638, 10 for anything else) for the selected
+// cells; the colour the palette or the colour dialog behind "Больше >>" chose, for the colour
+// button that dropped the palette down.
+void ApplyFontName(TCommandContext& c);
+void ApplyFontSize(TCommandContext& c);
+void ApplyPickedColour(TCommandContext& c);
+void ChooseMoreColours(TCommandContext& c);
+
 } // namespace ql::kelmo

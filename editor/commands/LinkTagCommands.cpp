@@ -33,11 +33,6 @@
 namespace ql::kelmo {
 namespace {
 
-// The commands' own texts, translated in a context of their own.
-struct LinkTagTexts {
-    Q_DECLARE_TR_FUNCTIONS(LinkTagCommands)
-};
-
 // The current cell, filled from its table first so that its link and hint are there.
 TXLCell* linkFilledCurrentCell(TFormEditBase1& w)
 {
@@ -80,18 +75,22 @@ bool findLinkTag(TFormEditBase1& target, int table, int tag, int& col, int& row)
 
 void TFormEditBase1::SetUpLinkCommands()
 {
-    XLSheet1->OnCellDblClick = [this](QObject*, int col, int row) { XLSheet1CellDblClick(col, row); };
+    XLSheet1->OnCellDblClick = [this](QObject*, int col, int row) {
+        TCommandContext c = Context();
+        OpenLinkedCellAt(c, col, row);
+    };
 }
 
 // ---- The links dialog ----
 
-void TFormEditBase1::relationshipMenuClick()
+void LinkCells(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    TComunicForm form(this);
-    StringGridTable->SetEditMode(TXLEditMode::None);
-    if (TXLCell* cell = linkFilledCurrentCell(*this)) {
+    TComunicForm form(&w);
+    w.StringGridTable->SetEditMode(TXLEditMode::None);
+    if (TXLCell* cell = linkFilledCurrentCell(w)) {
         const QString reference = fromAnsi(LinkReferencePart(cell->GetRelationShipDb()));
         form.Edit1->setText(reference);
         TLinkActions actions = ActionsFromLinkKind(LinkKindFromStored(cell->GetRelationShipD()));
@@ -104,10 +103,10 @@ void TFormEditBase1::relationshipMenuClick()
 
     std::optional<TCellReference> ref = ParseReferenceText(toAnsi(form.Edit1->text()));
     if (!ref) {
-        Prompts().ShowMessage(this, form.windowTitle(), NoReferenceMessage());
+        Prompts().ShowMessage(&w, form.windowTitle(), NoReferenceMessage());
         return;
     }
-    Document().SetModified(true);
+    w.Document().SetModified(true);
     const TLinkActions actions = form.Actions();
     const TLinkKind kind = LinkKindFromActions(actions);
     const AnsiString password = toAnsi(form.Edit2->text());
@@ -115,14 +114,14 @@ void TFormEditBase1::relationshipMenuClick()
     const TLinkAdvance advance = form.IncIndex();
 
     // Only the current column of each selected row is linked.
-    const int col = StringGridTable->GetCurCol();
-    const TXLRect selected = SelectionSheetRect(*StringGridTable);
+    const int col = w.StringGridTable->GetCurCol();
+    const TXLRect selected = c.Selection();
     const TXLRect cells(col, selected.Top, col + 1, selected.Bottom);
-    FillCellRange(cells);
-    TakeUndoSnapshot();
-    TWindowCellHost host(*this);
+    w.FillCellRange(cells);
+    w.TakeUndoSnapshot();
+    TWindowCellHost host(w);
     for (int row = cells.Top; row < cells.Bottom; ++row, AdvanceReference(*ref, advance)) {
-        TXLCell* cell = XLSheet1->GetCell(col, row);
+        TXLCell* cell = w.XLSheet1->GetCell(col, row);
         if (!cell)
             continue;
         const AnsiString reference = FormatCellRef(ref->Base, ref->Table, ref->Col, ref->Row);
@@ -130,57 +129,59 @@ void TFormEditBase1::relationshipMenuClick()
         cell->SetRelationShipDb(link);
         cell->SetRelationShipD(StoredLinkKind(kind));
         // The user's own link and formula: they act without the question of the base's own.
-        Document().Trust().LinkSet(m_shownTable, col, row, link);
+        w.Document().Trust().LinkSet(w.ShownTable(), col, row, link);
         if (actions.Assign) {
             cell->SetFormula("=" + reference);
-            Document().Trust().Typed(m_shownTable, col, row, "=" + reference);
+            w.Document().Trust().Typed(w.ShownTable(), col, row, "=" + reference);
             const ScopedPasswordContext context(password);
             cell->SetAsString(
                 LinkedValueOrError(ReadLinkedValue(&host, ref->Base, ref->Table, ref->Col, ref->Row), reference));
         }
     }
-    FSheetChanged = true;
+    w.FSheetChanged = true;
 }
 
 // ---- Opening the linked cell ----
 
-void TFormEditBase1::OpenSvyazMenuClick()
+void OpenLinkedCell(TCommandContext& c)
 {
-    XLSheet1CellDblClick(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
+    OpenLinkedCellAt(c, c.Window.StringGridTable->GetCurCol(), c.Window.StringGridTable->GetCurRow());
 }
 
-void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
+void OpenLinkedCellAt(TCommandContext& c, int col, int row)
 {
-    XLSheet1->FillCell(col, row);
-    TXLCell* cell = XLSheet1->FindCell(col, row);
+    TFormEditBase1& w = c.Window;
+    w.XLSheet1->FillCell(col, row);
+    TXLCell* cell = w.XLSheet1->FindCell(col, row);
     if (!cell || !OpensLinkedCell(LinkKindFromStored(cell->GetRelationShipD())))
         return;
     const std::optional<TCellReference> ref = ParseReferenceText(cell->GetRelationShipDb());
     if (!ref)
         return;
     // The edit the double click began, or one under way, is over before anything moves.
-    StringGridTable->SetEditMode(TXLEditMode::None);
+    w.StringGridTable->SetEditMode(TXLEditMode::None);
 
-    QPointer<TFormEditBase1> target = this;
+    QPointer<TFormEditBase1> target = &w;
     if (!ref->Base.empty()) {
-        const TWindowCellHost host(*this);
+        const TWindowCellHost host(w);
         const QString file = ResolveLinkedBase(&host, ref->Base);
         if (file.isEmpty()) {
-            StatusBar->showMessage(
-                LinkTagTexts::tr("Связанная база «%1» не найдена.").arg(fromAnsi(ref->Base)), 15000);
+            w.StatusBar->showMessage(QCoreApplication::translate("LinkTagCommands", "Связанная база «%1» не найдена.")
+                                         .arg(fromAnsi(ref->Base)),
+                15000);
             return;
         }
         const int slot = FindFreeWindowSlot();
         if (slot < 0) {
             // No window of another document gives way to the linked base.
-            Prompts().ShowMessage(this, LinkTagTexts::tr("Открыть связанную"),
-                LinkTagTexts::tr(
+            Prompts().ShowMessage(&w, QCoreApplication::translate("LinkTagCommands", "Открыть связанную"),
+                QCoreApplication::translate("LinkTagCommands",
                     "Связанная база «%1» не открыта: открыто наибольшее число окон (%2). Закройте одно из них.")
                     .arg(fromAnsi(ref->Base))
                     .arg(kWindowSlots - 1));
             return;
         }
-        NewDocMenuClick();
+        w.NewDocMenuClick();
         target = EditorWindows[size_t(slot)];
         if (!target)
             return;
@@ -188,7 +189,7 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
         // no base (wrong password, cancelled, unreadable) is closed again.
         if (!target->LoadDocument(file)) {
             target->close();
-            CurrentWindowIndex = m_slot;
+            CurrentWindowIndex = w.Tag();
             return;
         }
         target->ShowStartPage(false);
@@ -231,74 +232,54 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
 
 // ---- Tags and hints ----
 
-void TFormEditBase1::NewTagMenuClick()
+void SetCellTag(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    TXLCell* cell = linkFilledCurrentCell(*this);
+    TXLCell* cell = linkFilledCurrentCell(w);
     const AnsiString hint = cell ? cell->GetHint() : AnsiString();
     // The number of a tag the cell has; a plain hint is no number to start from.
     QString typed = HintIsTag(hint) ? fromAnsi(std::string_view(hint).substr(4)) : QString();
-    if (!Prompts().AskText(this, LinkTagTexts::tr("Тэг элемента"), LinkTagTexts::tr("Введите тэг для элемента"), typed))
+    if (!Prompts().AskText(&w, QCoreApplication::translate("LinkTagCommands", "Тэг элемента"),
+            QCoreApplication::translate("LinkTagCommands", "Введите тэг для элемента"), typed))
         return;
     const std::optional<AnsiString> tag = TagHintFromTyped(typed);
     if (!tag) {
-        Prompts().ShowMessage(
-            this, LinkTagTexts::tr("Тэг элемента"), LinkTagTexts::tr("Тэг должен иметь числовое значение больше 1."));
+        Prompts().ShowMessage(&w, QCoreApplication::translate("LinkTagCommands", "Тэг элемента"),
+            QCoreApplication::translate("LinkTagCommands", "Тэг должен иметь числовое значение больше 1."));
         return;
     }
-    linkSetSelectionHints(*this, *tag);
-}
-
-void TFormEditBase1::DelTagMenuClick()
-{
-    if (IsReadOnly())
-        return;
-    linkSetSelectionHints(*this, AnsiString());
-}
-
-void TFormEditBase1::HintMenuClick()
-{
-    if (IsReadOnly())
-        return;
-    TXLCell* cell = linkFilledCurrentCell(*this);
-    const AnsiString hint = cell ? cell->GetHint() : AnsiString();
-    // Only the current cell is tested: other selected cells lose their tags to the hint.
-    if (HintIsTag(hint)) {
-        Prompts().ShowMessage(this, LinkTagTexts::tr("Подсказка"),
-            LinkTagTexts::tr("Невозможно установить подсказку для элемента т. к. установлен тэг."));
-        return;
-    }
-    QString typed = fromAnsi(hint);
-    if (!Prompts().AskText(
-            this, LinkTagTexts::tr("Подсказка"), LinkTagTexts::tr("Введите подсказку для элемента"), typed))
-        return;
-    linkSetSelectionHints(*this, toAnsi(typed));
-}
-
-void CopyTextToHints(TCommandContext& c)
-{
-    c.Window.HintMenuClick();
-}
-
-void LinkCells(TCommandContext& c)
-{
-    c.Window.relationshipMenuClick();
-}
-
-void SetCellTag(TCommandContext& c)
-{
-    c.Window.NewTagMenuClick();
+    linkSetSelectionHints(w, *tag);
 }
 
 void RemoveCellTags(TCommandContext& c)
 {
-    c.Window.DelTagMenuClick();
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
+        return;
+    linkSetSelectionHints(w, AnsiString());
 }
 
-void OpenLinkedCell(TCommandContext& c)
+void CopyTextToHints(TCommandContext& c)
 {
-    c.Window.OpenSvyazMenuClick();
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
+        return;
+    TXLCell* cell = linkFilledCurrentCell(w);
+    const AnsiString hint = cell ? cell->GetHint() : AnsiString();
+    // Only the current cell is tested: other selected cells lose their tags to the hint.
+    if (HintIsTag(hint)) {
+        Prompts().ShowMessage(&w, QCoreApplication::translate("LinkTagCommands", "Подсказка"),
+            QCoreApplication::translate(
+                "LinkTagCommands", "Невозможно установить подсказку для элемента т. к. установлен тэг."));
+        return;
+    }
+    QString typed = fromAnsi(hint);
+    if (!Prompts().AskText(&w, QCoreApplication::translate("LinkTagCommands", "Подсказка"),
+            QCoreApplication::translate("LinkTagCommands", "Введите подсказку для элемента"), typed))
+        return;
+    linkSetSelectionHints(w, toAnsi(typed));
 }
 
 } // namespace ql::kelmo

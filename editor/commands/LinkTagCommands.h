@@ -5,10 +5,19 @@
 
 namespace ql::kelmo {
 
+// F6: the hint of every selected cell, unless the current cell carries a tag.
 void CopyTextToHints(TCommandContext& c);
+// The links dialog: links the current column of every selected row to the cell typed, the
+// reference advancing row by row; "Присвоить значение" also sets formula and text.
 void LinkCells(TCommandContext& c);
+// "Tag:" and a number above 1 as the hint of every selected cell.
 void SetCellTag(TCommandContext& c);
+// Removes the hint of every selected cell.
 void RemoveCellTags(TCommandContext& c);
+// A link of kind 1, 4 or 5 of the current cell opens the cell it names, in this window, or for
+// another base in a new window.
 void OpenLinkedCell(TCommandContext& c);
+// The same for the cell (col, row): the sheet's double click.
+void OpenLinkedCellAt(TCommandContext& c, int col, int row);
 
 } // namespace ql::kelmo

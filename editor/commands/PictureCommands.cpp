@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 
@@ -44,40 +45,43 @@ QByteArray TransparentPng(const QImage& image, QRgb transparent)
 
 } // namespace
 
-void TFormEditBase1::PictMenuClick()
+void InsertPicture(TCommandContext& c)
 {
-    if (IsReadOnly())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly())
         return;
-    const QString file = FormatDialogs().OpenPicture(this, DialogFolder());
+    const QString file = FormatDialogs().OpenPicture(&w, w.DialogFolder());
     if (file.isEmpty())
         return;
     // Read before anything changes: a file that is no picture leaves the cells as they were.
     TXLPicture picture;
     if (!picture.LoadFromFile(file)) {
-        Prompts().ShowMessage(this, tr("Рисунок"),
-            tr("Файл «%1» не является рисунком известного формата.").arg(QDir::toNativeSeparators(file)));
+        Prompts().ShowMessage(&w, QCoreApplication::translate("PictureCommands", "Рисунок"),
+            QCoreApplication::translate("PictureCommands", "Файл «%1» не является рисунком известного формата.")
+                .arg(QDir::toNativeSeparators(file)));
         return;
     }
-    TXLSelection* selection = StartFormatCommand(*this, { .Undo = true });
+    TXLSelection* selection = StartFormatCommand(w, { .Undo = true });
     if (!selection)
         return;
     selection->Merge();
     selection->SetCellClass(&XLCellClasses::TXLCPicture);
-    const TXLRect cells = SelectionSheetRect(*StringGridTable);
-    if (TXLCPicture* cell = PictureCellAt(*XLSheet1, cells.Left, cells.Top))
+    const TXLRect cells = c.Selection();
+    if (TXLCPicture* cell = PictureCellAt(*w.XLSheet1, cells.Left, cells.Top))
         cell->SetAsObject(&picture);
 }
 
-void TFormEditBase1::TransPictPopupClick()
+void ToggleTransparentPicture(TCommandContext& c)
 {
-    const TXLRect cells = SelectionSheetRect(*StringGridTable);
-    TXLCPicture* cell = PictureCellAt(*XLSheet1, cells.Left, cells.Top);
+    TFormEditBase1& w = c.Window;
+    const TXLRect cells = c.Selection();
+    TXLCPicture* cell = PictureCellAt(*w.XLSheet1, cells.Left, cells.Top);
     // A picture that could not be decoded (a metafile) has no pixels to mask.
     if (!cell || cell->Picture().Image().isNull())
         return;
-    if (!StartFormatCommand(*this, { .Undo = true }))
+    if (!StartFormatCommand(w, { .Undo = true }))
         return;
-    cell = PictureCellAt(*XLSheet1, cells.Left, cells.Top);
+    cell = PictureCellAt(*w.XLSheet1, cells.Left, cells.Top);
     if (!cell)
         return;
     const TColor background = cell->GetColor() == clNone ? clWindow : cell->GetColor();
@@ -91,43 +95,29 @@ void TFormEditBase1::SelectionMenuPopup()
     Action(QStringLiteral("TransPictPopup"))->setVisible(PictureCellAt(*XLSheet1, cells.Left, cells.Top) != nullptr);
 }
 
-void TFormEditBase1::HyperLinkMenuClick()
+void InsertHyperlink(TCommandContext& c)
 {
-    if (IsReadOnly() || !StringGridTable->GetSelection())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly() || !w.StringGridTable->GetSelection())
         return;
-    const int col = StringGridTable->GetCurCol();
-    const int row = StringGridTable->GetCurRow();
-    QString url = SelectionText(*this);
-    TXLCell* current = XLSheet1->FindCell(col, row);
+    const int col = w.StringGridTable->GetCurCol();
+    const int row = w.StringGridTable->GetCurRow();
+    QString url = SelectionText(w);
+    TXLCell* current = w.XLSheet1->FindCell(col, row);
     QString text = current ? fromAnsi(current->GetHint()) : QString();
-    if (!FormatDialogs().EditHyperlink(this, url, text))
+    if (!FormatDialogs().EditHyperlink(&w, url, text))
         return;
-    TXLSelection* selection = StartFormatCommand(*this, { .Undo = true });
+    TXLSelection* selection = StartFormatCommand(w, { .Undo = true });
     if (!selection)
         return;
     selection->SetCellClass(&XLCellClasses::TXLCUrl);
     // The class change made new cell objects.
-    current = XLSheet1->GetCell(col, row);
+    current = w.XLSheet1->GetCell(col, row);
     current->SetHint(toAnsi(text));
     selection->SetValue(Variant::fromString(url));
     TFont* font = current->GetFont();
     font->SetColor(clBlue);
     font->SetStyle({ fsUnderline });
-}
-
-void InsertPicture(TCommandContext& c)
-{
-    c.Window.PictMenuClick();
-}
-
-void InsertHyperlink(TCommandContext& c)
-{
-    c.Window.HyperLinkMenuClick();
-}
-
-void ToggleTransparentPicture(TCommandContext& c)
-{
-    c.Window.TransPictPopupClick();
 }
 
 } // namespace ql::kelmo

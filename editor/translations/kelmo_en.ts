@@ -173,6 +173,17 @@
     </message>
 </context>
 <context>
+    <name>PictureCommands</name>
+    <message>
+        <source>Рисунок</source>
+        <translation>Picture</translation>
+    </message>
+    <message>
+        <source>Файл «%1» не является рисунком известного формата.</source>
+        <translation>The file &quot;%1&quot; is not a picture of a known format.</translation>
+    </message>
+</context>
+<context>
     <name>TFormEditBase1</name>
     <message>
         <source>Масштаб</source>
@@ -1304,14 +1315,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Больше &gt;&gt;</source>
         <translation>More &gt;&gt;</translation>
-    </message>
-    <message>
-        <source>Рисунок</source>
-        <translation>Picture</translation>
-    </message>
-    <message>
-        <source>Файл «%1» не является рисунком известного формата.</source>
-        <translation>The file &quot;%1&quot; is not a picture of a known format.</translation>
     </message>
 </context>
 <context>

@@ -61,15 +61,12 @@ struct TXLRect;
 
 namespace ql::kelmo {
 
-enum class TSortOrder;
-
 class TImpExpMenus;
 class TBackgroundFiller;
 struct FunctionLibraryFiles;
 struct NumericChangeResult;
 class TFileWatcher;
 class TSearchBar;
-enum class TSearchMode;
 class TStartPage;
 
 // A file changed elsewhere is to be read again once the window is free for it.
@@ -184,20 +181,7 @@ public:
     void ApplyOptionsToSheet();
 
     // ---- Cell links and tags (LinkTagCommands.cpp) ----
-    // The links dialog: links the current column of every selected row to the cell typed,
-    // the reference advancing row by row; "Присвоить значение" also sets formula and text.
-    void relationshipMenuClick();
-    // The sheet's double click: a link of kind 1, 4 or 5 opens the cell it names, in this
-    // window, or for another base in a new window.
-    void XLSheet1CellDblClick(int col, int row);
-    // The same for the current cell (the grid's popup menu).
-    void OpenSvyazMenuClick();
-    // "Tag:" and a number above 1 as the hint of every selected cell.
-    void NewTagMenuClick();
-    // Removes the hint of every selected cell.
-    void DelTagMenuClick();
-    // F6: the hint of every selected cell, unless the current cell carries a tag.
-    void HintMenuClick();
+    // The sheet's double click opens the cell a link names.
     void SetUpLinkCommands();
 
     // ---- Settings (EditorSettings.cpp) ----
@@ -316,45 +300,17 @@ public:
     TXLSector FHeaderSector = sClient;
     // The palette's Tag: which colour button dropped it down (0 border, 1 text, 2 cell).
     int FPaletteTag = 0;
-    void FontSelectorClick();
-    // The size box's text as a whole number from 1 to 1638, 10 for anything else.
-    void SizeSelectorClick();
-    // Enter in the size box; nothing while its list is dropped down.
-    void SizeSelectorKeyPress();
-    // Bold, italic or underline on (off) for the selected cells.
-    void ApplyFontStyle(TFontStyle style, bool on);
-    void AlignHorizontally(THorzAlign align);
-    void AlignVertically(TVertAlign align);
-    void BProtectClick(bool on);
-    void BMergeClick();
-    void BMergeLinesClick();
-    void BSplitClick();
-    void FormatMenuClick();
-    // Border buttons (BorderCommands.cpp).
-    void BRemoveBordersClick();
-    void BAllBordersClick();
-    void BFrameBordersClick();
-    void BInsideBordersClick();
-    // One side's line of the selected cells drawn (on) or removed.
-    void SetBorderSide(TXLSide side, bool on);
     // The border lines the buttons draw: width 1, black until a colour is picked.
     TXLLine CurrentBorderLine = XLLine(clBlack, 1);
     // Colour buttons and their palette drop-down (ColourButtons.cpp).
-    // Drops the palette down under the colour button of that target (FPaletteTag).
-    void PickColour(int paletteTag);
-    void ColorsClick();
-    void ColorSpeedButtonsClick();
     TColorToolButton* BBorderColor = nullptr;
     TColorToolButton* BTextColor = nullptr;
     TColorToolButton* BCellColor = nullptr;
     TXLPopupPanel* PopupColors = nullptr;
     TXLColorBox* Colors = nullptr;
     QPushButton* ColorSpeedButtons = nullptr;
-    // Pictures and hyperlinks (PictureCommands.cpp).
-    void PictMenuClick();
-    void TransPictPopupClick();
+    // The grid's pop-up shows "Прозрачный рисунок" only over a picture (PictureCommands.cpp).
     void SelectionMenuPopup();
-    void HyperLinkMenuClick();
 
     // ---- Reloading a file changed elsewhere (DocumentReload.cpp) ----
     // Watches the document's file from its present size (nothing for an unnamed document).
@@ -502,13 +458,8 @@ public:
     QString WriteChartFile(int col1, int col2, int row1, int row2);
 
     // ---- Find, replace and sort (EditorFind.cpp, EditorSort.cpp) ----
-    void FindButtonClick();
-    void ReplaceToolClick();
     // Searches the stored tables from the cell after the current one; replaces in replace mode.
     void FindButton1Click();
-    // Sorts the current column of the selection.
-    void SortCurrentColumn(TSortOrder order);
-    void SelectAllMenuClick();
     TSearchBar* Panel2 = nullptr;
 
     // ---- Scripts ----
@@ -562,6 +513,7 @@ public:
     void ShowTableInSheet(int table);
     // The sheet now shows table `table` (-1: none, after the shown table was deleted).
     void SetShownTable(int table) { m_shownTable = table; }
+    void ShowStartPage(bool visible);
 
     // Runs the command as a click on one of its places does (after the click's check mark).
     void RunCommand(TCommandId id);
@@ -597,12 +549,10 @@ private:
     void RecordTypedEdit(int col, int row, const AnsiString& before);
     // The options follow their items' check marks from now on.
     void BindOptionItems();
-    void SetSearchMode(TSearchMode mode);
     void ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement);
     bool ReloadMustWait() const;
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);
-    void ShowStartPage(bool visible);
     void ResetCellFormat(int col, int row);
     // Set while a table is put into the sheet: selections made then are the program's own.
     bool m_showingTable = false;

@@ -3,6 +3,7 @@
 // selection handler.
 #include "FontSelectorDelegate.h"
 #include "FormEditBase.h"
+#include "FormatCommands.h"
 #include "MenuPainting.h"
 #include "ObjectNames.h"
 
@@ -40,7 +41,12 @@ protected:
         if (event->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent*>(event)->key();
             if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-                m_w.SizeSelectorKeyPress();
+                // Enter while the list is open chooses an item, which is a click of its own.
+                QAbstractItemView* list = m_w.SizeSelector->view();
+                if (!list || !list->isVisible()) {
+                    TCommandContext c = m_w.Context();
+                    ApplyFontSize(c);
+                }
                 return true;
             }
         }
@@ -91,7 +97,10 @@ void TFormEditBase1::SetUpFormatting()
     Colors->setObjectName(QLatin1String(names::ColourBox));
     Colors->SetShowAuto(false);
     Colors->move(TPopup::FrameWidth, TPopup::FrameWidth);
-    Colors->OnClick = [this](QObject*) { ColorsClick(); };
+    Colors->OnClick = [this](QObject*) {
+        TCommandContext c = Context();
+        ApplyPickedColour(c);
+    };
     ColorSpeedButtons = new QPushButton(tr("Больше >>"), PopupColors);
     ColorSpeedButtons->setObjectName(QLatin1String(names::MoreColours));
     ColorSpeedButtons->setFocusPolicy(Qt::NoFocus);
@@ -99,16 +108,25 @@ void TFormEditBase1::SetUpFormatting()
         TPopup::FrameWidth, Colors->geometry().bottom() + 3, Colors->width(), ColorSpeedButtons->sizeHint().height());
     PopupColors->resize(
         Colors->width() + 2 * TPopup::FrameWidth, ColorSpeedButtons->geometry().bottom() + 1 + 2 + TPopup::FrameWidth);
-    connect(ColorSpeedButtons, &QPushButton::clicked, this, [this] { ColorSpeedButtonsClick(); });
+    connect(ColorSpeedButtons, &QPushButton::clicked, this, [this] {
+        TCommandContext c = Context();
+        ChooseMoreColours(c);
+    });
 
     FontSelector->setItemDelegate(new TFontSelectorDelegate(FontSelector));
     // Room for the name in its face and again in brackets.
     FontSelector->view()->setMinimumWidth(320);
     FontSelector->setEnabled(true);
-    connect(FontSelector, &QComboBox::activated, this, [this] { FontSelectorClick(); });
+    connect(FontSelector, &QComboBox::activated, this, [this] {
+        TCommandContext c = Context();
+        ApplyFontName(c);
+    });
     SizeSelector->setEnabled(true);
     SizeSelector->setInsertPolicy(QComboBox::NoInsert);
-    connect(SizeSelector, &QComboBox::activated, this, [this] { SizeSelectorClick(); });
+    connect(SizeSelector, &QComboBox::activated, this, [this] {
+        TCommandContext c = Context();
+        ApplyFontSize(c);
+    });
     SizeSelector->lineEdit()->installEventFilter(new TSizeEnterFilter(*this, SizeSelector));
 
     StringGridTable->OnSelChanged = [this](QObject* sender, TXLSector sector) { UpdateSelProps(sender, sector); };

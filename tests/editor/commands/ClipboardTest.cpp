@@ -4,6 +4,7 @@
 // commands, the keys between tables and the paste commands following the clipboard.
 #include "ClipboardCommands.h"
 #include "EditorSandbox.h"
+#include "FormatCommands.h"
 #include "TableCommands.h"
 #include "UndoCommands.h"
 
@@ -602,7 +603,8 @@ TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
     select(*w, TXLRect::Cell(1, 1));
     w->FPaletteTag = 2;
     w->Colors->SetActiveColor(clBlack);
-    w->ColorsClick();
+    TCommandContext context = w->Context();
+    ApplyPickedColour(context);
     ASSERT_EQ(cellAt(*w, 1, 1)->GetColor(), clBlack);
     ASSERT_NE(uncoloured(*w), clBlack);
 

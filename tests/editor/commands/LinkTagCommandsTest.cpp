@@ -2,6 +2,7 @@
 // linked cell in this base and in another one (new window, password prompt, no free window),
 // and the tag and hint commands with their refusals.
 #include "EditorSandbox.h"
+#include "LinkTagCommands.h"
 #include "UndoCommands.h"
 #include "WindowCellHost.h"
 
@@ -29,6 +30,13 @@ using namespace ql;
 using namespace ql::kelmo;
 
 namespace {
+
+// A command over the window as it is now, as its own function (a read-only refusal too).
+void run(TFormEditBase1* w, void (*command)(TCommandContext&))
+{
+    TCommandContext context = w->Context();
+    command(context);
+}
 
 // Tables of 4 x 6 cells without titles; cell (c, r) of table t holds "t<t>:<c>,<r>".
 void writeLinkBase(const QString& file, int tables, const AnsiString& password = {})
@@ -353,7 +361,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     cellAt(*w, 0, 1).SetAsString("second");
     selectCells(*w, QPoint(2, 0), TXLRect(2, 0, 3, 2));
     answers.push_back({ "#C0R0", "", { true, true, true, false }, TLinkAdvance::ByCell });
-    w->relationshipMenuClick();
+    run(w, LinkCells);
     EXPECT_EQ(cellAt(*w, 2, 0).GetRelationShipD(), 4);
     EXPECT_EQ(cellAt(*w, 2, 0).GetFormula(), "=#C0R0");
     EXPECT_EQ(cellAt(*w, 2, 0).GetAsString(), "first");
@@ -363,7 +371,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     // Assign alone gives kind 6; the password opens the enciphered base, and is not kept.
     selectCells(*w, QPoint(3, 0), TXLRect(3, 0, 4, 2));
     answers.push_back({ "~~sub/other.mb||1#C1R2", "pw", { false, true, false, false }, TLinkAdvance::ByCell });
-    w->relationshipMenuClick();
+    run(w, LinkCells);
     EXPECT_EQ(cellAt(*w, 3, 0).GetRelationShipD(), 6);
     EXPECT_EQ(cellAt(*w, 3, 0).GetFormula(), "=~~sub/other.mb||1#C1R2");
     EXPECT_EQ(cellAt(*w, 3, 0).GetAsString(), "t1:1,2");
@@ -375,11 +383,11 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     // reopening.
     selectCells(*w, QPoint(3, 0), TXLRect(3, 0, 4, 1));
     answers.push_back({ "~~sub/other.mb||1#C1R2", "no", { false, true, false, false }, TLinkAdvance::ByCell });
-    w->relationshipMenuClick();
+    run(w, LinkCells);
     EXPECT_EQ(fromAnsi(cellAt(*w, 3, 0).GetAsString()),
         QStringLiteral("Ошибка: для ссылки «~~sub/other.mb||1#C1R2» нужен пароль другой базы."));
     answers.push_back({ "", "", {}, TLinkAdvance::ByCell, false });
-    w->relationshipMenuClick();
+    run(w, LinkCells);
     EXPECT_TRUE(seen.back().Actions.Assign);
     EXPECT_EQ(seen.back().Reference, QStringLiteral("~~sub/other.mb||1#C1R2"));
 
@@ -394,7 +402,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
 
     // OK with no reference says so and changes nothing.
     answers.push_back({ "C1R2", "", { true, false, false, false }, TLinkAdvance::ByCell });
-    w->relationshipMenuClick();
+    run(w, LinkCells);
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages.back().second, NoReferenceMessage());
     EXPECT_EQ(cellAt(*w, 3, 0).GetRelationShipD(), 6);
@@ -451,14 +459,14 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
 
     for (const QPoint from : { QPoint(0, 3), QPoint(0, 4) }) {
         w->StringGridTable->SetCurCell(from);
-        w->OpenSvyazMenuClick();
+        run(w, OpenLinkedCell);
         settle();
         EXPECT_EQ(w->ShownTable(), 1);
         EXPECT_EQ(w->StringGridTable->GetCurCell(), from) << "nothing to open";
     }
 
     w->StringGridTable->SetCurCell(QPoint(0, 1));
-    w->OpenSvyazMenuClick();
+    run(w, OpenLinkedCell);
     settle();
     EXPECT_EQ(w->ShownTable(), 0);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(3, 4));
@@ -518,7 +526,7 @@ TEST_F(LinkTagCommands, WithoutAFreeWindowSlotTheLinkedBaseReplacesNoDocument)
     // Every further slot taken (by the main window itself, which is enough to fill them).
     for (int slot = 1; slot < kWindowSlots; ++slot)
         EditorWindows[size_t(slot)] = w;
-    w->OpenSvyazMenuClick();
+    run(w, OpenLinkedCell);
     settle();
     for (int slot = 1; slot < kWindowSlots; ++slot)
         EditorWindows[size_t(slot)] = nullptr;
@@ -567,10 +575,10 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     EXPECT_EQ(hintsOf(), Hints(4));
 
     prompts.texts = { QStringLiteral("7") };
-    w->NewTagMenuClick();
+    run(w, SetCellTag);
     EXPECT_EQ(hintsOf(), Hints(4, "Tag:7"));
     prompts.texts = { QStringLiteral("007") };
-    w->NewTagMenuClick();
+    run(w, SetCellTag);
     EXPECT_EQ(textStarts.back(), QStringLiteral("7")) << "the prompt starts from the tag's number";
     EXPECT_EQ(hintsOf(), Hints(4, "Tag:7"));
 
@@ -582,13 +590,13 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     cellAt(*w, 1, 1).SetHint("");
     selectCells(*w, QPoint(1, 1), block);
     prompts.texts = { QStringLiteral("note") };
-    w->HintMenuClick();
+    run(w, CopyTextToHints);
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
     EXPECT_EQ(textStarts.back(), QString());
 
     // A plain hint gives the tag prompt no start; Cancel keeps everything.
     prompts.texts = { std::nullopt };
-    w->NewTagMenuClick();
+    run(w, SetCellTag);
     EXPECT_EQ(textStarts.back(), QString());
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
 
@@ -602,19 +610,20 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     // The tag reference finds what the command wrote.
     prompts.texts = { QStringLiteral("+12") };
     selectCells(*w, QPoint(3, 5), TXLRect::Cell(3, 5));
-    w->NewTagMenuClick();
+    run(w, SetCellTag);
     cellAt(*w, 0, 3).SetRelationShipDb("#C-12R-12::");
     cellAt(*w, 0, 3).SetRelationShipD(1);
-    w->XLSheet1CellDblClick(0, 3);
+    TCommandContext context = w->Context();
+    OpenLinkedCellAt(context, 0, 3);
     settle();
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(3, 5));
 
     // A read-only document asks nothing and changes nothing.
     w->ShowReadOnlyState(true);
-    w->NewTagMenuClick();
-    w->HintMenuClick();
-    w->DelTagMenuClick();
-    w->relationshipMenuClick();
+    run(w, SetCellTag);
+    run(w, CopyTextToHints);
+    run(w, RemoveCellTags);
+    run(w, LinkCells);
     EXPECT_EQ(cellAt(*w, 3, 5).GetHint(), "Tag:12");
     EXPECT_EQ(prompts.messages.size(), 2u);
 }

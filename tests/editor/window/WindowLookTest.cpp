@@ -2,6 +2,7 @@
 // follow the opened base and the interface language, the status bar follows saving, and a
 // further window opens beside the others rather than on top of them.
 #include "EditorSandbox.h"
+#include "FormatCommands.h"
 
 #include "ColorToolButton.h"
 #include "EditorIcons.h"
@@ -231,7 +232,8 @@ TEST_F(EditorSandbox, TheCellColourButtonShowsTheColourChosenForTheCell)
     w->Action(QStringLiteral("BCellColor"))->trigger();
     constexpr TColor red = 0x0000FF;
     w->Colors->SetActiveColor(red);
-    w->ColorsClick();
+    TCommandContext context = w->Context();
+    ApplyPickedColour(context);
     EXPECT_EQ(w->XLSheet1->GetCell(1, 1)->GetColor(), red);
     // Away to a cell of another colour and back: the button follows the cell.
     w->StringGridTable->SetCurCell(QPoint(0, 1));
