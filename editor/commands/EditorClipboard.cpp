@@ -101,7 +101,7 @@ TXLRect TFormEditBase1::SelectedSheetRect() const
 bool TFormEditBase1::CopyCellsToClipboard(ClipboardCopyMode mode)
 {
     const TXLRect rect = SelectedSheetRect();
-    FillCellRange(rect);
+    Table().FillRange(rect);
     const std::unique_ptr<QTextDocument> doc = BuildCellTable(*XLSheet1, rect,
         mode == ClipboardCopyMode::Formulas ? CopyContent::Formulas : CopyContent::Texts,
         [this](int col, int row) { return ColorsBorder(col, row); });
@@ -162,7 +162,7 @@ void TFormEditBase1::CopyAsTextMenuClick()
     if (IsReadOnly())
         return;
     const TXLRect rect = SelectedSheetRect();
-    FillCellRange(rect);
+    Table().FillRange(rect);
     Clipboard()->setText(RangeAsText(*XLSheet1, rect));
 }
 
@@ -202,11 +202,9 @@ void TFormEditBase1::PasteMenuClick()
         const int dy = plan.bounds.Top - local.y();
         recorded = TXLRect(grown.Left + dx, grown.Top + dy, grown.Right + dx, grown.Bottom + dy);
     }
-    FillCellRange(recorded);
+    Table().FillRange(recorded);
     // The whole paste is one undo step.
-    RecordUndoCells(Document().Base(), *XLSheet1, m_shownTable, recorded.Left, recorded.Top, recorded.Right,
-        recorded.Bottom, FUndo);
-    UndoStateChanged();
+    Table().RecordCells(recorded);
     std::vector<QPoint> formulas;
     XLSheet1->WhileChanging([&] {
         if (section)
@@ -235,7 +233,7 @@ void TFormEditBase1::DeleteMenuClick()
     if (IsReadOnly())
         return;
     const TXLRect rect = SelectedSheetRect();
-    FillCellRange(rect);
+    Table().FillRange(rect);
     TakeUndoSnapshot();
     XLSheet1->WhileChanging([&] {
         for (int col = rect.Left; col < rect.Right; ++col)
@@ -258,7 +256,7 @@ void TFormEditBase1::ClearFormatMenuClick()
     TXLSelection* selection = StringGridTable->GetSelection();
     if (!selection)
         return;
-    FillCellRange(SelectedSheetRect());
+    Table().FillRange(SelectedSheetRect());
     TakeUndoSnapshot();
     XLSheet1->WhileChanging([&] {
         selection->Unmerge();

@@ -19,11 +19,11 @@ namespace {
 
 // Marks the sheet changed and the window modified however the sort ends.
 struct SortChangeMark {
-    bool& sheetChanged;
+    TShownTable& table;
     TEditorDocument& document;
     ~SortChangeMark()
     {
-        sheetChanged = true;
+        table.MarkChanged();
         document.SetModified(true);
     }
 };
@@ -60,7 +60,7 @@ void TFormEditBase1::SortCurrentColumn(TSortOrder order)
     const int left = withOthers ? 0 : keyCol;
     const int right = withOthers ? XLSheet1->ColCount() : keyCol + 1;
     // Every cell read or written must hold its stored contents first.
-    FillCellRange(TXLRect(left, range.Top, right, range.Bottom));
+    Table().FillRange(TXLRect(left, range.Top, right, range.Bottom));
 
     const auto textAt = [this](int col, int row) {
         TXLCell* cell = XLSheet1->FindCell(col, row);
@@ -81,7 +81,7 @@ void TFormEditBase1::SortCurrentColumn(TSortOrder order)
     moves.erase(moves.begin(), firstMoved);
     if (moves.empty())
         return;
-    SortChangeMark mark { FSheetChanged, Document() };
+    SortChangeMark mark { Table(), Document() };
     const int top = moves.front().Target;
     const int bottom = moves.back().Target + 1;
 
@@ -95,8 +95,7 @@ void TFormEditBase1::SortCurrentColumn(TSortOrder order)
         for (int r = top; r < bottom; ++r)
             column.push_back(textAt(c, r));
     }
-    RecordUndoCells(Document().Base(), *XLSheet1, m_shownTable, left, top, right, bottom, FUndo);
-    UndoStateChanged();
+    Table().RecordCells(TXLRect(left, top, right, bottom));
 
     const auto write = [this, &textAt](int col, int row, const AnsiString& text) {
         if (textAt(col, row) == text)

@@ -70,9 +70,9 @@ void TFormEditBase1::ConnectTableCommands()
     TabSet->installEventFilter(new TabSetMouseFilter(*this));
     OnUndoChanged = [] {
         if (TFormEditBase1* w = CurrentEditor())
-            w->UndoStateChanged();
+            w->Table().UndoChanged();
     };
-    UndoStateChanged();
+    Table().UndoChanged();
 }
 
 bool TFormEditBase1::TryStoreSheet()
@@ -92,7 +92,7 @@ bool TFormEditBase1::TryStoreSheet()
         why = QString::fromLocal8Bit(e.what());
     }
     Prompts().ShowMessage(
-        this, tr("Таблица"), tr("Таблицу «%1» не удалось сохранить: %2.").arg(TabSet->tabText(m_shownTable), why));
+        this, tr("Таблица"), tr("Таблицу «%1» не удалось сохранить: %2.").arg(TabSet->tabText(Table().Index()), why));
     return false;
 }
 
@@ -102,23 +102,23 @@ void TFormEditBase1::CopyTableMenuClick()
 {
     if (IsReadOnly())
         return;
-    QString name = TabSet->tabText(m_shownTable);
+    QString name = TabSet->tabText(Table().Index());
     QString columns;
     if (!Prompts().AskTableCopy(this, name, columns) || TabSet->count() >= kMaxStoredTables)
         return;
     const TTabMoveGuard programMoves(*this);
     const int copy = TabSet->addTab(name);
-    FSheetChanged = true;
+    Table().MarkChanged();
     if (!TryStoreSheet()) {
         TabSet->removeTab(copy);
         return;
     }
     // The sheet becomes the copy's: what it has not filled yet comes from the source table
     // now, since the copy has no stored cells to fill it from.
-    FillAllCells();
+    Table().FillAll();
     TabSet->setCurrentIndex(copy);
-    m_shownTable = copy;
-    ClearUndo();
+    Table().SetIndex(copy);
+    Table().ClearUndo();
     XLSheet1->WhileChanging([&] {
         for (int c : ColumnNumbersInTable(toAnsi(columns), XLSheet1->ColCount()))
             for (int r = 0; r < XLSheet1->RowCount(); ++r)
@@ -129,14 +129,14 @@ void TFormEditBase1::CopyTableMenuClick()
                 }
     });
     Document().SetModified(true);
-    FSheetChanged = true;
+    Table().MarkChanged();
 }
 
 void TFormEditBase1::DelTablePopupClick()
 {
     if (IsReadOnly() || TabSet->count() <= 1)
         return;
-    const int t = m_shownTable;
+    const int t = Table().Index();
     if (!Prompts().AskYesNo(
             this, tr("Удаление таблицы"), tr("Вы уверены, что хотите удалить таблицу %1?").arg(TabSet->tabText(t))))
         return;
@@ -147,7 +147,7 @@ void TFormEditBase1::DelTablePopupClick()
         TabSet->removeTab(t);
     }
     // The deleted table's sheet is not stored anywhere.
-    m_shownTable = -1;
+    Table().SetIndex(-1);
     TabSetChange(TabSet->currentIndex());
 }
 
@@ -155,7 +155,7 @@ void TFormEditBase1::NewNameTablePopupClick()
 {
     if (IsReadOnly())
         return;
-    const int t = m_shownTable;
+    const int t = Table().Index();
     QString name = TabSet->tabText(t);
     if (!Prompts().AskText(this, tr("Имя таблицы"), tr("Введите новое имя таблицы:"), name))
         return;
@@ -180,7 +180,7 @@ void TFormEditBase1::MoveShownTable(int step)
     if (IsReadOnly())
         return;
     Document().SetModified(true);
-    const int t = m_shownTable;
+    const int t = Table().Index();
     const int to = t + step;
     if (to < 0 || to >= TabSet->count() || !TryStoreSheet())
         return;
@@ -192,15 +192,15 @@ void TFormEditBase1::MoveShownTable(int step)
     // The sheet still shows the moved table: it is not shown again.
     const TTabMoveGuard programMoves(*this);
     TabSet->setCurrentIndex(to);
-    m_shownTable = to;
+    Table().SetIndex(to);
 }
 
 void TFormEditBase1::TabSetContextMenu(QPoint pos)
 {
     const int tab = TabSet->tabAt(pos);
-    if (tab >= 0 && tab != m_shownTable) {
+    if (tab >= 0 && tab != Table().Index()) {
         TabSet->setCurrentIndex(tab);
-        if (m_shownTable != tab)
+        if (Table().Index() != tab)
             return;
     }
     PopupMenuEditBase1->popup(TabSet->mapToGlobal(pos));
@@ -275,14 +275,14 @@ void TFormEditBase1::EditShownLine(bool row, bool insert)
         Prompts().ShowMessage(this, tr("Таблица"), tr("В таблице не может быть больше %1 ячеек.").arg(kMaxTableCells));
         return;
     }
-    ClearUndo();
-    FSheetChanged = true;
+    Table().ClearUndo();
+    Table().MarkChanged();
     if (!TryStoreSheet())
         return;
-    FSheetChanged = true;
+    Table().MarkChanged();
     Document().SetModified(true);
     WaitCursor wait;
-    const int t = m_shownTable;
+    const int t = Table().Index();
     if (row && insert)
         InsertTableRow(Document().Base(), t, at, XLSheet1->RowDefHeight());
     else if (insert)
@@ -342,8 +342,8 @@ void TFormEditBase1::SetSheetSize(int rows, int cols)
     // later start filled or not as the sheet's option says. Positions the stored table still
     // holds (rows cut and added again before a store) would be filled from it: with the option
     // on they start empty instead.
-    const int t = std::max(m_shownTable, 0);
-    const bool stored = m_shownTable >= 0 && Document().Base().Lists[size_t(t)] != nullptr;
+    const int t = std::max(Table().Index(), 0);
+    const bool stored = Table().Index() >= 0 && Document().Base().Lists[size_t(t)] != nullptr;
     const TTableObj& table = Document().Base().Tables[size_t(t)];
     for (int r = oldRows; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
@@ -356,7 +356,7 @@ void TFormEditBase1::SetSheetSize(int rows, int cols)
             }
         }
     // The new shape is stored with the next store.
-    FSheetChanged = true;
+    Table().MarkChanged();
     Document().SetModified(true);
 }
 

@@ -1,6 +1,5 @@
-// The window's undo and redo commands over its pair of lists (UndoLists.h). The lists always
-// belong to the shown table: switching tables, changing rows and columns, opening and saving
-// empty them.
+// The window's undo and redo commands over the shown table's pair of lists (UndoLists.h,
+// ShownTable.h).
 #include "CellSelection.h"
 #include "FormEditBase.h"
 
@@ -17,51 +16,38 @@ void TFormEditBase1::UndoButtonClick()
     // A shortcut reaches the command even while its menu is disabled.
     if (IsReadOnly())
         return;
-    UndoCells(Document().Base(), *XLSheet1, FUndo);
-    UndoStateChanged();
+    UndoCells(Document().Base(), *XLSheet1, Table().Undo());
+    Table().UndoChanged();
 }
 
 void TFormEditBase1::RedoButtonClick()
 {
     if (IsReadOnly())
         return;
-    RedoCells(Document().Base(), *XLSheet1, FUndo);
-    UndoStateChanged();
+    RedoCells(Document().Base(), *XLSheet1, Table().Undo());
+    Table().UndoChanged();
 }
 
 void TFormEditBase1::TakeUndoSnapshot()
 {
-    TakeUndoSnapshot(FUndo);
+    TakeUndoSnapshot(Table().Undo());
 }
 
 void TFormEditBase1::TakeUndoSnapshot(TUndoLists& lists)
 {
     if (IsReadOnly())
         return;
-    const TXLRect cells = SelectionSheetRect(*StringGridTable);
-    RecordUndoCells(
-        Document().Base(), *XLSheet1, m_shownTable, cells.Left, cells.Top, cells.Right, cells.Bottom, lists);
-    UndoStateChanged();
+    Table().RecordCells(SelectionSheetRect(*StringGridTable), lists);
 }
 
-void TFormEditBase1::ClearUndo()
+void TFormEditBase1::ShowUndoState()
 {
-    ClearUndoLists(FUndo);
-    UndoStateChanged();
-}
-
-void TFormEditBase1::UndoStateChanged()
-{
-    const bool canUndo = FUndo.Undo.Index >= 0;
-    const bool canRedo = FUndo.Redo.Index >= 0;
+    const bool canUndo = Table().Undo().Undo.Index >= 0;
+    const bool canRedo = Table().Undo().Redo.Index >= 0;
     for (const char* name : { "UndoMenu", "UndoButton" })
         SetItemEnabled(name, canUndo);
     for (const char* name : { "RedoMenu", "RedoButton" })
         SetItemEnabled(name, canRedo);
-    if (canUndo) {
-        Document().SetModified(true);
-        FSheetChanged = true;
-    }
 }
 
 } // namespace ql::kelmo

@@ -54,7 +54,7 @@ TXLSelection* StartFormatCommand(TFormEditBase1& w, TFormatFlags flags)
     TXLSelection* selection = w.StringGridTable->GetSelection();
     if (!selection || !selection->GetSection() || selection->GetRect().IsEmpty())
         return nullptr;
-    w.FillCellRange(SelectionSheetRect(*w.StringGridTable));
+    w.Table().FillRange(SelectionSheetRect(*w.StringGridTable));
     if (flags.Undo)
         w.TakeUndoSnapshot();
     return selection;
@@ -168,7 +168,7 @@ void TFormEditBase1::FormatMenuClick()
     XLSheet1->SetModified(modifiedBefore || changed);
     if (!changed)
         return;
-    MoveUndoAction(before.Undo, FUndo);
+    MoveUndoAction(before.Undo, Table().Undo());
     UpdateSelProps(StringGridTable, sClient);
     AutoFitSelection();
 }

@@ -100,7 +100,7 @@ void TFormEditBase1::NewSchetMenuClick()
             // A cell not filled yet shows nothing of its table, its formula neither.
             if (!cell || !cell->Filled() || cell->GetFormula().empty())
                 continue;
-            const bool stored = !Document().Trust().IsTyped(m_shownTable, c, r, cell->GetFormula());
+            const bool stored = !Document().Trust().IsTyped(Table().Index(), c, r, cell->GetFormula());
             anyStored = anyStored || stored;
             cells.push_back({ c, r, stored });
         }

@@ -17,8 +17,8 @@
 #include "EditorDocument.h"
 #include "EditorOptions.h"
 #include "EditorPrompts.h"
+#include "ShownTable.h"
 #include "TableFunc.h"
-#include "UndoLists.h"
 #include "WindowMode.h"
 #include "XLCell.h"
 #include "XLColors.h"
@@ -63,7 +63,6 @@ namespace ql::kelmo {
 enum class TSortOrder;
 
 class TImpExpMenus;
-class TBackgroundFiller;
 struct FunctionLibraryFiles;
 struct NumericChangeResult;
 class TFileWatcher;
@@ -129,7 +128,9 @@ public:
     // The window's one document, for its whole life: a load replaces what it holds.
     TEditorDocument& Document() { return *m_document; }
     const TEditorDocument& Document() const { return *m_document; }
-    bool FSheetChanged = false;
+    // The table the sheet shows: its filling, storing and undo lists.
+    TShownTable& Table() { return *m_table; }
+    const TShownTable& Table() const { return *m_table; }
 
     // ---- What the window is doing (WindowMode.h) ----
     TWindowMode Mode() const { return m_mode; }
@@ -297,22 +298,9 @@ public:
     // The selection in sheet coordinates (the current cell without one).
     TXLRect SelectedSheetRect() const;
 
-    // ---- Filling on demand (CellFilling.cpp) ----
-    // The sheet's fill handler: the stored cell at (col, row) of the shown table, or an empty
-    // plain cell; no modified mark.
-    void FillCellOnDemand(int col, int row);
-    // Stops the background filler and fills every cell (before storing, printing, searching).
-    void FillAllCells();
-    // Sheet coordinates, column by column. A command that changes cells fills them first:
-    // what it wrote into a cell still unfilled would be replaced when the cell is filled.
-    void FillCellRange(const TXLRect& rect);
-    // Marks the sheet unfilled and starts the background filler 100 ms later (Timer2).
-    void StartBackgroundFill();
-    void Timer2Timer();
+    // ---- Filling on demand (EditorTables.cpp; the filling itself is Table()'s) ----
     // The grid's click: the selected cells are filled.
     void StringGridTableClick();
-    QTimer* Timer2 = nullptr;
-    TBackgroundFiller* Filler = nullptr;
 
     // ---- Cell formatting (FormatCommands.cpp) ----
     // The formatting bars' controls made and bound to their commands (FormattingBars.cpp).
@@ -465,8 +453,6 @@ public:
     void NextTableMenuClick();
     void LostTableMeuClick();
     void ApplyDefaultSheetSize();
-    // The shown table's index.
-    int ShownTable() const { return m_shownTable; }
 
     // ---- Table, row and column commands (EditorTableCommands.cpp) ----
     void CopyTableMenuClick();
@@ -508,10 +494,6 @@ public:
     // for a command that may change nothing).
     void TakeUndoSnapshot();
     void TakeUndoSnapshot(TUndoLists& lists);
-    void ClearUndo();
-    // The undo and redo items follow the lists; a recorded change marks the document modified.
-    void UndoStateChanged();
-    TUndoLists FUndo;
     int FTabClicks = 0;
     QElapsedTimer FTabClickTime;
 
@@ -632,10 +614,9 @@ private:
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);
     void ShowStartPage(bool visible);
-    void ResetCellFormat(int col, int row);
     void ShowTableInSheet(int table);
-    // Set while a table is put into the sheet: selections made then are the program's own.
-    bool m_showingTable = false;
+    // The undo and redo items follow the shown table's lists (its OnUndoChanged).
+    void ShowUndoState();
     // Reads the file into a new document, asking for its password when it has one; null
     // when it was not read (the user was told why unless a password prompt ended it).
     std::unique_ptr<TArrayList> ReadDocument(const QString& fileName);
@@ -650,7 +631,8 @@ private:
     int m_slot = 0;
     TChangeQueue m_changes;
     std::unique_ptr<TEditorDocument> m_document;
-    int m_shownTable = 0;
+    // Made once the sheet is; destroyed before the widgets, unhooking itself from the sheet.
+    std::unique_ptr<TShownTable> m_table;
     TWindowMode m_mode = TWindowMode::Starting;
     TEditorOptions m_options;
     int m_tabMoves = 0; // TTabMoveGuard's alive
