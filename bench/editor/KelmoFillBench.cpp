@@ -153,7 +153,7 @@ int main(int argc, char** argv)
 
     bool finished = false;
     bool completed = false;
-    w->Filler->OnFinished = [&](bool c) {
+    w->Table().Filler().OnFinished = [&](bool c) {
         finished = true;
         completed = c;
     };
@@ -172,7 +172,7 @@ int main(int argc, char** argv)
         if (gap > 50) {
             ++slowTicks;
             if (std::getenv("QL_FILL_BENCH_TRACE"))
-                std::printf("  gap %.1f ms at row %d\n", gap, w->Filler->NextRow());
+                std::printf("  gap %.1f ms at row %d\n", gap, w->Table().Filler().NextRow());
         }
     });
     probe.start(kProbeMs);

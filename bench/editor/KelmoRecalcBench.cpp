@@ -96,7 +96,7 @@ int main(int argc, char** argv)
     auto* w = new TFormEditBase1(kMainSlot);
     if (!w->LoadDocument(file))
         return 1;
-    w->FillAllCells();
+    w->Table().FillAll();
     std::printf("table: %d rows, %d formulas of the form =#C1R<n>*2\n", rows, rows);
 
     const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;

@@ -52,7 +52,7 @@ QString TFormEditBase1::WriteChartFile(int col1, int col2, int row1, int row2)
     InitBase(base);
     base.StorageMode = TStorageMode::Ordinary;
     base.WithFormatting = 1;
-    const TCellListPtr& shownList = Document().Base().Lists[size_t(m_shownTable)];
+    const TCellListPtr& shownList = Document().Base().Lists[size_t(Table().Index())];
     int n = 0;
     for (int r = row1; r <= row2; ++r) {
         for (int c = col1; c <= col2; ++c) {

@@ -104,7 +104,7 @@ bool CopyCellsToClipboard(TCommandContext& c, ClipboardCopyMode mode)
 {
     TFormEditBase1& w = c.Window;
     const TXLRect rect = c.SelectionOrCurrent();
-    w.FillCellRange(rect);
+    w.Table().FillRange(rect);
     const std::unique_ptr<QTextDocument> doc = BuildCellTable(*w.XLSheet1, rect,
         mode == ClipboardCopyMode::Formulas ? CopyContent::Formulas : CopyContent::Texts,
         [&w](int col, int row) { return w.ColorsBorder(col, row); });
@@ -171,7 +171,7 @@ void CopyCellsAsText(TCommandContext& c)
     if (w.IsReadOnly())
         return;
     const TXLRect rect = c.SelectionOrCurrent();
-    w.FillCellRange(rect);
+    w.Table().FillRange(rect);
     Clipboard()->setText(RangeAsText(*w.XLSheet1, rect));
 }
 
@@ -214,11 +214,11 @@ void PasteCells(TCommandContext& c)
         const int dy = plan.bounds.Top - local.y();
         recorded = TXLRect(grown.Left + dx, grown.Top + dy, grown.Right + dx, grown.Bottom + dy);
     }
-    w.FillCellRange(recorded);
+    w.Table().FillRange(recorded);
     // The whole paste is one undo step.
-    RecordUndoCells(c.Document.Base(), sheet, w.ShownTable(), recorded.Left, recorded.Top, recorded.Right,
-        recorded.Bottom, w.FUndo);
-    w.UndoStateChanged();
+    RecordUndoCells(c.Document.Base(), sheet, w.Table().Index(), recorded.Left, recorded.Top, recorded.Right,
+        recorded.Bottom, w.Table().Undo());
+    w.Table().UndoChanged();
     std::vector<QPoint> formulas;
     sheet.WhileChanging([&] {
         if (section)
@@ -248,7 +248,7 @@ void ClearContents(TCommandContext& c)
     if (w.IsReadOnly())
         return;
     const TXLRect rect = c.SelectionOrCurrent();
-    w.FillCellRange(rect);
+    w.Table().FillRange(rect);
     w.TakeUndoSnapshot();
     TXLSheet& sheet = *w.XLSheet1;
     sheet.WhileChanging([&] {
@@ -273,7 +273,7 @@ void ClearFormats(TCommandContext& c)
     TXLSelection* selection = w.StringGridTable->GetSelection();
     if (!selection)
         return;
-    w.FillCellRange(c.SelectionOrCurrent());
+    w.Table().FillRange(c.SelectionOrCurrent());
     w.TakeUndoSnapshot();
     w.XLSheet1->WhileChanging([&] {
         selection->Unmerge();

@@ -39,17 +39,17 @@ void TFormEditBase1::FindButton1Click()
         return;
     const AnsiString text = toAnsi(Panel2->EditEditBase2->text());
     const QPoint current = StringGridTable->GetCurCell();
-    const int last = Panel2->CheckBoxEditBase1->isChecked() ? TabSet->count() - 1 : m_shownTable;
+    const int last = Panel2->CheckBoxEditBase1->isChecked() ? TabSet->count() - 1 : Table().Index();
     const std::optional<TFoundCell> hit
-        = FindInTables(Document().Base(), m_shownTable, last, text, current.x(), current.y());
+        = FindInTables(Document().Base(), Table().Index(), last, text, current.x(), current.y());
     if (!hit) {
         Prompts().ShowMessage(this, tr("Текст не найден"), tr("Просмотр закончен. Не удалось найти текст."));
         return;
     }
-    if (hit->Table != m_shownTable) {
+    if (hit->Table != Table().Index()) {
         TabSet->setCurrentIndex(hit->Table);
         // The table left could not be stored: the other one is not shown.
-        if (m_shownTable != hit->Table)
+        if (Table().Index() != hit->Table)
             return;
     }
     StringGridTable->SetCurCell(QPoint(hit->Col, hit->Row));
@@ -61,13 +61,13 @@ void TFormEditBase1::FindButton1Click()
 void TFormEditBase1::ReplaceInFoundCell(const AnsiString& search, const AnsiString& replacement)
 {
     const TXLRect found = TXLRect::Cell(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
-    FillCellRange(found);
+    Table().FillRange(found);
     if (TXLSelection* selection = StringGridTable->GetSelection())
         selection->SetRect(found);
     TakeUndoSnapshot();
     if (TXLCell* cell = XLSheet1->GetCell(found.Left, found.Top))
         cell->SetAsString(ReplaceFirstNoCase(cell->GetAsString(), search, replacement));
-    FSheetChanged = true;
+    Table().MarkChanged();
     Document().SetModified(true);
 }
 

@@ -78,7 +78,7 @@ TXLSheet& TWindowCellHost::ShownSheet()
 
 int TWindowCellHost::ShownTableIndex() const
 {
-    return m_window.ShownTable();
+    return m_window.Table().Index();
 }
 
 int TWindowCellHost::FindTabIndex(std::string_view table) const
@@ -215,7 +215,7 @@ bool TFormEditBase1::EvaluateCell(int col, int row, bool keepFormula, bool useSt
     if (!useStoredFormula) {
         cell->SetFormula(text);
         cell->SetAsString(AnsiString());
-        Document().Trust().Typed(m_shownTable, col, row, text);
+        Document().Trust().Typed(Table().Index(), col, row, text);
     }
     const AnsiString formula = cell->GetFormula();
     if (formula.empty())
@@ -244,7 +244,7 @@ void TFormEditBase1::XLSheet1CellChanged(TXLCell* cell, int col, int row)
         return;
     if (m_formulaRuns > 0) {
         // A formula's result and what its script writes stay text, whatever they begin with.
-        FSheetChanged = true;
+        Table().MarkChanged();
         Document().SetModified(true);
         return;
     }
@@ -257,7 +257,7 @@ void TFormEditBase1::XLSheet1CellChanged(TXLCell* cell, int col, int row)
         row = at.Top;
     }
     m_changes.Append(col, row, [this] {
-        FSheetChanged = true;
+        Table().MarkChanged();
         Document().SetModified(true);
     });
 }

@@ -69,7 +69,7 @@ void TFormEditBase1::PrintMenuClick()
     if (!OutputDialogs().PrintDialog(this, printer, range))
         return;
     const WaitCursor wait;
-    FillAllCells();
+    Table().FillAll();
     // The dialog may have chosen another printer or paper: the pages are those of the printer
     // that prints them, and all pages are all of those.
     const bool all = range.From <= 1 && range.To >= range.PageCount;

@@ -20,11 +20,11 @@ namespace {
 
 // Marks the sheet changed and the window modified however the sort ends.
 struct SortChangeMark {
-    bool& sheetChanged;
+    TShownTable& table;
     TEditorDocument& document;
     ~SortChangeMark()
     {
-        sheetChanged = true;
+        table.MarkChanged();
         document.SetModified(true);
     }
 };
@@ -65,7 +65,7 @@ void SortCurrentColumn(TCommandContext& c, TSortOrder order)
     const int left = withOthers ? 0 : keyCol;
     const int right = withOthers ? w.XLSheet1->ColCount() : keyCol + 1;
     // Every cell read or written must hold its stored contents first.
-    w.FillCellRange(TXLRect(left, range.Top, right, range.Bottom));
+    w.Table().FillRange(TXLRect(left, range.Top, right, range.Bottom));
 
     const auto textAt = [&w](int col, int row) {
         TXLCell* cell = w.XLSheet1->FindCell(col, row);
@@ -86,7 +86,7 @@ void SortCurrentColumn(TCommandContext& c, TSortOrder order)
     moves.erase(moves.begin(), firstMoved);
     if (moves.empty())
         return;
-    SortChangeMark mark { w.FSheetChanged, w.Document() };
+    SortChangeMark mark { w.Table(), w.Document() };
     const int top = moves.front().Target;
     const int bottom = moves.back().Target + 1;
 
@@ -100,8 +100,7 @@ void SortCurrentColumn(TCommandContext& c, TSortOrder order)
         for (int r = top; r < bottom; ++r)
             column.push_back(textAt(col, r));
     }
-    RecordUndoCells(w.Document().Base(), *w.XLSheet1, w.ShownTable(), left, top, right, bottom, w.FUndo);
-    w.UndoStateChanged();
+    w.Table().RecordCells(TXLRect(left, top, right, bottom));
 
     const auto write = [&w, &textAt](int col, int row, const AnsiString& text) {
         if (textAt(col, row) == text)

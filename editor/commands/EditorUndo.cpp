@@ -19,8 +19,8 @@ void Undo(TCommandContext& c)
     // A shortcut reaches the command even while its menu is disabled.
     if (w.IsReadOnly())
         return;
-    UndoCells(c.Document.Base(), *w.XLSheet1, w.FUndo);
-    w.UndoStateChanged();
+    UndoCells(c.Document.Base(), *w.XLSheet1, w.Table().Undo());
+    w.Table().UndoChanged();
 }
 
 void Redo(TCommandContext& c)
@@ -28,43 +28,30 @@ void Redo(TCommandContext& c)
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
         return;
-    RedoCells(c.Document.Base(), *w.XLSheet1, w.FUndo);
-    w.UndoStateChanged();
+    RedoCells(c.Document.Base(), *w.XLSheet1, w.Table().Undo());
+    w.Table().UndoChanged();
 }
 
 void TFormEditBase1::TakeUndoSnapshot()
 {
-    TakeUndoSnapshot(FUndo);
+    TakeUndoSnapshot(Table().Undo());
 }
 
 void TFormEditBase1::TakeUndoSnapshot(TUndoLists& lists)
 {
     if (IsReadOnly())
         return;
-    const TXLRect cells = SelectionSheetRect(*StringGridTable);
-    RecordUndoCells(
-        Document().Base(), *XLSheet1, m_shownTable, cells.Left, cells.Top, cells.Right, cells.Bottom, lists);
-    UndoStateChanged();
+    Table().RecordCells(SelectionSheetRect(*StringGridTable), lists);
 }
 
-void TFormEditBase1::ClearUndo()
+void TFormEditBase1::ShowUndoState()
 {
-    ClearUndoLists(FUndo);
-    UndoStateChanged();
-}
-
-void TFormEditBase1::UndoStateChanged()
-{
-    const bool canUndo = FUndo.Undo.Index >= 0;
-    const bool canRedo = FUndo.Redo.Index >= 0;
+    const bool canUndo = Table().Undo().Undo.Index >= 0;
+    const bool canRedo = Table().Undo().Redo.Index >= 0;
     for (const char* name : { "UndoMenu", "UndoButton" })
         SetItemEnabled(name, canUndo);
     for (const char* name : { "RedoMenu", "RedoButton" })
         SetItemEnabled(name, canRedo);
-    if (canUndo) {
-        Document().SetModified(true);
-        FSheetChanged = true;
-    }
 }
 
 } // namespace ql::kelmo

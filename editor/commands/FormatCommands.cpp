@@ -51,7 +51,7 @@ TXLSelection* StartFormatCommand(TFormEditBase1& w, TFormatFlags flags)
     TXLSelection* selection = w.StringGridTable->GetSelection();
     if (!selection || !selection->GetSection() || selection->GetRect().IsEmpty())
         return nullptr;
-    w.FillCellRange(SelectionSheetRect(*w.StringGridTable));
+    w.Table().FillRange(SelectionSheetRect(*w.StringGridTable));
     if (flags.Undo)
         w.TakeUndoSnapshot();
     return selection;
@@ -166,7 +166,7 @@ void FormatCells(TCommandContext& c)
     w.XLSheet1->SetModified(modifiedBefore || changed);
     if (!changed)
         return;
-    MoveUndoAction(before.Undo, w.FUndo);
+    MoveUndoAction(before.Undo, w.Table().Undo());
     w.UpdateSelProps(w.StringGridTable, sClient);
     w.AutoFitSelection();
 }

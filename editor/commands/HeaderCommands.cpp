@@ -134,9 +134,10 @@ void TFormEditBase1::AutoNumMenuClick()
     if (m_options.CreateHeader && !IsReadOnly()) {
         TXLSheet& sheet = *XLSheet1;
         const int titleRow = ColumnTitleRow(Document().Base());
-        RecordUndoCells(Document().Base(), sheet, m_shownTable,
-            { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) }, FUndo);
-        UndoStateChanged();
+        RecordUndoCells(Document().Base(), sheet, Table().Index(),
+            { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) },
+            Table().Undo());
+        Table().UndoChanged();
     }
     AutoNumberHeader(true);
 }

@@ -295,7 +295,7 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
         return;
     }
     const ImpExpResult done
-        = m_plugins.exportFile(format, w.ShownTable(), base, target, passwordOfFile(w.Document().Base()));
+        = m_plugins.exportFile(format, w.Table().Index(), base, target, passwordOfFile(w.Document().Base()));
     if (!done.ok)
         Tell(tr("Экспорт"), tr("Экспорт не выполнен.") + QLatin1Char('\n') + done.reason);
 }

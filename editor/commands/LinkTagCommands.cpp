@@ -46,13 +46,13 @@ TXLCell* linkFilledCurrentCell(TFormEditBase1& w)
 void linkSetSelectionHints(TFormEditBase1& w, const AnsiString& hint)
 {
     const TXLRect cells = SelectionSheetRect(*w.StringGridTable);
-    w.FillCellRange(cells);
+    w.Table().FillRange(cells);
     w.TakeUndoSnapshot();
     for (int col = cells.Left; col < cells.Right; ++col)
         for (int row = cells.Top; row < cells.Bottom; ++row)
             if (TXLCell* cell = w.XLSheet1->GetCell(col, row))
                 cell->SetHint(hint);
-    w.FSheetChanged = true;
+    w.Table().MarkChanged();
     w.Document().SetModified(true);
 }
 
@@ -65,10 +65,10 @@ bool findLinkTag(TFormEditBase1& target, int table, int tag, int& col, int& row)
         if (FindTaggedCellInTable(doc.Lists[size_t(table)], stored.ColCount, stored.RowCount, tag, col, row))
             return true;
         // A tag set since the table was last stored is only in the sheet, which shows it now.
-        if (target.ShownTable() != table)
+        if (target.Table().Index() != table)
             return false;
     }
-    return FindTaggedCellInSheet(*target.XLSheet1, target.Document().Base(), target.ShownTable(), tag, col, row);
+    return FindTaggedCellInSheet(*target.XLSheet1, target.Document().Base(), target.Table().Index(), tag, col, row);
 }
 
 } // namespace
@@ -117,7 +117,7 @@ void LinkCells(TCommandContext& c)
     const int col = w.StringGridTable->GetCurCol();
     const TXLRect selected = c.Selection();
     const TXLRect cells(col, selected.Top, col + 1, selected.Bottom);
-    w.FillCellRange(cells);
+    w.Table().FillRange(cells);
     w.TakeUndoSnapshot();
     TWindowCellHost host(w);
     for (int row = cells.Top; row < cells.Bottom; ++row, AdvanceReference(*ref, advance)) {
@@ -129,16 +129,16 @@ void LinkCells(TCommandContext& c)
         cell->SetRelationShipDb(link);
         cell->SetRelationShipD(StoredLinkKind(kind));
         // The user's own link and formula: they act without the question of the base's own.
-        w.Document().Trust().LinkSet(w.ShownTable(), col, row, link);
+        w.Document().Trust().LinkSet(w.Table().Index(), col, row, link);
         if (actions.Assign) {
             cell->SetFormula("=" + reference);
-            w.Document().Trust().Typed(w.ShownTable(), col, row, "=" + reference);
+            w.Document().Trust().Typed(w.Table().Index(), col, row, "=" + reference);
             const ScopedPasswordContext context(password);
             cell->SetAsString(
                 LinkedValueOrError(ReadLinkedValue(&host, ref->Base, ref->Table, ref->Col, ref->Row), reference));
         }
     }
-    w.FSheetChanged = true;
+    w.Table().MarkChanged();
 }
 
 // ---- Opening the linked cell ----
@@ -202,10 +202,10 @@ void OpenLinkedCellAt(TCommandContext& c, int col, int row)
         table = TWindowCellHost(*target).FindTabIndex(ref->Table);
         if (table >= target->TabSet->count())
             return;
-        if (table >= 0 && target->ShownTable() != table) {
+        if (table >= 0 && target->Table().Index() != table) {
             target->TabSet->setCurrentIndex(table);
             // The table left could not be stored: the linked one is not shown.
-            if (target->ShownTable() != table)
+            if (target->Table().Index() != table)
                 return;
         }
     }

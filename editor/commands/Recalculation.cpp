@@ -103,7 +103,7 @@ void RecalculateTable(TCommandContext& c)
             // A cell not filled yet shows nothing of its table, its formula neither.
             if (!cell || !cell->Filled() || cell->GetFormula().empty())
                 continue;
-            const bool stored = !c.Document.Trust().IsTyped(w.ShownTable(), col, r, cell->GetFormula());
+            const bool stored = !c.Document.Trust().IsTyped(w.Table().Index(), col, r, cell->GetFormula());
             anyStored = anyStored || stored;
             cells.push_back({ col, r, stored });
         }

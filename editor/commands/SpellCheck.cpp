@@ -327,7 +327,7 @@ void TFormEditBase1::OrfoMenuClick()
     }
     if (activeAspell())
         spellState().aspellRun.Clear();
-    FillAllCells();
+    Table().FillAll();
     if (StringGridTable->GetEditMode() != TXLEditMode::None)
         StringGridTable->SetEditMode(TXLEditMode::None);
     const int cols = XLSheet1->ColCount();

@@ -73,9 +73,9 @@ void TFormEditBase1::ConnectTableCommands()
     TabSet->installEventFilter(new TabSetMouseFilter(*this));
     OnUndoChanged = [] {
         if (TFormEditBase1* w = CurrentEditor())
-            w->UndoStateChanged();
+            w->Table().UndoChanged();
     };
-    UndoStateChanged();
+    Table().UndoChanged();
 }
 
 bool TFormEditBase1::TryStoreSheet()
@@ -95,7 +95,7 @@ bool TFormEditBase1::TryStoreSheet()
         why = QString::fromLocal8Bit(e.what());
     }
     Prompts().ShowMessage(
-        this, tr("Таблица"), tr("Таблицу «%1» не удалось сохранить: %2.").arg(TabSet->tabText(m_shownTable), why));
+        this, tr("Таблица"), tr("Таблицу «%1» не удалось сохранить: %2.").arg(TabSet->tabText(Table().Index()), why));
     return false;
 }
 
@@ -130,23 +130,23 @@ void CopyTable(TCommandContext& c)
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
         return;
-    QString name = w.TabSet->tabText(w.ShownTable());
+    QString name = w.TabSet->tabText(w.Table().Index());
     QString columns;
     if (!Prompts().AskTableCopy(&w, name, columns) || w.TabSet->count() >= kMaxStoredTables)
         return;
     const TFormEditBase1::TTabMoveGuard programMoves(w);
     const int copy = w.TabSet->addTab(name);
-    w.FSheetChanged = true;
+    w.Table().MarkChanged();
     if (!w.TryStoreSheet()) {
         w.TabSet->removeTab(copy);
         return;
     }
     // The sheet becomes the copy's: what it has not filled yet comes from the source table
     // now, since the copy has no stored cells to fill it from.
-    w.FillAllCells();
+    w.Table().FillAll();
     w.TabSet->setCurrentIndex(copy);
-    w.SetShownTable(copy);
-    w.ClearUndo();
+    w.Table().SetIndex(copy);
+    w.Table().ClearUndo();
     TXLSheet& sheet = *w.XLSheet1;
     sheet.WhileChanging([&] {
         for (int col : ColumnNumbersInTable(toAnsi(columns), sheet.ColCount()))
@@ -158,7 +158,7 @@ void CopyTable(TCommandContext& c)
                 }
     });
     c.Document.SetModified(true);
-    w.FSheetChanged = true;
+    w.Table().MarkChanged();
 }
 
 void DeleteTable(TCommandContext& c)
@@ -166,7 +166,7 @@ void DeleteTable(TCommandContext& c)
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly() || w.TabSet->count() <= 1)
         return;
-    const int t = w.ShownTable();
+    const int t = w.Table().Index();
     if (!Prompts().AskYesNo(&w, QCoreApplication::translate("TableCommands", "Удаление таблицы"),
             QCoreApplication::translate("TableCommands", "Вы уверены, что хотите удалить таблицу %1?")
                 .arg(w.TabSet->tabText(t))))
@@ -178,7 +178,7 @@ void DeleteTable(TCommandContext& c)
         w.TabSet->removeTab(t);
     }
     // The deleted table's sheet is not stored anywhere.
-    w.SetShownTable(-1);
+    w.Table().SetIndex(-1);
     w.TabSetChange(w.TabSet->currentIndex());
 }
 
@@ -187,7 +187,7 @@ void RenameTable(TCommandContext& c)
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
         return;
-    const int t = w.ShownTable();
+    const int t = w.Table().Index();
     QString name = w.TabSet->tabText(t);
     if (!Prompts().AskText(&w, QCoreApplication::translate("TableCommands", "Имя таблицы"),
             QCoreApplication::translate("TableCommands", "Введите новое имя таблицы:"), name))
@@ -206,7 +206,7 @@ void MoveShownTable(TCommandContext& c, int step)
     if (w.IsReadOnly())
         return;
     c.Document.SetModified(true);
-    const int t = w.ShownTable();
+    const int t = w.Table().Index();
     const int to = t + step;
     if (to < 0 || to >= w.TabSet->count() || !w.TryStoreSheet())
         return;
@@ -218,7 +218,7 @@ void MoveShownTable(TCommandContext& c, int step)
     // The sheet still shows the moved table: it is not shown again.
     const TFormEditBase1::TTabMoveGuard programMoves(w);
     w.TabSet->setCurrentIndex(to);
-    w.SetShownTable(to);
+    w.Table().SetIndex(to);
 }
 
 } // namespace
@@ -236,9 +236,9 @@ void MoveTableRight(TCommandContext& c)
 void TFormEditBase1::TabSetContextMenu(QPoint pos)
 {
     const int tab = TabSet->tabAt(pos);
-    if (tab >= 0 && tab != m_shownTable) {
+    if (tab >= 0 && tab != Table().Index()) {
         TabSet->setCurrentIndex(tab);
-        if (m_shownTable != tab)
+        if (Table().Index() != tab)
             return;
     }
     PopupMenuEditBase1->popup(TabSet->mapToGlobal(pos));
@@ -304,14 +304,14 @@ void EditShownLine(TCommandContext& c, bool row, bool insert)
                 .arg(kMaxTableCells));
         return;
     }
-    w.ClearUndo();
-    w.FSheetChanged = true;
+    w.Table().ClearUndo();
+    w.Table().MarkChanged();
     if (!w.TryStoreSheet())
         return;
-    w.FSheetChanged = true;
+    w.Table().MarkChanged();
     c.Document.SetModified(true);
     WaitCursor wait;
-    const int t = w.ShownTable();
+    const int t = w.Table().Index();
     if (row && insert)
         InsertTableRow(c.Document.Base(), t, at, sheet.RowDefHeight());
     else if (insert)
@@ -403,8 +403,8 @@ void TFormEditBase1::SetSheetSize(int rows, int cols)
     // later start filled or not as the sheet's option says. Positions the stored table still
     // holds (rows cut and added again before a store) would be filled from it: with the option
     // on they start empty instead.
-    const int t = std::max(m_shownTable, 0);
-    const bool stored = m_shownTable >= 0 && Document().Base().Lists[size_t(t)] != nullptr;
+    const int t = std::max(Table().Index(), 0);
+    const bool stored = Table().Index() >= 0 && Document().Base().Lists[size_t(t)] != nullptr;
     const TTableObj& table = Document().Base().Tables[size_t(t)];
     for (int r = oldRows; r < rows; ++r)
         for (int c = 0; c < cols; ++c) {
@@ -417,7 +417,7 @@ void TFormEditBase1::SetSheetSize(int rows, int cols)
             }
         }
     // The new shape is stored with the next store.
-    FSheetChanged = true;
+    Table().MarkChanged();
     Document().SetModified(true);
 }
 

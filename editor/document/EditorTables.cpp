@@ -1,58 +1,51 @@
-// The shown table and the stored ones: showing a table's shape, storing the sheet back,
-// switching tables. The cells themselves are filled on demand (CellFilling.cpp).
+// The shown table and the stored ones, as the window sees them: the grid around showing a
+// table, storing the sheet back, switching tables. The table's own work, its filling, storing
+// and undo lists, is TShownTable's (ShownTable.h).
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "WaitCursor.h"
 
 #include "AnsiText.h"
-#include "SheetTransfer.h"
 #include "XLGrids.h"
+#include "XLRange.h"
 #include "XLSheet.h"
 
 #include <QAction>
 #include <QApplication>
-#include <QScopeGuard>
 #include <QTabBar>
 
 namespace ql::kelmo {
 
+void TFormEditBase1::SetUpCellFilling()
+{
+    m_table = std::make_unique<TShownTable>(Document(), *XLSheet1, this);
+    m_table->OnUndoChanged = [this] { ShowUndoState(); };
+    StringGridTable->OnClick = [this](QObject*) { StringGridTableClick(); };
+}
+
+void TFormEditBase1::StringGridTableClick()
+{
+    TXLSelection* selection = StringGridTable->GetSelection();
+    if (!selection || !selection->GetSection())
+        return;
+    Table().FillRange(selection->GetSection()->SectionToSheet(selection->GetRect()));
+}
+
 void TFormEditBase1::StoreSheet()
 {
     // A shown table that was never stored is stored now, or a save would drop it.
-    if (!FSheetChanged && Document().Base().Lists[size_t(m_shownTable)]
-        && Document().Base().StorageMode != TStorageMode::FixedLength)
+    if (!Table().NeedsStore())
         return;
     WaitCursor wait;
-    const int t = m_shownTable;
-    TTableObj& table = Document().Base().Tables[size_t(t)];
-    TCellListPtr& list = Document().Base().Lists[size_t(t)];
-    table.HasTitles = m_options.CreateHeader ? 1 : 0;
-    // While the shape is the stored one, cells never shown keep their stored entries as they
-    // are; otherwise every cell is filled first, since the entries move with the shape.
-    const bool sameShape = list && table.ColCount == XLSheet1->ColCount() && table.RowCount == XLSheet1->RowCount();
-    if (!sameShape)
-        FillAllCells();
-    StoreSheetToTable(sameShape, Document().Base(), list, table, toAnsi(TabSet->tabText(t)), *XLSheet1);
-    FSheetChanged = false;
+    Table().Store(toAnsi(TabSet->tabText(Table().Index())), m_options.CreateHeader);
 }
 
 void TFormEditBase1::ShowTableInSheet(int table)
 {
-    m_showingTable = true;
-    const auto showingEnds = qScopeGuard([this] { m_showingTable = false; });
+    const TShownTable::TShowing showing(Table());
     const QPoint current(StringGridTable->GetCurCol(), StringGridTable->GetCurRow());
-    XLSheet1->FillState = TXLFillState::Stop;
     StringGridTable->SetSheet(nullptr);
-    // Nothing of the table shown before stays: cells, merged ranges, layers, line sizes.
-    for (TXLSector sector : { sCols, sRows, sTitle, sClient })
-        XLSheet1->Section(sector)->Clear();
-    XLSheet1->SetColDefWidth(XLSheet1->ColDefWidth());
-    XLSheet1->SetRowDefHeight(XLSheet1->RowDefHeight());
-    if (m_options.CreateHeader && XLSheet1->GetSize(-1, axCols) > 100)
-        XLSheet1->SetSize(-1, axCols, 100);
-    LoadTableToSheet(Document().Base(), table, Document().Base().Lists[size_t(table)],
-        Document().Base().Tables[size_t(table)], *XLSheet1);
-    m_shownTable = table;
+    Table().Show(table, m_options.CreateHeader);
     // The row of field lengths is named in the title column, as the storage-method command does.
     if (Document().Base().Lists[size_t(table)] && Document().Base().StorageMode == TStorageMode::FixedLength)
         XLSheet1->WhileLoading([this] {
@@ -68,7 +61,7 @@ void TFormEditBase1::ShowTableInSheet(int table)
     StringGridTable->SetSheet(XLSheet1);
     XLSheet1->SetModified(false);
     UpdateSelProps(StringGridTable, FSelSector);
-    StartBackgroundFill();
+    Table().StartBackgroundFill();
 }
 
 void TFormEditBase1::ApplyDefaultSheetSize()
@@ -89,11 +82,11 @@ void TFormEditBase1::TabSetChange(int newTab)
         return;
     XLSheet1->FillState = TXLFillState::Stop;
     WaitCursor wait;
-    const int leaving = m_shownTable;
+    const int leaving = Table().Index();
     if (leaving != newTab && leaving >= 0 && leaving < TabSet->count()) {
         // A table that was never stored is stored now, so the next save writes it.
         if (!Document().Base().Lists[size_t(leaving)])
-            FSheetChanged = true;
+            Table().MarkChanged();
         // A table that cannot be stored is not left: the tab set goes back to it.
         if (!TryStoreSheet()) {
             const TTabMoveGuard programMoves(*this);
@@ -103,9 +96,9 @@ void TFormEditBase1::TabSetChange(int newTab)
     }
     if (!Document().Base().Lists[size_t(newTab)])
         ApplyDefaultSheetSize();
-    ClearUndo();
+    Table().ClearUndo();
     ShowTableInSheet(newTab);
-    FSheetChanged = false;
+    Table().SetChanged(false);
     StringGridTable->SetCurCell(QPoint(0, 0));
 }
 

@@ -65,7 +65,7 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
     TXLCell* cell = XLSheet1->FindCell(col, row);
     const AnsiString text = cell ? cell->GetAsString() : AnsiString();
     if (!editing) {
-        if (!m_editStart || m_editStart->Table != m_shownTable || m_editStart->Col != col || m_editStart->Row != row
+        if (!m_editStart || m_editStart->Table != Table().Index() || m_editStart->Col != col || m_editStart->Row != row
             || !cell || text == m_editStart->Text)
             return;
         const AnsiString before = m_editStart->Text;
@@ -73,7 +73,7 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
         // A cell whose link adds or subtracts its numeric change; a link the user set here
         // is the user's own.
         const AnsiString link = cell->GetRelationShipDb();
-        TWindowCellHost host(*this, Document().Trust().IsOwnLink(m_shownTable, col, row, link));
+        TWindowCellHost host(*this, Document().Trust().IsOwnLink(Table().Index(), col, row, link));
         const NumericChangeResult change
             = ApplyNumericChangeRule(&host, LinkKindFromStored(cell->GetRelationShipD()), link, before, text);
         if (change.linkedChanged)
@@ -86,7 +86,7 @@ void TFormEditBase1::StringGridTableEditModeChanged(QObject* sender)
     }
     if (!text.empty() && text[0] == '=')
         return;
-    m_editStart = TEditStart { m_shownTable, col, row, text };
+    m_editStart = TEditStart { Table().Index(), col, row, text };
 }
 
 bool TFormEditBase1::FinishCellEdit()
@@ -104,8 +104,8 @@ void TFormEditBase1::RecordTypedEdit(int col, int row, const AnsiString& before)
     std::unique_ptr<TGridObj> snapshot
         = GridObjFromSheetCell(nullptr, *XLSheet1, col, row, true, Document().Base().StorageMode);
     PushUndoText(
-        before, FUndo.Undo, FUndo.Redo, NewUndoStep(col, row, m_shownTable, std::move(snapshot)), true);
-    UndoStateChanged();
+        before, Table().Undo().Undo, Table().Undo().Redo, NewUndoStep(col, row, Table().Index(), std::move(snapshot)), true);
+    Table().UndoChanged();
 }
 
 } // namespace ql::kelmo

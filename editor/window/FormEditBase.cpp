@@ -1,6 +1,5 @@
 #include "FormEditBase.h"
 
-#include "BackgroundFiller.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
 #include "FirstPaintProbe.h"
@@ -50,6 +49,8 @@ TFormEditBase1::~TFormEditBase1()
 {
     StopWorkers();
     StringGridTable->SetSheet(nullptr);
+    // Unhooks itself from the sheet before the widgets go.
+    m_table.reset();
     if (EditorWindows[size_t(m_slot)] == this)
         EditorWindows[size_t(m_slot)] = nullptr;
 }
@@ -137,7 +138,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
 
     // Building the sheet is no change of the document.
     Document().SetModified(false);
-    FSheetChanged = false;
+    Table().SetChanged(false);
     if (IsMainWindow() && !commandLineFile.isEmpty()) {
         ShowStartPage(false);
         if (LoadDocument(commandLineFile))
@@ -283,11 +284,8 @@ bool TFormEditBase1::FormCloseQuery()
 
 void TFormEditBase1::StopWorkers()
 {
-    XLSheet1->FillState = TXLFillState::Stop;
-    if (Timer2)
-        Timer2->stop();
-    if (Filler)
-        Filler->Stop();
+    if (m_table)
+        m_table->StopFilling();
     if (m_reloadTimer)
         m_reloadTimer->stop();
     if (Panel3)

@@ -18,8 +18,8 @@
 #include "EditorDocument.h"
 #include "EditorOptions.h"
 #include "EditorPrompts.h"
+#include "ShownTable.h"
 #include "TableFunc.h"
-#include "UndoLists.h"
 #include "WindowMode.h"
 #include "XLCell.h"
 #include "XLColors.h"
@@ -62,7 +62,6 @@ struct TXLRect;
 namespace ql::kelmo {
 
 class TImpExpMenus;
-class TBackgroundFiller;
 struct FunctionLibraryFiles;
 struct NumericChangeResult;
 class TFileWatcher;
@@ -127,7 +126,9 @@ public:
     // The window's one document, for its whole life: a load replaces what it holds.
     TEditorDocument& Document() { return *m_document; }
     const TEditorDocument& Document() const { return *m_document; }
-    bool FSheetChanged = false;
+    // The table the sheet shows: its filling, storing and undo lists.
+    TShownTable& Table() { return *m_table; }
+    const TShownTable& Table() const { return *m_table; }
 
     // ---- What the window is doing (WindowMode.h) ----
     TWindowMode Mode() const { return m_mode; }
@@ -267,22 +268,9 @@ public:
     // Follows the clipboard and previews the grid's keys; run once by FormCreate.
     void SetUpClipboard();
 
-    // ---- Filling on demand (CellFilling.cpp) ----
-    // The sheet's fill handler: the stored cell at (col, row) of the shown table, or an empty
-    // plain cell; no modified mark.
-    void FillCellOnDemand(int col, int row);
-    // Stops the background filler and fills every cell (before storing, printing, searching).
-    void FillAllCells();
-    // Sheet coordinates, column by column. A command that changes cells fills them first:
-    // what it wrote into a cell still unfilled would be replaced when the cell is filled.
-    void FillCellRange(const TXLRect& rect);
-    // Marks the sheet unfilled and starts the background filler 100 ms later (Timer2).
-    void StartBackgroundFill();
-    void Timer2Timer();
+    // ---- Filling on demand (EditorTables.cpp; the filling itself is Table()'s) ----
     // The grid's click: the selected cells are filled.
     void StringGridTableClick();
-    QTimer* Timer2 = nullptr;
-    TBackgroundFiller* Filler = nullptr;
 
     // ---- Cell formatting (FormatCommands.cpp) ----
     // The formatting bars' controls made and bound to their commands (FormattingBars.cpp).
@@ -404,8 +392,6 @@ public:
     // Shows table newTab; the sheet of the table being left is stored first.
     void TabSetChange(int newTab);
     void ApplyDefaultSheetSize();
-    // The shown table's index.
-    int ShownTable() const { return m_shownTable; }
 
     // ---- Tables, rows and columns (TableCommands.cpp; the commands in TableCommands.h) ----
     // The sheet's counts; rows added get empty cells or wait for the on-demand fill.
@@ -432,10 +418,6 @@ public:
     // for a command that may change nothing).
     void TakeUndoSnapshot();
     void TakeUndoSnapshot(TUndoLists& lists);
-    void ClearUndo();
-    // The undo and redo items follow the lists; a recorded change marks the document modified.
-    void UndoStateChanged();
-    TUndoLists FUndo;
     int FTabClicks = 0;
     QElapsedTimer FTabClickTime;
 
@@ -511,8 +493,6 @@ public:
     // ---- Steps commands ask for ----
     // Shows the stored table in the sheet (its shape, then its cells on demand).
     void ShowTableInSheet(int table);
-    // The sheet now shows table `table` (-1: none, after the shown table was deleted).
-    void SetShownTable(int table) { m_shownTable = table; }
     void ShowStartPage(bool visible);
 
     // Runs the command as a click on one of its places does (after the click's check mark).
@@ -553,9 +533,8 @@ private:
     bool ReloadMustWait() const;
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);
-    void ResetCellFormat(int col, int row);
-    // Set while a table is put into the sheet: selections made then are the program's own.
-    bool m_showingTable = false;
+    // The undo and redo items follow the shown table's lists (its OnUndoChanged).
+    void ShowUndoState();
     // Reads the file into a new document, asking for its password when it has one; null
     // when it was not read (the user was told why unless a password prompt ended it).
     std::unique_ptr<TArrayList> ReadDocument(const QString& fileName);
@@ -570,7 +549,8 @@ private:
     int m_slot = 0;
     TChangeQueue m_changes;
     std::unique_ptr<TEditorDocument> m_document;
-    int m_shownTable = 0;
+    // Made once the sheet is; destroyed before the widgets, unhooking itself from the sheet.
+    std::unique_ptr<TShownTable> m_table;
     TWindowMode m_mode = TWindowMode::Starting;
     TEditorOptions m_options;
     int m_tabMoves = 0; // TTabMoveGuard's alive

@@ -88,12 +88,12 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
     // is written into them: merely showing a short table is no reason to ask about saving. The
     // program's own selections while a table is loaded or shown add none, or the table would
     // gain empty records on the next store.
-    if (!TabMovesAreTheProgram() && !m_showingTable) {
+    if (!TabMovesAreTheProgram() && !Table().IsShowing()) {
         const bool modified = Document().IsModified();
-        const bool sheetChanged = FSheetChanged;
+        const bool sheetChanged = Table().IsChanged();
         ExtendRowsNearEnd();
         Document().SetModified(modified);
-        FSheetChanged = sheetChanged;
+        Table().SetChanged(sheetChanged);
     }
 
     if (sector != sClient || !selection || !selection->GetSection()) {

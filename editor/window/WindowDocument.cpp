@@ -145,7 +145,7 @@ bool TFormEditBase1::LoadDocument(const QString& fileName)
     const bool read = doc != nullptr;
     if (read)
         ShowDocument(std::move(doc), fileName);
-    FSheetChanged = false;
+    Table().SetChanged(false);
     // The file shown now: the new one, or after a failed open the one still shown.
     StartFileWatcher();
     return read;
@@ -226,7 +226,7 @@ void TFormEditBase1::ShowDocument(std::unique_ptr<TArrayList> document, const QS
     // Showing the table may have marked the document.
     Document().SetModified(false);
     Document().SetLinkedCellsChanged(false);
-    ClearUndo();
+    Table().ClearUndo();
     BaseFolder = folderOf(Document().FileName());
     // Filled first, so that its merged range and its font show before the cursor moves.
     if (XLSheet1->ColCount() > 0 && XLSheet1->RowCount() > 0)
@@ -261,7 +261,7 @@ bool TFormEditBase1::WriteDocument()
     const BaseFileOutcome saved = SaveWhilePainting(*this, m_options.WriteIndexFile);
     if (saved.What == BaseFileReason::IndexNotWritten) {
         // The base itself is on disk; only the index beside it is missing.
-        ClearUndo();
+        Table().ClearUndo();
         BaseFolder = folderOf(Document().FileName());
         const NormalCursor normal;
         Prompts().ShowMessage(this, tr("Индексный файл"), BaseFileMessage(saved, Document().FileName()));
@@ -273,7 +273,7 @@ bool TFormEditBase1::WriteDocument()
             tr("Не удалось сохранить данные.") + QLatin1Char('\n') + BaseFileMessage(saved, Document().FileName()));
         return false;
     }
-    ClearUndo();
+    Table().ClearUndo();
     BaseFolder = folderOf(Document().FileName());
     return true;
 }
@@ -471,14 +471,14 @@ void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
         }
         XLSheet1->SetTitleRows(header ? 1 : 0);
     }
-    FSheetChanged = true;
+    Table().MarkChanged();
 }
 
 bool TFormEditBase1::ConfirmFieldLengths(bool allTables)
 {
     TArrayList& doc = Document().Base();
     TXLSheet& sheet = *XLSheet1;
-    const int shown = m_shownTable;
+    const int shown = Table().Index();
     const TCellListPtr& shownList = doc.Lists[size_t(shown)];
     const TTableObj& shownTable = doc.Tables[size_t(shown)];
     const int cols = sheet.ColCount();
@@ -574,7 +574,7 @@ bool TFormEditBase1::ConfirmFieldLengths(bool allTables)
                     (*shownList)[size_t(c + r * shownTable.ColCount)].Text = kept;
             }
     });
-    FSheetChanged = true;
+    Table().MarkChanged();
     return true;
 }
 
@@ -597,7 +597,7 @@ void TFormEditBase1::FillLenPole()
     // Without a title column there is no cell to name the row in.
     setSheetText(*XLSheet1, -1, -1, toAnsi(tr("Длина поля")));
     FitLengthRowTitle();
-    const std::vector<int32_t>& lengths = Document().Base().Tables[size_t(m_shownTable)].FieldLengths;
+    const std::vector<int32_t>& lengths = Document().Base().Tables[size_t(Table().Index())].FieldLengths;
     for (int c = 0; c < XLSheet1->ColCount(); ++c)
         setSheetText(*XLSheet1, c, -1, size_t(c) < lengths.size() ? std::to_string(lengths[size_t(c)]) : AnsiString());
 }
@@ -635,7 +635,7 @@ void TFormEditBase1::LenPoleMenuClick()
 
 void TFormEditBase1::XLSheet1Modified()
 {
-    FSheetChanged = true;
+    Table().MarkChanged();
     Document().SetModified(true);
 }
 

@@ -84,7 +84,7 @@ TEST_F(AppButtons, FlaggedEntriesBecomeButtonsAndDataMenuItemsThatRunTheirScript
 {
     writeLibrary(checksLibrary());
     TFormEditBase1* w = startMain();
-    w->FillAllCells();
+    w->Table().FillAll();
 
     const QList<QAction*> buttons = appButtons(*w);
     ASSERT_EQ(captions(buttons), QStringList({ QStringLiteral("Report"), QStringLiteral("Solo") }));
@@ -188,7 +188,7 @@ TEST_F(AppButtons, AddAndOkWritesTheLibraryAndRebuildsTheCommands)
 
     // The reloaded library gave the window its command.
     ASSERT_EQ(captions(appButtons(*w)), QStringList({ QStringLiteral("Hello") }));
-    w->FillAllCells();
+    w->Table().FillAll();
     appButtons(*w)[0]->trigger();
     EXPECT_EQ(text(*w, 0, 1), "hi");
     EXPECT_EQ(text(*w, 0, 2), "Hello");
@@ -209,7 +209,7 @@ TEST_F(AppButtons, CancelAfterAnAddLeavesTheFileButFormulasSeeTheEntry)
         EXPECT_EQ(form.result(), QDialog::Rejected);
     }
     EXPECT_EQ(bytesOf(libraryFile()), before);
-    w->FillAllCells();
+    w->Table().FillAll();
     w->XLSheet1->GetCell(3, 3)->SetAsString("=twice(21)");
     ASSERT_TRUE(w->EvaluateCell(3, 3, false, false));
     EXPECT_EQ(text(*w, 3, 3), "42");
@@ -350,7 +350,7 @@ TEST_F(AppButtons, TheMenuCommandShowsTheDialogModally)
 TEST_F(AppButtons, TheScriptEditorsCellChangesAreEvaluatedWhenItCloses)
 {
     TFormEditBase1* w = startMain();
-    w->FillAllCells();
+    w->Table().FillAll();
     ide::ScriptEditorPrompts fake = ide::ScriptEditorPrompts::Dialogs();
     fake.AskSave = [](QWidget*, const QString&) { return ide::SaveChoice::Discard; };
     fake.OpenFileName = [](QWidget*, const QString&) { return QString(); };

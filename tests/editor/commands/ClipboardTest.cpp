@@ -389,7 +389,7 @@ TEST_F(EditorSandbox, CutClearsAfterCopyingAsOneUndoStep)
 {
     TFormEditBase1* w = startMain();
     makeBlock(*w);
-    const int undoBefore = w->FUndo.Undo.Index;
+    const int undoBefore = w->Table().Undo().Undo.Index;
     select(*w, TXLRect(1, 1, 3, 4));
     w->Action(QStringLiteral("CutMenu"))->trigger();
     EXPECT_TRUE(clip()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
@@ -405,11 +405,11 @@ TEST_F(EditorSandbox, CutClearsAfterCopyingAsOneUndoStep)
     EXPECT_TRUE(was->Filled());
 
     // The cut is one step: a single undo brings everything back.
-    EXPECT_EQ(w->FUndo.Undo.Index, undoBefore + 7); // six cells and their group marker
+    EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore + 7); // six cells and their group marker
     RunCommand(Undo, *w);
     EXPECT_EQ(textAt(*w, 1, 2), "bold");
     EXPECT_EQ(textAt(*w, 2, 3), "hint");
-    EXPECT_EQ(w->FUndo.Undo.Index, undoBefore);
+    EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore);
 
     // Cut as text puts plain text alone on the clipboard.
     w->Action(QStringLiteral("CutAsTextMenu"))->setChecked(true);
@@ -514,15 +514,15 @@ TEST_F(EditorSandbox, CtrlArrowsMoveBetweenTablesAndDelClears)
 {
     TFormEditBase1* w = startMain();
     RunCommand(AddTable, *w);
-    ASSERT_EQ(w->ShownTable(), 0);
+    ASSERT_EQ(w->Table().Index(), 0);
     QWidget* pane = w->StringGridTable->Pane(sClient);
     w->StringGridTable->SetCurCell(QPoint(3, 3));
     QTest::keyClick(pane, Qt::Key_Right, Qt::ControlModifier);
-    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(w->StringGridTable->GetCurCol(), 0);
     w->StringGridTable->SetCurCell(QPoint(3, 3));
     QTest::keyClick(pane, Qt::Key_Left, Qt::ControlModifier);
-    EXPECT_EQ(w->ShownTable(), 0);
+    EXPECT_EQ(w->Table().Index(), 0);
     EXPECT_EQ(w->StringGridTable->GetCurCol(), 1);
 
     put(*w, 2, 2, "gone");
@@ -537,14 +537,14 @@ TEST_F(EditorSandbox, DelInsideTheCellEditorBelongsToTheEditor)
     put(*w, 2, 2, "abc");
     put(*w, 3, 2, "keep");
     select(*w, TXLRect(2, 2, 4, 3));
-    const int undoBefore = w->FUndo.Undo.Index;
+    const int undoBefore = w->Table().Undo().Undo.Index;
     w->StringGridTable->SetCurCell(QPoint(2, 2));
     w->StringGridTable->SetEditMode(TXLEditMode::Editing);
     ASSERT_NE(w->StringGridTable->GetEditMode(), TXLEditMode::None);
     QWidget* editor = QApplication::focusWidget();
     QTest::keyClick(editor ? editor : w->StringGridTable->Pane(sClient), Qt::Key_Delete);
     EXPECT_NE(w->StringGridTable->GetEditMode(), TXLEditMode::None);
-    EXPECT_EQ(w->FUndo.Undo.Index, undoBefore);
+    EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore);
     w->StringGridTable->SetEditMode(TXLEditMode::None);
     EXPECT_EQ(textAt(*w, 3, 2), "keep");
 }

@@ -156,12 +156,12 @@ TEST_F(EditorSandbox, SearchingAllTablesSelectsTheCellOfTheTableWhereItFoundIt)
     w->Panel2->EditEditBase2->setText(QStringLiteral("key"));
     w->Panel2->FindButton1->click();
     ASSERT_EQ(prompts.messages.size(), 1u) << "only the shown table without the check box";
-    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(w->Table().Index(), 1);
 
     w->Panel2->CheckBoxEditBase1->setChecked(true);
     w->Panel2->FindButton1->click();
     EXPECT_EQ(prompts.messages.size(), 1u);
-    EXPECT_EQ(w->ShownTable(), 2);
+    EXPECT_EQ(w->Table().Index(), 2);
     EXPECT_EQ(w->TabSet->currentIndex(), 2);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(1, 1));
     EXPECT_EQ(findSortCell(*w, 1, 1), "the KEY") << "finding changes nothing";

@@ -108,7 +108,7 @@ public:
     TFormEditBase1* open()
     {
         TFormEditBase1* w = startMain();
-        w->FillCellRange(TXLRect(0, 0, 12, 12));
+        w->Table().FillRange(TXLRect(0, 0, 12, 12));
         return w;
     }
 
@@ -275,13 +275,13 @@ TEST_F(FormatCommandsTest, EveryCommandKeepsItsUndoAndClientOnlyFlags)
                 w->UpdateSelProps(w->StringGridTable, sTitle);
             else if (situation == Situation::ReadOnly)
                 w->ShowReadOnlyState(true);
-            w->ClearUndo();
+            w->Table().ClearUndo();
             const QByteArray before = sheetBytes(w);
 
             c.run(w);
 
             const bool acts = situation == Situation::Client || (!c.clientOnly && situation != Situation::ReadOnly);
-            EXPECT_EQ(w->FUndo.Undo.Index >= 0, acts && c.undo);
+            EXPECT_EQ(w->Table().Undo().Undo.Index >= 0, acts && c.undo);
             EXPECT_EQ(sheetBytes(w) != before, acts && c.changes);
             EXPECT_EQ(w->XLSheet1->CheckConsistency(), "");
             delete w;
@@ -649,7 +649,7 @@ TEST_F(FormatCommandsTest, FormatDialogClosedUnchangedLeavesNoTrace)
         format.designCells = c.Dialog;
         press(w, "FormatMenu");
         EXPECT_EQ(format.designCalls, 1);
-        EXPECT_EQ(w->FUndo.Undo.Index, -1);
+        EXPECT_EQ(w->Table().Undo().Undo.Index, -1);
         EXPECT_FALSE(w->Action(QStringLiteral("UndoMenu"))->isEnabled());
         EXPECT_FALSE(w->Document().IsModified());
         w->close();
@@ -665,11 +665,11 @@ TEST_F(FormatCommandsTest, FormatDialogClosedUnchangedLeavesNoTrace)
     select(w, TXLRect(1, 1, 3, 3));
     press(w, "BBold");
     press(w, "UndoMenu");
-    ASSERT_GE(w->FUndo.Redo.Index, 0);
-    const int undoIndex = w->FUndo.Undo.Index;
+    ASSERT_GE(w->Table().Undo().Redo.Index, 0);
+    const int undoIndex = w->Table().Undo().Undo.Index;
     format.designCells = [](TXLProRange*) { return false; };
     press(w, "FormatMenu");
-    EXPECT_EQ(w->FUndo.Undo.Index, undoIndex);
+    EXPECT_EQ(w->Table().Undo().Undo.Index, undoIndex);
     EXPECT_TRUE(w->Action(QStringLiteral("RedoMenu"))->isEnabled());
 
     // A change: one undo step, which gives the cells back.
@@ -804,7 +804,7 @@ TEST_F(FormatCommandsTest, PicturesMergeTheSelectionAndTurnTheCellColourTranspar
     press(w, "PictMenu");
     ASSERT_EQ(prompts.messages.size(), 1u);
     EXPECT_EQ(sheetBytes(w), before);
-    EXPECT_LT(w->FUndo.Undo.Index, 0);
+    EXPECT_LT(w->Table().Undo().Undo.Index, 0);
 
     format.pictureFile = writePicture(QStringLiteral("pic.png"), twoColourImage(Qt::red, Qt::blue));
     press(w, "PictMenu");

@@ -169,7 +169,7 @@ protected:
         TFormEditBase1* w = startMain();
         w->show();
         EXPECT_TRUE(w->LoadDocument(path(QStringLiteral("cases.mb"))));
-        w->FillAllCells();
+        w->Table().FillAll();
         type(*w, 0, 0, "5");
         return w;
     }
@@ -197,7 +197,7 @@ protected:
     static void reopen(TFormEditBase1& w, const QString& file)
     {
         ASSERT_TRUE(w.LoadDocument(file));
-        w.FillAllCells();
+        w.Table().FillAll();
     }
 
     static std::string text(TFormEditBase1& w, int col, int row)
@@ -411,13 +411,13 @@ TEST_F(FormulaWindow, EditModesShowTheirTextAndLendTheClipboardKeysToTheEditor)
 TEST_F(FormulaWindow, TypedEditsAreUndoneToTheirOldText)
 {
     TFormEditBase1* w = openCases();
-    const int steps = w->FUndo.Undo.Index;
+    const int steps = w->Table().Undo().Undo.Index;
     type(*w, 5, 0, QStringLiteral("15"));
     ASSERT_EQ(text(*w, 5, 0), "15");
     // The notice without a sender that may follow the end of an edit.
     w->StringGridTable->SetCurCell(QPoint(5, 0));
     w->StringGridTableEditModeChanged(nullptr);
-    EXPECT_EQ(w->FUndo.Undo.Index, steps + 1) << "one step per edit";
+    EXPECT_EQ(w->Table().Undo().Undo.Index, steps + 1) << "one step per edit";
     w->Action(QStringLiteral("UndoMenu"))->trigger();
     EXPECT_EQ(text(*w, 5, 0), "10");
 
@@ -438,7 +438,7 @@ TEST_F(FormulaWindow, EscapeAfterF2OnAFormulaCellShowsItsResultAgain)
 {
     TFormEditBase1* w = startMain();
     w->show();
-    w->FillAllCells();
+    w->Table().FillAll();
     type(*w, 0, 0, QStringLiteral("7"));
     type(*w, 1, 0, QStringLiteral("=#C0R0*3"));
     ASSERT_EQ(text(*w, 1, 0), "21");
@@ -719,7 +719,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     TFormEditBase1* w = startMain();
     w->show();
     ASSERT_TRUE(w->LoadDocument(file));
-    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    w->Table().FillRange(TXLRect(0, 0, 2, 2));
     type(*w, 1, 0, QStringLiteral("=3+3"));
 
     // No: the typed formula runs, the stored one is left; no second question.
@@ -734,7 +734,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
 
     // Opened again, Yes: the filled stored formula runs, the unfilled one is skipped.
     ASSERT_TRUE(w->LoadDocument(file));
-    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    w->Table().FillRange(TXLRect(0, 0, 2, 2));
     prompts.yesNo = { true };
     RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
@@ -743,7 +743,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     EXPECT_TRUE(!far || !far->Filled());
     // Yes is kept with the content: no question when it is opened again.
     ASSERT_TRUE(w->LoadDocument(file));
-    w->FillCellRange(TXLRect(0, 0, 2, 2));
+    w->Table().FillRange(TXLRect(0, 0, 2, 2));
     RunCommand(RecalculateTable, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "2");
@@ -830,7 +830,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     // A base made here holds what the user typed: saved, it is trusted when opened again.
     auto* mine = new TFormEditBase1(1);
     mine->show();
-    mine->FillAllCells();
+    mine->Table().FillAll();
     type(*mine, 0, 0, QStringLiteral("=3*3"));
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     ASSERT_TRUE(mine->SaveAsButtonClick());
@@ -909,7 +909,7 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     // A base made here and saved: its links write without a question.
     auto* mine = new TFormEditBase1(1);
     mine->show();
-    mine->FillAllCells();
+    mine->Table().FillAll();
     TXLCell* linked = mine->XLSheet1->GetCell(0, 0);
     linked->SetAsString("1");
     linked->SetRelationShipDb(link);
@@ -930,7 +930,7 @@ TEST_F(FormulaWindow, LinksThatCannotReachTheirBaseChangeNothingAndSaySo)
     setSystemKeyPhraseOverride(AnsiString("formulawindowph"));
     TFormEditBase1* w = startMain();
     w->show();
-    w->FillAllCells();
+    w->Table().FillAll();
     const QString secret = path(QStringLiteral("secret.mb"));
     writeStoredBase(secret, { { 0, 0, "10" } }, 1, 1, "pw");
     const std::string secretBytes = qltest::readFileBytes(secret);
@@ -1008,7 +1008,7 @@ TEST_F(FormulaWindow, ReferencesThatNameNothingSaySoInTheCell)
     // A document without a file finds no relative name at all.
     auto* unnamed = new TFormEditBase1(1);
     unnamed->show();
-    unnamed->FillAllCells();
+    unnamed->Table().FillAll();
     type(*unnamed, 0, 0, QStringLiteral("=~~shadow.mb||0#C0R0"));
     EXPECT_EQ(fromAnsi(text(*unnamed, 0, 0)), notFound("~~shadow.mb||0#C0R0"));
 }

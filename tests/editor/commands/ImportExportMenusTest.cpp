@@ -738,7 +738,7 @@ TEST_F(ImportExportMenusTest, AFixedLengthFieldsPaddingIsNoDataOfAnExport)
         w->ChooseStorageMode(TStorageMode::FixedLength);
         // Both tables stored under the fixed lengths.
         w->TabSet->setCurrentIndex(1);
-        w->FillAllCells();
+        w->Table().FillAll();
         w->TabSet->setCurrentIndex(0);
         if (c.Named) {
             ASSERT_TRUE(w->SaveDocument());

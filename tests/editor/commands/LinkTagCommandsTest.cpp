@@ -415,7 +415,7 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
     writeLinkBase(path("a.mb"), 2);
     TFormEditBase1* w = openMain(path("a.mb"));
     w->TabSet->setCurrentIndex(1);
-    ASSERT_EQ(w->ShownTable(), 1);
+    ASSERT_EQ(w->Table().Index(), 1);
     cellAt(*w, 0, 0).SetRelationShipDb("||0#C2R3::");
     cellAt(*w, 0, 0).SetRelationShipD(1);
     cellAt(*w, 1, 0).SetRelationShipDb("||0#C2R3::");
@@ -423,13 +423,13 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
 
     w->XLSheet1->OnCellDblClick(w->XLSheet1, 1, 0);
     settle();
-    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(w->Table().Index(), 1);
 
     w->Document().SetModified(true); // unsaved changes stay marked
     // A double click of the mouse on cell (0, 0), which begins an edit first.
     QTest::mouseDClick(w->StringGridTable->Pane(sClient), Qt::LeftButton, Qt::NoModifier, QPoint(8, 6));
     settle();
-    EXPECT_EQ(w->ShownTable(), 0);
+    EXPECT_EQ(w->Table().Index(), 0);
     EXPECT_EQ(w->TabSet->currentIndex(), 0);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(2, 3));
     EXPECT_EQ(selectedRect(*w), TXLRect::Cell(2, 3));
@@ -454,21 +454,21 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
     w->StringGridTable->SetCurCell(QPoint(0, 2));
     w->Action(QStringLiteral("OpenSvyazMenu"))->trigger();
     settle();
-    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(3, 5));
 
     for (const QPoint from : { QPoint(0, 3), QPoint(0, 4) }) {
         w->StringGridTable->SetCurCell(from);
         run(w, OpenLinkedCell);
         settle();
-        EXPECT_EQ(w->ShownTable(), 1);
+        EXPECT_EQ(w->Table().Index(), 1);
         EXPECT_EQ(w->StringGridTable->GetCurCell(), from) << "nothing to open";
     }
 
     w->StringGridTable->SetCurCell(QPoint(0, 1));
     run(w, OpenLinkedCell);
     settle();
-    EXPECT_EQ(w->ShownTable(), 0);
+    EXPECT_EQ(w->Table().Index(), 0);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(3, 4));
     EXPECT_FALSE(w->Document().IsModified());
     EXPECT_TRUE(prompts.messages.empty());
@@ -503,7 +503,7 @@ TEST_F(LinkTagCommands, ALinkIntoAnEncipheredBaseOpensANewWindowAfterThePassword
     EXPECT_EQ(QFileInfo(other->Document().FileName()).canonicalFilePath(),
         QFileInfo(path("sub/locked.mb")).canonicalFilePath());
     EXPECT_TRUE(other->Panel3->isHidden()) << "the start page gives way to the base";
-    EXPECT_EQ(other->ShownTable(), 2);
+    EXPECT_EQ(other->Table().Index(), 2);
     EXPECT_EQ(other->StringGridTable->GetCurCell(), QPoint(1, 4));
     EXPECT_EQ(selectedRect(*other), TXLRect::Cell(1, 4));
     EXPECT_EQ(cellAt(*other, 1, 4).GetAsString(), "t2:1,4");

@@ -167,7 +167,7 @@ public:
         EXPECT_EQ(w->Document().FileName(), docFile());
         w->show();
         QApplication::setActiveWindow(w);
-        w->FillAllCells();
+        w->Table().FillAll();
         w->StringGridTable->setFocus();
         w->StringGridTable->SetCurCell(QPoint(1, 1));
         return w;

@@ -118,9 +118,9 @@ TEST_F(SizeHeaderView, CommandsActInEverySectionAndRecordNoUndoStep)
             TXLSelection* selection = w->StringGridTable->GetSelection();
             ASSERT_NE(selection, nullptr);
             ASSERT_EQ(selection->GetSection()->Sector(), sector);
-            const int undoBefore = w->FUndo.Undo.Index;
+            const int undoBefore = w->Table().Undo().Undo.Index;
             command.run(*w);
-            EXPECT_EQ(w->FUndo.Undo.Index, undoBefore) << "no undo step";
+            EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore) << "no undo step";
             EXPECT_TRUE(prompts.messages.empty()) << prompts.messages.front().second.toStdString();
             prompts.texts.clear();
         }
@@ -335,7 +335,7 @@ TEST_F(SizeHeaderView, AutomaticNumberingFollowsTheOptionAndShownTables)
     // A new table is shown numbered.
     RunCommand(AddTable, *w);
     w->TabSet->setCurrentIndex(1);
-    ASSERT_EQ(w->ShownTable(), 1);
+    ASSERT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(TextAt(*sheet, 5, -1), "5");
     EXPECT_EQ(TextAt(*sheet, -1, 0), "0");
     // Option off: the header is emptied.
@@ -355,14 +355,14 @@ TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
 {
     Put(*sheet, 3, -1, "Name");
     Put(*sheet, -1, 4, "fourth");
-    const int undoBefore = w->FUndo.Undo.Index;
+    const int undoBefore = w->Table().Undo().Undo.Index;
     Trigger(*w, "AutoNumMenu"); // on: numbered
     ASSERT_EQ(TextAt(*sheet, 3, -1), "3");
     Trigger(*w, "AutoNumMenu"); // off: emptied
     ASSERT_EQ(TextAt(*sheet, 3, -1), "");
     ASSERT_EQ(TextAt(*sheet, -1, 4), "");
-    ASSERT_GT(w->FUndo.Undo.Index, undoBefore) << "no undo step";
-    EXPECT_TRUE(w->FUndo.Undo.Entries[size_t(w->FUndo.Undo.Index)].IsGroup());
+    ASSERT_GT(w->Table().Undo().Undo.Index, undoBefore) << "no undo step";
+    EXPECT_TRUE(w->Table().Undo().Undo.Entries[size_t(w->Table().Undo().Undo.Index)].IsGroup());
 
     RunCommand(Undo, *w); // the numbers again
     EXPECT_EQ(TextAt(*sheet, 3, -1), "3");
@@ -372,7 +372,7 @@ TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
     EXPECT_EQ(TextAt(*sheet, 3, -1), "Name");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "fourth");
     EXPECT_EQ(TextAt(*sheet, 0, -1), "");
-    EXPECT_EQ(w->FUndo.Undo.Index, undoBefore);
+    EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore);
     EXPECT_TRUE(sheet->CheckConsistency().empty()) << sheet->CheckConsistency();
 
     RunCommand(Redo, *w);

@@ -305,7 +305,7 @@ TEST_F(EditorSandbox, ReadOnlyDocumentsIgnoreEveryEditingCommandEvenThroughShort
     EXPECT_EQ(w->XLSheet1->RowCount(), 100);
     EXPECT_EQ(w->XLSheet1->ColCount(), 20);
     EXPECT_EQ(w->TabSet->count(), 1);
-    EXPECT_EQ(w->FUndo.Undo.Index, 0);
+    EXPECT_EQ(w->Table().Undo().Undo.Index, 0);
 }
 
 TEST_F(EditorSandbox, DeletingTheSecondOfFourTablesKeepsTheOthersAndSavesThree)
@@ -316,7 +316,7 @@ TEST_F(EditorSandbox, DeletingTheSecondOfFourTablesKeepsTheOthersAndSavesThree)
     ASSERT_EQ(w->TabSet->count(), 4);
     for (int t = 0; t < 4; ++t) {
         w->TabSet->setCurrentIndex(t);
-        ASSERT_EQ(w->ShownTable(), t);
+        ASSERT_EQ(w->Table().Index(), t);
         putText(*w, 0, 0, "cell" + std::to_string(t + 1));
     }
     w->TabSet->setCurrentIndex(1);
@@ -330,7 +330,7 @@ TEST_F(EditorSandbox, DeletingTheSecondOfFourTablesKeepsTheOthersAndSavesThree)
     prompts.yesNo = { true };
     runItem(*w, "DelTablePopup");
     EXPECT_EQ(captions(*w), QString::fromUtf8("Таблица 1|Таблица 3|Таблица 4").split('|'));
-    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(shownCell(*w, 0, 0), "cell3");
     w->TabSet->setCurrentIndex(2);
     EXPECT_EQ(shownCell(*w, 0, 0), "cell4");
@@ -374,7 +374,7 @@ TEST_F(EditorSandbox, MovingTheFirstTableRightSwapsCaptionsAndContents)
     runItem(*w, "MoveTableRight");
     EXPECT_EQ(captions(*w), QString::fromUtf8("Таблица 2|Таблица 1").split('|'));
     EXPECT_EQ(w->TabSet->currentIndex(), 1);
-    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(shownCell(*w, 0, 0), "first");
     w->TabSet->setCurrentIndex(0);
     EXPECT_EQ(shownCell(*w, 0, 0), "second");
@@ -405,7 +405,7 @@ TEST_F(EditorSandbox, ACopyClearsTheChosenColumnsToZeroAndLeavesTheSourceAlone)
     runItem(*w, "CopyTableMenu");
     EXPECT_EQ(prompts.copyStartNames.last(), QString::fromUtf8("Таблица 1"));
     EXPECT_EQ(captions(*w), QString::fromUtf8("Таблица 1|Копия").split('|'));
-    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(w->XLSheet1->ColCount(), 3);
     for (int r : { 0, 1, 50 }) {
         SCOPED_TRACE(r);
@@ -448,7 +448,7 @@ TEST_F(EditorSandbox, TheTabMenuActsOnTheRightClickedTab)
     QApplication::sendEvent(w->TabSet, &menuEvent);
     EXPECT_TRUE(w->PopupMenuEditBase1->isVisible());
     w->PopupMenuEditBase1->close();
-    EXPECT_EQ(w->ShownTable(), 1);
+    EXPECT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(shownCell(*w, 0, 0), "cell2");
 
     prompts.tableCopies = { std::make_pair(QString::fromUtf8("Копия"), QString()) };
@@ -466,7 +466,7 @@ TEST_F(EditorSandbox, TheTabMenuActsOnTheRightClickedTab)
     QApplication::sendEvent(w->TabSet, &besideEvent);
     EXPECT_TRUE(w->PopupMenuEditBase1->isVisible());
     w->PopupMenuEditBase1->close();
-    EXPECT_EQ(w->ShownTable(), 0);
+    EXPECT_EQ(w->Table().Index(), 0);
 }
 
 TEST_F(EditorSandbox, TwoQuickPressesOnATabRenameItAndASlowOrMovedPairDoesNot)

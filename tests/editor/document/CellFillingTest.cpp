@@ -139,7 +139,7 @@ TEST_F(CellFilling, FirstScreenIsFilledAtOnceAndCellsFarBelowWhenScrolledTo)
 
     w->StringGridTable->Pane(sClient)->ScrollIntoView(TXLRect::Cell(0, 9000));
     ASSERT_TRUE(QTest::qWaitFor([&] { return seen(*w, 0, 9000).filled; }, 3000));
-    ASSERT_LT(w->Filler->NextRow(), 9000) << "the background filler got there first";
+    ASSERT_LT(w->Table().Filler().NextRow(), 9000) << "the background filler got there first";
     for (const int col : { 0, 1 }) {
         SCOPED_TRACE(col);
         EXPECT_TRUE(seen(*w, col, 9000).filled);
@@ -193,8 +193,8 @@ TEST_F(CellFilling, AGrownColumnIsEmptyAndStoredCellsKeepTheirTextsWhateverTheNe
         TFormEditBase1* w = open({ 3, 2, "" });
         w->XLSheet1->NewCellsFilled = newCellsFilled;
         w->XLSheet1->SetColCount(4);
-        w->StartBackgroundFill();
-        w->FillAllCells();
+        w->Table().StartBackgroundFill();
+        w->Table().FillAll();
         for (int r = 0; r < 2; ++r) {
             for (int c = 0; c < 3; ++c)
                 EXPECT_EQ(seen(*w, c, r).text, storedText("", c, r)) << c << "," << r;
@@ -225,10 +225,10 @@ TEST_F(CellFilling, AClickFillsTheSelectedCellsAndNoOthers)
 TEST_F(CellFilling, ACoveredPositionOfAMergedRangeNeverOverwritesItsCell)
 {
     TFormEditBase1* w = open({ 4, 2, "", 3 });
-    w->FillAllCells();
+    w->Table().FillAll();
     ASSERT_EQ(seen(*w, 0, 0).text, storedText("", 0, 0));
     // Marked unfilled again, with the merged range in place; the covered position comes first.
-    w->StartBackgroundFill();
+    w->Table().StartBackgroundFill();
     w->XLSheet1->FillCell(1, 0);
     EXPECT_EQ(seen(*w, 0, 0).text, storedText("", 0, 0));
     EXPECT_TRUE(seen(*w, 0, 0).filled);
@@ -243,7 +243,7 @@ TEST_F(CellFilling, FillingWhilePaintingAsksForNoFurtherPaint)
     for (const bool filledBefore : { true, false }) {
         TFormEditBase1* w = open({ 10, 40, "", 2 });
         if (filledBefore)
-            w->FillAllCells();
+            w->Table().FillAll();
         PaintCounter counter;
         w->StringGridTable->Pane(sClient)->installEventFilter(&counter);
         showAndPaint(*w);
@@ -270,7 +270,7 @@ TEST_F(CellFilling, ClosingWindowsWhileTheirFillerRuns)
         // What the first paint does, done at once: on a loaded machine the paint may come after
         // the filler's start, which then sees the stop request and ends.
         w->XLSheet1->FillCell(0, 0);
-        ASSERT_TRUE(QTest::qWaitFor([&] { return w->Filler->Running(); }, 5000)) << i;
+        ASSERT_TRUE(QTest::qWaitFor([&] { return w->Table().Filler().Running(); }, 5000)) << i;
         ASSERT_TRUE(w->close());
         settle();
         ASSERT_EQ(EditorWindows[1], nullptr);
@@ -325,7 +325,7 @@ TEST_F(CellFilling, ChangesThatAreNoReason)
                 w.XLSheet1->FillCell(0, 0);
                 w.XLSheet1->GetCell(0, 0)->SetAsString("typed, and longer than before");
                 w.Document().SetModified(true);
-                w.FSheetChanged = true;
+                w.Table().MarkChanged();
                 ASSERT_TRUE(w.SaveButtonClick());
             },
             true },

@@ -343,17 +343,17 @@ TEST_F(EditorSandbox, AFiveTableWindowOpensATwoTableBaseAndANewTableIsEmpty)
     TFormEditBase1* w = startMain(five);
     ASSERT_EQ(w->TabSet->count(), 5);
     w->TabSet->setCurrentIndex(3);
-    ASSERT_EQ(w->ShownTable(), 3);
+    ASSERT_EQ(w->Table().Index(), 3);
 
     prompts.openNames = { two };
     click(*w, "OpenDocMenu");
     EXPECT_EQ(tabTexts(*w), (QStringList { "S0", "S1" }));
-    EXPECT_EQ(w->ShownTable(), 0);
+    EXPECT_EQ(w->Table().Index(), 0);
 
     click(*w, "NewTablePopup");
     ASSERT_EQ(w->TabSet->count(), 3);
     w->TabSet->setCurrentIndex(2);
-    ASSERT_EQ(w->ShownTable(), 2);
+    ASSERT_EQ(w->Table().Index(), 2);
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 3; ++c)
             EXPECT_EQ(cellText(*w, c, r), "") << c << "," << r;

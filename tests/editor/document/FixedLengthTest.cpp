@@ -109,7 +109,7 @@ void chooseItem(TFormEditBase1& w, const char* item)
 void showTable(TFormEditBase1& w, int table)
 {
     w.TabSet->setCurrentIndex(table);
-    ASSERT_EQ(w.ShownTable(), table);
+    ASSERT_EQ(w.Table().Index(), table);
 }
 
 // The data-length dialog with a new default field length, the other lengths as they are.
@@ -254,12 +254,12 @@ TEST_F(EditorSandbox, FixedLengthPaddingNeverReachesACellOrAnotherMethod)
         const std::vector<AnsiString> original[2] = { fileTexts(file, 0), fileTexts(file, 1) };
         TFormEditBase1* w = startMain(file);
         // Every cell filled, as the background filler leaves them.
-        w->FillAllCells();
+        w->Table().FillAll();
         DefLenPole = 40;
         chooseItem(*w, "StandartFormatMenu2");
         // Both tables stored under the fixed lengths, then the file written.
         showTable(*w, 1);
-        w->FillAllCells();
+        w->Table().FillAll();
         showTable(*w, 0);
         chooseItem(*w, "SaveDocMenu");
         ASSERT_TRUE(prompts.cutQuestions.isEmpty()) << "nothing is longer than 40";
@@ -275,7 +275,7 @@ TEST_F(EditorSandbox, FixedLengthPaddingNeverReachesACellOrAnotherMethod)
         }
         if (c.Way == Then::ReopenThenShared) {
             ASSERT_TRUE(w->LoadDocument(file));
-            w->FillAllCells();
+            w->Table().FillAll();
         }
         chooseItem(*w, c.Way == Then::Ordinary ? "StandartFormatMenu1" : "StandartFormatMenu3");
         chooseItem(*w, "SaveDocMenu");

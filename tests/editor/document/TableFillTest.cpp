@@ -87,7 +87,7 @@ protected:
     // a reload leaves for the filler. A window not shown here has no paint of its own.
     static void paintFirstCell(TFormEditBase1& w) { w.XLSheet1->FillCell(0, 0); }
 
-    static bool fillerIdle(TFormEditBase1& w) { return !w.Timer2->isActive() && !w.Filler->Running(); }
+    static bool fillerIdle(TFormEditBase1& w) { return !w.Table().FillStartTimer().isActive() && !w.Table().Filler().Running(); }
 };
 
 TEST_F(TableFilling, AfterEachTableCommandTheBackgroundFillerFillsEveryCellFromTheChangedTable)
@@ -183,7 +183,7 @@ TEST_F(TableFilling, RowsAddedToTheSheetStartEmptyOrWaitForTheFillAsTheNewCellOp
         TFormEditBase1* w = openFillCaseBase();
         w->XLSheet1->NewCellsFilled = newCellsFilled;
         if (filledFirst)
-            w->FillAllCells();
+            w->Table().FillAll();
         w->XLSheet1->FillCell(0, 0);
         w->XLSheet1->GetCell(0, 0)->SetAsString("edited");
         prompts.texts = { QStringLiteral("10"), QStringLiteral("32") };
@@ -200,7 +200,7 @@ TEST_F(TableFilling, RowsAddedToTheSheetStartEmptyOrWaitForTheFillAsTheNewCellOp
                     ASSERT_FALSE(held.exists && held.filled) << c << "," << r;
                 }
             }
-        w->FillAllCells();
+        w->Table().FillAll();
         EXPECT_EQ(heldCell(*w, 0, 0).text, "edited");
         EXPECT_EQ(heldCell(*w, 3, 9).text, fillCaseText('A', 3, 9));
         for (int r = 10; r < 32; ++r)
@@ -242,7 +242,7 @@ TEST_F(TableFilling, ASaveInTheMiddleOfTheBackgroundFillLeavesTheFillingAsItWas)
 {
     TFormEditBase1* w = openFillCaseBase();
     paintFirstCell(*w);
-    w->Timer2->stop();
+    w->Table().FillStartTimer().stop();
     const HeldCell before = heldCell(*w, 3, 29);
     ASSERT_FALSE(before.exists && before.filled);
     w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
@@ -253,7 +253,7 @@ TEST_F(TableFilling, ASaveInTheMiddleOfTheBackgroundFillLeavesTheFillingAsItWas)
 
     w->XLSheet1->FillCell(3, 28);
     EXPECT_EQ(heldCell(*w, 3, 28).text, fillCaseText('A', 3, 28));
-    w->Filler->Start(w->XLSheet1);
+    w->Table().Filler().Start(w->XLSheet1);
     ASSERT_TRUE(QTest::qWaitFor([&] { return fillerIdle(*w); }, 20000));
     EXPECT_TRUE(heldCell(*w, 3, 29).filled);
     EXPECT_EQ(heldCell(*w, 3, 29).text, fillCaseText('A', 3, 29));

@@ -114,7 +114,7 @@ TEST_F(EditorScripts, CannotFreeTheWindowsOwnObjects)
     ASSERT_EQ(main->TabSet->count(), 2);
     EXPECT_EQ(run(kPrint + "e(setprop('TabSet', 'TabIndex', 1), getprop('StringGridTable', 'Name'));"),
         "true;'StringGridTable';");
-    EXPECT_EQ(main->ShownTable(), 1);
+    EXPECT_EQ(main->Table().Index(), 1);
     EXPECT_EQ(main->StringGridTable, grid.data());
 }
 
