@@ -75,6 +75,25 @@
     </message>
 </context>
 <context>
+    <name>FileCommands</name>
+    <message>
+        <source>Ввод пароля</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён.</source>
+        <translation>The password holds characters that the base&apos;s code page (Windows-1251) cannot store. The password was not changed.</translation>
+    </message>
+    <message>
+        <source>Повторите пароль:</source>
+        <translation>Enter the password again:</translation>
+    </message>
+    <message>
+        <source>Пароли не совпадают. Пароль не изменён.</source>
+        <translation>The passwords differ. The password was not changed.</translation>
+    </message>
+</context>
+<context>
     <name>FormatPrompts</name>
     <message>
         <source>Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;Все файлы (*)</source>
@@ -1033,14 +1052,6 @@ This base was not made in this editor: its links can change other files of yours
         <translation>The password does not open the database “%1”, or the file is damaged and not a database.</translation>
     </message>
     <message>
-        <source>Повторите пароль:</source>
-        <translation>Enter the password again:</translation>
-    </message>
-    <message>
-        <source>Пароли не совпадают. Пароль не изменён.</source>
-        <translation>The passwords differ. The password was not changed.</translation>
-    </message>
-    <message>
         <source>Таблица 1</source>
         <translation>Table 1</translation>
     </message>
@@ -1131,14 +1142,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Индексный файл</source>
         <translation>Index file</translation>
-    </message>
-    <message>
-        <source>Ввод пароля</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён.</source>
-        <translation>The password holds characters that the base&apos;s code page (Windows-1251) cannot store. The password was not changed.</translation>
     </message>
     <message>
         <source>не хватает памяти</source>

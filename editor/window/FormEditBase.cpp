@@ -3,6 +3,7 @@
 #include "BackgroundFiller.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
+#include "FileCommands.h"
 #include "FirstPaintProbe.h"
 #include "ObjectNames.h"
 #include "SearchBar.h"
@@ -128,7 +129,8 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpSizesHeaderView();
     SetUpFormatting();
     SetUpClipboard();
-    CreateHeadMenuClick();
+    TCommandContext c = Context();
+    ApplyHeaderOption(c);
     AutoNumberHeader(false);
     Document().SetLinkedCellsChanged(false);
     Document().Base().WithFormatting = 1;

@@ -238,21 +238,11 @@ public:
     bool SaveDocument();
     // Yes, No or Cancel; Yes saves first and turns into Cancel when nothing was saved.
     SaveAnswer AskToSave();
-    void OpenButtonClick();
-    // True when the document was saved (or there was nothing to save).
-    bool SaveButtonClick();
-    bool SaveAsButtonClick();
-    void ReadOnlyDocToolClick();
-    // The password prompt for a new lock; false when cancelled or not storable.
-    bool AskNewPassword(AnsiString& password);
-    void BlockDocToolClick();
     void SetReadOnlyMode(bool readOnly);
     // The read-only view of the edit lock: SetReadOnlyMode, the grid's read-only option, the
     // captions "Разрешить редактирование" / "Доступ только для чтения" and the tool's Tag.
     void ShowReadOnlyState(bool readOnly);
     bool IsReadOnly() const;
-    // The storage method a settings item chose; for a fixed length, the lengths are asked.
-    void ChooseStorageMethod(TStorageMode mode);
     // The storage-method item of the mode, as its click: title rows and field lengths follow.
     void ChooseStorageMode(TStorageMode mode);
     // Only the check marks of the storage-method items.
@@ -262,8 +252,6 @@ public:
     // texts be cut, or cancels (false). allTables: the stored tables too (the switch to the
     // mode), else the shown sheet. Afterwards the sheet shows the texts as the file keeps them.
     bool ConfirmFieldLengths(bool allTables);
-    void CreateHeadMenuClick();
-    void LenPoleMenuClick();
     void FillLenPole();
     // Widens the title column, never narrows it, so the length row's name is not cut.
     void FitLengthRowTitle();
@@ -606,6 +594,9 @@ public:
     // status bar shows the text with the progress bar. True when it was shown.
     bool RunFileWork(const QString& progressText, const std::function<void()>& work);
 
+    // ---- Steps commands ask for ----
+    void ShowStartPage(bool visible);
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -634,7 +625,6 @@ private:
     bool ReloadMustWait() const;
     void SetItemEnabled(QAction* action, bool enabled);
     void SetItemEnabled(const char* name, bool enabled);
-    void ShowStartPage(bool visible);
     void ResetCellFormat(int col, int row);
     void ShowTableInSheet(int table);
     // Set while a table is put into the sheet: selections made then are the program's own.

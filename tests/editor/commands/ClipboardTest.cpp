@@ -3,6 +3,7 @@
 // formulas that must not run), the growing of the table, cut with its undo step, the clearing
 // commands, the keys between tables and the paste commands following the clipboard.
 #include "EditorSandbox.h"
+#include "FileCommands.h"
 
 #include "ClipboardTable.h"
 
@@ -617,7 +618,8 @@ TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
 
     const QString file = QDir(dir.path()).filePath(QStringLiteral("black.mb"));
     prompts.saveNames.push_back({ file, SaveFilter::WithFormatting });
-    ASSERT_TRUE(w->SaveAsButtonClick());
+    TCommandContext ctx = w->Context();
+    ASSERT_TRUE(TrySaveDocumentAs(ctx));
     TArrayList stored;
     ASSERT_TRUE(LoadBase(file, stored, ""));
     const TGridObj* obj = GetCellObj(stored.Lists[0], 1, 1, stored.Tables[0].ColCount);

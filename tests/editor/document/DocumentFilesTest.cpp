@@ -2,6 +2,7 @@
 // filters, the index option, the read-only view, failed opens and saves, and the storage
 // method with its data lengths. Every base is written by our own writer into the test's folder.
 #include "EditorSandbox.h"
+#include "FileCommands.h"
 
 #include "ColorToolButton.h"
 #include "SystemKeys.h"
@@ -163,7 +164,8 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
             // Save does nothing while read-only; a wrong edit password changes nothing, silently.
             const QByteArray before = bytesOf(file);
             click(*w, "SaveDocMenu");
-            EXPECT_FALSE(w->SaveButtonClick());
+            TCommandContext ctx = w->Context();
+            EXPECT_FALSE(TrySaveDocument(ctx));
             EXPECT_EQ(bytesOf(file), before);
             prompts.passwords = { QStringLiteral("wrong") };
             click(*w, "ReadOnlyDocTool");
@@ -487,7 +489,8 @@ TEST_F(EditorSandbox, SaveAsFiltersDecideFormattingAndTheIndexOptionRemovesAStal
 
     // A cancelled dialog changes nothing.
     prompts.saveNames = { { QString(), SaveFilter::WithoutFormatting } };
-    EXPECT_FALSE(w->SaveAsButtonClick());
+    TCommandContext ctx = w->Context();
+    EXPECT_FALSE(TrySaveDocumentAs(ctx));
     EXPECT_EQ(w->Document().FileName(), formatted);
     EXPECT_EQ(w->Document().Base().WithFormatting, 1);
 }
@@ -551,7 +554,8 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_EQ(prompts.passwordPrompts, 8) << "no prompt for the edit lock";
     EXPECT_TRUE(other->IsReadOnly());
     // The access lock is refused while read-only.
-    other->BlockDocToolClick();
+    TCommandContext ctx = other->Context();
+    SetAccessPassword(ctx);
     EXPECT_EQ(prompts.passwordPrompts, 8);
 }
 
