@@ -13,7 +13,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 #include <QToolBar>
 
@@ -189,18 +188,6 @@ void TFormEditBase1::WriteSettings()
         }
     }
     WriteOptions(ini, m_options);
-}
-
-void TFormEditBase1::DirincludefileMenuClick()
-{
-    const QString current = IncludeFolder();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen = Prompts().ChooseFolder(this, tr("Выберите директорию"), start);
-    if (chosen.isEmpty())
-        return;
-    if (!chosen.endsWith(QLatin1Char('/')))
-        chosen += QLatin1Char('/');
-    SetIncludeFolder(chosen);
 }
 
 } // namespace ql::kelmo

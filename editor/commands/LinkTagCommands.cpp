@@ -9,6 +9,7 @@
 #include "LinkTagCommands.h"
 #include "FormEditBase.h"
 #include "WindowCellHost.h"
+#include "WindowCommands.h"
 
 #include "CellLinkRules.h"
 #include "ComunicForm.h"
@@ -180,7 +181,8 @@ void TFormEditBase1::XLSheet1CellDblClick(int col, int row)
                     .arg(kWindowSlots - 1));
             return;
         }
-        NewDocMenuClick();
+        TCommandContext c = Context();
+        OpenNewWindow(c);
         target = EditorWindows[size_t(slot)];
         if (!target)
             return;

@@ -845,6 +845,33 @@
     </message>
 </context>
 <context>
+    <name>WindowCommands</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден: %1</source>
+        <translation>Help file not found: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл справки: %1</source>
+        <translation>Could not open the help file: %1</translation>
+    </message>
+    <message>
+        <source>Новый документ</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Открыто наибольшее число окон (%1). Закройте одно из них, чтобы открыть новое.</source>
+        <translation>The largest number of windows (%1) is open. Close one of them to open a new one.</translation>
+    </message>
+    <message>
+        <source>Выберите директорию</source>
+        <translation>Choose a folder</translation>
+    </message>
+</context>
+<context>
     <name>ql::kelmo::FormulaTexts</name>
     <message>
         <source>Ошибка: ссылка «%1» не найдена.</source>
@@ -1072,10 +1099,6 @@ This base was not made in this editor: its links can change other files of yours
         <translation>Field length</translation>
     </message>
     <message>
-        <source>Выберите директорию</source>
-        <translation>Choose a folder</translation>
-    </message>
-    <message>
         <source>Таблица %1</source>
         <translation>Table %1</translation>
     </message>
@@ -1096,14 +1119,6 @@ This base was not made in this editor: its links can change other files of yours
         <translation>Database Editor %1</translation>
     </message>
     <message>
-        <source>Новый документ</source>
-        <translation>New document</translation>
-    </message>
-    <message>
-        <source>Открыто наибольшее число окон (%1). Закройте одно из них, чтобы открыть новое.</source>
-        <translation>The largest number of windows (%1) is open. Close one of them to open a new one.</translation>
-    </message>
-    <message>
         <source>Языковой пакет не установлен.</source>
         <translation>The language pack is not installed.</translation>
     </message>
@@ -1118,18 +1133,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Не удалось запустить программу заново. Язык сменится при следующем запуске.</source>
         <translation>Could not start the program again. The language changes at the next start.</translation>
-    </message>
-    <message>
-        <source>Справка</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>Файл справки не найден: %1</source>
-        <translation>Help file not found: %1</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть файл справки: %1</source>
-        <translation>Could not open the help file: %1</translation>
     </message>
     <message>
         <source>Загрузка %1...</source>

@@ -166,19 +166,8 @@ public:
     void FormClose();
 
     // ---- Commands ----
-    void NewDocMenuClick();
-    void ExitMenuClick();
-    void MainWindowMenuClick();
-    void PrevWindowMenuClick();
-    void NextWindowMenuClick();
-    void MoveBetweenWindows(int step);
     // Restarts the program in that language (0 Russian), once the windows are saved.
     void SwitchLanguage(int language);
-    void HelpMenuClick();
-    void HelpFuncMenuClick();
-    void AboutMenuClick();
-    void StandartMenuClick();
-    void DirincludefileMenuClick();
     void StringGridTableCellClick(int col, int row);
     // The option items that the sheet follows: new cells count as filled, print grid lines.
     void ApplyOptionsToSheet();
@@ -638,7 +627,6 @@ private:
     // SaveDocument's writing, without the watch around it.
     bool WriteDocument();
     bool StartPageVisible() const;
-    QString HelpFile(const QString& stem) const;
 
     int m_slot = 0;
     TChangeQueue m_changes;

@@ -2,6 +2,7 @@
 // filters, the index option, the read-only view, failed opens and saves, and the storage
 // method with its data lengths. Every base is written by our own writer into the test's folder.
 #include "EditorSandbox.h"
+#include "WindowCommands.h"
 #include "FileCommands.h"
 
 #include "ColorToolButton.h"
@@ -372,7 +373,8 @@ TEST_F(EditorSandbox, AFiveTableWindowOpensATwoTableBaseAndANewTableIsEmpty)
 TEST_F(EditorSandbox, FailedSaveSaysWhyKeepsTheModifiedMarkAndClosingAsksAgain)
 {
     TFormEditBase1* main = startMain();
-    main->NewDocMenuClick();
+    TCommandContext newWindow = main->Context();
+    OpenNewWindow(newWindow);
     TFormEditBase1* w = EditorWindows[1];
     ASSERT_NE(w, nullptr);
     typeInto(*w, 0, 0, "unsaved");
@@ -434,7 +436,8 @@ TEST_F(EditorSandbox, SaveOverAnExistingFileThatFailsKeepsTheOldFile)
 TEST_F(EditorSandbox, YesThenACancelledSaveDialogIsACancel)
 {
     TFormEditBase1* main = startMain();
-    main->NewDocMenuClick();
+    TCommandContext newWindow = main->Context();
+    OpenNewWindow(newWindow);
     TFormEditBase1* w = EditorWindows[1];
     typeInto(*w, 1, 1, "x");
     prompts.saveAnswers = { SaveAnswer::Yes };
@@ -547,7 +550,8 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_EQ(locked.ReadOnlyLock, 1);
     EXPECT_EQ(locked.Password, "ed");
 
-    w->NewDocMenuClick();
+    TCommandContext newWindow = w->Context();
+    OpenNewWindow(newWindow);
     TFormEditBase1* other = EditorWindows[1];
     prompts.openNames = { file };
     click(*other, "OpenDocMenu");
