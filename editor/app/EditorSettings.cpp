@@ -3,6 +3,7 @@
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "SettingsKeys.h"
+#include "SpellCommands.h"
 
 #include "AnsiText.h"
 #include "Compile.h"
@@ -112,10 +113,11 @@ void TFormEditBase1::ReadSettings()
 
     m_options = ReadOptions(ini);
     aspellLibrary = ini.readString(Orthography, key(keys::AspellLibrary));
+    TCommandContext c = Context();
     if (m_options.SpellEngine == 0) {
-        HunSpell1Click();
+        UseHunspell(c);
     } else if (m_options.SpellEngine == 1) {
-        ASpell1Click();
+        UseAspell(c);
         if (QAction* language = AspellLanguageItem(m_options.AspellLanguage.value_or(0)))
             LangASpellItemClick(language);
     } else {

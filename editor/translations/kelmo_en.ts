@@ -166,6 +166,17 @@
     </message>
 </context>
 <context>
+    <name>SpellCommands</name>
+    <message>
+        <source>Орфография</source>
+        <translation>Spelling</translation>
+    </message>
+    <message>
+        <source>Словари для проверки орфографии не найдены.</source>
+        <translation>No spelling dictionaries were found.</translation>
+    </message>
+</context>
+<context>
     <name>TFormEditBase1</name>
     <message>
         <source>Масштаб</source>
@@ -1281,14 +1292,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Пересчёт: %1 из %2 (Esc - остановить)</source>
         <translation>Recalculating: %1 of %2 (Esc to stop)</translation>
-    </message>
-    <message>
-        <source>Орфография</source>
-        <translation>Spelling</translation>
-    </message>
-    <message>
-        <source>Словари для проверки орфографии не найдены.</source>
-        <translation>No spelling dictionaries were found.</translation>
     </message>
     <message>
         <source>Изменён</source>

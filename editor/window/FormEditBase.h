@@ -418,22 +418,9 @@ public:
     void Label2Click(QLabel* link);
 
     // ---- Spell checking (SpellCheck.cpp) ----
-    // F7: every cell of the shown table, column by column; stops when the user closes the dialog.
-    void OrfoMenuClick();
-    // The engine items: the engine of the process becomes Hunspell or Aspell (kept when it is
-    // already); also called by ReadSettings with the stored engine.
-    void HunSpell1Click();
-    void ASpell1Click();
     // A language item of "Язык ASpell": checked alone, its Tag the Aspell language.
     void LangASpellItemClick(QAction* item);
     QAction* AspellLanguageItem(int tag) const;
-    // The stored Aspell library file (kept for the settings file; libaspell is linked).
-    void BiblASpellMenuClick();
-    // False when the user closed the word dialog.
-    bool SpellCheckCell(int col, int row);
-    // Makes (col, row) current, opens its in-place editor and selects exactly the word at
-    // position (0-based) of the cell's text; false when the editor is no text editor.
-    bool SelectWordInCell(int col, int row, int position, int length);
 
     // ---- Tables (EditorTables.cpp) ----
     void StoreSheet();
