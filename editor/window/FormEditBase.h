@@ -213,8 +213,6 @@ public:
     // Runs the entry of the clicked button or item over the exposed grid; the script gets the
     // item's own name as namefunc and paramcount 0. Its output is dropped.
     void AppBtnClick(QAction* sender);
-    // The library dialog (TScriptForm, ScriptForm.h), modal.
-    void CreateFormulaMenuClick();
     // What the application commands created, in creation order.
     std::vector<QPointer<QObject>> FAppCommands;
 
@@ -543,11 +541,6 @@ public:
     bool MayWriteLinkedBase(const QString& fileName);
     // Says in the status bar why the cell linked by linkText was not changed.
     void TellLinkNotWritten(const NumericChangeResult& change, const AnsiString& linkText);
-    // The script editor, modal over this window with the grid exposed: a new application (1) or
-    // one opened from a file (2). EditorApplications.cpp.
-    void CreateExeMenuClick();
-    void OpenExeMenuClick();
-    void ShowScriptEditor(int tag);
 
     // Ends the program: closes every window (extra ones are deleted later), writes the main
     // window's settings when asked, and quits the message loop. The windows are asked about
