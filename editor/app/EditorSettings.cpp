@@ -3,6 +3,7 @@
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "SettingsKeys.h"
+#include "SpellCommands.h"
 
 #include "AnsiText.h"
 #include "Compile.h"
@@ -13,7 +14,6 @@
 
 #include <QAction>
 #include <QDir>
-#include <QFileInfo>
 #include <QMenu>
 #include <QToolBar>
 
@@ -113,10 +113,11 @@ void TFormEditBase1::ReadSettings()
 
     m_options = ReadOptions(ini);
     aspellLibrary = ini.readString(Orthography, key(keys::AspellLibrary));
+    TCommandContext c = Context();
     if (m_options.SpellEngine == 0) {
-        HunSpell1Click();
+        UseHunspell(c);
     } else if (m_options.SpellEngine == 1) {
-        ASpell1Click();
+        UseAspell(c);
         if (QAction* language = AspellLanguageItem(m_options.AspellLanguage.value_or(0)))
             LangASpellItemClick(language);
     } else {
@@ -189,18 +190,6 @@ void TFormEditBase1::WriteSettings()
         }
     }
     WriteOptions(ini, m_options);
-}
-
-void TFormEditBase1::DirincludefileMenuClick()
-{
-    const QString current = IncludeFolder();
-    const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen = Prompts().ChooseFolder(this, tr("Выберите директорию"), start);
-    if (chosen.isEmpty())
-        return;
-    if (!chosen.endsWith(QLatin1Char('/')))
-        chosen += QLatin1Char('/');
-    SetIncludeFolder(chosen);
 }
 
 } // namespace ql::kelmo

@@ -6,12 +6,10 @@
 // that ships with the program), never from a base, so it runs without the question that
 // formulas of foreign bases ask; like the script editor it runs without a time limit.
 #include "FormEditBase.h"
-#include "ApplicationCommands.h"
 
 #include "EditorIcons.h"
 #include "EditorWindows.h"
 #include "ObjectNames.h"
-#include "ScriptForm.h"
 
 #include "FormulaScript.h"
 #include "FunctionLibrary.h"
@@ -164,17 +162,6 @@ void TFormEditBase1::AppBtnClick(QAction* sender)
     if (FormCompileAndRun)
         FormCompileAndRun->RunScript(script, false, false, AppCommandVariables(nameItem));
     ProcessChangedCells();
-}
-
-void TFormEditBase1::CreateFormulaMenuClick()
-{
-    TScriptForm form(this);
-    form.exec();
-}
-
-void EditFunctionLibrary(TCommandContext& c)
-{
-    c.Window.CreateFormulaMenuClick();
 }
 
 } // namespace ql::kelmo

@@ -8,6 +8,7 @@
 // 3. The report is named by the first filled line (or the document's name), made into a file
 //    name of the document's folder, and written by our RTF writer with the template's
 //    prologue; an existing report is replaced only when the user agrees.
+#include "FileCommands.h"
 #include "FormEditBase.h"
 #include "OutputCommands.h"
 #include "OutputPrompts.h"
@@ -49,7 +50,8 @@ void TFormEditBase1::CreateReportClick()
     const QString templateFile = OutputDialogs().OpenTemplateName(this, DialogFolder());
     if (templateFile.isEmpty())
         return;
-    SaveButtonClick();
+    TCommandContext c = Context();
+    TrySaveDocument(c);
     if (Document().FileName().isEmpty())
         return;
 

@@ -8,6 +8,10 @@ namespace ql::kelmo {
 void OpenDocument(TCommandContext& c);
 void SaveDocument(TCommandContext& c);
 void SaveDocumentAs(TCommandContext& c);
+// Save and Save as for callers that go on only once the document is saved: true when it was
+// written (false also when the window is read-only or the open edit did not end).
+bool TrySaveDocument(TCommandContext& c);
+bool TrySaveDocumentAs(TCommandContext& c);
 void ToggleEditLock(TCommandContext& c);
 void SetAccessPassword(TCommandContext& c);
 void UseOrdinaryStorage(TCommandContext& c);

@@ -9,6 +9,7 @@
 #include "LinkTagCommands.h"
 #include "FormEditBase.h"
 #include "WindowCellHost.h"
+#include "WindowCommands.h"
 
 #include "CellLinkRules.h"
 #include "ComunicForm.h"
@@ -181,7 +182,8 @@ void OpenLinkedCellAt(TCommandContext& c, int col, int row)
                     .arg(kWindowSlots - 1));
             return;
         }
-        w.NewDocMenuClick();
+        TCommandContext opener = w.Context();
+        OpenNewWindow(opener);
         target = EditorWindows[size_t(slot)];
         if (!target)
             return;

@@ -132,6 +132,30 @@ int endOfReplacement(QWidget* control, const AnsiString& text, spell::TWordSpan 
     return start + int(replacement.size());
 }
 
+// Makes (col, row) current, opens its in-place editor and selects exactly the word at position
+// (0-based) of the cell's text; false when the editor is no text editor.
+bool selectWordInCell(TFormEditBase1& w, int col, int row, int position, int length)
+{
+    const QPoint cell(col, row);
+    if (w.StringGridTable->GetCurCell() != cell)
+        w.StringGridTable->SetCurCell(cell);
+    if (w.StringGridTable->GetCurCell() != cell)
+        return false;
+    // Opened at once: the editor loads the cell's text synchronously.
+    if (w.StringGridTable->GetEditMode() != TXLEditMode::Editing)
+        w.StringGridTable->SetEditMode(TXLEditMode::Editing);
+    QWidget* control = textControl(w.StringGridTable);
+    if (!control)
+        return false;
+    // The editor clears its selection in a call it posted to itself on loading; that call is
+    // delivered now, so it cannot undo the selection below later.
+    QCoreApplication::sendPostedEvents(control, QEvent::MetaCall);
+    TXLCell* shown = w.XLSheet1->FindCell(col, row);
+    const AnsiString text = shown ? shown->GetAsString() : AnsiString();
+    selectInControl(control, spell::EditorPosition(text, position), length);
+    return true;
+}
+
 // One word of the cell at (col, row) whose text is text: where the check goes on, or none when
 // the user closed the dialog.
 std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const AnsiString& text, spell::TWordSpan span)
@@ -145,7 +169,7 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
     const spell::TWordDecision decision = spell::DecideWord(engine, lists, hunspell != nullptr, word);
     if (decision.Verdict == spell::TWordVerdict::Correct)
         return after;
-    if (!w.SelectWordInCell(col, row, span.Start, span.Length))
+    if (!selectWordInCell(w, col, row, span.Start, span.Length))
         return after;
     if (decision.Verdict == spell::TWordVerdict::ChangeAll) {
         QWidget* control = textControl(w.StringGridTable);
@@ -165,7 +189,7 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
         return std::nullopt;
 
     // The dialog ran an event loop: the editor may have closed or lost its selection.
-    if (!w.SelectWordInCell(col, row, span.Start, span.Length))
+    if (!selectWordInCell(w, col, row, span.Start, span.Length))
         return after;
     QWidget* control = textControl(w.StringGridTable);
     std::optional<int> resume;
@@ -200,6 +224,33 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
         break;
     }
     return resume ? *resume : after;
+}
+
+// The words of one cell; false when the user closed the word dialog.
+bool spellCheckCell(TFormEditBase1& w, int col, int row)
+{
+    int p = 0;
+    for (;;) {
+        TXLCell* cell = w.XLSheet1->FindCell(col, row);
+        if (!cell)
+            return true;
+        // The cell shows what its formula gave; its text is no one's writing.
+        const AnsiString& formula = cell->GetFormula();
+        if (!formula.empty() && formula[0] == '=')
+            return true;
+        const AnsiString text = cell->GetAsString();
+        const std::optional<spell::TWordSpan> word = spell::NextWord(text, p);
+        if (!word)
+            return true;
+        const std::string_view checked = std::string_view(text).substr(size_t(word->Start), size_t(word->Length));
+        std::optional<int> next = spell::IsCheckableWord(checked) ? spellCheckWord(w, col, row, text, *word)
+                                                                   : std::optional<int>(word->Start + word->Length + 1);
+        if (w.StringGridTable->GetEditMode() != TXLEditMode::None)
+            w.StringGridTable->SetEditMode(TXLEditMode::None);
+        if (!next)
+            return false;
+        p = *next;
+    }
 }
 
 } // namespace
@@ -237,7 +288,7 @@ void SetAspellHomeOverride(const QString& folder)
 
 // ---- Engines ----
 
-void TFormEditBase1::HunSpell1Click()
+void UseHunspell(TCommandContext& c)
 {
     SpellState& state = spellState();
     if (!activeHunspell())
@@ -253,30 +304,31 @@ void TFormEditBase1::HunSpell1Click()
         engine.ClearDictionaries();
         engine.CollectDictionaries(folders);
     }
-    if (QAction* languages = Action(QStringLiteral("LangASpell2")))
+    if (QAction* languages = c.Window.Action(QStringLiteral("LangASpell2")))
         languages->setEnabled(false);
-    Action(QStringLiteral("HunSpell1"))->setChecked(true);
-    Action(QStringLiteral("ASpell1"))->setChecked(false);
+    c.Window.Action(QStringLiteral("HunSpell1"))->setChecked(true);
+    c.Window.Action(QStringLiteral("ASpell1"))->setChecked(false);
 }
 
-void TFormEditBase1::ASpell1Click()
+void UseAspell(TCommandContext& c)
 {
     SpellState& state = spellState();
     if (!activeAspell())
         state.engine = std::make_unique<spell::TAspellEngine>(state.aspellHome);
     spell::TAspellEngine& engine = *activeAspell();
-    Action(QStringLiteral("ASpell1"))->setChecked(true);
-    Action(QStringLiteral("HunSpell1"))->setChecked(false);
-    Action(QStringLiteral("LangASpell2"))->setEnabled(true);
+    TFormEditBase1& w = c.Window;
+    w.Action(QStringLiteral("ASpell1"))->setChecked(true);
+    w.Action(QStringLiteral("HunSpell1"))->setChecked(false);
+    w.Action(QStringLiteral("LangASpell2"))->setEnabled(true);
 
-    QMenu* languages = Menu(QStringLiteral("LangASpell2"));
+    QMenu* languages = w.Menu(QStringLiteral("LangASpell2"));
     if (languages->actions().isEmpty()) {
         for (int i = 0; i < engine.Languages().size(); ++i) {
             auto* item = new QAction(engine.Languages()[i], languages);
             item->setObjectName(QLatin1String(names::AspellLanguagePrefix) + QString::number(i));
             item->setCheckable(true);
             item->setProperty("Tag", i);
-            connect(item, &QAction::triggered, this, [this, item] { LangASpellItemClick(item); });
+            QObject::connect(item, &QAction::triggered, &w, [&w, item] { w.LangASpellItemClick(item); });
             languages->addAction(item);
         }
     }
@@ -307,105 +359,39 @@ QAction* TFormEditBase1::AspellLanguageItem(int tag) const
     return nullptr;
 }
 
-void TFormEditBase1::BiblASpellMenuClick()
+void ChooseAspellLibrary(TCommandContext& c)
 {
-    const QString chosen = SpellPrompts().ChooseAspellLibrary(this, AspellLibraryFile());
+    const QString chosen = SpellPrompts().ChooseAspellLibrary(&c.Window, AspellLibraryFile());
     if (!chosen.isEmpty())
         SetAspellLibraryFile(chosen);
 }
 
 // ---- The check ----
 
-void TFormEditBase1::OrfoMenuClick()
+void CheckSpelling(TCommandContext& c)
 {
-    if (IsReadOnly() || !ActiveSpellEngine())
+    TFormEditBase1& w = c.Window;
+    if (w.IsReadOnly() || !ActiveSpellEngine())
         return;
     // Without a dictionary every word would be put to the user.
     if (!ActiveSpellEngine()->HasDictionary()) {
-        Prompts().ShowMessage(this, tr("Орфография"), tr("Словари для проверки орфографии не найдены."));
+        Prompts().ShowMessage(&w, QCoreApplication::translate("SpellCommands", "Орфография"),
+            QCoreApplication::translate("SpellCommands", "Словари для проверки орфографии не найдены."));
         return;
     }
     if (activeAspell())
         spellState().aspellRun.Clear();
-    Table().FillAll();
-    if (StringGridTable->GetEditMode() != TXLEditMode::None)
-        StringGridTable->SetEditMode(TXLEditMode::None);
-    const int cols = XLSheet1->ColCount();
-    const int rows = XLSheet1->RowCount();
+    w.Table().FillAll();
+    if (w.StringGridTable->GetEditMode() != TXLEditMode::None)
+        w.StringGridTable->SetEditMode(TXLEditMode::None);
+    const int cols = w.XLSheet1->ColCount();
+    const int rows = w.XLSheet1->RowCount();
     for (int col = 0; col < cols; ++col) {
         for (int row = 0; row < rows; ++row) {
-            if (!SpellCheckCell(col, row))
+            if (!spellCheckCell(w, col, row))
                 return;
         }
     }
-}
-
-bool TFormEditBase1::SpellCheckCell(int col, int row)
-{
-    int p = 0;
-    for (;;) {
-        TXLCell* cell = XLSheet1->FindCell(col, row);
-        if (!cell)
-            return true;
-        // The cell shows what its formula gave; its text is no one's writing.
-        const AnsiString& formula = cell->GetFormula();
-        if (!formula.empty() && formula[0] == '=')
-            return true;
-        const AnsiString text = cell->GetAsString();
-        const std::optional<spell::TWordSpan> word = spell::NextWord(text, p);
-        if (!word)
-            return true;
-        const std::string_view checked = std::string_view(text).substr(size_t(word->Start), size_t(word->Length));
-        std::optional<int> next = spell::IsCheckableWord(checked) ? spellCheckWord(*this, col, row, text, *word)
-                                                                   : std::optional<int>(word->Start + word->Length + 1);
-        if (StringGridTable->GetEditMode() != TXLEditMode::None)
-            StringGridTable->SetEditMode(TXLEditMode::None);
-        if (!next)
-            return false;
-        p = *next;
-    }
-}
-
-bool TFormEditBase1::SelectWordInCell(int col, int row, int position, int length)
-{
-    const QPoint cell(col, row);
-    if (StringGridTable->GetCurCell() != cell)
-        StringGridTable->SetCurCell(cell);
-    if (StringGridTable->GetCurCell() != cell)
-        return false;
-    // Opened at once: the editor loads the cell's text synchronously.
-    if (StringGridTable->GetEditMode() != TXLEditMode::Editing)
-        StringGridTable->SetEditMode(TXLEditMode::Editing);
-    QWidget* control = textControl(StringGridTable);
-    if (!control)
-        return false;
-    // The editor clears its selection in a call it posted to itself on loading; that call is
-    // delivered now, so it cannot undo the selection below later.
-    QCoreApplication::sendPostedEvents(control, QEvent::MetaCall);
-    TXLCell* shown = XLSheet1->FindCell(col, row);
-    const AnsiString text = shown ? shown->GetAsString() : AnsiString();
-    selectInControl(control, spell::EditorPosition(text, position), length);
-    return true;
-}
-
-void CheckSpelling(TCommandContext& c)
-{
-    c.Window.OrfoMenuClick();
-}
-
-void UseHunspell(TCommandContext& c)
-{
-    c.Window.HunSpell1Click();
-}
-
-void UseAspell(TCommandContext& c)
-{
-    c.Window.ASpell1Click();
-}
-
-void ChooseAspellLibrary(TCommandContext& c)
-{
-    c.Window.BiblASpellMenuClick();
 }
 
 } // namespace ql::kelmo

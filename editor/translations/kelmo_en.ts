@@ -86,6 +86,25 @@
     </message>
 </context>
 <context>
+    <name>FileCommands</name>
+    <message>
+        <source>Ввод пароля</source>
+        <translation>Password</translation>
+    </message>
+    <message>
+        <source>В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён.</source>
+        <translation>The password holds characters that the base&apos;s code page (Windows-1251) cannot store. The password was not changed.</translation>
+    </message>
+    <message>
+        <source>Повторите пароль:</source>
+        <translation>Enter the password again:</translation>
+    </message>
+    <message>
+        <source>Пароли не совпадают. Пароль не изменён.</source>
+        <translation>The passwords differ. The password was not changed.</translation>
+    </message>
+</context>
+<context>
     <name>FormatPrompts</name>
     <message>
         <source>Рисунки (*.bmp *.jpg *.jpeg *.png *.gif *.ico *.wmf *.emf);;Все файлы (*)</source>
@@ -181,6 +200,17 @@
     <message>
         <source>Файл «%1» не является рисунком известного формата.</source>
         <translation>The file &quot;%1&quot; is not a picture of a known format.</translation>
+    </message>
+</context>
+<context>
+    <name>SpellCommands</name>
+    <message>
+        <source>Орфография</source>
+        <translation>Spelling</translation>
+    </message>
+    <message>
+        <source>Словари для проверки орфографии не найдены.</source>
+        <translation>No spelling dictionaries were found.</translation>
     </message>
 </context>
 <context>
@@ -926,6 +956,33 @@
     </message>
 </context>
 <context>
+    <name>WindowCommands</name>
+    <message>
+        <source>Справка</source>
+        <translation>Help</translation>
+    </message>
+    <message>
+        <source>Файл справки не найден: %1</source>
+        <translation>Help file not found: %1</translation>
+    </message>
+    <message>
+        <source>Не удалось открыть файл справки: %1</source>
+        <translation>Could not open the help file: %1</translation>
+    </message>
+    <message>
+        <source>Новый документ</source>
+        <translation>New document</translation>
+    </message>
+    <message>
+        <source>Открыто наибольшее число окон (%1). Закройте одно из них, чтобы открыть новое.</source>
+        <translation>The largest number of windows (%1) is open. Close one of them to open a new one.</translation>
+    </message>
+    <message>
+        <source>Выберите директорию</source>
+        <translation>Choose a folder</translation>
+    </message>
+</context>
+<context>
     <name>ql::kelmo::FormulaTexts</name>
     <message>
         <source>Ошибка: ссылка «%1» не найдена.</source>
@@ -1125,14 +1182,6 @@ This base was not made in this editor: its links can change other files of yours
         <translation>The password does not open the database “%1”, or the file is damaged and not a database.</translation>
     </message>
     <message>
-        <source>Повторите пароль:</source>
-        <translation>Enter the password again:</translation>
-    </message>
-    <message>
-        <source>Пароли не совпадают. Пароль не изменён.</source>
-        <translation>The passwords differ. The password was not changed.</translation>
-    </message>
-    <message>
         <source>Таблица 1</source>
         <translation>Table 1</translation>
     </message>
@@ -1153,10 +1202,6 @@ This base was not made in this editor: its links can change other files of yours
         <translation>Field length</translation>
     </message>
     <message>
-        <source>Выберите директорию</source>
-        <translation>Choose a folder</translation>
-    </message>
-    <message>
         <source>Quillane: Редактор баз данных</source>
         <translation>Quillane: Database Editor</translation>
     </message>
@@ -1171,14 +1216,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Редактор баз данных %1</source>
         <translation>Database Editor %1</translation>
-    </message>
-    <message>
-        <source>Новый документ</source>
-        <translation>New document</translation>
-    </message>
-    <message>
-        <source>Открыто наибольшее число окон (%1). Закройте одно из них, чтобы открыть новое.</source>
-        <translation>The largest number of windows (%1) is open. Close one of them to open a new one.</translation>
     </message>
     <message>
         <source>Языковой пакет не установлен.</source>
@@ -1197,18 +1234,6 @@ This base was not made in this editor: its links can change other files of yours
         <translation>Could not start the program again. The language changes at the next start.</translation>
     </message>
     <message>
-        <source>Справка</source>
-        <translation>Help</translation>
-    </message>
-    <message>
-        <source>Файл справки не найден: %1</source>
-        <translation>Help file not found: %1</translation>
-    </message>
-    <message>
-        <source>Не удалось открыть файл справки: %1</source>
-        <translation>Could not open the help file: %1</translation>
-    </message>
-    <message>
         <source>Загрузка %1...</source>
         <translation>Loading %1...</translation>
     </message>
@@ -1219,14 +1244,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Индексный файл</source>
         <translation>Index file</translation>
-    </message>
-    <message>
-        <source>Ввод пароля</source>
-        <translation>Password</translation>
-    </message>
-    <message>
-        <source>В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён.</source>
-        <translation>The password holds characters that the base&apos;s code page (Windows-1251) cannot store. The password was not changed.</translation>
     </message>
     <message>
         <source>не хватает памяти</source>
@@ -1299,14 +1316,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Просмотр закончен. Не удалось найти текст.</source>
         <translation>The search is finished. The text was not found.</translation>
-    </message>
-    <message>
-        <source>Орфография</source>
-        <translation>Spelling</translation>
-    </message>
-    <message>
-        <source>Словари для проверки орфографии не найдены.</source>
-        <translation>No spelling dictionaries were found.</translation>
     </message>
     <message>
         <source>Изменён</source>

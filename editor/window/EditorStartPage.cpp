@@ -1,6 +1,7 @@
 // The window's side of the start page (StartPage.h): building it, starting its slide on the
 // first show, the reload that waits for a slide's end, and the clicks on its links.
 #include "EditorSettings.h"
+#include "FileCommands.h"
 #include "FormEditBase.h"
 #include "ImportExportMenus.h"
 #include "StartPage.h"
@@ -19,7 +20,10 @@ void TFormEditBase1::BuildStartPage()
     Panel3->Build(RecentFiles(), importCaptions);
     Panel3->OnRecentClicked = [this](QLabel* link) { Label1Click(link); };
     Panel3->OnImportClicked = [this](QLabel* link) { Label2Click(link); };
-    Panel3->OnOpenClicked = [this] { OpenButtonClick(); };
+    Panel3->OnOpenClicked = [this] {
+        TCommandContext c = Context();
+        OpenDocument(c);
+    };
     Panel3->OnSlideFinished = [this] {
         if (m_reloadState == TReloadState::Requested)
             StartReloadChecks();

@@ -2,19 +2,19 @@
 
 #include "EditorSettings.h"
 #include "EditorWindows.h"
+#include "FileCommands.h"
 #include "FirstPaintProbe.h"
 #include "ObjectNames.h"
 #include "SearchBar.h"
 #include "StartPage.h"
+#include "WindowCommands.h"
 
 #include "About.h"
 #include "Compile.h"
-#include "Folders.h"
 #include "KelmoLang.h"
 #include "Langs.h"
 #include "ObjectLookup.h"
 #include "SheetTransfer.h"
-#include "WindowPlacement.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
 
@@ -27,7 +27,6 @@
 #include <QMenu>
 #include <QTabBar>
 #include <QTimer>
-#include <QToolBar>
 #include <QToolButton>
 
 namespace ql::kelmo {
@@ -115,7 +114,8 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     CurrentWindowIndex = 0;
 
     Document().SetFileName({});
-    StandartMenuClick();
+    TCommandContext c = Context();
+    ApplyStandardButtons(c);
     InitBase(Document().Base());
     TabSet->addTab(tr("Таблица 1"));
     ShowTableInSheet(0);
@@ -129,7 +129,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpSizesHeaderView();
     SetUpFormatting();
     SetUpClipboard();
-    CreateHeadMenuClick();
+    ApplyHeaderOption(c);
     AutoNumberHeader(false);
     Document().SetLinkedCellsChanged(false);
     Document().Base().WithFormatting = 1;
@@ -346,76 +346,7 @@ void TFormEditBase1::CloseProgram(bool writeSettings)
         Prompts().Quit();
 }
 
-// ---- Window commands ----
-
-void TFormEditBase1::NewDocMenuClick()
-{
-    const int slot = FindFreeWindowSlot();
-    if (slot < 0) {
-        Prompts().ShowMessage(this, tr("Новый документ"),
-            tr("Открыто наибольшее число окон (%1). Закройте одно из них, чтобы открыть новое.").arg(kWindowSlots - 1));
-        return;
-    }
-    auto* window = new TFormEditBase1(slot);
-    // Every window reads the same saved place; each further one steps aside from the others.
-    std::vector<const QWidget*> others;
-    for (const QPointer<TFormEditBase1>& other : EditorWindows)
-        if (other && other != window && other->isVisible())
-            others.push_back(other);
-    CascadeWindow(window, others);
-    CurrentWindowIndex = slot;
-    window->show();
-}
-
-void TFormEditBase1::MoveBetweenWindows(int step)
-{
-    if (!FinishCellEdit())
-        return;
-    int i = CurrentWindowIndex;
-    // Empty slots are skipped in the same direction; slot 0 always holds the main window.
-    for (int tries = 0; tries <= kWindowSlots; ++tries) {
-        i += step;
-        if (i < 0)
-            i = WindowHighWater - 1;
-        if (i > WindowHighWater - 1)
-            i = 0;
-        CurrentWindowIndex = i;
-        TFormEditBase1* w = EditorWindows[size_t(i)];
-        if (!w)
-            continue;
-        if (w->isMinimized())
-            w->showNormal();
-        w->raise();
-        w->activateWindow();
-        w->StringGridTable->setFocus();
-        return;
-    }
-}
-
-void TFormEditBase1::NextWindowMenuClick()
-{
-    MoveBetweenWindows(+1);
-}
-
-void TFormEditBase1::PrevWindowMenuClick()
-{
-    MoveBetweenWindows(-1);
-}
-
-void TFormEditBase1::MainWindowMenuClick()
-{
-    CurrentWindowIndex = 1;
-    MoveBetweenWindows(-1);
-}
-
-void TFormEditBase1::ExitMenuClick()
-{
-    if (!AskToSaveAllWindows())
-        return;
-    CloseProgram(false);
-}
-
-// ---- Language, help, about, tool bars ----
+// ---- Language ----
 
 void TFormEditBase1::SwitchLanguage(int language)
 {
@@ -446,47 +377,6 @@ void TFormEditBase1::SwitchLanguage(int language)
         return;
     }
     CloseProgram(false);
-}
-
-QString TFormEditBase1::HelpFile(const QString& stem) const
-{
-    return programFolder() + QLatin1Char('/') + stem + LanguageSuffix(ProgramLanguage) + QStringLiteral(".chm");
-}
-
-void TFormEditBase1::HelpMenuClick()
-{
-    const QString file = HelpFile(ProgramName());
-    if (!QFileInfo(file).isFile()) {
-        Prompts().ShowMessage(this, tr("Справка"), tr("Файл справки не найден: %1").arg(file));
-        return;
-    }
-    if (!Prompts().OpenWithDesktop(file))
-        Prompts().ShowMessage(this, tr("Справка"), tr("Не удалось открыть файл справки: %1").arg(file));
-}
-
-void TFormEditBase1::HelpFuncMenuClick()
-{
-    const QString file = HelpFile(QStringLiteral("php"));
-    if (!QFileInfo(file).isFile()) {
-        Prompts().ShowMessage(this, tr("Справка"), tr("Файл справки не найден: %1").arg(file));
-        return;
-    }
-    if (!Prompts().OpenWithDesktop(file))
-        Prompts().ShowMessage(this, tr("Справка"), tr("Не удалось открыть файл справки: %1").arg(file));
-}
-
-void TFormEditBase1::AboutMenuClick()
-{
-    TAboutBox box(this);
-    box.exec();
-}
-
-void TFormEditBase1::StandartMenuClick()
-{
-    const bool standard = m_options.StandardButtons;
-    for (QToolBar* bar : { ToolBarEditBase3, ToolBarEditBase1, StandardBar, FormattingBar })
-        for (QToolButton* button : bar->findChildren<QToolButton*>())
-            button->setAutoRaise(!standard);
 }
 
 } // namespace ql::kelmo

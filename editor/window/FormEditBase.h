@@ -164,19 +164,8 @@ public:
     void FormClose();
 
     // ---- Commands ----
-    void NewDocMenuClick();
-    void ExitMenuClick();
-    void MainWindowMenuClick();
-    void PrevWindowMenuClick();
-    void NextWindowMenuClick();
-    void MoveBetweenWindows(int step);
     // Restarts the program in that language (0 Russian), once the windows are saved.
     void SwitchLanguage(int language);
-    void HelpMenuClick();
-    void HelpFuncMenuClick();
-    void AboutMenuClick();
-    void StandartMenuClick();
-    void DirincludefileMenuClick();
     void StringGridTableCellClick(int col, int row);
     // The option items that the sheet follows: new cells count as filled, print grid lines.
     void ApplyOptionsToSheet();
@@ -209,8 +198,6 @@ public:
     // Runs the entry of the clicked button or item over the exposed grid; the script gets the
     // item's own name as namefunc and paramcount 0. Its output is dropped.
     void AppBtnClick(QAction* sender);
-    // The library dialog (TScriptForm, ScriptForm.h), modal.
-    void CreateFormulaMenuClick();
     // What the application commands created, in creation order.
     std::vector<QPointer<QObject>> FAppCommands;
 
@@ -223,21 +210,11 @@ public:
     bool SaveDocument();
     // Yes, No or Cancel; Yes saves first and turns into Cancel when nothing was saved.
     SaveAnswer AskToSave();
-    void OpenButtonClick();
-    // True when the document was saved (or there was nothing to save).
-    bool SaveButtonClick();
-    bool SaveAsButtonClick();
-    void ReadOnlyDocToolClick();
-    // The password prompt for a new lock; false when cancelled or not storable.
-    bool AskNewPassword(AnsiString& password);
-    void BlockDocToolClick();
     void SetReadOnlyMode(bool readOnly);
     // The read-only view of the edit lock: SetReadOnlyMode, the grid's read-only option, the
     // captions "Разрешить редактирование" / "Доступ только для чтения" and the tool's Tag.
     void ShowReadOnlyState(bool readOnly);
     bool IsReadOnly() const;
-    // The storage method a settings item chose; for a fixed length, the lengths are asked.
-    void ChooseStorageMethod(TStorageMode mode);
     // The storage-method item of the mode, as its click: title rows and field lengths follow.
     void ChooseStorageMode(TStorageMode mode);
     // Only the check marks of the storage-method items.
@@ -247,8 +224,6 @@ public:
     // texts be cut, or cancels (false). allTables: the stored tables too (the switch to the
     // mode), else the shown sheet. Afterwards the sheet shows the texts as the file keeps them.
     bool ConfirmFieldLengths(bool allTables);
-    void CreateHeadMenuClick();
-    void LenPoleMenuClick();
     void FillLenPole();
     // Widens the title column, never narrows it, so the length row's name is not cut.
     void FitLengthRowTitle();
@@ -370,22 +345,9 @@ public:
     void Label2Click(QLabel* link);
 
     // ---- Spell checking (SpellCheck.cpp) ----
-    // F7: every cell of the shown table, column by column; stops when the user closes the dialog.
-    void OrfoMenuClick();
-    // The engine items: the engine of the process becomes Hunspell or Aspell (kept when it is
-    // already); also called by ReadSettings with the stored engine.
-    void HunSpell1Click();
-    void ASpell1Click();
     // A language item of "Язык ASpell": checked alone, its Tag the Aspell language.
     void LangASpellItemClick(QAction* item);
     QAction* AspellLanguageItem(int tag) const;
-    // The stored Aspell library file (kept for the settings file; libaspell is linked).
-    void BiblASpellMenuClick();
-    // False when the user closed the word dialog.
-    bool SpellCheckCell(int col, int row);
-    // Makes (col, row) current, opens its in-place editor and selects exactly the word at
-    // position (0-based) of the cell's text; false when the editor is no text editor.
-    bool SelectWordInCell(int col, int row, int position, int length);
 
     // ---- Tables (EditorTables.cpp) ----
     void StoreSheet();
@@ -477,11 +439,6 @@ public:
     bool MayWriteLinkedBase(const QString& fileName);
     // Says in the status bar why the cell linked by linkText was not changed.
     void TellLinkNotWritten(const NumericChangeResult& change, const AnsiString& linkText);
-    // The script editor, modal over this window with the grid exposed: a new application (1) or
-    // one opened from a file (2). EditorApplications.cpp.
-    void CreateExeMenuClick();
-    void OpenExeMenuClick();
-    void ShowScriptEditor(int tag);
 
     // Ends the program: closes every window (extra ones are deleted later), writes the main
     // window's settings when asked, and quits the message loop. The windows are asked about
@@ -508,6 +465,9 @@ public:
     // Runs a file's work on a worker thread while the window paints; past half a second the
     // status bar shows the text with the progress bar. True when it was shown.
     bool RunFileWork(const QString& progressText, const std::function<void()>& work);
+
+    // ---- Steps commands ask for ----
+    void ShowStartPage(bool visible);
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -544,7 +504,6 @@ private:
     // SaveDocument's writing, without the watch around it.
     bool WriteDocument();
     bool StartPageVisible() const;
-    QString HelpFile(const QString& stem) const;
 
     int m_slot = 0;
     TChangeQueue m_changes;

@@ -1,14 +1,13 @@
 // A window's document and its file: opening (with the password prompt), saving, asking
-// before changes are dropped, the edit lock and the access password, the read-only view,
-// and the storage method with its data lengths.
+// before changes are dropped, the read-only view, and the storage method with its title rows
+// and the field lengths it keeps. The commands over them are FileCommands.cpp.
 //
 // The document itself, its reading and its invariants are TEditorDocument's (EditorDocument.h);
 // here are the prompts, cursors and status bar around them.
 #include "BackgroundWork.h"
-#include "EditorSettings.h"
 #include "EditorWindows.h"
+#include "FileCommands.h"
 #include "FormEditBase.h"
-#include "StartPage.h"
 #include "WaitCursor.h"
 
 #include "AnsiText.h"
@@ -35,8 +34,6 @@
 namespace ql::kelmo {
 namespace {
 
-constexpr size_t kPasswordLimit = 100;
-
 QString folderOf(const QString& fileName)
 {
     return QFileInfo(fileName).absolutePath() + QLatin1Char('/');
@@ -47,14 +44,6 @@ void setSheetText(TXLSheet& sheet, int col, int row, const AnsiString& text)
 {
     if (TXLCell* cell = sheet.GetCell(col, row))
         cell->SetAsString(text);
-}
-
-AnsiString cutPassword(const QString& typed)
-{
-    AnsiString password = toAnsi(typed);
-    if (password.size() > kPasswordLimit)
-        password.resize(kPasswordLimit);
-    return password;
 }
 
 // Writes the window's document to its file on a worker thread while the window keeps painting;
@@ -284,51 +273,10 @@ SaveAnswer TFormEditBase1::AskToSave()
     if (!(m_options.SaveAfterLinkedChange && Document().LinkedCellsChanged()))
         answer = Prompts().AskSave(this);
     // Yes that saved nothing (a cancelled dialog, a failed save) keeps everything as it is.
-    if (answer == SaveAnswer::Yes && !SaveButtonClick())
+    TCommandContext c = Context();
+    if (answer == SaveAnswer::Yes && !TrySaveDocument(c))
         return SaveAnswer::Cancel;
     return answer;
-}
-
-void TFormEditBase1::OpenButtonClick()
-{
-    if (!FinishCellEdit())
-        return;
-    if (Document().IsModified() && AskToSave() == SaveAnswer::Cancel)
-        return;
-    const QString file = Prompts().OpenBaseName(this, DialogFolder());
-    if (file.isEmpty())
-        return;
-    // Only a file that opened is recorded; one that failed leaves the window as it was.
-    if (!LoadDocument(file))
-        return;
-    ShowStartPage(false);
-    AddRecentFile(file);
-}
-
-bool TFormEditBase1::SaveButtonClick()
-{
-    if (IsReadOnly() || !FinishCellEdit())
-        return false;
-    if (Document().FileName().isEmpty())
-        return SaveAsButtonClick();
-    return SaveDocument();
-}
-
-bool TFormEditBase1::SaveAsButtonClick()
-{
-    if (IsReadOnly() || !FinishCellEdit())
-        return false;
-    SaveFilter filter = SaveFilter::WithFormatting;
-    const QString file = Prompts().SaveBaseName(this, DialogFolder(), filter);
-    if (file.isEmpty())
-        return false;
-    if (!Document().SaveAs(file, filter == SaveFilter::WithFormatting, [this] { return SaveDocument(); })) {
-        StartFileWatcher();
-        return false;
-    }
-    FormShow(false);
-    AddRecentFile(file);
-    return true;
 }
 
 void TFormEditBase1::ShowReadOnlyState(bool readOnly)
@@ -355,61 +303,6 @@ bool TFormEditBase1::IsReadOnly() const
     return tool && tool->property("Tag").toInt() == 1;
 }
 
-bool TFormEditBase1::AskNewPassword(AnsiString& password)
-{
-    QString typed;
-    if (!Prompts().AskPassword(this, PasswordPromptLine(), typed))
-        return false;
-    // The base keeps passwords in Windows-1251; another character would silently become "?".
-    if (fromAnsi(toAnsi(typed)) != typed) {
-        Prompts().ShowMessage(this, tr("Ввод пароля"),
-            tr("В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён."));
-        return false;
-    }
-    // The typing is hidden: a slip would lock the base with a password nobody knows. An empty
-    // password locks nothing away.
-    if (!typed.isEmpty()) {
-        QString again;
-        if (!Prompts().AskPassword(this, tr("Повторите пароль:"), again))
-            return false;
-        if (again != typed) {
-            Prompts().ShowMessage(this, tr("Ввод пароля"), tr("Пароли не совпадают. Пароль не изменён."));
-            return false;
-        }
-    }
-    password = cutPassword(typed);
-    return true;
-}
-
-void TFormEditBase1::ReadOnlyDocToolClick()
-{
-    if (IsReadOnly()) {
-        QString typed;
-        if (!Prompts().AskPassword(this, PasswordPromptLine(), typed))
-            return;
-        // The right edit password makes the window editable; the lock stays for the next save.
-        // A wrong one changes nothing and says nothing.
-        if (Document().IsEditPassword(typed))
-            ShowReadOnlyState(false);
-        return;
-    }
-    AnsiString password;
-    if (!AskNewPassword(password))
-        return;
-    // The lock takes effect with the next save, so closing now asks about it.
-    Document().Lock(password, true);
-}
-
-void TFormEditBase1::BlockDocToolClick()
-{
-    if (IsReadOnly())
-        return;
-    AnsiString password;
-    if (!AskNewPassword(password))
-        return;
-    Document().Lock(password, false);
-}
-
 void TFormEditBase1::SetReadOnlyMode(bool readOnly)
 {
     ToolBarEditBase2->setVisible(!readOnly);
@@ -429,20 +322,6 @@ void TFormEditBase1::CheckStorageItem(TStorageMode mode)
     // The items' numbers are the modes' numbers.
     for (int m = 1; m <= 3; ++m)
         Action(QStringLiteral("StandartFormatMenu%1").arg(m))->setChecked(m == StoredByte(mode));
-}
-
-void TFormEditBase1::ChooseStorageMethod(TStorageMode mode)
-{
-    const TStorageMode before = Document().Base().StorageMode;
-    const int32_t defaultBefore = Document().Base().DefaultFieldLength;
-    ChooseStorageMode(mode);
-    // Cancelled: the method stays the one before.
-    if (mode == TStorageMode::FixedLength && !ConfirmFieldLengths(true)) {
-        ChooseStorageMode(before);
-        Document().Base().DefaultFieldLength = defaultBefore;
-        return;
-    }
-    Document().SetModified(true);
 }
 
 void TFormEditBase1::ChooseStorageMode(TStorageMode mode)
@@ -578,18 +457,6 @@ bool TFormEditBase1::ConfirmFieldLengths(bool allTables)
     return true;
 }
 
-void TFormEditBase1::CreateHeadMenuClick()
-{
-    const bool header = m_options.CreateHeader;
-    const bool fixed = Document().Base().StorageMode == TStorageMode::FixedLength;
-    XLSheet1->SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
-    XLSheet1->SetTitleCols(header ? 1 : 0);
-    if (header && m_options.NumberHeader)
-        AutoNumberHeader(true);
-    if (fixed)
-        FillLenPole();
-}
-
 void TFormEditBase1::FillLenPole()
 {
     if (XLSheet1->TitleRows() < 1)
@@ -611,26 +478,6 @@ void TFormEditBase1::FitLengthRowTitle()
     const int fit = XLSheet1->BestFit(-1, axCols) + kMargin;
     if (fit > XLSheet1->GetSize(-1, axCols))
         XLSheet1->SetSize(-1, axCols, fit);
-}
-
-void TFormEditBase1::LenPoleMenuClick()
-{
-    TArrayList& d = Document().Base();
-    int32_t* fields[6]
-        = { &d.DefaultFieldLength, &d.FontNameLength, &d.FormatLength, &d.FormulaLength, &d.HintLength, &d.LinkLength };
-    DataLengthTexts values;
-    for (size_t i = 0; i < values.size(); ++i)
-        values[i] = QString::number(*fields[i]);
-    if (!Prompts().EditDataLengths(this, values))
-        return;
-    for (size_t i = 0; i < values.size(); ++i) {
-        bool ok = false;
-        const int value = values[i].trimmed().toInt(&ok);
-        if (ok && value != *fields[i]) {
-            *fields[i] = value;
-            Document().SetModified(true);
-        }
-    }
 }
 
 void TFormEditBase1::XLSheet1Modified()

@@ -1,6 +1,7 @@
 // The settings file: recent files, the window's place, defaults without a file, every key
 // written at close, hand-edited key spellings, and the includefile folder.
 #include "EditorSandbox.h"
+#include "WindowCommands.h"
 
 #include "WindowPlacement.h"
 #include "XLGrids.h"
@@ -193,7 +194,8 @@ TEST_F(EditorSandbox, IncludeFolderChooserAddsASeparatorAndIsWritten)
     main->Action(QStringLiteral("DirincludefileMenu"))->trigger();
     EXPECT_EQ(IncludeFolder(), "/srv/scripts/");
     // Cancelled: unchanged.
-    main->DirincludefileMenuClick();
+    TCommandContext c = main->Context();
+    ChooseIncludeFolder(c);
     EXPECT_EQ(IncludeFolder(), "/srv/scripts/");
     ASSERT_TRUE(main->close());
     EXPECT_EQ(ini().readString(QStringLiteral("Setup"), QStringLiteral("Path")), "/srv/scripts/");

@@ -1,6 +1,7 @@
 // The window table: new windows in free slots with their names and captions, closing, reusing
 // a slot, cycling over gaps, and the questions before exit, close and the language restart.
 #include "EditorSandbox.h"
+#include "WindowCommands.h"
 
 #include "TableFunc.h"
 #include "XLGrids.h"
@@ -116,7 +117,8 @@ TEST_F(EditorSandbox, MinimisedWindowReachedByNextIsRestored)
     window(1)->showMinimized();
     ASSERT_TRUE(window(1)->isMinimized());
     CurrentWindowIndex = 0;
-    main->NextWindowMenuClick();
+    TCommandContext c = main->Context();
+    ShowNextWindow(c);
     EXPECT_EQ(CurrentWindowIndex, 1);
     EXPECT_FALSE(window(1)->isMinimized());
 }
@@ -175,7 +177,8 @@ TEST_F(EditorSandbox, ExitAsksForEveryModifiedWindowAndCancelKeepsAllOpen)
     // Yes on an unnamed document whose save dialog is cancelled is a cancel too.
     prompts.saveAnswers = { SaveAnswer::Yes };
     prompts.saveNames = { { QString(), SaveFilter::WithFormatting } };
-    main->ExitMenuClick();
+    TCommandContext c = main->Context();
+    ExitProgram(c);
     EXPECT_EQ(prompts.saveDialogs, 1);
     EXPECT_EQ(prompts.quits, 0);
     EXPECT_NE(window(2), nullptr);
@@ -183,7 +186,7 @@ TEST_F(EditorSandbox, ExitAsksForEveryModifiedWindowAndCancelKeepsAllOpen)
 
     // No: the program ends; Exit writes no settings.
     prompts.saveAnswers = { SaveAnswer::No };
-    main->ExitMenuClick();
+    ExitProgram(c);
     EXPECT_EQ(prompts.quits, 1);
     EXPECT_EQ(window(1), nullptr);
     EXPECT_EQ(window(2), nullptr);
@@ -257,7 +260,8 @@ TEST_F(EditorSandbox, HelpOpensTheFileOrSaysWhichWasLookedFor)
     EXPECT_EQ(prompts.openedWithDesktop, QStringList { path(QStringLiteral("php.chm")) });
 
     prompts.desktopOpens = false;
-    main->HelpFuncMenuClick();
+    TCommandContext c = main->Context();
+    ShowFunctionHelp(c);
     EXPECT_EQ(prompts.messages.size(), 2u) << "a viewer that fails is reported";
 }
 

@@ -4,6 +4,7 @@
 // commands, the keys between tables and the paste commands following the clipboard.
 #include "ClipboardCommands.h"
 #include "EditorSandbox.h"
+#include "FileCommands.h"
 #include "FormatCommands.h"
 #include "TableCommands.h"
 #include "UndoCommands.h"
@@ -622,7 +623,8 @@ TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
 
     const QString file = QDir(dir.path()).filePath(QStringLiteral("black.mb"));
     prompts.saveNames.push_back({ file, SaveFilter::WithFormatting });
-    ASSERT_TRUE(w->SaveAsButtonClick());
+    TCommandContext ctx = w->Context();
+    ASSERT_TRUE(TrySaveDocumentAs(ctx));
     TArrayList stored;
     ASSERT_TRUE(LoadBase(file, stored, ""));
     const TGridObj* obj = GetCellObj(stored.Lists[0], 1, 1, stored.Tables[0].ColCount);

@@ -2,6 +2,7 @@
 // edit-mode handler's status texts, shortcuts and undo step, linked cells, the change queue,
 // F9 with its question about foreign formulas, and the time limit.
 #include "EditorSandbox.h"
+#include "FileCommands.h"
 #include "EngineHostEnvironment.h"
 #include "FormulaCommands.h"
 
@@ -833,7 +834,8 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     mine->Table().FillAll();
     type(*mine, 0, 0, QStringLiteral("=3*3"));
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
-    ASSERT_TRUE(mine->SaveAsButtonClick());
+    TCommandContext ctx = mine->Context();
+    ASSERT_TRUE(TrySaveDocumentAs(ctx));
     reopen(*mine, path(QStringLiteral("mine.mb")));
     mine->XLSheet1->GetCell(0, 0)->SetAsString("stale");
     RunCommand(RecalculateTable, *mine);
@@ -915,7 +917,8 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     linked->SetRelationShipDb(link);
     linked->SetRelationShipD(2);
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
-    ASSERT_TRUE(mine->SaveAsButtonClick());
+    TCommandContext ctx = mine->Context();
+    ASSERT_TRUE(TrySaveDocumentAs(ctx));
     reopen(*mine, path(QStringLiteral("mine.mb")));
     type(*mine, 0, 0, QStringLiteral("2"));
     EXPECT_EQ(prompts.questions.size(), 3);

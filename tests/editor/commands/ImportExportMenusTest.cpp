@@ -6,6 +6,7 @@
 // every test gives its program folder the same list: ten lines naming Dravex (30 formats,
 // so the running numbers go past nine), then two lines that must never be read.
 #include "EditorSandbox.h"
+#include "WindowCommands.h"
 
 #include "DbfFixture.h"
 #include "ImportExportMenus.h"
@@ -241,7 +242,8 @@ TEST_F(ImportExportMenusTest, EveryFormatOfTheFirstTenLibrariesIsAnItemOfBothMen
     // A further window builds its menus from the libraries already loaded: the list is not
     // read again.
     ASSERT_TRUE(QDir(ImpExpPlugins::pluginFolder(dir.path())).removeRecursively());
-    w->NewDocMenuClick();
+    TCommandContext c = w->Context();
+    OpenNewWindow(c);
     TFormEditBase1* second = EditorWindows[1];
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->ImpExpMenus->ImportItems().size(), 30);

@@ -4,6 +4,7 @@
 //
 // The plug-ins load once per process: this binary gives every test the same list (Dravex).
 #include "EditorSandbox.h"
+#include "WindowCommands.h"
 
 #include "ImportExportMenus.h"
 #include "OutputPrompts.h"
@@ -252,7 +253,8 @@ TEST_F(OpenEditCommands, EveryCommandThatReadsOrStoresTheDocumentTakesTheTypedTe
             inStoredTableA },
         { "next window (F12)",
             [](OpenEditCommands&, TFormEditBase1& w) {
-                w.NewDocMenuClick();
+                TCommandContext c = w.Context();
+                OpenNewWindow(c);
                 QApplication::setActiveWindow(&w);
                 CurrentWindowIndex = 0;
                 w.StringGridTable->setFocus();

@@ -1,6 +1,7 @@
 // Column and row sizes by command, the header (editing and numbering) and the view (scale box,
 // mouse wheel, new-cell option) of the editor window.
 #include "EditorSandbox.h"
+#include "FileCommands.h"
 #include "TableCommands.h"
 #include "UndoCommands.h"
 
@@ -411,7 +412,8 @@ TEST_F(SizeHeaderView, LoadingLeavesHeaderEditingAndKeepsTheStoredTitles)
     Put(*sheet, 1, -1, "Price");
     Put(*sheet, -1, 2, "third");
     prompts.saveNames.push_back({ path(QStringLiteral("titles.mb")), SaveFilter::WithFormatting });
-    ASSERT_TRUE(w->SaveAsButtonClick());
+    TCommandContext ctx = w->Context();
+    ASSERT_TRUE(TrySaveDocumentAs(ctx));
     Put(*sheet, 1, -1, "changed");
     Trigger(*w, "UnFixColTool");
     ASSERT_TRUE(w->LoadDocument(path(QStringLiteral("titles.mb"))));

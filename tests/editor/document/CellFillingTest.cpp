@@ -1,6 +1,7 @@
 // An editor window filling its sheet from the stored table: on demand while it paints, in the
 // background afterwards, and again from the file when another program changed it.
 #include "EditorSandbox.h"
+#include "FileCommands.h"
 
 #include "BackgroundFiller.h"
 #include "FileWatcher.h"
@@ -326,7 +327,8 @@ TEST_F(CellFilling, ChangesThatAreNoReason)
                 w.XLSheet1->GetCell(0, 0)->SetAsString("typed, and longer than before");
                 w.Document().SetModified(true);
                 w.Table().MarkChanged();
-                ASSERT_TRUE(w.SaveButtonClick());
+                TCommandContext ctx = w.Context();
+                ASSERT_TRUE(TrySaveDocument(ctx));
             },
             true },
     };
@@ -389,7 +391,8 @@ TEST_F(CellFilling, SavingInOneWindowReloadsAnotherShowingTheSameFile)
     const TArrayList* otherDoc = &other->Document().Base();
     main->XLSheet1->FillCell(2, 1);
     main->XLSheet1->GetCell(2, 1)->SetAsString("saved in the main window");
-    ASSERT_TRUE(main->SaveButtonClick());
+    TCommandContext ctx = main->Context();
+    ASSERT_TRUE(TrySaveDocument(ctx));
     ASSERT_TRUE(QTest::qWaitFor([&] { return &other->Document().Base() != otherDoc; }, 3000));
     other->XLSheet1->FillCell(2, 1);
     EXPECT_EQ(seen(*other, 2, 1).text, "saved in the main window");

@@ -2,6 +2,8 @@
 // filters, the index option, the read-only view, failed opens and saves, and the storage
 // method with its data lengths. Every base is written by our own writer into the test's folder.
 #include "EditorSandbox.h"
+#include "WindowCommands.h"
+#include "FileCommands.h"
 
 #include "ColorToolButton.h"
 #include "SystemKeys.h"
@@ -163,7 +165,8 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
             // Save does nothing while read-only; a wrong edit password changes nothing, silently.
             const QByteArray before = bytesOf(file);
             click(*w, "SaveDocMenu");
-            EXPECT_FALSE(w->SaveButtonClick());
+            TCommandContext ctx = w->Context();
+            EXPECT_FALSE(TrySaveDocument(ctx));
             EXPECT_EQ(bytesOf(file), before);
             prompts.passwords = { QStringLiteral("wrong") };
             click(*w, "ReadOnlyDocTool");
@@ -370,7 +373,8 @@ TEST_F(EditorSandbox, AFiveTableWindowOpensATwoTableBaseAndANewTableIsEmpty)
 TEST_F(EditorSandbox, FailedSaveSaysWhyKeepsTheModifiedMarkAndClosingAsksAgain)
 {
     TFormEditBase1* main = startMain();
-    main->NewDocMenuClick();
+    TCommandContext newWindow = main->Context();
+    OpenNewWindow(newWindow);
     TFormEditBase1* w = EditorWindows[1];
     ASSERT_NE(w, nullptr);
     typeInto(*w, 0, 0, "unsaved");
@@ -432,7 +436,8 @@ TEST_F(EditorSandbox, SaveOverAnExistingFileThatFailsKeepsTheOldFile)
 TEST_F(EditorSandbox, YesThenACancelledSaveDialogIsACancel)
 {
     TFormEditBase1* main = startMain();
-    main->NewDocMenuClick();
+    TCommandContext newWindow = main->Context();
+    OpenNewWindow(newWindow);
     TFormEditBase1* w = EditorWindows[1];
     typeInto(*w, 1, 1, "x");
     prompts.saveAnswers = { SaveAnswer::Yes };
@@ -487,7 +492,8 @@ TEST_F(EditorSandbox, SaveAsFiltersDecideFormattingAndTheIndexOptionRemovesAStal
 
     // A cancelled dialog changes nothing.
     prompts.saveNames = { { QString(), SaveFilter::WithoutFormatting } };
-    EXPECT_FALSE(w->SaveAsButtonClick());
+    TCommandContext ctx = w->Context();
+    EXPECT_FALSE(TrySaveDocumentAs(ctx));
     EXPECT_EQ(w->Document().FileName(), formatted);
     EXPECT_EQ(w->Document().Base().WithFormatting, 1);
 }
@@ -544,14 +550,16 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_EQ(locked.ReadOnlyLock, 1);
     EXPECT_EQ(locked.Password, "ed");
 
-    w->NewDocMenuClick();
+    TCommandContext newWindow = w->Context();
+    OpenNewWindow(newWindow);
     TFormEditBase1* other = EditorWindows[1];
     prompts.openNames = { file };
     click(*other, "OpenDocMenu");
     EXPECT_EQ(prompts.passwordPrompts, 8) << "no prompt for the edit lock";
     EXPECT_TRUE(other->IsReadOnly());
     // The access lock is refused while read-only.
-    other->BlockDocToolClick();
+    TCommandContext ctx = other->Context();
+    SetAccessPassword(ctx);
     EXPECT_EQ(prompts.passwordPrompts, 8);
 }
 

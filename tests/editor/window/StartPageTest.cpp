@@ -1,6 +1,7 @@
 // The start page: its recent-file links sliding down, the import links sliding up once
 // "Импорт" is clicked, the clicks on its links, and the reload that waits for a slide.
 #include "EditorSandbox.h"
+#include "WindowCommands.h"
 
 #include "EditorWindows.h"
 #include "FileWatcher.h"
@@ -95,7 +96,8 @@ TEST_F(StartPage, RecentFilesAreListedInTheOrderTheyWereFirstOpened)
         ASSERT_EQ(w->Document().FileName(), path(name));
     };
     const auto listed = [&] {
-        w->NewDocMenuClick();
+        TCommandContext c = w->Context();
+        OpenNewWindow(c);
         TFormEditBase1* fresh = EditorWindows[1];
         QStringList names;
         // Top to bottom: each link's slide ends lower than the one before.

@@ -3,6 +3,7 @@
 // further window opens beside the others rather than on top of them.
 #include "EditorSandbox.h"
 #include "FormatCommands.h"
+#include "WindowCommands.h"
 
 #include "ColorToolButton.h"
 #include "EditorIcons.h"
@@ -173,8 +174,9 @@ TEST_F(EditorSandbox, FurtherWindowsOpenStepByStepBesideTheOthers)
     TFormEditBase1* main = startMain();
     ASSERT_EQ(main->pos(), QPoint(20, 10));
     main->show();
+    TCommandContext c = main->Context();
     for (int i = 0; i < 3; ++i)
-        main->NewDocMenuClick();
+        OpenNewWindow(c);
     std::vector<QPoint> places;
     for (int slot = 0; slot <= 3; ++slot) {
         ASSERT_NE(EditorWindows[size_t(slot)].data(), nullptr);
@@ -190,7 +192,7 @@ TEST_F(EditorSandbox, FurtherWindowsOpenStepByStepBesideTheOthers)
     // A window closed leaves its place free for the next.
     EditorWindows[2]->close();
     settle();
-    main->NewDocMenuClick();
+    OpenNewWindow(c);
     ASSERT_NE(EditorWindows[2].data(), nullptr);
     EXPECT_EQ(EditorWindows[2]->pos(), places[2]);
 }
