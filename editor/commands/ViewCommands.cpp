@@ -99,12 +99,6 @@ void TFormEditBase1::StringGridTableScaleChanged()
         PreviewPrintMenuClick();
 }
 
-void TFormEditBase1::ScaleMenuClick()
-{
-    ScaleSelector->setFocus();
-    ScaleSelector->lineEdit()->selectAll();
-}
-
 void TFormEditBase1::StringGridTableMouseWheelUp()
 {
     const int row = StringGridTable->GetCurRow();
@@ -128,19 +122,15 @@ void TFormEditBase1::StringGridTableMouseWheelDown()
     ExtendRowsNearEnd();
 }
 
-void TFormEditBase1::AutoNewCellMenuClick()
-{
-    XLSheet1->NewCellsFilled = m_options.NewCellsFilled;
-}
-
 void FocusScaleBox(TCommandContext& c)
 {
-    c.Window.ScaleMenuClick();
+    c.Window.ScaleSelector->setFocus();
+    c.Window.ScaleSelector->lineEdit()->selectAll();
 }
 
 void ApplyNewCellsOption(TCommandContext& c)
 {
-    c.Window.AutoNewCellMenuClick();
+    c.Window.XLSheet1->NewCellsFilled = c.Options.NewCellsFilled;
 }
 
 namespace {

@@ -826,6 +826,25 @@
     </message>
 </context>
 <context>
+    <name>ViewCommands</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Необходимо вначале выбрать опцию редактировать заголовок</source>
+        <translation>Switch on header editing first</translation>
+    </message>
+    <message>
+        <source>Ширина ячеек</source>
+        <translation>Cell width</translation>
+    </message>
+    <message>
+        <source>Введите ширину ячеек по умолчанию:</source>
+        <translation>Enter the default cell width:</translation>
+    </message>
+</context>
+<context>
     <name>ql::kelmo::FormulaTexts</name>
     <message>
         <source>Ошибка: ссылка «%1» не найдена.</source>
@@ -951,22 +970,6 @@ Widen the fields to the texts or cut the texts?</translation>
     <message>
         <source>Буфер обмена не принял ячейки, поэтому они не удалены из таблицы.</source>
         <translation>The clipboard did not take the cells, so they were not removed from the table.</translation>
-    </message>
-    <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Необходимо вначале выбрать опцию редактировать заголовок</source>
-        <translation>Switch on header editing first</translation>
-    </message>
-    <message>
-        <source>Ширина ячеек</source>
-        <translation>Cell width</translation>
-    </message>
-    <message>
-        <source>Введите ширину ячеек по умолчанию:</source>
-        <translation>Enter the default cell width:</translation>
     </message>
     <message>
         <source>Масштаб</source>

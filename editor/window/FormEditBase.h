@@ -396,15 +396,6 @@ public:
     // Best fit of a column (row) whose title was double-clicked; sheet coordinates.
     void StringGridTableColDblClick(int col);
     void StringGridTableRowDblClick(int row);
-    // "Выбранное" and "Таблица" of the fit drop-downs: the current column (row), or every one
-    // with text.
-    void FitCurrentLine(TXLAxis axis);
-    void FitAllLines(TXLAxis axis);
-    // "Ширина 600" remembers the current column's width; "Предыдущая ширина" gives it back
-    // (nothing before the first "Ширина 600").
-    void Width500MenuClick();
-    void PredWidthMenuClick();
-    void WidthCellMenuClick();
     // Header editing on or off: the tool button and the menu check show it. Switched off, the
     // cursor goes to the first data cell and editing starts.
     void SetHeaderEditing(bool on);
@@ -413,13 +404,8 @@ public:
     void LeaveHeaderEditing();
     // 0 empties the row and column titles, 1 numbers the rows, 2 the columns, from 0.
     void NumberHeader(int mode);
-    void FormatA1ToolClick();
-    void NomerHorizSagolMenuClick();
     // Renumbers (option "Автоматически нумеровать заголовок") or, with clear, empties the header.
     void AutoNumberHeader(bool clear);
-    void AutoNumMenuClick();
-    void AutoNewCellMenuClick();
-    void ScaleMenuClick();
     void SetUpViewCommands();
     // The scale box's text as the grid's scale; a text that is no whole number is refused.
     void ScaleSelectorClick();
@@ -606,6 +592,10 @@ public:
     // status bar shows the text with the progress bar. True when it was shown.
     bool RunFileWork(const QString& progressText, const std::function<void()>& work);
 
+    // ---- Steps commands ask for ----
+    // The width "Ширина 600" replaced (ViewCommands); none until it was used.
+    std::optional<int> WidthBefore600;
+
 protected:
     void closeEvent(QCloseEvent* event) override;
     void changeEvent(QEvent* event) override;
@@ -661,8 +651,6 @@ private:
     // Taken when in-place editing of a cell that holds no formula begins; dropped when the
     // edit ends or another begins.
     std::optional<TEditStart> m_editStart;
-    // The width "Ширина 600" replaced; none until it was used.
-    std::optional<int> m_widthBefore600;
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QTimer* m_reloadTimer = nullptr;
     TReloadState m_reloadState = TReloadState::Idle;
