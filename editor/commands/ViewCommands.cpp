@@ -2,6 +2,7 @@
 // option that lets new cells count as filled.
 #include "EditorPrompts.h"
 #include "ViewCommands.h"
+#include "OutputCommands.h"
 #include "FormEditBase.h"
 
 #include "XLGrids.h"
@@ -95,8 +96,11 @@ void TFormEditBase1::ScaleSelectorClick()
 void TFormEditBase1::StringGridTableScaleChanged()
 {
     ScaleSelector->setCurrentText(QStringLiteral("%1%").arg(StringGridTable->Scale()));
-    if (Action(QStringLiteral("PreviewPrintMenu"))->isChecked())
-        PreviewPrintMenuClick();
+    if (Action(QStringLiteral("PreviewPrintMenu"))->isChecked()) {
+        // Laid out again at the new scale.
+        TCommandContext c = Context();
+        TogglePrintPreview(c);
+    }
 }
 
 void TFormEditBase1::StringGridTableMouseWheelUp()

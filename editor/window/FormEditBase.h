@@ -509,17 +509,6 @@ public:
     // Where the file dialogs start: the document's folder, else the last one used.
     QString DialogFolder() const;
 
-    // ---- Printing, reports and charts (EditorPrinting.cpp, EditorReports.cpp, ChartLaunch.cpp) ----
-    void PrintMenuClick();
-    void PreviewPrintMenuClick();
-    void CreateReportClick();
-    void DiagramMenuClick();
-    void OpenDiagramMenuClick();
-    // The cells col1..col2 x row1..row2 (inclusive) of the shown table, and the document's path,
-    // as a new exchange base for the chart viewer; its name, or empty when it was not written
-    // (the user was told why).
-    QString WriteChartFile(int col1, int col2, int row1, int row2);
-
     // ---- Find, replace and sort (EditorFind.cpp, EditorSort.cpp) ----
     void FindButtonClick();
     void ReplaceToolClick();
