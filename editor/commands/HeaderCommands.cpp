@@ -69,12 +69,6 @@ void NumberWhileEditingHeader(TCommandContext& c, int mode)
 
 } // namespace
 
-bool TFormEditBase1::HeaderEditing() const
-{
-    const QAction* tool = Action(QStringLiteral("UnFixColTool"));
-    return tool && tool->isChecked();
-}
-
 void TFormEditBase1::SetHeaderEditing(bool on)
 {
     // The tool button follows the menu's check mark.

@@ -94,7 +94,8 @@ void PrintTable(TCommandContext& c)
 void TogglePrintPreview(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
-    const bool show = c.Checked(TCommandId::TogglePrintPreview);
+    // A click has set the state before the command runs.
+    const bool show = w.View().PrintPreview;
     TXLOptions options = w.StringGridTable->Options();
     if (show && layPagesOut(w, printerOf(w)))
         options.Include(oPrintLayout);
@@ -102,7 +103,13 @@ void TogglePrintPreview(TCommandContext& c)
         options.Exclude(oPrintLayout);
     w.XLSheet1->PrintScale = uint16_t(w.StringGridTable->Scale());
     w.StringGridTable->SetOptions(options);
-    w.Commands().CommandAction(TCommandId::TogglePrintPreview)->setChecked(options.Contains(oPrintLayout));
+    w.SetPrintPreview(options.Contains(oPrintLayout));
+}
+
+void TFormEditBase1::SetPrintPreview(bool on)
+{
+    m_view.PrintPreview = on;
+    m_commands.CommandAction(TCommandId::TogglePrintPreview)->setChecked(on);
 }
 
 } // namespace ql::kelmo

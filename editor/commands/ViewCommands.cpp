@@ -65,6 +65,14 @@ private:
 
 void TFormEditBase1::SetUpViewCommands()
 {
+    // The view state follows the check marks of its items, whoever sets them.
+    const auto follow = [this](TCommandId id, bool TViewState::*mode) {
+        QAction* item = m_commands.CommandAction(id);
+        m_view.*mode = item->isChecked();
+        connect(item, &QAction::toggled, this, [this, mode](bool on) { m_view.*mode = on; });
+    };
+    follow(TCommandId::ToggleHeaderEditing, &TViewState::HeaderEditing);
+    follow(TCommandId::TogglePrintPreview, &TViewState::PrintPreview);
     auto* watch = new GridWheelWatch(*this);
     for (TXLSector sector : { sCols, sRows, sTitle, sClient })
         if (TXLView* pane = StringGridTable->Pane(sector))
@@ -96,7 +104,7 @@ void TFormEditBase1::ScaleSelectorClick()
 void TFormEditBase1::StringGridTableScaleChanged()
 {
     ScaleSelector->setCurrentText(QStringLiteral("%1%").arg(StringGridTable->Scale()));
-    if (Action(QStringLiteral("PreviewPrintMenu"))->isChecked()) {
+    if (m_view.PrintPreview) {
         // Laid out again at the new scale.
         TCommandContext c = Context();
         TogglePrintPreview(c);

@@ -84,6 +84,15 @@ struct TEditStart {
     AnsiString Text;
 };
 
+// How the window shows its document. The header-editing and print-preview items' check marks
+// set their two, whoever sets the marks (a click, the program); the edit lock's view is set with
+// its captions (ShowReadOnlyState).
+struct TViewState {
+    bool ReadOnly = false; // edits are refused until the edit password is given
+    bool HeaderEditing = false; // the titles are edited instead of the cells
+    bool PrintPreview = false; // the grid shows the printer's pages
+};
+
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
     Q_OBJECT
 public:
@@ -399,7 +408,7 @@ public:
     // Header editing on or off: the tool button and the menu check show it. Switched off, the
     // cursor goes to the first data cell and editing starts.
     void SetHeaderEditing(bool on);
-    bool HeaderEditing() const;
+    bool HeaderEditing() const { return m_view.HeaderEditing; }
     // Leaves header editing as a click would (after a load).
     void LeaveHeaderEditing();
     // 0 empties the row and column titles, 1 numbers the rows, 2 the columns, from 0.
@@ -582,6 +591,9 @@ public:
     bool RunFileWork(const QString& progressText, const std::function<void()>& work);
 
     // ---- Steps commands ask for ----
+    const TViewState& View() const { return m_view; }
+    // The page layout view on or off as the print-preview item shows it.
+    void SetPrintPreview(bool on);
     // The width "Ширина 600" replaced (ViewCommands); none until it was used.
     std::optional<int> WidthBefore600;
 
@@ -634,6 +646,7 @@ private:
     std::unique_ptr<TEditorDocument> m_document;
     int m_shownTable = 0;
     TWindowMode m_mode = TWindowMode::Starting;
+    TViewState m_view;
     TEditorOptions m_options;
     int m_tabMoves = 0; // TTabMoveGuard's alive
     int m_formulaRuns = 0; // formulas being evaluated now (their changes are not queued)

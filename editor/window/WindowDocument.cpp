@@ -341,6 +341,7 @@ void TFormEditBase1::ShowReadOnlyState(bool readOnly)
         item->setToolTip(QString(caption).remove(QLatin1Char('&')));
         item->setProperty("Tag", readOnly ? 1 : 0);
     }
+    m_view.ReadOnly = readOnly;
     TXLOptions options = StringGridTable->Options();
     if (readOnly)
         options.Include(oReadOnly);
@@ -351,8 +352,7 @@ void TFormEditBase1::ShowReadOnlyState(bool readOnly)
 
 bool TFormEditBase1::IsReadOnly() const
 {
-    const QAction* tool = Action(QStringLiteral("ReadOnlyDocTool"));
-    return tool && tool->property("Tag").toInt() == 1;
+    return m_view.ReadOnly;
 }
 
 bool TFormEditBase1::AskNewPassword(AnsiString& password)
