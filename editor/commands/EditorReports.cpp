@@ -22,6 +22,7 @@
 #include "XLCell.h"
 #include "XLSheet.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -43,22 +44,24 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
-void TFormEditBase1::CreateReportClick()
+void CreateReport(TCommandContext& c)
 {
-    if (!FinishCellEdit())
+    TFormEditBase1& w = c.Window;
+    if (!w.FinishCellEdit())
         return;
-    const QString templateFile = OutputDialogs().OpenTemplateName(this, DialogFolder());
+    const QString templateFile = OutputDialogs().OpenTemplateName(&w, w.DialogFolder());
     if (templateFile.isEmpty())
         return;
-    TCommandContext c = Context();
     TrySaveDocument(c);
-    if (Document().FileName().isEmpty())
+    if (c.Document.FileName().isEmpty())
         return;
 
-    const QString caption = tr("Отчёт");
+    const QString caption = QCoreApplication::translate("OutputCommands", "Отчёт");
     QFile in(templateFile);
     if (!in.open(QIODevice::ReadOnly)) {
-        Prompts().ShowMessage(this, caption, tr("Шаблон «%1» не открывается: %2").arg(templateFile, in.errorString()));
+        Prompts().ShowMessage(&w, caption,
+            QCoreApplication::translate("OutputCommands", "Шаблон «%1» не открывается: %2")
+                .arg(templateFile, in.errorString()));
         return;
     }
     const QByteArray rtf = in.readAll();
@@ -69,52 +72,57 @@ void TFormEditBase1::CreateReportClick()
     const richtext::RtfReadResult read = richtext::readRtf(rtf, report);
     if (!read.ok()) {
         const NormalCursor normal;
-        Prompts().ShowMessage(this, caption, tr("Шаблон «%1» не прочитан: %2").arg(templateFile, read.status.Detail));
+        Prompts().ShowMessage(&w, caption,
+            QCoreApplication::translate("OutputCommands", "Шаблон «%1» не прочитан: %2")
+                .arg(templateFile, read.status.Detail));
         return;
     }
 
     ReportData data;
-    data.Base = &Document().Base();
-    for (int t = 0; t < TabSet->count(); ++t)
-        data.TableNames.push_back(toAnsi(TabSet->tabText(t)));
-    data.TitleText = [this](int col, int row) {
-        TXLCell* cell = XLSheet1->FindCell(col, row);
+    data.Base = &c.Document.Base();
+    for (int t = 0; t < w.TabSet->count(); ++t)
+        data.TableNames.push_back(toAnsi(w.TabSet->tabText(t)));
+    data.TitleText = [&w](int col, int row) {
+        TXLCell* cell = w.XLSheet1->FindCell(col, row);
         return cell ? fromAnsi(cell->GetAsString()) : QString();
     };
     ReportFiller filler(report, data);
     filler.FillDocument();
 
-    const QFileInfo document(Document().FileName());
+    const QFileInfo document(c.Document.FileName());
     const QString name = filler.FirstLine().isEmpty() ? document.completeBaseName() : filler.FirstLine();
     const ReportTarget target = ReportFilePath(document.absolutePath(), name);
     const NormalCursor normal;
     if (target.Problem != ReportNameProblem::None) {
-        Prompts().ShowMessage(
-            this, caption, tr("Из строки «%1» не получается имя файла отчёта. Отчёт не записан.").arg(name.left(200)));
+        Prompts().ShowMessage(&w, caption,
+            QCoreApplication::translate(
+                "OutputCommands", "Из строки «%1» не получается имя файла отчёта. Отчёт не записан.")
+                .arg(name.left(200)));
         return;
     }
     if (sameFile(target.Path, templateFile)) {
-        Prompts().ShowMessage(this, caption,
-            tr("Отчёт получил бы имя шаблона «%1»; шаблон не заменяется. Отчёт не записан.").arg(target.Path));
+        Prompts().ShowMessage(&w, caption,
+            QCoreApplication::translate(
+                "OutputCommands", "Отчёт получил бы имя шаблона «%1»; шаблон не заменяется. Отчёт не записан.")
+                .arg(target.Path));
         return;
     }
-    if (QFileInfo::exists(target.Path) && !OutputDialogs().ReplaceReport(this, target.Path))
+    if (QFileInfo::exists(target.Path) && !OutputDialogs().ReplaceReport(&w, target.Path))
         return;
 
     richtext::RtfWriteOptions options;
     options.prologue = &read.prologue;
     QSaveFile out(target.Path);
     if (!out.open(QIODevice::WriteOnly) || out.write(richtext::writeRtf(report, options)) < 0 || !out.commit()) {
-        Prompts().ShowMessage(this, caption, tr("Отчёт «%1» не записан: %2").arg(target.Path, out.errorString()));
+        Prompts().ShowMessage(&w, caption,
+            QCoreApplication::translate("OutputCommands", "Отчёт «%1» не записан: %2")
+                .arg(target.Path, out.errorString()));
         return;
     }
     // The file's name comes from the data, so the user is told where it went.
-    StatusBar->showMessage(tr("Отчёт записан: %1").arg(QDir::toNativeSeparators(target.Path)), kReportMessageMs);
-}
-
-void CreateReport(TCommandContext& c)
-{
-    c.Window.CreateReportClick();
+    w.StatusBar->showMessage(
+        QCoreApplication::translate("OutputCommands", "Отчёт записан: %1").arg(QDir::toNativeSeparators(target.Path)),
+        kReportMessageMs);
 }
 
 } // namespace ql::kelmo

@@ -13,6 +13,7 @@
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QCoreApplication>
 
 #include <string>
 
@@ -55,13 +56,18 @@ void AutoNumberHeaderHook(int flag)
         w->AutoNumberHeader(flag != 0);
 }
 
-} // namespace
-
-bool TFormEditBase1::HeaderEditing() const
+// The numbering commands write titles only while the header is being edited.
+void NumberWhileEditingHeader(TCommandContext& c, int mode)
 {
-    const QAction* tool = Action(QStringLiteral("UnFixColTool"));
-    return tool && tool->isChecked();
+    if (!c.Window.HeaderEditing()) {
+        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("ViewCommands", "Ошибка"),
+            QCoreApplication::translate("ViewCommands", "Необходимо вначале выбрать опцию редактировать заголовок"));
+        return;
+    }
+    c.Window.NumberHeader(mode);
 }
+
+} // namespace
 
 void TFormEditBase1::SetHeaderEditing(bool on)
 {
@@ -97,24 +103,6 @@ void TFormEditBase1::NumberHeader(int mode)
     });
 }
 
-void TFormEditBase1::FormatA1ToolClick()
-{
-    if (!HeaderEditing()) {
-        Prompts().ShowMessage(this, tr("Ошибка"), tr("Необходимо вначале выбрать опцию редактировать заголовок"));
-        return;
-    }
-    NumberHeader(1);
-}
-
-void TFormEditBase1::NomerHorizSagolMenuClick()
-{
-    if (!HeaderEditing()) {
-        Prompts().ShowMessage(this, tr("Ошибка"), tr("Необходимо вначале выбрать опцию редактировать заголовок"));
-        return;
-    }
-    NumberHeader(2);
-}
-
 void TFormEditBase1::AutoNumberHeader(bool clear)
 {
     if (!m_options.CreateHeader)
@@ -125,21 +113,6 @@ void TFormEditBase1::AutoNumberHeader(bool clear)
     } else if (clear) {
         NumberHeader(0);
     }
-}
-
-void TFormEditBase1::AutoNumMenuClick()
-{
-    // Numbering writes over typed titles and switching it off empties them: the header as it
-    // was is one undo step.
-    if (m_options.CreateHeader && !IsReadOnly()) {
-        TXLSheet& sheet = *XLSheet1;
-        const int titleRow = ColumnTitleRow(Document().Base());
-        RecordUndoCells(Document().Base(), sheet, Table().Index(),
-            { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) },
-            Table().Undo());
-        Table().UndoChanged();
-    }
-    AutoNumberHeader(true);
 }
 
 void TFormEditBase1::SetUpSizesHeaderView()
@@ -157,17 +130,27 @@ void ToggleHeaderEditing(TCommandContext& c)
 
 void NumberHeaderRows(TCommandContext& c)
 {
-    c.Window.FormatA1ToolClick();
+    NumberWhileEditingHeader(c, 1);
 }
 
 void NumberHeaderColumns(TCommandContext& c)
 {
-    c.Window.NomerHorizSagolMenuClick();
+    NumberWhileEditingHeader(c, 2);
 }
 
 void ApplyNumberHeaderOption(TCommandContext& c)
 {
-    c.Window.AutoNumMenuClick();
+    // Numbering writes over typed titles and switching it off empties them: the header as it
+    // was is one undo step.
+    if (c.Options.CreateHeader && !c.Window.IsReadOnly()) {
+        TXLSheet& sheet = *c.Window.XLSheet1;
+        const int titleRow = ColumnTitleRow(c.Document.Base());
+        RecordUndoCells(c.Document.Base(), sheet, c.Window.Table().Index(),
+            { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) },
+            c.Window.Table().Undo());
+        c.Window.Table().UndoChanged();
+    }
+    c.Window.AutoNumberHeader(true);
 }
 
 } // namespace ql::kelmo

@@ -7,7 +7,7 @@
 #include "XLGrids.h"
 #include "XLSheet.h"
 
-#include <QAction>
+#include <QCoreApplication>
 
 namespace ql::kelmo {
 namespace {
@@ -18,6 +18,25 @@ constexpr int kFallbackDefWidth = 100;
 constexpr int kTitleColumnWidth = 100;
 // Wider columns only make sums of widths overflow; a typed width above it counts as no number.
 constexpr int kWidestDefWidth = 32767;
+
+// "Выбранное" and "Таблица" of the fit drop-downs: the current column (row), or every one
+// with text.
+void FitCurrentLine(TCommandContext& c, TXLAxis axis)
+{
+    TXLGrid& grid = *c.Window.StringGridTable;
+    const int line = axis == axCols ? grid.GetCurCol() : grid.GetCurRow();
+    c.Window.XLSheet1->SetSize(line, axis, -1);
+}
+
+void FitAllLines(TCommandContext& c, TXLAxis axis)
+{
+    TXLSheet& sheet = *c.Window.XLSheet1;
+    const bool byColumn = axis == axCols;
+    const int count = byColumn ? sheet.ColCount() : sheet.RowCount();
+    for (int line = 0; line < count; ++line)
+        if (TFormEditBase1::LineHasText(line, sheet, byColumn))
+            sheet.SetSize(line, axis, -1);
+}
 
 } // namespace
 
@@ -31,83 +50,56 @@ void TFormEditBase1::StringGridTableRowDblClick(int row)
     XLSheet1->SetSize(row, axRows, -1);
 }
 
-void TFormEditBase1::FitCurrentLine(TXLAxis axis)
+void WidenColumnTo600(TCommandContext& c)
 {
-    const int line = axis == axCols ? StringGridTable->GetCurCol() : StringGridTable->GetCurRow();
-    XLSheet1->SetSize(line, axis, -1);
+    TXLSheet& sheet = *c.Window.XLSheet1;
+    const int col = c.Window.StringGridTable->GetCurCol();
+    c.Window.WidthBefore600 = sheet.GetSize(col, axCols);
+    sheet.SetSize(col, axCols, kWideColumn);
 }
 
-void TFormEditBase1::FitAllLines(TXLAxis axis)
-{
-    const bool byColumn = axis == axCols;
-    const int count = byColumn ? XLSheet1->ColCount() : XLSheet1->RowCount();
-    for (int line = 0; line < count; ++line)
-        if (LineHasText(line, *XLSheet1, byColumn))
-            XLSheet1->SetSize(line, axis, -1);
-}
-
-void TFormEditBase1::Width500MenuClick()
-{
-    const int col = StringGridTable->GetCurCol();
-    m_widthBefore600 = XLSheet1->GetSize(col, axCols);
-    XLSheet1->SetSize(col, axCols, kWideColumn);
-}
-
-void TFormEditBase1::PredWidthMenuClick()
+void RestoreColumnWidth(TCommandContext& c)
 {
     // Before the first "Ширина 600" there is no width to go back to; 0 would hide the column.
-    if (!m_widthBefore600)
+    if (!c.Window.WidthBefore600)
         return;
-    XLSheet1->SetSize(StringGridTable->GetCurCol(), axCols, *m_widthBefore600);
+    c.Window.XLSheet1->SetSize(c.Window.StringGridTable->GetCurCol(), axCols, *c.Window.WidthBefore600);
 }
 
-void TFormEditBase1::WidthCellMenuClick()
+void SetDefaultColumnWidth(TCommandContext& c)
 {
-    QString value = QString::number(XLSheet1->ColDefWidth());
-    if (!Prompts().AskText(this, tr("Ширина ячеек"), tr("Введите ширину ячеек по умолчанию:"), value))
+    TXLSheet& sheet = *c.Window.XLSheet1;
+    QString value = QString::number(sheet.ColDefWidth());
+    if (!Prompts().AskText(&c.Window, QCoreApplication::translate("ViewCommands", "Ширина ячеек"),
+            QCoreApplication::translate("ViewCommands", "Введите ширину ячеек по умолчанию:"), value))
         return;
     bool number = false;
     int width = value.trimmed().toInt(&number);
     if (!number || width < 0 || width > kWidestDefWidth)
         width = kFallbackDefWidth;
-    XLSheet1->SetColDefWidth(width);
-    if (m_options.CreateHeader && width > kTitleColumnWidth)
-        XLSheet1->SetSize(-1, axCols, kTitleColumnWidth);
-}
-
-void WidenColumnTo600(TCommandContext& c)
-{
-    c.Window.Width500MenuClick();
-}
-
-void RestoreColumnWidth(TCommandContext& c)
-{
-    c.Window.PredWidthMenuClick();
-}
-
-void SetDefaultColumnWidth(TCommandContext& c)
-{
-    c.Window.WidthCellMenuClick();
+    sheet.SetColDefWidth(width);
+    if (c.Options.CreateHeader && width > kTitleColumnWidth)
+        sheet.SetSize(-1, axCols, kTitleColumnWidth);
 }
 
 void FitCurrentColumn(TCommandContext& c)
 {
-    c.Window.FitCurrentLine(axCols);
+    FitCurrentLine(c, axCols);
 }
 
 void FitAllColumns(TCommandContext& c)
 {
-    c.Window.FitAllLines(axCols);
+    FitAllLines(c, axCols);
 }
 
 void FitCurrentRow(TCommandContext& c)
 {
-    c.Window.FitCurrentLine(axRows);
+    FitCurrentLine(c, axRows);
 }
 
 void FitAllRows(TCommandContext& c)
 {
-    c.Window.FitAllLines(axRows);
+    FitAllLines(c, axRows);
 }
 
 } // namespace ql::kelmo

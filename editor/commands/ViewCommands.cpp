@@ -2,6 +2,7 @@
 // option that lets new cells count as filled.
 #include "EditorPrompts.h"
 #include "ViewCommands.h"
+#include "OutputCommands.h"
 #include "FormEditBase.h"
 
 #include "XLGrids.h"
@@ -64,6 +65,14 @@ private:
 
 void TFormEditBase1::SetUpViewCommands()
 {
+    // The view state follows the check marks of its items, whoever sets them.
+    const auto follow = [this](TCommandId id, bool TViewState::*mode) {
+        QAction* item = m_commands.CommandAction(id);
+        m_view.*mode = item->isChecked();
+        connect(item, &QAction::toggled, this, [this, mode](bool on) { m_view.*mode = on; });
+    };
+    follow(TCommandId::ToggleHeaderEditing, &TViewState::HeaderEditing);
+    follow(TCommandId::TogglePrintPreview, &TViewState::PrintPreview);
     auto* watch = new GridWheelWatch(*this);
     for (TXLSector sector : { sCols, sRows, sTitle, sClient })
         if (TXLView* pane = StringGridTable->Pane(sector))
@@ -95,14 +104,11 @@ void TFormEditBase1::ScaleSelectorClick()
 void TFormEditBase1::StringGridTableScaleChanged()
 {
     ScaleSelector->setCurrentText(QStringLiteral("%1%").arg(StringGridTable->Scale()));
-    if (Action(QStringLiteral("PreviewPrintMenu"))->isChecked())
-        PreviewPrintMenuClick();
-}
-
-void TFormEditBase1::ScaleMenuClick()
-{
-    ScaleSelector->setFocus();
-    ScaleSelector->lineEdit()->selectAll();
+    if (m_view.PrintPreview) {
+        // Laid out again at the new scale.
+        TCommandContext c = Context();
+        TogglePrintPreview(c);
+    }
 }
 
 void TFormEditBase1::StringGridTableMouseWheelUp()
@@ -128,19 +134,15 @@ void TFormEditBase1::StringGridTableMouseWheelDown()
     ExtendRowsNearEnd();
 }
 
-void TFormEditBase1::AutoNewCellMenuClick()
-{
-    XLSheet1->NewCellsFilled = m_options.NewCellsFilled;
-}
-
 void FocusScaleBox(TCommandContext& c)
 {
-    c.Window.ScaleMenuClick();
+    c.Window.ScaleSelector->setFocus();
+    c.Window.ScaleSelector->lineEdit()->selectAll();
 }
 
 void ApplyNewCellsOption(TCommandContext& c)
 {
-    c.Window.AutoNewCellMenuClick();
+    c.Window.XLSheet1->NewCellsFilled = c.Options.NewCellsFilled;
 }
 
 namespace {

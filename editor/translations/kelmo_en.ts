@@ -177,6 +177,61 @@
     </message>
 </context>
 <context>
+    <name>OutputCommands</name>
+    <message>
+        <source>Диаграмма</source>
+        <translation>Chart</translation>
+    </message>
+    <message>
+        <source>Не удалось записать данные для диаграммы.</source>
+        <translation>The data for the chart could not be written.</translation>
+    </message>
+    <message>
+        <source>Ошибка размера поля</source>
+        <translation>Error size of the field</translation>
+    </message>
+    <message>
+        <source>Количество выбранных столбцов должно быть не менее 2</source>
+        <translation>Amount chosen column must be not less 2</translation>
+    </message>
+    <message>
+        <source>Не удалось запустить программу диаграмм %1.</source>
+        <translation>The chart program %1 could not be started.</translation>
+    </message>
+    <message>
+        <source>Отчёт</source>
+        <translation>Report</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» не открывается: %2</source>
+        <translation>The template “%1” cannot be opened: %2</translation>
+    </message>
+    <message>
+        <source>Шаблон «%1» не прочитан: %2</source>
+        <translation>The template “%1” could not be read: %2</translation>
+    </message>
+    <message>
+        <source>Из строки «%1» не получается имя файла отчёта. Отчёт не записан.</source>
+        <translation>The line “%1” gives no file name for the report. The report was not written.</translation>
+    </message>
+    <message>
+        <source>Отчёт получил бы имя шаблона «%1»; шаблон не заменяется. Отчёт не записан.</source>
+        <translation>The report would take the template&apos;s name “%1”; the template is not replaced. The report was not written.</translation>
+    </message>
+    <message>
+        <source>Отчёт «%1» не записан: %2</source>
+        <translation>The report “%1” was not written: %2</translation>
+    </message>
+    <message>
+        <source>Отчёт записан: %1</source>
+        <translation>Report written: %1</translation>
+    </message>
+    <message>
+        <source>Печать</source>
+        <translation>Print</translation>
+    </message>
+</context>
+<context>
     <name>OutputPrompts</name>
     <message>
         <source>Шаблон в формате RTF (*.rtf)</source>
@@ -956,6 +1011,25 @@
     </message>
 </context>
 <context>
+    <name>ViewCommands</name>
+    <message>
+        <source>Ошибка</source>
+        <translation>Error</translation>
+    </message>
+    <message>
+        <source>Необходимо вначале выбрать опцию редактировать заголовок</source>
+        <translation>Switch on header editing first</translation>
+    </message>
+    <message>
+        <source>Ширина ячеек</source>
+        <translation>Cell width</translation>
+    </message>
+    <message>
+        <source>Введите ширину ячеек по умолчанию:</source>
+        <translation>Enter the default cell width:</translation>
+    </message>
+</context>
+<context>
     <name>WindowCommands</name>
     <message>
         <source>Справка</source>
@@ -1102,22 +1176,6 @@ this dialog is opened again.</translation>
 Widen the fields to the texts or cut the texts?</translation>
     </message>
     <message>
-        <source>Ошибка</source>
-        <translation>Error</translation>
-    </message>
-    <message>
-        <source>Необходимо вначале выбрать опцию редактировать заголовок</source>
-        <translation>Switch on header editing first</translation>
-    </message>
-    <message>
-        <source>Ширина ячеек</source>
-        <translation>Cell width</translation>
-    </message>
-    <message>
-        <source>Введите ширину ячеек по умолчанию:</source>
-        <translation>Enter the default cell width:</translation>
-    </message>
-    <message>
         <source>Масштаб</source>
         <translation>Scale</translation>
     </message>
@@ -1256,58 +1314,6 @@ This base was not made in this editor: its links can change other files of yours
     <message>
         <source>Таблицу «%1» не удалось сохранить: %2.</source>
         <translation>The table &quot;%1&quot; could not be stored: %2.</translation>
-    </message>
-    <message>
-        <source>Диаграмма</source>
-        <translation>Chart</translation>
-    </message>
-    <message>
-        <source>Не удалось записать данные для диаграммы.</source>
-        <translation>The data for the chart could not be written.</translation>
-    </message>
-    <message>
-        <source>Ошибка размера поля</source>
-        <translation>Error size of the field</translation>
-    </message>
-    <message>
-        <source>Количество выбранных столбцов должно быть не менее 2</source>
-        <translation>Amount chosen column must be not less 2</translation>
-    </message>
-    <message>
-        <source>Не удалось запустить программу диаграмм %1.</source>
-        <translation>The chart program %1 could not be started.</translation>
-    </message>
-    <message>
-        <source>Печать</source>
-        <translation>Print</translation>
-    </message>
-    <message>
-        <source>Отчёт</source>
-        <translation>Report</translation>
-    </message>
-    <message>
-        <source>Шаблон «%1» не открывается: %2</source>
-        <translation>The template “%1” cannot be opened: %2</translation>
-    </message>
-    <message>
-        <source>Шаблон «%1» не прочитан: %2</source>
-        <translation>The template “%1” could not be read: %2</translation>
-    </message>
-    <message>
-        <source>Из строки «%1» не получается имя файла отчёта. Отчёт не записан.</source>
-        <translation>The line “%1” gives no file name for the report. The report was not written.</translation>
-    </message>
-    <message>
-        <source>Отчёт получил бы имя шаблона «%1»; шаблон не заменяется. Отчёт не записан.</source>
-        <translation>The report would take the template&apos;s name “%1”; the template is not replaced. The report was not written.</translation>
-    </message>
-    <message>
-        <source>Отчёт «%1» не записан: %2</source>
-        <translation>The report “%1” was not written: %2</translation>
-    </message>
-    <message>
-        <source>Отчёт записан: %1</source>
-        <translation>Report written: %1</translation>
     </message>
     <message>
         <source>Текст не найден</source>

@@ -80,6 +80,15 @@ struct TEditStart {
     AnsiString Text;
 };
 
+// How the window shows its document. The header-editing and print-preview items' check marks
+// set their two, whoever sets the marks (a click, the program); the edit lock's view is set with
+// its captions (ShowReadOnlyState).
+struct TViewState {
+    bool ReadOnly = false; // edits are refused until the edit password is given
+    bool HeaderEditing = false; // the titles are edited instead of the cells
+    bool PrintPreview = false; // the grid shows the printer's pages
+};
+
 class TFormEditBase1 : public QMainWindow, public TLanguageForm {
     Q_OBJECT
 public:
@@ -300,30 +309,16 @@ public:
     // Best fit of a column (row) whose title was double-clicked; sheet coordinates.
     void StringGridTableColDblClick(int col);
     void StringGridTableRowDblClick(int row);
-    // "Выбранное" and "Таблица" of the fit drop-downs: the current column (row), or every one
-    // with text.
-    void FitCurrentLine(TXLAxis axis);
-    void FitAllLines(TXLAxis axis);
-    // "Ширина 600" remembers the current column's width; "Предыдущая ширина" gives it back
-    // (nothing before the first "Ширина 600").
-    void Width500MenuClick();
-    void PredWidthMenuClick();
-    void WidthCellMenuClick();
     // Header editing on or off: the tool button and the menu check show it. Switched off, the
     // cursor goes to the first data cell and editing starts.
     void SetHeaderEditing(bool on);
-    bool HeaderEditing() const;
+    bool HeaderEditing() const { return m_view.HeaderEditing; }
     // Leaves header editing as a click would (after a load).
     void LeaveHeaderEditing();
     // 0 empties the row and column titles, 1 numbers the rows, 2 the columns, from 0.
     void NumberHeader(int mode);
-    void FormatA1ToolClick();
-    void NomerHorizSagolMenuClick();
     // Renumbers (option "Автоматически нумеровать заголовок") or, with clear, empties the header.
     void AutoNumberHeader(bool clear);
-    void AutoNumMenuClick();
-    void AutoNewCellMenuClick();
-    void ScaleMenuClick();
     void SetUpViewCommands();
     // The scale box's text as the grid's scale; a text that is no whole number is refused.
     void ScaleSelectorClick();
@@ -390,17 +385,6 @@ public:
     // Where the file dialogs start: the document's folder, else the last one used.
     QString DialogFolder() const;
 
-    // ---- Printing, reports and charts (EditorPrinting.cpp, EditorReports.cpp, ChartLaunch.cpp) ----
-    void PrintMenuClick();
-    void PreviewPrintMenuClick();
-    void CreateReportClick();
-    void DiagramMenuClick();
-    void OpenDiagramMenuClick();
-    // The cells col1..col2 x row1..row2 (inclusive) of the shown table, and the document's path,
-    // as a new exchange base for the chart viewer; its name, or empty when it was not written
-    // (the user was told why).
-    QString WriteChartFile(int col1, int col2, int row1, int row2);
-
     // ---- Find, replace and sort (EditorFind.cpp, EditorSort.cpp) ----
     // Searches the stored tables from the cell after the current one; replaces in replace mode.
     void FindButton1Click();
@@ -447,11 +431,6 @@ public:
     // Asks every window with unsaved changes; false when one answer was Cancel.
     static bool AskToSaveAllWindows();
 
-    // ---- Steps commands ask for ----
-    // Shows the stored table in the sheet (its shape, then its cells on demand).
-    void ShowTableInSheet(int table);
-    void ShowStartPage(bool visible);
-
     // Runs the command as a click on one of its places does (after the click's check mark).
     void RunCommand(TCommandId id);
     // What a command run now acts on: this window, its document and options, the selection.
@@ -467,7 +446,14 @@ public:
     bool RunFileWork(const QString& progressText, const std::function<void()>& work);
 
     // ---- Steps commands ask for ----
+    // Shows the stored table in the sheet (its shape, then its cells on demand).
+    void ShowTableInSheet(int table);
     void ShowStartPage(bool visible);
+    const TViewState& View() const { return m_view; }
+    // The page layout view on or off as the print-preview item shows it.
+    void SetPrintPreview(bool on);
+    // The width "Ширина 600" replaced (ViewCommands); none until it was used.
+    std::optional<int> WidthBefore600;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -511,14 +497,13 @@ private:
     // Made once the sheet is; destroyed before the widgets, unhooking itself from the sheet.
     std::unique_ptr<TShownTable> m_table;
     TWindowMode m_mode = TWindowMode::Starting;
+    TViewState m_view;
     TEditorOptions m_options;
     int m_tabMoves = 0; // TTabMoveGuard's alive
     int m_formulaRuns = 0; // formulas being evaluated now (their changes are not queued)
     // Taken when in-place editing of a cell that holds no formula begins; dropped when the
     // edit ends or another begins.
     std::optional<TEditStart> m_editStart;
-    // The width "Ширина 600" replaced; none until it was used.
-    std::optional<int> m_widthBefore600;
     TFileWatcher* m_watcher = nullptr; // the window's one watcher, idle between watches
     QTimer* m_reloadTimer = nullptr;
     TReloadState m_reloadState = TReloadState::Idle;

@@ -69,8 +69,7 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
 {
     const TXLSector previous = FHeaderSector;
     FHeaderSector = sector;
-    const QAction* headerTool = Action(QStringLiteral("UnFixColTool"));
-    if (headerTool && headerTool->isChecked() && sector != previous) {
+    if (HeaderEditing() && sector != previous) {
         TXLRect rect;
         if (TXLView* pane = StringGridTable->Pane(sector); pane && pane->Section())
             rect = pane->Section()->SectionToSheet(pane->Selection()->GetRect());

@@ -289,6 +289,7 @@ void TFormEditBase1::ShowReadOnlyState(bool readOnly)
         item->setToolTip(QString(caption).remove(QLatin1Char('&')));
         item->setProperty("Tag", readOnly ? 1 : 0);
     }
+    m_view.ReadOnly = readOnly;
     TXLOptions options = StringGridTable->Options();
     if (readOnly)
         options.Include(oReadOnly);
@@ -299,8 +300,7 @@ void TFormEditBase1::ShowReadOnlyState(bool readOnly)
 
 bool TFormEditBase1::IsReadOnly() const
 {
-    const QAction* tool = Action(QStringLiteral("ReadOnlyDocTool"));
-    return tool && tool->property("Tag").toInt() == 1;
+    return m_view.ReadOnly;
 }
 
 void TFormEditBase1::SetReadOnlyMode(bool readOnly)

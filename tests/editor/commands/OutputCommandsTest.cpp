@@ -327,8 +327,15 @@ TEST_F(OutputCommands, ThePageLayoutViewFollowsItsCheckMark)
     EXPECT_TRUE(w->StringGridTable->Options().Contains(oPrintLayout));
     EXPECT_EQ(w->XLSheet1->PrintScale, 75);
     EXPECT_GT(w->XLSheet1->PrintMetrics[0], 0) << "the pages were laid out";
+    // While it shows, the pages are laid out again at each new scale; once it is off, not.
+    w->StringGridTable->SetScale(50);
+    EXPECT_EQ(w->XLSheet1->PrintScale, 50);
+    EXPECT_TRUE(w->StringGridTable->Options().Contains(oPrintLayout));
     view->trigger();
     EXPECT_FALSE(view->isChecked());
+    EXPECT_FALSE(w->StringGridTable->Options().Contains(oPrintLayout));
+    w->StringGridTable->SetScale(90);
+    EXPECT_EQ(w->XLSheet1->PrintScale, 50);
     EXPECT_FALSE(w->StringGridTable->Options().Contains(oPrintLayout));
 }
 

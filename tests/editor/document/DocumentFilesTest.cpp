@@ -153,6 +153,7 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
         EXPECT_EQ(tabTexts(*w), QStringList { QStringLiteral("T0") });
         EXPECT_EQ(cellText(*w, 2, 1), "t0c5");
         EXPECT_EQ(w->IsReadOnly(), c.ReadOnly);
+        EXPECT_EQ(w->Action(QStringLiteral("ReadOnlyDocTool"))->property("Tag").toInt(), c.ReadOnly ? 1 : 0);
         EXPECT_EQ(w->Action(QStringLiteral("SaveDocMenu"))->isEnabled(), !c.ReadOnly);
         EXPECT_EQ(w->Menu(QStringLiteral("EditMenu"))->menuAction()->isEnabled(), !c.ReadOnly);
         EXPECT_EQ(w->StringGridTable->Options().Contains(oReadOnly), c.ReadOnly);
@@ -175,6 +176,7 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
             prompts.passwords = { QStringLiteral("ed") };
             click(*w, "ReadOnlyDocTool");
             EXPECT_FALSE(w->IsReadOnly());
+            EXPECT_EQ(w->Action(QStringLiteral("ReadOnlyDocTool"))->property("Tag").toInt(), 0);
             EXPECT_TRUE(w->Action(QStringLiteral("SaveDocMenu"))->isEnabled());
             EXPECT_TRUE(w->ToolButton(QStringLiteral("BBold"))->isEnabled());
             EXPECT_EQ(w->Action(QStringLiteral("ReadOnlyMenu"))->text(), QString::fromUtf8("Доступ только для чтения"));
@@ -561,6 +563,18 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     TCommandContext ctx = other->Context();
     SetAccessPassword(ctx);
     EXPECT_EQ(prompts.passwordPrompts, 8);
+
+    // A file without the lock opened into the same window: editable again, as its items show.
+    const QString unlocked = path(QStringLiteral("unlocked.mb"));
+    writeBase(unlocked, {});
+    prompts.openNames = { unlocked };
+    click(*other, "OpenDocMenu");
+    ASSERT_EQ(other->Document().FileName(), unlocked);
+    EXPECT_FALSE(other->IsReadOnly());
+    EXPECT_EQ(other->Action(QStringLiteral("ReadOnlyDocTool"))->property("Tag").toInt(), 0);
+    EXPECT_EQ(other->Action(QStringLiteral("ReadOnlyDocTool"))->text(), QString::fromUtf8("Доступ только для чтения"));
+    EXPECT_TRUE(other->Action(QStringLiteral("SaveDocMenu"))->isEnabled());
+    EXPECT_FALSE(other->StringGridTable->Options().Contains(oReadOnly));
 }
 
 TEST_F(EditorSandbox, ReadOnlyModeDisablesExactlyItsListAndHidesTheApplicationButtons)

@@ -1,5 +1,6 @@
 // Printing the shown table and the grid's page layout view. The sheet lays its pages out for
-// the window's printer at the grid's scale; the print dialog offers those pages.
+// the window's printer at the grid's scale; the print dialog offers those pages. (The other
+// output commands: reports in EditorReports.cpp, charts in ChartLaunch.cpp.)
 #include "FormEditBase.h"
 #include "OutputCommands.h"
 #include "ObjectNames.h"
@@ -12,6 +13,7 @@
 #include "XLSheet.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPrinter>
 
 namespace ql::kelmo {
@@ -50,64 +52,64 @@ bool layPagesOut(TFormEditBase1& window, QPrinter& printer)
     const TXLPrintOutcome outcome = window.XLSheet1->PreparePrint(&target);
     if (outcome.Ok())
         return true;
-    Prompts().ShowMessage(&window, QCoreApplication::translate("TFormEditBase1", "Печать"), outcome.Message);
+    Prompts().ShowMessage(&window, QCoreApplication::translate("OutputCommands", "Печать"), outcome.Message);
     return false;
 }
 
 } // namespace
 
-void TFormEditBase1::PrintMenuClick()
+void PrintTable(TCommandContext& c)
 {
-    if (!FinishCellEdit())
+    TFormEditBase1& w = c.Window;
+    if (!w.FinishCellEdit())
         return;
-    QPrinter& printer = printerOf(*this);
-    if (!layPagesOut(*this, printer))
+    QPrinter& printer = printerOf(w);
+    if (!layPagesOut(w, printer))
         return;
+    TXLSheet& sheet = *w.XLSheet1;
     PrintRange range;
-    range.PageCount = XLSheet1->GetPageCount();
+    range.PageCount = sheet.GetPageCount();
     range.To = range.PageCount;
-    if (!OutputDialogs().PrintDialog(this, printer, range))
+    if (!OutputDialogs().PrintDialog(&w, printer, range))
         return;
     const WaitCursor wait;
-    Table().FillAll();
+    w.Table().FillAll();
     // The dialog may have chosen another printer or paper: the pages are those of the printer
     // that prints them, and all pages are all of those.
     const bool all = range.From <= 1 && range.To >= range.PageCount;
-    if (!layPagesOut(*this, printer))
+    if (!layPagesOut(w, printer))
         return;
     if (all) {
         range.From = 1;
-        range.To = XLSheet1->GetPageCount();
+        range.To = sheet.GetPageCount();
     }
     TXLPrinterTarget target(printer);
-    const TXLPrintOutcome outcome = XLSheet1->Print(target, range.From, range.To);
+    const TXLPrintOutcome outcome = sheet.Print(target, range.From, range.To);
     if (!outcome.Ok()) {
         const NormalCursor normal;
-        Prompts().ShowMessage(this, tr("Печать"), outcome.Message);
+        Prompts().ShowMessage(&w, QCoreApplication::translate("OutputCommands", "Печать"), outcome.Message);
     }
-}
-
-void TFormEditBase1::PreviewPrintMenuClick()
-{
-    const bool show = Action(QStringLiteral("PreviewPrintMenu"))->isChecked();
-    TXLOptions options = StringGridTable->Options();
-    if (show && layPagesOut(*this, printerOf(*this)))
-        options.Include(oPrintLayout);
-    else
-        options.Exclude(oPrintLayout);
-    XLSheet1->PrintScale = uint16_t(StringGridTable->Scale());
-    StringGridTable->SetOptions(options);
-    Action(QStringLiteral("PreviewPrintMenu"))->setChecked(options.Contains(oPrintLayout));
-}
-
-void PrintTable(TCommandContext& c)
-{
-    c.Window.PrintMenuClick();
 }
 
 void TogglePrintPreview(TCommandContext& c)
 {
-    c.Window.PreviewPrintMenuClick();
+    TFormEditBase1& w = c.Window;
+    // A click has set the state before the command runs.
+    const bool show = w.View().PrintPreview;
+    TXLOptions options = w.StringGridTable->Options();
+    if (show && layPagesOut(w, printerOf(w)))
+        options.Include(oPrintLayout);
+    else
+        options.Exclude(oPrintLayout);
+    w.XLSheet1->PrintScale = uint16_t(w.StringGridTable->Scale());
+    w.StringGridTable->SetOptions(options);
+    w.SetPrintPreview(options.Contains(oPrintLayout));
+}
+
+void TFormEditBase1::SetPrintPreview(bool on)
+{
+    m_view.PrintPreview = on;
+    m_commands.CommandAction(TCommandId::TogglePrintPreview)->setChecked(on);
 }
 
 } // namespace ql::kelmo
