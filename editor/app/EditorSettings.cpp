@@ -115,9 +115,9 @@ void TFormEditBase1::ReadSettings()
     aspellLibrary = ini.readString(Orthography, key(keys::AspellLibrary));
     TCommandContext c = Context();
     if (m_options.SpellEngine == 0) {
-        UseHunspell(c);
+        HunSpell1Click(c);
     } else if (m_options.SpellEngine == 1) {
-        UseAspell(c);
+        ASpell1Click(c);
         if (QAction* language = AspellLanguageItem(m_options.AspellLanguage.value_or(0)))
             LangASpellItemClick(language);
     } else {

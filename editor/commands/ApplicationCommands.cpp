@@ -29,18 +29,18 @@ void showScriptEditor(TCommandContext& c, int tag)
 
 } // namespace
 
-void EditFunctionLibrary(TCommandContext& c)
+void CreateFormulaMenuClick(TCommandContext& c)
 {
     TScriptForm form(&c.Window);
     form.exec();
 }
 
-void NewApplication(TCommandContext& c)
+void CreateExeMenuClick(TCommandContext& c)
 {
     showScriptEditor(c, 1);
 }
 
-void OpenApplication(TCommandContext& c)
+void OpenExeMenuClick(TCommandContext& c)
 {
     showScriptEditor(c, 2);
 }

@@ -5,8 +5,8 @@
 
 namespace ql::kelmo {
 
-void EditFunctionLibrary(TCommandContext& c);
-void NewApplication(TCommandContext& c);
-void OpenApplication(TCommandContext& c);
+void CreateFormulaMenuClick(TCommandContext& c);
+void CreateExeMenuClick(TCommandContext& c);
+void OpenExeMenuClick(TCommandContext& c);
 
 } // namespace ql::kelmo

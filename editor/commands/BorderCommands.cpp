@@ -52,22 +52,22 @@ std::vector<TBorderStep> BorderSteps(std::string_view button)
     return {};
 }
 
-void RemoveBorders(TCommandContext& c)
+void BRemoveBordersClick(TCommandContext& c)
 {
     ApplyBorderSteps(c, "BRemoveBorders");
 }
 
-void DrawAllBorders(TCommandContext& c)
+void BAllBordersClick(TCommandContext& c)
 {
     ApplyBorderSteps(c, "BAllBorders");
 }
 
-void DrawOuterBorder(TCommandContext& c)
+void BFrameBordersClick(TCommandContext& c)
 {
     ApplyBorderSteps(c, "BFrameBorders");
 }
 
-void DrawInnerBorders(TCommandContext& c)
+void BInsideBordersClick(TCommandContext& c)
 {
     ApplyBorderSteps(c, "BInsideBorders");
 }

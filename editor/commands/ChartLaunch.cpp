@@ -94,7 +94,7 @@ QString WriteChartFile(TCommandContext& c, int col1, int col2, int row1, int row
 
 } // namespace
 
-void ChartSelection(TCommandContext& c)
+void DiagramMenuClick(TCommandContext& c)
 {
     if (!c.Window.FinishCellEdit())
         return;
@@ -122,7 +122,7 @@ void ChartSelection(TCommandContext& c)
     }
 }
 
-void OpenChart(TCommandContext& c)
+void OpenDiagramMenuClick(TCommandContext& c)
 {
     const QString documentFile = c.Document.FileName();
     const QFileInfo document(documentFile);

@@ -118,19 +118,19 @@ bool CopyCellsToClipboard(TCommandContext& c, ClipboardCopyMode mode)
 
 } // namespace
 
-void CopyCells(TCommandContext& c)
+void CopyButtonClick(TCommandContext& c)
 {
     if (c.Window.IsReadOnly())
         return;
     CopyCellsToClipboard(c, ClipboardCopyMode::Copy);
 }
 
-void CopyFormulas(TCommandContext& c)
+void CopyFormulaMenuClick(TCommandContext& c)
 {
     CopyCellsToClipboard(c, ClipboardCopyMode::Formulas);
 }
 
-void CutCells(TCommandContext& c)
+void CutMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -165,7 +165,7 @@ void CutCells(TCommandContext& c)
     });
 }
 
-void CopyCellsAsText(TCommandContext& c)
+void CopyAsTextMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -175,7 +175,7 @@ void CopyCellsAsText(TCommandContext& c)
     Clipboard()->setText(RangeAsText(*w.XLSheet1, rect));
 }
 
-void CopyCellAddress(TCommandContext& c)
+void CopyNumCellMenuClick(TCommandContext& c)
 {
     const TFormEditBase1& w = c.Window;
     const int tab = w.TabSet->currentIndex();
@@ -185,7 +185,7 @@ void CopyCellAddress(TCommandContext& c)
 
 // ---- Pasting ----
 
-void PasteCells(TCommandContext& c)
+void PasteMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -242,7 +242,7 @@ void PasteCells(TCommandContext& c)
 
 // ---- Clearing ----
 
-void ClearContents(TCommandContext& c)
+void DeleteMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -265,7 +265,7 @@ void ClearContents(TCommandContext& c)
     });
 }
 
-void ClearFormats(TCommandContext& c)
+void ClearFormatMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -300,17 +300,17 @@ bool TFormEditBase1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (mods == Qt::ControlModifier && (key == Qt::Key_Right || key == Qt::Key_Left)) {
         TCommandContext c = Context();
         if (key == Qt::Key_Right) {
-            ShowNextTable(c);
+            NextTableMenuClick(c);
             StringGridTable->SetCurCol(0);
         } else {
-            ShowPreviousTable(c);
+            LostTableMeuClick(c);
             StringGridTable->SetCurCol(std::min(1, XLSheet1->ColCount() - 1));
         }
         return true;
     }
     if (mods == Qt::NoModifier && key == Qt::Key_Delete && StringGridTable->GetEditMode() == TXLEditMode::None) {
         TCommandContext c = Context();
-        ClearContents(c);
+        DeleteMenuClick(c);
         return true;
     }
     return false;

@@ -6,13 +6,13 @@
 
 namespace ql::kelmo {
 
-void CutCells(TCommandContext& c);
-void CopyCells(TCommandContext& c);
-void CopyCellsAsText(TCommandContext& c);
-void CopyCellAddress(TCommandContext& c);
-void CopyFormulas(TCommandContext& c);
-void PasteCells(TCommandContext& c);
-void ClearContents(TCommandContext& c);
-void ClearFormats(TCommandContext& c);
+void CutMenuClick(TCommandContext& c);
+void CopyButtonClick(TCommandContext& c);
+void CopyAsTextMenuClick(TCommandContext& c);
+void CopyNumCellMenuClick(TCommandContext& c);
+void CopyFormulaMenuClick(TCommandContext& c);
+void PasteMenuClick(TCommandContext& c);
+void DeleteMenuClick(TCommandContext& c);
+void ClearFormatMenuClick(TCommandContext& c);
 
 } // namespace ql::kelmo

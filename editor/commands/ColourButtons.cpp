@@ -50,7 +50,7 @@ void PickColour(TCommandContext& c, int paletteTag)
 
 } // namespace
 
-void ApplyPickedColour(TCommandContext& c)
+void ColorsClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     const TColor chosen = w.Colors->GetActiveColor();
@@ -79,7 +79,7 @@ void ApplyPickedColour(TCommandContext& c)
     w.StringGridTable->setFocus();
 }
 
-void ChooseMoreColours(TCommandContext& c)
+void ColorSpeedButtonsClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     TColorToolButton* button = ColourButtonOfTag(w, w.FPaletteTag);
@@ -89,7 +89,7 @@ void ChooseMoreColours(TCommandContext& c)
     if (!FormatDialogs().ChooseColour(&w, colour))
         return;
     w.Colors->SetActiveColor(colour);
-    ApplyPickedColour(c);
+    ColorsClick(c);
 }
 
 void PickBorderColour(TCommandContext& c)

@@ -71,7 +71,7 @@ void TFormEditBase1::ReplaceInFoundCell(const AnsiString& search, const AnsiStri
     Document().SetModified(true);
 }
 
-void SelectAll(TCommandContext& c)
+void SelectAllMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     TXLSelection* selection = w.StringGridTable->GetSelection();
@@ -83,13 +83,13 @@ void SelectAll(TCommandContext& c)
         selection->SetRect(TXLRect(0, 0, w.XLSheet1->ColCount(), w.XLSheet1->RowCount()));
 }
 
-void ShowFindBar(TCommandContext& c)
+void FindButtonClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     SetSearchMode(w, w.Panel2->Mode() == TSearchMode::Find ? TSearchMode::Hidden : TSearchMode::Find);
 }
 
-void ShowReplaceBar(TCommandContext& c)
+void ReplaceToolClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     SetSearchMode(w, w.Panel2->Mode() == TSearchMode::Replace ? TSearchMode::Hidden : TSearchMode::Replace);

@@ -44,7 +44,7 @@ bool sameFile(const QString& a, const QString& b)
 
 } // namespace
 
-void CreateReport(TCommandContext& c)
+void CreateReportClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (!w.FinishCellEdit())
@@ -52,7 +52,7 @@ void CreateReport(TCommandContext& c)
     const QString templateFile = OutputDialogs().OpenTemplateName(&w, w.DialogFolder());
     if (templateFile.isEmpty())
         return;
-    TrySaveDocument(c);
+    SaveButtonClick(c);
     if (c.Document.FileName().isEmpty())
         return;
 

@@ -13,7 +13,7 @@
 
 namespace ql::kelmo {
 
-void Undo(TCommandContext& c)
+void UndoButtonClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     // A shortcut reaches the command even while its menu is disabled.
@@ -23,7 +23,7 @@ void Undo(TCommandContext& c)
     w.Table().UndoChanged();
 }
 
-void Redo(TCommandContext& c)
+void RedoButtonClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())

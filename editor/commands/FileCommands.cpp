@@ -71,7 +71,7 @@ void chooseStorageMethod(TCommandContext& c, TStorageMode mode)
 
 } // namespace
 
-void OpenDocument(TCommandContext& c)
+void OpenButtonClick(TCommandContext& c)
 {
     if (!c.Window.FinishCellEdit())
         return;
@@ -87,16 +87,16 @@ void OpenDocument(TCommandContext& c)
     AddRecentFile(file);
 }
 
-bool TrySaveDocument(TCommandContext& c)
+bool SaveButtonClick(TCommandContext& c)
 {
     if (c.Window.IsReadOnly() || !c.Window.FinishCellEdit())
         return false;
     if (c.Document.FileName().isEmpty())
-        return TrySaveDocumentAs(c);
+        return SaveAsButtonClick(c);
     return c.Window.SaveDocument();
 }
 
-bool TrySaveDocumentAs(TCommandContext& c)
+bool SaveAsButtonClick(TCommandContext& c)
 {
     if (c.Window.IsReadOnly() || !c.Window.FinishCellEdit())
         return false;
@@ -113,17 +113,7 @@ bool TrySaveDocumentAs(TCommandContext& c)
     return true;
 }
 
-void SaveDocument(TCommandContext& c)
-{
-    TrySaveDocument(c);
-}
-
-void SaveDocumentAs(TCommandContext& c)
-{
-    TrySaveDocumentAs(c);
-}
-
-void ToggleEditLock(TCommandContext& c)
+void ReadOnlyDocToolClick(TCommandContext& c)
 {
     if (c.Window.IsReadOnly()) {
         QString typed;
@@ -142,7 +132,7 @@ void ToggleEditLock(TCommandContext& c)
     c.Document.Lock(password, true);
 }
 
-void SetAccessPassword(TCommandContext& c)
+void BlockDocToolClick(TCommandContext& c)
 {
     if (c.Window.IsReadOnly())
         return;
@@ -167,7 +157,7 @@ void UseSharedFormatStorage(TCommandContext& c)
     chooseStorageMethod(c, TStorageMode::SharedFormats);
 }
 
-void EditDataLengths(TCommandContext& c)
+void LenPoleMenuClick(TCommandContext& c)
 {
     TArrayList& d = c.Document.Base();
     int32_t* fields[6]
@@ -187,7 +177,7 @@ void EditDataLengths(TCommandContext& c)
     }
 }
 
-void ApplyHeaderOption(TCommandContext& c)
+void CreateHeadMenuClick(TCommandContext& c)
 {
     TXLSheet& sheet = *c.Window.XLSheet1;
     const bool header = c.Options.CreateHeader;

@@ -5,19 +5,17 @@
 
 namespace ql::kelmo {
 
-void OpenDocument(TCommandContext& c);
-void SaveDocument(TCommandContext& c);
-void SaveDocumentAs(TCommandContext& c);
-// Save and Save as for callers that go on only once the document is saved: true when it was
-// written (false also when the window is read-only or the open edit did not end).
-bool TrySaveDocument(TCommandContext& c);
-bool TrySaveDocumentAs(TCommandContext& c);
-void ToggleEditLock(TCommandContext& c);
-void SetAccessPassword(TCommandContext& c);
+void OpenButtonClick(TCommandContext& c);
+// Save and Save as: true when the document was written (false also when the window is
+// read-only or the open edit did not end); callers go on only once it is saved.
+bool SaveButtonClick(TCommandContext& c);
+bool SaveAsButtonClick(TCommandContext& c);
+void ReadOnlyDocToolClick(TCommandContext& c);
+void BlockDocToolClick(TCommandContext& c);
 void UseOrdinaryStorage(TCommandContext& c);
 void UseFixedLengthStorage(TCommandContext& c);
 void UseSharedFormatStorage(TCommandContext& c);
-void EditDataLengths(TCommandContext& c);
-void ApplyHeaderOption(TCommandContext& c);
+void LenPoleMenuClick(TCommandContext& c);
+void CreateHeadMenuClick(TCommandContext& c);
 
 } // namespace ql::kelmo

@@ -5,9 +5,9 @@
 
 namespace ql::kelmo {
 
-void SelectAll(TCommandContext& c);
-void ShowFindBar(TCommandContext& c);
-void ShowReplaceBar(TCommandContext& c);
+void SelectAllMenuClick(TCommandContext& c);
+void FindButtonClick(TCommandContext& c);
+void ReplaceToolClick(TCommandContext& c);
 void SortAscending(TCommandContext& c);
 void SortDescending(TCommandContext& c);
 

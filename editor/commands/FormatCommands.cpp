@@ -88,7 +88,7 @@ void AlignVertically(TCommandContext& c, TVertAlign align)
 
 } // namespace
 
-void ApplyFontName(TCommandContext& c)
+void FontSelectorClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     const QString name = w.FontSelector->currentText();
@@ -101,7 +101,7 @@ void ApplyFontName(TCommandContext& c)
     w.StringGridTable->setFocus();
 }
 
-void ApplyFontSize(TCommandContext& c)
+void SizeSelectorClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     bool isNumber = false;
@@ -129,19 +129,19 @@ void ToggleProtection(TCommandContext& c)
     }
 }
 
-void MergeCells(TCommandContext& c)
+void BMergeClick(TCommandContext& c)
 {
     if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true }))
         selection->Merge();
 }
 
-void MergeCellsByRows(TCommandContext& c)
+void BMergeLinesClick(TCommandContext& c)
 {
     if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true }))
         selection->MergeRows();
 }
 
-void SplitCells(TCommandContext& c)
+void BSplitClick(TCommandContext& c)
 {
     if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true })) {
         selection->Unmerge();
@@ -149,7 +149,7 @@ void SplitCells(TCommandContext& c)
     }
 }
 
-void FormatCells(TCommandContext& c)
+void FormatMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     TXLSelection* selection = StartFormatCommand(w, { .ClientOnly = true });

@@ -6,21 +6,21 @@
 
 namespace ql::kelmo {
 
-void FormatCells(TCommandContext& c);
-void MergeCells(TCommandContext& c);
-void SplitCells(TCommandContext& c);
+void FormatMenuClick(TCommandContext& c);
+void BMergeClick(TCommandContext& c);
+void BSplitClick(TCommandContext& c);
 void PickBorderColour(TCommandContext& c);
-void RemoveBorders(TCommandContext& c);
-void DrawAllBorders(TCommandContext& c);
-void DrawOuterBorder(TCommandContext& c);
-void DrawInnerBorders(TCommandContext& c);
+void BRemoveBordersClick(TCommandContext& c);
+void BAllBordersClick(TCommandContext& c);
+void BFrameBordersClick(TCommandContext& c);
+void BInsideBordersClick(TCommandContext& c);
 void ToggleLeftBorder(TCommandContext& c);
 void ToggleTopBorder(TCommandContext& c);
 void ToggleRightBorder(TCommandContext& c);
 void ToggleBottomBorder(TCommandContext& c);
 void ToggleDiagonalDown(TCommandContext& c);
 void ToggleDiagonalUp(TCommandContext& c);
-void MergeCellsByRows(TCommandContext& c);
+void BMergeLinesClick(TCommandContext& c);
 void ToggleBold(TCommandContext& c);
 void ToggleItalic(TCommandContext& c);
 void ToggleUnderline(TCommandContext& c);
@@ -38,9 +38,9 @@ void ToggleProtection(TCommandContext& c);
 // the size box's size (a whole number from 1 to 1638, 10 for anything else) for the selected
 // cells; the colour the palette or the colour dialog behind "Больше >>" chose, for the colour
 // button that dropped the palette down.
-void ApplyFontName(TCommandContext& c);
-void ApplyFontSize(TCommandContext& c);
-void ApplyPickedColour(TCommandContext& c);
-void ChooseMoreColours(TCommandContext& c);
+void FontSelectorClick(TCommandContext& c);
+void SizeSelectorClick(TCommandContext& c);
+void ColorsClick(TCommandContext& c);
+void ColorSpeedButtonsClick(TCommandContext& c);
 
 } // namespace ql::kelmo

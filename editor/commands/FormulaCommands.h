@@ -5,6 +5,6 @@
 
 namespace ql::kelmo {
 
-void RecalculateTable(TCommandContext& c);
+void NewSchetMenuClick(TCommandContext& c);
 
 } // namespace ql::kelmo

@@ -128,17 +128,17 @@ void ToggleHeaderEditing(TCommandContext& c)
     c.Window.SetHeaderEditing(c.Checked(TCommandId::ToggleHeaderEditing));
 }
 
-void NumberHeaderRows(TCommandContext& c)
+void FormatA1ToolClick(TCommandContext& c)
 {
     NumberWhileEditingHeader(c, 1);
 }
 
-void NumberHeaderColumns(TCommandContext& c)
+void NomerHorizSagolMenuClick(TCommandContext& c)
 {
     NumberWhileEditingHeader(c, 2);
 }
 
-void ApplyNumberHeaderOption(TCommandContext& c)
+void AutoNumMenuClick(TCommandContext& c)
 {
     // Numbering writes over typed titles and switching it off empties them: the header as it
     // was is one undo step.

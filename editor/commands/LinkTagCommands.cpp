@@ -78,13 +78,13 @@ void TFormEditBase1::SetUpLinkCommands()
 {
     XLSheet1->OnCellDblClick = [this](QObject*, int col, int row) {
         TCommandContext c = Context();
-        OpenLinkedCellAt(c, col, row);
+        XLSheet1CellDblClick(c, col, row);
     };
 }
 
 // ---- The links dialog ----
 
-void LinkCells(TCommandContext& c)
+void relationshipMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -144,12 +144,12 @@ void LinkCells(TCommandContext& c)
 
 // ---- Opening the linked cell ----
 
-void OpenLinkedCell(TCommandContext& c)
+void OpenSvyazMenuClick(TCommandContext& c)
 {
-    OpenLinkedCellAt(c, c.Window.StringGridTable->GetCurCol(), c.Window.StringGridTable->GetCurRow());
+    XLSheet1CellDblClick(c, c.Window.StringGridTable->GetCurCol(), c.Window.StringGridTable->GetCurRow());
 }
 
-void OpenLinkedCellAt(TCommandContext& c, int col, int row)
+void XLSheet1CellDblClick(TCommandContext& c, int col, int row)
 {
     TFormEditBase1& w = c.Window;
     w.XLSheet1->FillCell(col, row);
@@ -183,7 +183,7 @@ void OpenLinkedCellAt(TCommandContext& c, int col, int row)
             return;
         }
         TCommandContext opener = w.Context();
-        OpenNewWindow(opener);
+        NewDocMenuClick(opener);
         target = EditorWindows[size_t(slot)];
         if (!target)
             return;
@@ -234,7 +234,7 @@ void OpenLinkedCellAt(TCommandContext& c, int col, int row)
 
 // ---- Tags and hints ----
 
-void SetCellTag(TCommandContext& c)
+void NewTagMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -255,7 +255,7 @@ void SetCellTag(TCommandContext& c)
     linkSetSelectionHints(w, *tag);
 }
 
-void RemoveCellTags(TCommandContext& c)
+void DelTagMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -263,7 +263,7 @@ void RemoveCellTags(TCommandContext& c)
     linkSetSelectionHints(w, AnsiString());
 }
 
-void CopyTextToHints(TCommandContext& c)
+void HintMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())

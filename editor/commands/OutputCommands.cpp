@@ -58,7 +58,7 @@ bool layPagesOut(TFormEditBase1& window, QPrinter& printer)
 
 } // namespace
 
-void PrintTable(TCommandContext& c)
+void PrintMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (!w.FinishCellEdit())
@@ -91,7 +91,7 @@ void PrintTable(TCommandContext& c)
     }
 }
 
-void TogglePrintPreview(TCommandContext& c)
+void PreviewPrintMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     // A click has set the state before the command runs.

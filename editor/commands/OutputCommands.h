@@ -5,10 +5,10 @@
 
 namespace ql::kelmo {
 
-void PrintTable(TCommandContext& c);
-void TogglePrintPreview(TCommandContext& c);
-void CreateReport(TCommandContext& c);
-void ChartSelection(TCommandContext& c);
-void OpenChart(TCommandContext& c);
+void PrintMenuClick(TCommandContext& c);
+void PreviewPrintMenuClick(TCommandContext& c);
+void CreateReportClick(TCommandContext& c);
+void DiagramMenuClick(TCommandContext& c);
+void OpenDiagramMenuClick(TCommandContext& c);
 
 } // namespace ql::kelmo

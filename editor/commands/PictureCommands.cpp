@@ -45,7 +45,7 @@ QByteArray TransparentPng(const QImage& image, QRgb transparent)
 
 } // namespace
 
-void InsertPicture(TCommandContext& c)
+void PictMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -71,7 +71,7 @@ void InsertPicture(TCommandContext& c)
         cell->SetAsObject(&picture);
 }
 
-void ToggleTransparentPicture(TCommandContext& c)
+void TransPictPopupClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     const TXLRect cells = c.Selection();
@@ -95,7 +95,7 @@ void TFormEditBase1::SelectionMenuPopup()
     Action(QStringLiteral("TransPictPopup"))->setVisible(PictureCellAt(*XLSheet1, cells.Left, cells.Top) != nullptr);
 }
 
-void InsertHyperlink(TCommandContext& c)
+void HyperLinkMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly() || !w.StringGridTable->GetSelection())

@@ -5,8 +5,8 @@
 
 namespace ql::kelmo {
 
-void InsertPicture(TCommandContext& c);
-void InsertHyperlink(TCommandContext& c);
-void ToggleTransparentPicture(TCommandContext& c);
+void PictMenuClick(TCommandContext& c);
+void HyperLinkMenuClick(TCommandContext& c);
+void TransPictPopupClick(TCommandContext& c);
 
 } // namespace ql::kelmo

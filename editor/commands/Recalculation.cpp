@@ -88,7 +88,7 @@ struct FormulaCell {
 
 } // namespace
 
-void RecalculateTable(TCommandContext& c)
+void NewSchetMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     // Not in the middle of another recalculation; the open edit ends first.

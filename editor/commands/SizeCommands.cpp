@@ -50,7 +50,7 @@ void TFormEditBase1::StringGridTableRowDblClick(int row)
     XLSheet1->SetSize(row, axRows, -1);
 }
 
-void WidenColumnTo600(TCommandContext& c)
+void Width500MenuClick(TCommandContext& c)
 {
     TXLSheet& sheet = *c.Window.XLSheet1;
     const int col = c.Window.StringGridTable->GetCurCol();
@@ -58,7 +58,7 @@ void WidenColumnTo600(TCommandContext& c)
     sheet.SetSize(col, axCols, kWideColumn);
 }
 
-void RestoreColumnWidth(TCommandContext& c)
+void PredWidthMenuClick(TCommandContext& c)
 {
     // Before the first "Ширина 600" there is no width to go back to; 0 would hide the column.
     if (!c.Window.WidthBefore600)
@@ -66,7 +66,7 @@ void RestoreColumnWidth(TCommandContext& c)
     c.Window.XLSheet1->SetSize(c.Window.StringGridTable->GetCurCol(), axCols, *c.Window.WidthBefore600);
 }
 
-void SetDefaultColumnWidth(TCommandContext& c)
+void WidthCellMenuClick(TCommandContext& c)
 {
     TXLSheet& sheet = *c.Window.XLSheet1;
     QString value = QString::number(sheet.ColDefWidth());

@@ -134,7 +134,7 @@ int endOfReplacement(QWidget* control, const AnsiString& text, spell::TWordSpan 
 
 // Makes (col, row) current, opens its in-place editor and selects exactly the word at position
 // (0-based) of the cell's text; false when the editor is no text editor.
-bool selectWordInCell(TFormEditBase1& w, int col, int row, int position, int length)
+bool SelectWordInCell(TFormEditBase1& w, int col, int row, int position, int length)
 {
     const QPoint cell(col, row);
     if (w.StringGridTable->GetCurCell() != cell)
@@ -169,7 +169,7 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
     const spell::TWordDecision decision = spell::DecideWord(engine, lists, hunspell != nullptr, word);
     if (decision.Verdict == spell::TWordVerdict::Correct)
         return after;
-    if (!selectWordInCell(w, col, row, span.Start, span.Length))
+    if (!SelectWordInCell(w, col, row, span.Start, span.Length))
         return after;
     if (decision.Verdict == spell::TWordVerdict::ChangeAll) {
         QWidget* control = textControl(w.StringGridTable);
@@ -189,7 +189,7 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
         return std::nullopt;
 
     // The dialog ran an event loop: the editor may have closed or lost its selection.
-    if (!selectWordInCell(w, col, row, span.Start, span.Length))
+    if (!SelectWordInCell(w, col, row, span.Start, span.Length))
         return after;
     QWidget* control = textControl(w.StringGridTable);
     std::optional<int> resume;
@@ -227,7 +227,7 @@ std::optional<int> spellCheckWord(TFormEditBase1& w, int col, int row, const Ans
 }
 
 // The words of one cell; false when the user closed the word dialog.
-bool spellCheckCell(TFormEditBase1& w, int col, int row)
+bool SpellCheckCell(TFormEditBase1& w, int col, int row)
 {
     int p = 0;
     for (;;) {
@@ -288,7 +288,7 @@ void SetAspellHomeOverride(const QString& folder)
 
 // ---- Engines ----
 
-void UseHunspell(TCommandContext& c)
+void HunSpell1Click(TCommandContext& c)
 {
     SpellState& state = spellState();
     if (!activeHunspell())
@@ -310,7 +310,7 @@ void UseHunspell(TCommandContext& c)
     c.Window.Action(QStringLiteral("ASpell1"))->setChecked(false);
 }
 
-void UseAspell(TCommandContext& c)
+void ASpell1Click(TCommandContext& c)
 {
     SpellState& state = spellState();
     if (!activeAspell())
@@ -359,7 +359,7 @@ QAction* TFormEditBase1::AspellLanguageItem(int tag) const
     return nullptr;
 }
 
-void ChooseAspellLibrary(TCommandContext& c)
+void BiblASpellMenuClick(TCommandContext& c)
 {
     const QString chosen = SpellPrompts().ChooseAspellLibrary(&c.Window, AspellLibraryFile());
     if (!chosen.isEmpty())
@@ -368,7 +368,7 @@ void ChooseAspellLibrary(TCommandContext& c)
 
 // ---- The check ----
 
-void CheckSpelling(TCommandContext& c)
+void OrfoMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly() || !ActiveSpellEngine())
@@ -388,7 +388,7 @@ void CheckSpelling(TCommandContext& c)
     const int rows = w.XLSheet1->RowCount();
     for (int col = 0; col < cols; ++col) {
         for (int row = 0; row < rows; ++row) {
-            if (!spellCheckCell(w, col, row))
+            if (!SpellCheckCell(w, col, row))
                 return;
         }
     }

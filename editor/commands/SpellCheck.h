@@ -1,6 +1,6 @@
 #pragma once
 // The spell engine of the process: one for all editor windows, Hunspell or Aspell, made by the
-// engine items of the settings menu (UseHunspell, UseAspell in SpellCommands.h).
+// engine items of the settings menu (HunSpell1Click, ASpell1Click in SpellCommands.h).
 #include "SpellEngine.h"
 
 #include <QString>

@@ -6,12 +6,12 @@
 namespace ql::kelmo {
 
 // F7: every cell of the shown table, column by column; stops when the user closes the dialog.
-void CheckSpelling(TCommandContext& c);
+void OrfoMenuClick(TCommandContext& c);
 // The engine items: the engine of the process becomes Hunspell or Aspell (kept when it is
 // already); also run by ReadSettings with the stored engine.
-void UseHunspell(TCommandContext& c);
-void UseAspell(TCommandContext& c);
+void HunSpell1Click(TCommandContext& c);
+void ASpell1Click(TCommandContext& c);
 // The stored Aspell library file (kept for the settings file; libaspell is linked).
-void ChooseAspellLibrary(TCommandContext& c);
+void BiblASpellMenuClick(TCommandContext& c);
 
 } // namespace ql::kelmo

@@ -101,7 +101,7 @@ bool TFormEditBase1::TryStoreSheet()
 
 // ---- Whole tables ----
 
-void AddTable(TCommandContext& c)
+void NewTablePopupClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -111,21 +111,21 @@ void AddTable(TCommandContext& c)
         w.TabSet->addTab(QCoreApplication::translate("TableCommands", "Таблица %1").arg(w.TabSet->count() + 1));
 }
 
-void ShowNextTable(TCommandContext& c)
+void NextTableMenuClick(TCommandContext& c)
 {
     QTabBar* tabs = c.Window.TabSet;
     if (tabs->currentIndex() < tabs->count() - 1)
         tabs->setCurrentIndex(tabs->currentIndex() + 1);
 }
 
-void ShowPreviousTable(TCommandContext& c)
+void LostTableMeuClick(TCommandContext& c)
 {
     QTabBar* tabs = c.Window.TabSet;
     if (tabs->currentIndex() > 0)
         tabs->setCurrentIndex(tabs->currentIndex() - 1);
 }
 
-void CopyTable(TCommandContext& c)
+void CopyTableMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -161,7 +161,7 @@ void CopyTable(TCommandContext& c)
     w.Table().MarkChanged();
 }
 
-void DeleteTable(TCommandContext& c)
+void DelTablePopupClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly() || w.TabSet->count() <= 1)
@@ -182,7 +182,7 @@ void DeleteTable(TCommandContext& c)
     w.TabSetChange(w.TabSet->currentIndex());
 }
 
-void RenameTable(TCommandContext& c)
+void NewNameTablePopupClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -223,12 +223,12 @@ void MoveShownTable(TCommandContext& c, int step)
 
 } // namespace
 
-void MoveTableLeft(TCommandContext& c)
+void MoveTableLeftClick(TCommandContext& c)
 {
     MoveShownTable(c, -1);
 }
 
-void MoveTableRight(TCommandContext& c)
+void MoveTableRightClick(TCommandContext& c)
 {
     MoveShownTable(c, +1);
 }
@@ -244,7 +244,7 @@ void TFormEditBase1::TabSetContextMenu(QPoint pos)
     PopupMenuEditBase1->popup(TabSet->mapToGlobal(pos));
 }
 
-void ShowTablesPopup(TCommandContext& c)
+void ListMenuClick(TCommandContext& c)
 {
     c.Window.PopupMenuEditBase1->popup(QCursor::pos());
 }
@@ -263,7 +263,7 @@ void TFormEditBase1::TabSetMouseDown(Qt::MouseButton button, QPoint pos)
     FTabClicks = 0;
     if (quick) {
         TCommandContext c = Context();
-        RenameTable(c);
+        NewNameTablePopupClick(c);
     }
 }
 
@@ -328,29 +328,29 @@ void EditShownLine(TCommandContext& c, bool row, bool insert)
 
 } // namespace
 
-void InsertRow(TCommandContext& c)
+void PasteStrokaMenuClick(TCommandContext& c)
 {
     EditShownLine(c, true, true);
 }
 
-void InsertColumn(TCommandContext& c)
+void PasteStolbMenuClick(TCommandContext& c)
 {
     EditShownLine(c, false, true);
 }
 
-void DeleteRow(TCommandContext& c)
+void DelStrokaMenuClick(TCommandContext& c)
 {
     EditShownLine(c, true, false);
 }
 
-void DeleteColumn(TCommandContext& c)
+void DelStolbMenuClick(TCommandContext& c)
 {
     EditShownLine(c, false, false);
 }
 
 // ---- Counts ----
 
-void SetColumnCount(TCommandContext& c)
+void ColCountMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
@@ -372,7 +372,7 @@ void SetColumnCount(TCommandContext& c)
     w.SetSheetSize(sheet.RowCount(), *cols);
 }
 
-void SetRowCount(TCommandContext& c)
+void CountStrokMenuClick(TCommandContext& c)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())

@@ -5,7 +5,7 @@
 
 namespace ql::kelmo {
 
-void Undo(TCommandContext& c);
-void Redo(TCommandContext& c);
+void UndoButtonClick(TCommandContext& c);
+void RedoButtonClick(TCommandContext& c);
 
 } // namespace ql::kelmo

@@ -107,7 +107,7 @@ void TFormEditBase1::StringGridTableScaleChanged()
     if (m_view.PrintPreview) {
         // Laid out again at the new scale.
         TCommandContext c = Context();
-        TogglePrintPreview(c);
+        PreviewPrintMenuClick(c);
     }
 }
 
@@ -134,13 +134,13 @@ void TFormEditBase1::StringGridTableMouseWheelDown()
     ExtendRowsNearEnd();
 }
 
-void FocusScaleBox(TCommandContext& c)
+void ScaleMenuClick(TCommandContext& c)
 {
     c.Window.ScaleSelector->setFocus();
     c.Window.ScaleSelector->lineEdit()->selectAll();
 }
 
-void ApplyNewCellsOption(TCommandContext& c)
+void AutoNewCellMenuClick(TCommandContext& c)
 {
     c.Window.XLSheet1->NewCellsFilled = c.Options.NewCellsFilled;
 }

@@ -5,15 +5,15 @@
 
 namespace ql::kelmo {
 
-void WidenColumnTo600(TCommandContext& c);
-void RestoreColumnWidth(TCommandContext& c);
+void Width500MenuClick(TCommandContext& c);
+void PredWidthMenuClick(TCommandContext& c);
 void ToggleHeaderEditing(TCommandContext& c);
-void NumberHeaderRows(TCommandContext& c);
-void NumberHeaderColumns(TCommandContext& c);
-void FocusScaleBox(TCommandContext& c);
-void SetDefaultColumnWidth(TCommandContext& c);
-void ApplyNumberHeaderOption(TCommandContext& c);
-void ApplyNewCellsOption(TCommandContext& c);
+void FormatA1ToolClick(TCommandContext& c);
+void NomerHorizSagolMenuClick(TCommandContext& c);
+void ScaleMenuClick(TCommandContext& c);
+void WidthCellMenuClick(TCommandContext& c);
+void AutoNumMenuClick(TCommandContext& c);
+void AutoNewCellMenuClick(TCommandContext& c);
 void ShowFileBar(TCommandContext& c);
 void ShowExtrasBar(TCommandContext& c);
 void ShowBorderBar(TCommandContext& c);

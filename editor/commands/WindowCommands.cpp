@@ -64,7 +64,7 @@ void showHelpFile(TCommandContext& c, const QString& stem)
 
 } // namespace
 
-void OpenNewWindow(TCommandContext& c)
+void NewDocMenuClick(TCommandContext& c)
 {
     const int slot = FindFreeWindowSlot();
     if (slot < 0) {
@@ -85,7 +85,7 @@ void OpenNewWindow(TCommandContext& c)
     window->show();
 }
 
-void ExitProgram(TCommandContext& c)
+void ExitMenuClick(TCommandContext& c)
 {
     if (!TFormEditBase1::AskToSaveAllWindows())
         return;
@@ -97,7 +97,7 @@ void ApplyPrintGridLines(TCommandContext& c)
     c.Window.ApplyOptionsToSheet();
 }
 
-void ChooseIncludeFolder(TCommandContext& c)
+void DirincludefileMenuClick(TCommandContext& c)
 {
     const QString current = IncludeFolder();
     const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
@@ -115,7 +115,7 @@ void SwitchLanguage(TCommandContext& c)
     c.Window.SwitchLanguage(0);
 }
 
-void ApplyStandardButtons(TCommandContext& c)
+void StandartMenuClick(TCommandContext& c)
 {
     const bool standard = c.Options.StandardButtons;
     for (QToolBar* bar : { c.Window.ToolBarEditBase3, c.Window.ToolBarEditBase1, c.Window.StandardBar, c.Window.FormattingBar })
@@ -123,33 +123,33 @@ void ApplyStandardButtons(TCommandContext& c)
             button->setAutoRaise(!standard);
 }
 
-void ShowMainWindow(TCommandContext& c)
+void MainWindowMenuClick(TCommandContext& c)
 {
     CurrentWindowIndex = 1;
     moveBetweenWindows(c, -1);
 }
 
-void ShowPreviousWindow(TCommandContext& c)
+void PrevWindowMenuClick(TCommandContext& c)
 {
     moveBetweenWindows(c, -1);
 }
 
-void ShowNextWindow(TCommandContext& c)
+void NextWindowMenuClick(TCommandContext& c)
 {
     moveBetweenWindows(c, +1);
 }
 
-void ShowHelp(TCommandContext& c)
+void HelpMenuClick(TCommandContext& c)
 {
     showHelpFile(c, ProgramName());
 }
 
-void ShowFunctionHelp(TCommandContext& c)
+void HelpFuncMenuClick(TCommandContext& c)
 {
     showHelpFile(c, QStringLiteral("php"));
 }
 
-void ShowAbout(TCommandContext& c)
+void AboutMenuClick(TCommandContext& c)
 {
     TAboutBox box(&c.Window);
     box.exec();

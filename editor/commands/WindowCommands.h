@@ -5,17 +5,17 @@
 
 namespace ql::kelmo {
 
-void OpenNewWindow(TCommandContext& c);
-void ExitProgram(TCommandContext& c);
+void NewDocMenuClick(TCommandContext& c);
+void ExitMenuClick(TCommandContext& c);
 void ApplyPrintGridLines(TCommandContext& c);
-void ChooseIncludeFolder(TCommandContext& c);
+void DirincludefileMenuClick(TCommandContext& c);
 void SwitchLanguage(TCommandContext& c);
-void ApplyStandardButtons(TCommandContext& c);
-void ShowMainWindow(TCommandContext& c);
-void ShowPreviousWindow(TCommandContext& c);
-void ShowNextWindow(TCommandContext& c);
-void ShowHelp(TCommandContext& c);
-void ShowFunctionHelp(TCommandContext& c);
-void ShowAbout(TCommandContext& c);
+void StandartMenuClick(TCommandContext& c);
+void MainWindowMenuClick(TCommandContext& c);
+void PrevWindowMenuClick(TCommandContext& c);
+void NextWindowMenuClick(TCommandContext& c);
+void HelpMenuClick(TCommandContext& c);
+void HelpFuncMenuClick(TCommandContext& c);
+void AboutMenuClick(TCommandContext& c);
 
 } // namespace ql::kelmo

@@ -22,7 +22,7 @@ void TFormEditBase1::BuildStartPage()
     Panel3->OnImportClicked = [this](QLabel* link) { Label2Click(link); };
     Panel3->OnOpenClicked = [this] {
         TCommandContext c = Context();
-        OpenDocument(c);
+        OpenButtonClick(c);
     };
     Panel3->OnSlideFinished = [this] {
         if (m_reloadState == TReloadState::Requested)

@@ -115,7 +115,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
 
     Document().SetFileName({});
     TCommandContext c = Context();
-    ApplyStandardButtons(c);
+    StandartMenuClick(c);
     InitBase(Document().Base());
     TabSet->addTab(tr("Таблица 1"));
     ShowTableInSheet(0);
@@ -129,7 +129,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpSizesHeaderView();
     SetUpFormatting();
     SetUpClipboard();
-    ApplyHeaderOption(c);
+    CreateHeadMenuClick(c);
     AutoNumberHeader(false);
     Document().SetLinkedCellsChanged(false);
     Document().Base().WithFormatting = 1;

@@ -45,7 +45,7 @@ protected:
                 QAbstractItemView* list = m_w.SizeSelector->view();
                 if (!list || !list->isVisible()) {
                     TCommandContext c = m_w.Context();
-                    ApplyFontSize(c);
+                    SizeSelectorClick(c);
                 }
                 return true;
             }
@@ -99,7 +99,7 @@ void TFormEditBase1::SetUpFormatting()
     Colors->move(TPopup::FrameWidth, TPopup::FrameWidth);
     Colors->OnClick = [this](QObject*) {
         TCommandContext c = Context();
-        ApplyPickedColour(c);
+        ColorsClick(c);
     };
     ColorSpeedButtons = new QPushButton(tr("Больше >>"), PopupColors);
     ColorSpeedButtons->setObjectName(QLatin1String(names::MoreColours));
@@ -110,7 +110,7 @@ void TFormEditBase1::SetUpFormatting()
         Colors->width() + 2 * TPopup::FrameWidth, ColorSpeedButtons->geometry().bottom() + 1 + 2 + TPopup::FrameWidth);
     connect(ColorSpeedButtons, &QPushButton::clicked, this, [this] {
         TCommandContext c = Context();
-        ChooseMoreColours(c);
+        ColorSpeedButtonsClick(c);
     });
 
     FontSelector->setItemDelegate(new TFontSelectorDelegate(FontSelector));
@@ -119,13 +119,13 @@ void TFormEditBase1::SetUpFormatting()
     FontSelector->setEnabled(true);
     connect(FontSelector, &QComboBox::activated, this, [this] {
         TCommandContext c = Context();
-        ApplyFontName(c);
+        FontSelectorClick(c);
     });
     SizeSelector->setEnabled(true);
     SizeSelector->setInsertPolicy(QComboBox::NoInsert);
     connect(SizeSelector, &QComboBox::activated, this, [this] {
         TCommandContext c = Context();
-        ApplyFontSize(c);
+        SizeSelectorClick(c);
     });
     SizeSelector->lineEdit()->installEventFilter(new TSizeEnterFilter(*this, SizeSelector));
 

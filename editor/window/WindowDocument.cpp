@@ -274,7 +274,7 @@ SaveAnswer TFormEditBase1::AskToSave()
         answer = Prompts().AskSave(this);
     // Yes that saved nothing (a cancelled dialog, a failed save) keeps everything as it is.
     TCommandContext c = Context();
-    if (answer == SaveAnswer::Yes && !TrySaveDocument(c))
+    if (answer == SaveAnswer::Yes && !SaveButtonClick(c))
         return SaveAnswer::Cancel;
     return answer;
 }

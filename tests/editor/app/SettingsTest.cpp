@@ -195,7 +195,7 @@ TEST_F(EditorSandbox, IncludeFolderChooserAddsASeparatorAndIsWritten)
     EXPECT_EQ(IncludeFolder(), "/srv/scripts/");
     // Cancelled: unchanged.
     TCommandContext c = main->Context();
-    ChooseIncludeFolder(c);
+    DirincludefileMenuClick(c);
     EXPECT_EQ(IncludeFolder(), "/srv/scripts/");
     ASSERT_TRUE(main->close());
     EXPECT_EQ(ini().readString(QStringLiteral("Setup"), QStringLiteral("Path")), "/srv/scripts/");

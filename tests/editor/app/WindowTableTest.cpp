@@ -118,7 +118,7 @@ TEST_F(EditorSandbox, MinimisedWindowReachedByNextIsRestored)
     ASSERT_TRUE(window(1)->isMinimized());
     CurrentWindowIndex = 0;
     TCommandContext c = main->Context();
-    ShowNextWindow(c);
+    NextWindowMenuClick(c);
     EXPECT_EQ(CurrentWindowIndex, 1);
     EXPECT_FALSE(window(1)->isMinimized());
 }
@@ -178,7 +178,7 @@ TEST_F(EditorSandbox, ExitAsksForEveryModifiedWindowAndCancelKeepsAllOpen)
     prompts.saveAnswers = { SaveAnswer::Yes };
     prompts.saveNames = { { QString(), SaveFilter::WithFormatting } };
     TCommandContext c = main->Context();
-    ExitProgram(c);
+    ExitMenuClick(c);
     EXPECT_EQ(prompts.saveDialogs, 1);
     EXPECT_EQ(prompts.quits, 0);
     EXPECT_NE(window(2), nullptr);
@@ -186,7 +186,7 @@ TEST_F(EditorSandbox, ExitAsksForEveryModifiedWindowAndCancelKeepsAllOpen)
 
     // No: the program ends; Exit writes no settings.
     prompts.saveAnswers = { SaveAnswer::No };
-    ExitProgram(c);
+    ExitMenuClick(c);
     EXPECT_EQ(prompts.quits, 1);
     EXPECT_EQ(window(1), nullptr);
     EXPECT_EQ(window(2), nullptr);
@@ -261,7 +261,7 @@ TEST_F(EditorSandbox, HelpOpensTheFileOrSaysWhichWasLookedFor)
 
     prompts.desktopOpens = false;
     TCommandContext c = main->Context();
-    ShowFunctionHelp(c);
+    HelpFuncMenuClick(c);
     EXPECT_EQ(prompts.messages.size(), 2u) << "a viewer that fails is reported";
 }
 

@@ -76,7 +76,7 @@ void select(TFormEditBase1& w, const TXLRect& cells)
 void pasteAt(TFormEditBase1& w, int col, int row)
 {
     select(w, TXLRect::Cell(col, row));
-    RunCommand(PasteCells, w);
+    RunCommand(PasteMenuClick, w);
 }
 
 void setClipboardForm(const char* form, const QByteArray& bytes)
@@ -193,7 +193,7 @@ TEST_F(EditorSandbox, FormulaCopyCarriesFormulasAndOurPasteEvaluatesThem)
     select(*w, TXLRect(0, 0, 3, 1));
 
     // Our copy of texts brings texts: a text beginning with "=" stays one.
-    RunCommand(CopyCells, *w);
+    RunCommand(CopyButtonClick, *w);
     pasteAt(*w, 0, 3);
     EXPECT_EQ(textAt(*w, 0, 3), "3");
     EXPECT_EQ(w->XLSheet1->FindCell(0, 3)->GetFormula(), "");
@@ -258,13 +258,13 @@ TEST_F(EditorSandbox, CopyAsTextAndTheCellAddressAreExactTexts)
     EXPECT_FALSE(clip()->mimeData()->hasFormat(QString::fromLatin1(kOwnCellsMime)));
 
     // The rich copy's own plain form has the same shape.
-    RunCommand(CopyCells, *w);
+    RunCommand(CopyButtonClick, *w);
     EXPECT_EQ(clip()->text(), QStringLiteral("a\tb\r\nc\td\r\n"));
 
     // A merged range gives its text once.
     TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(0, 0, 2, 1)).Merge();
     select(*w, TXLRect(0, 0, 2, 2));
-    RunCommand(CopyCellsAsText, *w);
+    RunCommand(CopyAsTextMenuClick, *w);
     EXPECT_EQ(clip()->text(), QStringLiteral("a\t\r\nc\td\r\n"));
 
     w->TabSet->setTabText(0, QStringLiteral("Sales"));
@@ -329,7 +329,7 @@ TEST_F(EditorSandbox, PlainTextPasteWritesTheCellsAndLeavesOthersAlone)
     // The final line break reaches no further cell.
     EXPECT_EQ(w->XLSheet1->FindCell(3, 4)->GetFormula(), "=9");
     // One undo step takes the whole paste back.
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     EXPECT_EQ(textAt(*w, 3, 2), "old");
     EXPECT_EQ(textAt(*w, 4, 2), "");
     EXPECT_EQ(textAt(*w, 3, 3), "");
@@ -377,7 +377,7 @@ TEST_F(EditorSandbox, ATableThatDoesNotFitGrowsTheSheet)
         for (int row = 0; row < 5; ++row)
             put(*w, col, row, QByteArray::number(col * 10 + row).constData());
     select(*w, TXLRect(0, 0, 5, 5));
-    RunCommand(CopyCells, *w);
+    RunCommand(CopyButtonClick, *w);
     pasteAt(*w, 8, 17);
     EXPECT_EQ(w->XLSheet1->ColCount(), 13);
     EXPECT_EQ(w->XLSheet1->RowCount(), 22);
@@ -407,7 +407,7 @@ TEST_F(EditorSandbox, CutClearsAfterCopyingAsOneUndoStep)
 
     // The cut is one step: a single undo brings everything back.
     EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore + 7); // six cells and their group marker
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     EXPECT_EQ(textAt(*w, 1, 2), "bold");
     EXPECT_EQ(textAt(*w, 2, 3), "hint");
     EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore);
@@ -415,7 +415,7 @@ TEST_F(EditorSandbox, CutClearsAfterCopyingAsOneUndoStep)
     // Cut as text puts plain text alone on the clipboard.
     w->Action(QStringLiteral("CutAsTextMenu"))->setChecked(true);
     select(*w, TXLRect(1, 2, 3, 3));
-    RunCommand(CutCells, *w);
+    RunCommand(CutMenuClick, *w);
     EXPECT_FALSE(clip()->mimeData()->hasFormat(QStringLiteral("text/rtf")));
     EXPECT_EQ(clip()->text(), QStringLiteral("bold\tright\r\n"));
     EXPECT_EQ(textAt(*w, 2, 2), "");
@@ -453,7 +453,7 @@ TEST_F(EditorSandbox, ClearContentsKeepsHintsAndClearFormatsRemovesThem)
     EXPECT_EQ(w->XLSheet1->FindCell(1, 3)->FontInForce().GetColor(), clBlack);
 
     // Both are single undo steps.
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     EXPECT_EQ(w->XLSheet1->FindCell(2, 3)->GetHint(), "Tag:7");
 }
 
@@ -465,15 +465,15 @@ TEST_F(EditorSandbox, ReadOnlyDocumentsChangeNothingButFormulaCopiesWork)
     w->ShowReadOnlyState(true);
     clip()->setText(QStringLiteral("other"));
     EXPECT_FALSE(w->Action(QStringLiteral("PasteButton"))->isEnabled());
-    RunCommand(PasteCells, *w);
-    RunCommand(ClearContents, *w);
-    RunCommand(CutCells, *w);
-    RunCommand(ClearFormats, *w);
+    RunCommand(PasteMenuClick, *w);
+    RunCommand(DeleteMenuClick, *w);
+    RunCommand(CutMenuClick, *w);
+    RunCommand(ClearFormatMenuClick, *w);
     EXPECT_EQ(textAt(*w, 0, 0), "keep");
     EXPECT_EQ(clip()->text(), QStringLiteral("other"));
-    RunCommand(CopyCells, *w);
+    RunCommand(CopyButtonClick, *w);
     EXPECT_EQ(clip()->text(), QStringLiteral("other"));
-    RunCommand(CopyFormulas, *w);
+    RunCommand(CopyFormulaMenuClick, *w);
     EXPECT_EQ(clip()->text(), QStringLiteral("keep\r\n"));
     w->ShowReadOnlyState(false);
     EXPECT_TRUE(w->Action(QStringLiteral("PasteButton"))->isEnabled());
@@ -514,7 +514,7 @@ TEST_F(EditorSandbox, APastedPictureTakesACellOfItsOwn)
 TEST_F(EditorSandbox, CtrlArrowsMoveBetweenTablesAndDelClears)
 {
     TFormEditBase1* w = startMain();
-    RunCommand(AddTable, *w);
+    RunCommand(NewTablePopupClick, *w);
     ASSERT_EQ(w->Table().Index(), 0);
     QWidget* pane = w->StringGridTable->Pane(sClient);
     w->StringGridTable->SetCurCell(QPoint(3, 3));
@@ -555,7 +555,7 @@ TEST_F(EditorSandbox, PastingOverMergedCellsKeepsTheSheetConsistent)
     TFormEditBase1* w = startMain();
     makeBlock(*w); // (1,1)-(2,1) merged
     select(*w, TXLRect(1, 1, 3, 4));
-    RunCommand(CopyCells, *w);
+    RunCommand(CopyButtonClick, *w);
     TXLProRange(nullptr, w->XLSheet1->Section(sClient), TXLRect(5, 5, 8, 7)).Merge();
     // Our table's merge lands across the sheet's; then text over a covered position.
     pasteAt(*w, 6, 5);
@@ -579,7 +579,7 @@ TEST_F(EditorSandbox, UndoOfAPasteMergesTheRangesItSplitAgain)
     EXPECT_EQ(textAt(*w, 6, 6), "a");
     EXPECT_EQ(w->XLSheet1->FindCell(5, 5)->GetSheetRect(), TXLRect::Cell(5, 5));
 
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
     TXLCell* merged = w->XLSheet1->FindCell(5, 5);
     ASSERT_NE(merged, nullptr);
@@ -587,7 +587,7 @@ TEST_F(EditorSandbox, UndoOfAPasteMergesTheRangesItSplitAgain)
     EXPECT_EQ(textAt(*w, 5, 5), "M");
 
     // Redo splits it again and brings the pasted texts back.
-    RunCommand(Redo, *w);
+    RunCommand(RedoButtonClick, *w);
     EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
     EXPECT_EQ(w->XLSheet1->FindCell(5, 5)->GetSheetRect(), TXLRect::Cell(5, 5));
     EXPECT_EQ(textAt(*w, 6, 6), "a");
@@ -605,7 +605,7 @@ TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
     w->FPaletteTag = 2;
     w->Colors->SetActiveColor(clBlack);
     TCommandContext context = w->Context();
-    ApplyPickedColour(context);
+    ColorsClick(context);
     ASSERT_EQ(cellAt(*w, 1, 1)->GetColor(), clBlack);
     ASSERT_NE(uncoloured(*w), clBlack);
 
@@ -624,7 +624,7 @@ TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
     const QString file = QDir(dir.path()).filePath(QStringLiteral("black.mb"));
     prompts.saveNames.push_back({ file, SaveFilter::WithFormatting });
     TCommandContext ctx = w->Context();
-    ASSERT_TRUE(TrySaveDocumentAs(ctx));
+    ASSERT_TRUE(SaveAsButtonClick(ctx));
     TArrayList stored;
     ASSERT_TRUE(LoadBase(file, stored, ""));
     const TGridObj* obj = GetCellObj(stored.Lists[0], 1, 1, stored.Tables[0].ColCount);
@@ -662,7 +662,7 @@ TEST_F(EditorSandbox, UndoOfAPasteGivesBackEveryMergedRangeAsItWas)
     ASSERT_EQ(rectAt(9, 9), TXLRect::Cell(9, 9));
     ASSERT_EQ(rectAt(11, 11), TXLRect::Cell(11, 11));
 
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
     EXPECT_EQ(rectAt(9, 9), TXLRect(9, 9, 11, 11));
     EXPECT_EQ(textAt(*w, 9, 9), "above");
@@ -672,7 +672,7 @@ TEST_F(EditorSandbox, UndoOfAPasteGivesBackEveryMergedRangeAsItWas)
     EXPECT_EQ(textAt(*w, 10, 12), "plain");
     EXPECT_EQ(rectAt(11, 10), TXLRect::Cell(11, 10)) << "the pasted range is gone";
 
-    RunCommand(Redo, *w);
+    RunCommand(RedoButtonClick, *w);
     EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
     EXPECT_EQ(rectAt(10, 10), TXLRect(10, 10, 12, 11));
     EXPECT_EQ(textAt(*w, 10, 12), "red");

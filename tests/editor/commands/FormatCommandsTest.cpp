@@ -198,7 +198,7 @@ TEST_F(FormatCommandsTest, EveryCommandKeepsItsUndoAndClientOnlyFlags)
         return [tag](TFormEditBase1* w) {
             w->FPaletteTag = tag;
             w->Colors->SetActiveColor(clRed);
-            runStep(w, ApplyPickedColour);
+            runStep(w, ColorsClick);
         };
     };
     const std::vector<Command> commands = {
@@ -206,13 +206,13 @@ TEST_F(FormatCommandsTest, EveryCommandKeepsItsUndoAndClientOnlyFlags)
             [](TFormEditBase1* w) {
                 const int other = w->FontSelector->currentIndex() == 0 ? 1 : 0;
                 w->FontSelector->setCurrentIndex(other);
-                runStep(w, ApplyFontName);
+                runStep(w, FontSelectorClick);
             },
             true, false },
         { "SizeSelector", nothing,
             [](TFormEditBase1* w) {
                 w->SizeSelector->setCurrentText(QStringLiteral("abc"));
-                runStep(w, ApplyFontSize);
+                runStep(w, SizeSelectorClick);
             },
             false, false },
         { "BBold", nothing, pressing("BBold"), true, false },
@@ -343,7 +343,7 @@ TEST_F(FormatCommandsTest, BorderButtonsDrawInThePickedColourAndSideButtonsFollo
     EXPECT_EQ(w->CurrentBorderLine, XLLine(clBlack, 1));
     w->FPaletteTag = 0;
     w->Colors->SetActiveColor(clBlue);
-    runStep(w, ApplyPickedColour);
+    runStep(w, ColorsClick);
     EXPECT_EQ(w->BBorderColor->Color(), clBlue);
     press(w, "BAllBorders");
     EXPECT_EQ(line(w, 2, 2, sTop), XLLine(clBlue, 1));
@@ -537,7 +537,7 @@ TEST_F(FormatCommandsTest, FontSizeTakesWholeNumbersAndTenForAnythingElse)
         SCOPED_TRACE(c.text);
         w->XLSheet1->GetCell(2, 1)->GetFont()->SetSize(30);
         w->SizeSelector->setCurrentText(QString::fromLatin1(c.text));
-        runStep(w, ApplyFontSize);
+        runStep(w, SizeSelectorClick);
         EXPECT_EQ(w->XLSheet1->GetCell(1, 1)->FontInForce().GetSize(), c.size);
         EXPECT_EQ(w->XLSheet1->GetCell(2, 1)->FontInForce().GetSize(), c.size);
     }
@@ -546,7 +546,7 @@ TEST_F(FormatCommandsTest, FontSizeTakesWholeNumbersAndTenForAnythingElse)
     int changes = 0;
     w->XLSheet1->OnModified = [&](QObject*) { ++changes; };
     w->SizeSelector->setCurrentText(QStringLiteral("16"));
-    runStep(w, ApplyFontSize);
+    runStep(w, SizeSelectorClick);
     const int oneClick = changes;
     ASSERT_GT(oneClick, 0);
     changes = 0;
@@ -566,7 +566,7 @@ TEST_F(FormatCommandsTest, FontNameAndStylesChangeOnlyTheirOwnPart)
     select(w, TXLRect(1, 1, 3, 2));
     const int index = w->FontSelector->findText(QStringLiteral("Arial")) == 0 ? 1 : 0;
     w->FontSelector->setCurrentIndex(index);
-    runStep(w, ApplyFontName);
+    runStep(w, FontSelectorClick);
     press(w, "BBold");
     for (int col : { 1, 2 }) {
         const TFont& font = w->XLSheet1->GetCell(col, 1)->FontInForce();
@@ -582,12 +582,12 @@ TEST_F(FormatCommandsTest, FontNameAndStylesChangeOnlyTheirOwnPart)
     w->XLSheet1->GetCell(1, 1)->GetFont()->SetSize(12);
     select(w, TXLRect(1, 1, 5, 5));
     w->SizeSelector->setCurrentText(QStringLiteral("12"));
-    runStep(w, ApplyFontSize);
+    runStep(w, SizeSelectorClick);
     EXPECT_EQ(w->XLSheet1->GetCell(2, 2)->FontInForce().GetSize(), 12);
     EXPECT_EQ(w->XLSheet1->GetCell(4, 4)->FontInForce().GetSize(), 12);
     EXPECT_EQ(w->XLSheet1->CheckConsistency(), "");
     // Undo brings the bold back.
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     EXPECT_TRUE(w->XLSheet1->GetCell(1, 1)->FontInForce().GetStyle().Contains(fsBold));
 }
 
@@ -714,7 +714,7 @@ TEST_F(FormatCommandsTest, ColourButtonsDropThePaletteAndApplyTheChoice)
     EXPECT_EQ(w->Colors->GetActiveColor(), clNavy);
     EXPECT_EQ(w->PopupColors->Control(), w->BTextColor);
     w->Colors->SetActiveColor(clRed);
-    runStep(w, ApplyPickedColour);
+    runStep(w, ColorsClick);
     settle();
     EXPECT_FALSE(w->PopupColors->IsOpen());
     EXPECT_EQ(w->XLSheet1->GetCell(2, 1)->FontInForce().GetColor(), clRed);
@@ -766,7 +766,7 @@ TEST_F(FormatCommandsTest, HyperlinkDialogMakesALinkCell)
     EXPECT_EQ(cell->FontInForce().GetColor(), clBlue);
     EXPECT_EQ(cell->FontInForce().GetStyle(), TFontStyles({ fsUnderline }));
     // One undo step brings the old cell back.
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     cell = w->XLSheet1->GetCell(1, 1);
     EXPECT_EQ(cell->TextText(), QStringLiteral("старый текст"));
     EXPECT_NE(cell->GetCellClass(), &XLCellClasses::TXLCUrl);

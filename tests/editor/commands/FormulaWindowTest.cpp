@@ -586,7 +586,7 @@ TEST_F(FormulaWindow, WhatAFormulaGivesOrReadsNeverBecomesAFormula)
         if (now == "unrelated edit" || now == "edit after F9")
             type(*w, 5, 5, QStringLiteral("7"));
         if (now == "F9")
-            RunCommand(RecalculateTable, *w);
+            RunCommand(NewSchetMenuClick, *w);
         EXPECT_EQ(formula(*w, 1, 0), "=#C9R1");
         EXPECT_EQ(text(*w, 1, 0), hostile);
         EXPECT_EQ(formula(*w, 2, 5), "=\"=1+1\"");
@@ -699,7 +699,7 @@ TEST_F(FormulaWindow, EveryFormulaOfARecalculationStartsAfresh)
     for (int row = 0; row < 6; ++row)
         w->XLSheet1->GetCell(9, row)->SetAsString("stale");
 
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(text(*w, 9, 0), "a");
     EXPECT_EQ(text(*w, 9, 1), "fresh");
     EXPECT_EQ(text(*w, 9, 2).rfind("Fatal error:  Maximum execution time of 1 second exceeded", 0), 0u)
@@ -726,18 +726,18 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     // No: the typed formula runs, the stored one is left; no second question.
     prompts.yesNo = { false };
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(text(*w, 0, 0), "old");
     EXPECT_EQ(text(*w, 1, 0), "6");
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
 
     // Opened again, Yes: the filled stored formula runs, the unfilled one is skipped.
     ASSERT_TRUE(w->LoadDocument(file));
     w->Table().FillRange(TXLRect(0, 0, 2, 2));
     prompts.yesNo = { true };
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "2");
     TXLCell* far = w->XLSheet1->FindCell(0, 500);
@@ -745,7 +745,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     // Yes is kept with the content: no question when it is opened again.
     ASSERT_TRUE(w->LoadDocument(file));
     w->Table().FillRange(TXLRect(0, 0, 2, 2));
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "2");
 }
@@ -764,7 +764,7 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
     w->show();
     reopen(*w, file);
     prompts.yesNo = { true };
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(qltest::readFileBytes(ran), "a");
 
@@ -772,16 +772,16 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
     writeStoredBase(file, { { 0, 0, "old", appending("b") } });
     reopen(*w, file);
     prompts.yesNo = { false };
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(qltest::readFileBytes(ran), "a");
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
 
     // The content trusted before, back again: no question.
     writeStoredBase(file, { { 0, 0, "old", appending("a") } });
     reopen(*w, file);
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(qltest::readFileBytes(ran), "aa");
 
@@ -794,7 +794,7 @@ TEST_F(FormulaWindow, AnotherProgramsChangeOfATrustedBaseAsksAgain)
     ini().writeString(QStringLiteral("FormulaTrust"), keys.front(), FormulaTrustKey(file));
     reopen(*w, file);
     prompts.yesNo = { false };
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 3);
     EXPECT_EQ(qltest::readFileBytes(ran), "aa");
 }
@@ -809,12 +809,12 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     w->show();
     reopen(*w, file);
     prompts.yesNo = { false };
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     ASSERT_EQ(prompts.questions.size(), 1);
     type(*w, 1, 0, QStringLiteral("=3+3"));
     ASSERT_TRUE(w->SaveDocument());
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
     EXPECT_EQ(text(*w, 0, 0), "old");
     EXPECT_EQ(text(*w, 1, 0), "6");
@@ -823,7 +823,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     reopen(*w, file);
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
     prompts.yesNo = { false };
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*w, 0, 0), "old");
     EXPECT_EQ(text(*w, 1, 0), "stale");
@@ -835,10 +835,10 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     type(*mine, 0, 0, QStringLiteral("=3*3"));
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     TCommandContext ctx = mine->Context();
-    ASSERT_TRUE(TrySaveDocumentAs(ctx));
+    ASSERT_TRUE(SaveAsButtonClick(ctx));
     reopen(*mine, path(QStringLiteral("mine.mb")));
     mine->XLSheet1->GetCell(0, 0)->SetAsString("stale");
-    RunCommand(RecalculateTable, *mine);
+    RunCommand(NewSchetMenuClick, *mine);
     EXPECT_EQ(prompts.questions.size(), 2);
     EXPECT_EQ(text(*mine, 0, 0), "9");
 }
@@ -918,7 +918,7 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     linked->SetRelationShipD(2);
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     TCommandContext ctx = mine->Context();
-    ASSERT_TRUE(TrySaveDocumentAs(ctx));
+    ASSERT_TRUE(SaveAsButtonClick(ctx));
     reopen(*mine, path(QStringLiteral("mine.mb")));
     type(*mine, 0, 0, QStringLiteral("2"));
     EXPECT_EQ(prompts.questions.size(), 3);
@@ -1038,7 +1038,7 @@ TEST_F(FormulaWindow, LongRecalculationShowsProgressAndStopsOnEscape)
         QTest::keyClick(w->StringGridTable->Pane(sClient), Qt::Key_Escape);
     });
     poll.start();
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
     EXPECT_TRUE(progressShown);
     EXPECT_TRUE(progressText.startsWith(QStringLiteral("Пересчёт: "))) << progressText.toStdString();
     const size_t done = qltest::readFileBytes(runs).size();
@@ -1077,7 +1077,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
         saved = w->SaveDocument();
     });
     poll.start();
-    RunCommand(RecalculateTable, *w);
+    RunCommand(NewSchetMenuClick, *w);
 
     ASSERT_TRUE(loaded.has_value());
     EXPECT_EQ(modeMeanwhile, TWindowMode::Recalculating);

@@ -243,7 +243,7 @@ TEST_F(ImportExportMenusTest, EveryFormatOfTheFirstTenLibrariesIsAnItemOfBothMen
     // read again.
     ASSERT_TRUE(QDir(ImpExpPlugins::pluginFolder(dir.path())).removeRecursively());
     TCommandContext c = w->Context();
-    OpenNewWindow(c);
+    NewDocMenuClick(c);
     TFormEditBase1* second = EditorWindows[1];
     ASSERT_NE(second, nullptr);
     ASSERT_EQ(second->ImpExpMenus->ImportItems().size(), 30);

@@ -333,7 +333,7 @@ TEST_F(LinkTagCommands, SelectedRowsAreLinkedInTheCurrentColumnAdvancingPerRow)
     EXPECT_EQ(cellAt(*w, 1, 2).GetRelationShipDb(), "#C-4R-4::");
 
     // Undo puts the cells back as the link before left them.
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     EXPECT_EQ(cellAt(*w, 1, 3).GetRelationShipDb(), "||3#C2R5::");
     EXPECT_EQ(cellAt(*w, 1, 3).GetRelationShipD(), 2);
 
@@ -361,7 +361,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     cellAt(*w, 0, 1).SetAsString("second");
     selectCells(*w, QPoint(2, 0), TXLRect(2, 0, 3, 2));
     answers.push_back({ "#C0R0", "", { true, true, true, false }, TLinkAdvance::ByCell });
-    run(w, LinkCells);
+    run(w, relationshipMenuClick);
     EXPECT_EQ(cellAt(*w, 2, 0).GetRelationShipD(), 4);
     EXPECT_EQ(cellAt(*w, 2, 0).GetFormula(), "=#C0R0");
     EXPECT_EQ(cellAt(*w, 2, 0).GetAsString(), "first");
@@ -371,7 +371,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     // Assign alone gives kind 6; the password opens the enciphered base, and is not kept.
     selectCells(*w, QPoint(3, 0), TXLRect(3, 0, 4, 2));
     answers.push_back({ "~~sub/other.mb||1#C1R2", "pw", { false, true, false, false }, TLinkAdvance::ByCell });
-    run(w, LinkCells);
+    run(w, relationshipMenuClick);
     EXPECT_EQ(cellAt(*w, 3, 0).GetRelationShipD(), 6);
     EXPECT_EQ(cellAt(*w, 3, 0).GetFormula(), "=~~sub/other.mb||1#C1R2");
     EXPECT_EQ(cellAt(*w, 3, 0).GetAsString(), "t1:1,2");
@@ -383,11 +383,11 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     // reopening.
     selectCells(*w, QPoint(3, 0), TXLRect(3, 0, 4, 1));
     answers.push_back({ "~~sub/other.mb||1#C1R2", "no", { false, true, false, false }, TLinkAdvance::ByCell });
-    run(w, LinkCells);
+    run(w, relationshipMenuClick);
     EXPECT_EQ(fromAnsi(cellAt(*w, 3, 0).GetAsString()),
         QStringLiteral("Ошибка: для ссылки «~~sub/other.mb||1#C1R2» нужен пароль другой базы."));
     answers.push_back({ "", "", {}, TLinkAdvance::ByCell, false });
-    run(w, LinkCells);
+    run(w, relationshipMenuClick);
     EXPECT_TRUE(seen.back().Actions.Assign);
     EXPECT_EQ(seen.back().Reference, QStringLiteral("~~sub/other.mb||1#C1R2"));
 
@@ -402,7 +402,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
 
     // OK with no reference says so and changes nothing.
     answers.push_back({ "C1R2", "", { true, false, false, false }, TLinkAdvance::ByCell });
-    run(w, LinkCells);
+    run(w, relationshipMenuClick);
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages.back().second, NoReferenceMessage());
     EXPECT_EQ(cellAt(*w, 3, 0).GetRelationShipD(), 6);
@@ -459,14 +459,14 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
 
     for (const QPoint from : { QPoint(0, 3), QPoint(0, 4) }) {
         w->StringGridTable->SetCurCell(from);
-        run(w, OpenLinkedCell);
+        run(w, OpenSvyazMenuClick);
         settle();
         EXPECT_EQ(w->Table().Index(), 1);
         EXPECT_EQ(w->StringGridTable->GetCurCell(), from) << "nothing to open";
     }
 
     w->StringGridTable->SetCurCell(QPoint(0, 1));
-    run(w, OpenLinkedCell);
+    run(w, OpenSvyazMenuClick);
     settle();
     EXPECT_EQ(w->Table().Index(), 0);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(3, 4));
@@ -526,7 +526,7 @@ TEST_F(LinkTagCommands, WithoutAFreeWindowSlotTheLinkedBaseReplacesNoDocument)
     // Every further slot taken (by the main window itself, which is enough to fill them).
     for (int slot = 1; slot < kWindowSlots; ++slot)
         EditorWindows[size_t(slot)] = w;
-    run(w, OpenLinkedCell);
+    run(w, OpenSvyazMenuClick);
     settle();
     for (int slot = 1; slot < kWindowSlots; ++slot)
         EditorWindows[size_t(slot)] = nullptr;
@@ -575,10 +575,10 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     EXPECT_EQ(hintsOf(), Hints(4));
 
     prompts.texts = { QStringLiteral("7") };
-    run(w, SetCellTag);
+    run(w, NewTagMenuClick);
     EXPECT_EQ(hintsOf(), Hints(4, "Tag:7"));
     prompts.texts = { QStringLiteral("007") };
-    run(w, SetCellTag);
+    run(w, NewTagMenuClick);
     EXPECT_EQ(textStarts.back(), QStringLiteral("7")) << "the prompt starts from the tag's number";
     EXPECT_EQ(hintsOf(), Hints(4, "Tag:7"));
 
@@ -590,13 +590,13 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     cellAt(*w, 1, 1).SetHint("");
     selectCells(*w, QPoint(1, 1), block);
     prompts.texts = { QStringLiteral("note") };
-    run(w, CopyTextToHints);
+    run(w, HintMenuClick);
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
     EXPECT_EQ(textStarts.back(), QString());
 
     // A plain hint gives the tag prompt no start; Cancel keeps everything.
     prompts.texts = { std::nullopt };
-    run(w, SetCellTag);
+    run(w, NewTagMenuClick);
     EXPECT_EQ(textStarts.back(), QString());
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
 
@@ -604,26 +604,26 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     selectCells(*w, QPoint(0, 0), TXLRect(0, 0, 2, 1));
     w->Action(QStringLiteral("DelTagMenu"))->trigger();
     EXPECT_EQ(hintsOf(), (Hints { "", "note", "", "note" }));
-    RunCommand(Undo, *w);
+    RunCommand(UndoButtonClick, *w);
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
 
     // The tag reference finds what the command wrote.
     prompts.texts = { QStringLiteral("+12") };
     selectCells(*w, QPoint(3, 5), TXLRect::Cell(3, 5));
-    run(w, SetCellTag);
+    run(w, NewTagMenuClick);
     cellAt(*w, 0, 3).SetRelationShipDb("#C-12R-12::");
     cellAt(*w, 0, 3).SetRelationShipD(1);
     TCommandContext context = w->Context();
-    OpenLinkedCellAt(context, 0, 3);
+    XLSheet1CellDblClick(context, 0, 3);
     settle();
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(3, 5));
 
     // A read-only document asks nothing and changes nothing.
     w->ShowReadOnlyState(true);
-    run(w, SetCellTag);
-    run(w, CopyTextToHints);
-    run(w, RemoveCellTags);
-    run(w, LinkCells);
+    run(w, NewTagMenuClick);
+    run(w, HintMenuClick);
+    run(w, DelTagMenuClick);
+    run(w, relationshipMenuClick);
     EXPECT_EQ(cellAt(*w, 3, 5).GetHint(), "Tag:12");
     EXPECT_EQ(prompts.messages.size(), 2u);
 }

@@ -254,7 +254,7 @@ TEST_F(OpenEditCommands, EveryCommandThatReadsOrStoresTheDocumentTakesTheTypedTe
         { "next window (F12)",
             [](OpenEditCommands&, TFormEditBase1& w) {
                 TCommandContext c = w.Context();
-                OpenNewWindow(c);
+                NewDocMenuClick(c);
                 QApplication::setActiveWindow(&w);
                 CurrentWindowIndex = 0;
                 w.StringGridTable->setFocus();

@@ -167,7 +167,7 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
             const QByteArray before = bytesOf(file);
             click(*w, "SaveDocMenu");
             TCommandContext ctx = w->Context();
-            EXPECT_FALSE(TrySaveDocument(ctx));
+            EXPECT_FALSE(SaveButtonClick(ctx));
             EXPECT_EQ(bytesOf(file), before);
             prompts.passwords = { QStringLiteral("wrong") };
             click(*w, "ReadOnlyDocTool");
@@ -376,7 +376,7 @@ TEST_F(EditorSandbox, FailedSaveSaysWhyKeepsTheModifiedMarkAndClosingAsksAgain)
 {
     TFormEditBase1* main = startMain();
     TCommandContext newWindow = main->Context();
-    OpenNewWindow(newWindow);
+    NewDocMenuClick(newWindow);
     TFormEditBase1* w = EditorWindows[1];
     ASSERT_NE(w, nullptr);
     typeInto(*w, 0, 0, "unsaved");
@@ -439,7 +439,7 @@ TEST_F(EditorSandbox, YesThenACancelledSaveDialogIsACancel)
 {
     TFormEditBase1* main = startMain();
     TCommandContext newWindow = main->Context();
-    OpenNewWindow(newWindow);
+    NewDocMenuClick(newWindow);
     TFormEditBase1* w = EditorWindows[1];
     typeInto(*w, 1, 1, "x");
     prompts.saveAnswers = { SaveAnswer::Yes };
@@ -495,7 +495,7 @@ TEST_F(EditorSandbox, SaveAsFiltersDecideFormattingAndTheIndexOptionRemovesAStal
     // A cancelled dialog changes nothing.
     prompts.saveNames = { { QString(), SaveFilter::WithoutFormatting } };
     TCommandContext ctx = w->Context();
-    EXPECT_FALSE(TrySaveDocumentAs(ctx));
+    EXPECT_FALSE(SaveAsButtonClick(ctx));
     EXPECT_EQ(w->Document().FileName(), formatted);
     EXPECT_EQ(w->Document().Base().WithFormatting, 1);
 }
@@ -553,7 +553,7 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_EQ(locked.Password, "ed");
 
     TCommandContext newWindow = w->Context();
-    OpenNewWindow(newWindow);
+    NewDocMenuClick(newWindow);
     TFormEditBase1* other = EditorWindows[1];
     prompts.openNames = { file };
     click(*other, "OpenDocMenu");
@@ -561,7 +561,7 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_TRUE(other->IsReadOnly());
     // The access lock is refused while read-only.
     TCommandContext ctx = other->Context();
-    SetAccessPassword(ctx);
+    BlockDocToolClick(ctx);
     EXPECT_EQ(prompts.passwordPrompts, 8);
 
     // A file without the lock opened into the same window: editable again, as its items show.

@@ -97,7 +97,7 @@ TEST_F(StartPage, RecentFilesAreListedInTheOrderTheyWereFirstOpened)
     };
     const auto listed = [&] {
         TCommandContext c = w->Context();
-        OpenNewWindow(c);
+        NewDocMenuClick(c);
         TFormEditBase1* fresh = EditorWindows[1];
         QStringList names;
         // Top to bottom: each link's slide ends lower than the one before.

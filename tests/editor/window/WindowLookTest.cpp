@@ -176,7 +176,7 @@ TEST_F(EditorSandbox, FurtherWindowsOpenStepByStepBesideTheOthers)
     main->show();
     TCommandContext c = main->Context();
     for (int i = 0; i < 3; ++i)
-        OpenNewWindow(c);
+        NewDocMenuClick(c);
     std::vector<QPoint> places;
     for (int slot = 0; slot <= 3; ++slot) {
         ASSERT_NE(EditorWindows[size_t(slot)].data(), nullptr);
@@ -192,7 +192,7 @@ TEST_F(EditorSandbox, FurtherWindowsOpenStepByStepBesideTheOthers)
     // A window closed leaves its place free for the next.
     EditorWindows[2]->close();
     settle();
-    OpenNewWindow(c);
+    NewDocMenuClick(c);
     ASSERT_NE(EditorWindows[2].data(), nullptr);
     EXPECT_EQ(EditorWindows[2]->pos(), places[2]);
 }
@@ -235,7 +235,7 @@ TEST_F(EditorSandbox, TheCellColourButtonShowsTheColourChosenForTheCell)
     constexpr TColor red = 0x0000FF;
     w->Colors->SetActiveColor(red);
     TCommandContext context = w->Context();
-    ApplyPickedColour(context);
+    ColorsClick(context);
     EXPECT_EQ(w->XLSheet1->GetCell(1, 1)->GetColor(), red);
     // Away to a cell of another colour and back: the button follows the cell.
     w->StringGridTable->SetCurCell(QPoint(0, 1));
