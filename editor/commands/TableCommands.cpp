@@ -350,48 +350,47 @@ void DelStolbMenuClick(TCommandContext& c)
 
 // ---- Counts ----
 
-void ColCountMenuClick(TCommandContext& c)
+namespace {
+
+// Asks for the sheet's count of columns (or of rows) and sets it, within the cells a table may hold.
+void AskLineCount(TCommandContext& c, bool columns)
 {
     TFormEditBase1& w = c.Window;
     if (w.IsReadOnly())
         return;
     TXLSheet& sheet = *w.XLSheet1;
-    QString value = QString::number(sheet.ColCount());
-    if (!Prompts().AskText(&w, QCoreApplication::translate("TableCommands", "Кол-во столбцов таблицы"),
-            QCoreApplication::translate("TableCommands", "Введите кол-во столбцов в таблице:"), value))
+    QString value = QString::number(columns ? sheet.ColCount() : sheet.RowCount());
+    const QString caption = columns ? QCoreApplication::translate("TableCommands", "Кол-во столбцов таблицы")
+                                    : QCoreApplication::translate("TableCommands", "Кол-во строк таблицы");
+    const QString question = columns
+        ? QCoreApplication::translate("TableCommands", "Введите кол-во столбцов в таблице:")
+        : QCoreApplication::translate("TableCommands", "Введите кол-во строк в таблице:");
+    if (!Prompts().AskText(&w, caption, question, value))
         return;
-    const std::optional<int> cols = ParseLineCount(toAnsi(value));
-    if (!cols)
+    const std::optional<int> count = ParseLineCount(toAnsi(value));
+    if (!count)
         return;
-    if (int64_t(*cols) * sheet.RowCount() > kMaxTableCells) {
+    const int rows = columns ? sheet.RowCount() : *count;
+    const int cols = columns ? *count : sheet.ColCount();
+    if (int64_t(rows) * cols > kMaxTableCells) {
         Prompts().ShowMessage(&w, QCoreApplication::translate("TableCommands", "Таблица"),
             QCoreApplication::translate("TableCommands", "В таблице не может быть больше %1 ячеек.")
                 .arg(kMaxTableCells));
         return;
     }
-    w.SetSheetSize(sheet.RowCount(), *cols);
+    w.SetSheetSize(rows, cols);
+}
+
+} // namespace
+
+void ColCountMenuClick(TCommandContext& c)
+{
+    AskLineCount(c, true);
 }
 
 void CountStrokMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
-    if (w.IsReadOnly())
-        return;
-    TXLSheet& sheet = *w.XLSheet1;
-    QString value = QString::number(sheet.RowCount());
-    if (!Prompts().AskText(&w, QCoreApplication::translate("TableCommands", "Кол-во строк таблицы"),
-            QCoreApplication::translate("TableCommands", "Введите кол-во строк в таблице:"), value))
-        return;
-    const std::optional<int> rows = ParseLineCount(toAnsi(value));
-    if (!rows)
-        return;
-    if (int64_t(*rows) * sheet.ColCount() > kMaxTableCells) {
-        Prompts().ShowMessage(&w, QCoreApplication::translate("TableCommands", "Таблица"),
-            QCoreApplication::translate("TableCommands", "В таблице не может быть больше %1 ячеек.")
-                .arg(kMaxTableCells));
-        return;
-    }
-    w.SetSheetSize(*rows, sheet.ColCount());
+    AskLineCount(c, false);
 }
 
 void TFormEditBase1::SetSheetSize(int rows, int cols)
