@@ -12,7 +12,6 @@
 
 #include "ClipboardTable.h"
 
-#include "UndoLists.h"
 #include "XLGrids.h"
 #include "XLRange.h"
 #include "XLSheet.h"
@@ -216,9 +215,7 @@ void PasteMenuClick(TCommandContext& c)
     }
     w.Table().FillRange(recorded);
     // The whole paste is one undo step.
-    RecordUndoCells(c.Document.Base(), sheet, w.Table().Index(), recorded.Left, recorded.Top, recorded.Right,
-        recorded.Bottom, w.Table().Undo());
-    w.Table().UndoChanged();
+    w.Table().RecordCells(recorded);
     std::vector<QPoint> formulas;
     sheet.WhileChanging([&] {
         if (section)

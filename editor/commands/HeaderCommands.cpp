@@ -7,7 +7,6 @@
 #include "FormEditBase.h"
 
 #include "TableFunc.h"
-#include "UndoLists.h"
 #include "XLCell.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
@@ -145,10 +144,8 @@ void AutoNumMenuClick(TCommandContext& c)
     if (c.Options.CreateHeader && !c.Window.IsReadOnly()) {
         TXLSheet& sheet = *c.Window.XLSheet1;
         const int titleRow = ColumnTitleRow(c.Document.Base());
-        RecordUndoCells(c.Document.Base(), sheet, c.Window.Table().Index(),
-            { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) },
-            c.Window.Table().Undo());
-        c.Window.Table().UndoChanged();
+        c.Window.Table().RecordCells(
+            { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) });
     }
     c.Window.AutoNumberHeader(true);
 }

@@ -200,6 +200,12 @@ void TShownTable::RecordCells(const TXLRect& cells, TUndoLists& lists)
     UndoChanged();
 }
 
+void TShownTable::RecordCells(const std::vector<TXLRect>& rects)
+{
+    RecordUndoCells(m_document.Base(), m_sheet, m_index, rects, m_undo);
+    UndoChanged();
+}
+
 void TShownTable::ClearUndo()
 {
     ClearUndoLists(m_undo);

@@ -17,6 +17,7 @@
 #include <QObject>
 
 #include <functional>
+#include <vector>
 
 class QTimer;
 
@@ -100,6 +101,8 @@ public:
     // lists, or for a command that may change nothing into lists of its own.
     void RecordCells(const TXLRect& cells);
     void RecordCells(const TXLRect& cells, TUndoLists& lists);
+    // Several rectangles, one after the other, as one step.
+    void RecordCells(const std::vector<TXLRect>& rects);
     void ClearUndo();
     // To be called after every change of the lists: a recorded change marks the sheet and the
     // document changed; then OnUndoChanged.

@@ -46,13 +46,6 @@ using namespace ql::kelmo;
 
 namespace {
 
-// A step a format bar's control runs, over the window as it is now.
-void runStep(TFormEditBase1* w, void (*step)(TCommandContext&))
-{
-    TCommandContext context = w->Context();
-    step(context);
-}
-
 // What the formatting commands asked and what the test answers.
 struct FakeFormatPrompts {
     std::function<bool(TXLProRange*)> designCells = [](TXLProRange*) { return false; };
@@ -198,7 +191,7 @@ TEST_F(FormatCommandsTest, EveryCommandKeepsItsUndoAndClientOnlyFlags)
         return [tag](TFormEditBase1* w) {
             w->FPaletteTag = tag;
             w->Colors->SetActiveColor(clRed);
-            runStep(w, ColorsClick);
+            RunCommand(ColorsClick, *w);
         };
     };
     const std::vector<Command> commands = {
@@ -206,13 +199,13 @@ TEST_F(FormatCommandsTest, EveryCommandKeepsItsUndoAndClientOnlyFlags)
             [](TFormEditBase1* w) {
                 const int other = w->FontSelector->currentIndex() == 0 ? 1 : 0;
                 w->FontSelector->setCurrentIndex(other);
-                runStep(w, FontSelectorClick);
+                RunCommand(FontSelectorClick, *w);
             },
             true, false },
         { "SizeSelector", nothing,
             [](TFormEditBase1* w) {
                 w->SizeSelector->setCurrentText(QStringLiteral("abc"));
-                runStep(w, SizeSelectorClick);
+                RunCommand(SizeSelectorClick, *w);
             },
             false, false },
         { "BBold", nothing, pressing("BBold"), true, false },
@@ -343,7 +336,7 @@ TEST_F(FormatCommandsTest, BorderButtonsDrawInThePickedColourAndSideButtonsFollo
     EXPECT_EQ(w->CurrentBorderLine, XLLine(clBlack, 1));
     w->FPaletteTag = 0;
     w->Colors->SetActiveColor(clBlue);
-    runStep(w, ColorsClick);
+    RunCommand(ColorsClick, *w);
     EXPECT_EQ(w->BBorderColor->Color(), clBlue);
     press(w, "BAllBorders");
     EXPECT_EQ(line(w, 2, 2, sTop), XLLine(clBlue, 1));
@@ -537,7 +530,7 @@ TEST_F(FormatCommandsTest, FontSizeTakesWholeNumbersAndTenForAnythingElse)
         SCOPED_TRACE(c.text);
         w->XLSheet1->GetCell(2, 1)->GetFont()->SetSize(30);
         w->SizeSelector->setCurrentText(QString::fromLatin1(c.text));
-        runStep(w, SizeSelectorClick);
+        RunCommand(SizeSelectorClick, *w);
         EXPECT_EQ(w->XLSheet1->GetCell(1, 1)->FontInForce().GetSize(), c.size);
         EXPECT_EQ(w->XLSheet1->GetCell(2, 1)->FontInForce().GetSize(), c.size);
     }
@@ -546,7 +539,7 @@ TEST_F(FormatCommandsTest, FontSizeTakesWholeNumbersAndTenForAnythingElse)
     int changes = 0;
     w->XLSheet1->OnModified = [&](QObject*) { ++changes; };
     w->SizeSelector->setCurrentText(QStringLiteral("16"));
-    runStep(w, SizeSelectorClick);
+    RunCommand(SizeSelectorClick, *w);
     const int oneClick = changes;
     ASSERT_GT(oneClick, 0);
     changes = 0;
@@ -566,7 +559,7 @@ TEST_F(FormatCommandsTest, FontNameAndStylesChangeOnlyTheirOwnPart)
     select(w, TXLRect(1, 1, 3, 2));
     const int index = w->FontSelector->findText(QStringLiteral("Arial")) == 0 ? 1 : 0;
     w->FontSelector->setCurrentIndex(index);
-    runStep(w, FontSelectorClick);
+    RunCommand(FontSelectorClick, *w);
     press(w, "BBold");
     for (int col : { 1, 2 }) {
         const TFont& font = w->XLSheet1->GetCell(col, 1)->FontInForce();
@@ -582,7 +575,7 @@ TEST_F(FormatCommandsTest, FontNameAndStylesChangeOnlyTheirOwnPart)
     w->XLSheet1->GetCell(1, 1)->GetFont()->SetSize(12);
     select(w, TXLRect(1, 1, 5, 5));
     w->SizeSelector->setCurrentText(QStringLiteral("12"));
-    runStep(w, SizeSelectorClick);
+    RunCommand(SizeSelectorClick, *w);
     EXPECT_EQ(w->XLSheet1->GetCell(2, 2)->FontInForce().GetSize(), 12);
     EXPECT_EQ(w->XLSheet1->GetCell(4, 4)->FontInForce().GetSize(), 12);
     EXPECT_EQ(w->XLSheet1->CheckConsistency(), "");
@@ -714,7 +707,7 @@ TEST_F(FormatCommandsTest, ColourButtonsDropThePaletteAndApplyTheChoice)
     EXPECT_EQ(w->Colors->GetActiveColor(), clNavy);
     EXPECT_EQ(w->PopupColors->Control(), w->BTextColor);
     w->Colors->SetActiveColor(clRed);
-    runStep(w, ColorsClick);
+    RunCommand(ColorsClick, *w);
     settle();
     EXPECT_FALSE(w->PopupColors->IsOpen());
     EXPECT_EQ(w->XLSheet1->GetCell(2, 1)->FontInForce().GetColor(), clRed);

@@ -31,13 +31,6 @@ using namespace ql::kelmo;
 
 namespace {
 
-// A command over the window as it is now, as its own function (a read-only refusal too).
-void run(TFormEditBase1* w, void (*command)(TCommandContext&))
-{
-    TCommandContext context = w->Context();
-    command(context);
-}
-
 // Tables of 4 x 6 cells without titles; cell (c, r) of table t holds "t<t>:<c>,<r>".
 void writeLinkBase(const QString& file, int tables, const AnsiString& password = {})
 {
@@ -361,7 +354,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     cellAt(*w, 0, 1).SetAsString("second");
     selectCells(*w, QPoint(2, 0), TXLRect(2, 0, 3, 2));
     answers.push_back({ "#C0R0", "", { true, true, true, false }, TLinkAdvance::ByCell });
-    run(w, relationshipMenuClick);
+    RunCommand(relationshipMenuClick, *w);
     EXPECT_EQ(cellAt(*w, 2, 0).GetRelationShipD(), 4);
     EXPECT_EQ(cellAt(*w, 2, 0).GetFormula(), "=#C0R0");
     EXPECT_EQ(cellAt(*w, 2, 0).GetAsString(), "first");
@@ -371,7 +364,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     // Assign alone gives kind 6; the password opens the enciphered base, and is not kept.
     selectCells(*w, QPoint(3, 0), TXLRect(3, 0, 4, 2));
     answers.push_back({ "~~sub/other.mb||1#C1R2", "pw", { false, true, false, false }, TLinkAdvance::ByCell });
-    run(w, relationshipMenuClick);
+    RunCommand(relationshipMenuClick, *w);
     EXPECT_EQ(cellAt(*w, 3, 0).GetRelationShipD(), 6);
     EXPECT_EQ(cellAt(*w, 3, 0).GetFormula(), "=~~sub/other.mb||1#C1R2");
     EXPECT_EQ(cellAt(*w, 3, 0).GetAsString(), "t1:1,2");
@@ -383,11 +376,11 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
     // reopening.
     selectCells(*w, QPoint(3, 0), TXLRect(3, 0, 4, 1));
     answers.push_back({ "~~sub/other.mb||1#C1R2", "no", { false, true, false, false }, TLinkAdvance::ByCell });
-    run(w, relationshipMenuClick);
+    RunCommand(relationshipMenuClick, *w);
     EXPECT_EQ(fromAnsi(cellAt(*w, 3, 0).GetAsString()),
         QStringLiteral("Ошибка: для ссылки «~~sub/other.mb||1#C1R2» нужен пароль другой базы."));
     answers.push_back({ "", "", {}, TLinkAdvance::ByCell, false });
-    run(w, relationshipMenuClick);
+    RunCommand(relationshipMenuClick, *w);
     EXPECT_TRUE(seen.back().Actions.Assign);
     EXPECT_EQ(seen.back().Reference, QStringLiteral("~~sub/other.mb||1#C1R2"));
 
@@ -402,7 +395,7 @@ TEST_F(LinkTagCommands, AssignSetsFormulaAndTextThroughThePasswordAndTheBasesFol
 
     // OK with no reference says so and changes nothing.
     answers.push_back({ "C1R2", "", { true, false, false, false }, TLinkAdvance::ByCell });
-    run(w, relationshipMenuClick);
+    RunCommand(relationshipMenuClick, *w);
     ASSERT_FALSE(prompts.messages.empty());
     EXPECT_EQ(prompts.messages.back().second, NoReferenceMessage());
     EXPECT_EQ(cellAt(*w, 3, 0).GetRelationShipD(), 6);
@@ -459,14 +452,14 @@ TEST_F(LinkTagCommands, OpeningALinkInThisBaseSwitchesTablesAndSelectsTheCell)
 
     for (const QPoint from : { QPoint(0, 3), QPoint(0, 4) }) {
         w->StringGridTable->SetCurCell(from);
-        run(w, OpenSvyazMenuClick);
+        RunCommand(OpenSvyazMenuClick, *w);
         settle();
         EXPECT_EQ(w->Table().Index(), 1);
         EXPECT_EQ(w->StringGridTable->GetCurCell(), from) << "nothing to open";
     }
 
     w->StringGridTable->SetCurCell(QPoint(0, 1));
-    run(w, OpenSvyazMenuClick);
+    RunCommand(OpenSvyazMenuClick, *w);
     settle();
     EXPECT_EQ(w->Table().Index(), 0);
     EXPECT_EQ(w->StringGridTable->GetCurCell(), QPoint(3, 4));
@@ -526,7 +519,7 @@ TEST_F(LinkTagCommands, WithoutAFreeWindowSlotTheLinkedBaseReplacesNoDocument)
     // Every further slot taken (by the main window itself, which is enough to fill them).
     for (int slot = 1; slot < kWindowSlots; ++slot)
         EditorWindows[size_t(slot)] = w;
-    run(w, OpenSvyazMenuClick);
+    RunCommand(OpenSvyazMenuClick, *w);
     settle();
     for (int slot = 1; slot < kWindowSlots; ++slot)
         EditorWindows[size_t(slot)] = nullptr;
@@ -575,10 +568,10 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     EXPECT_EQ(hintsOf(), Hints(4));
 
     prompts.texts = { QStringLiteral("7") };
-    run(w, NewTagMenuClick);
+    RunCommand(NewTagMenuClick, *w);
     EXPECT_EQ(hintsOf(), Hints(4, "Tag:7"));
     prompts.texts = { QStringLiteral("007") };
-    run(w, NewTagMenuClick);
+    RunCommand(NewTagMenuClick, *w);
     EXPECT_EQ(textStarts.back(), QStringLiteral("7")) << "the prompt starts from the tag's number";
     EXPECT_EQ(hintsOf(), Hints(4, "Tag:7"));
 
@@ -590,13 +583,13 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     cellAt(*w, 1, 1).SetHint("");
     selectCells(*w, QPoint(1, 1), block);
     prompts.texts = { QStringLiteral("note") };
-    run(w, HintMenuClick);
+    RunCommand(HintMenuClick, *w);
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
     EXPECT_EQ(textStarts.back(), QString());
 
     // A plain hint gives the tag prompt no start; Cancel keeps everything.
     prompts.texts = { std::nullopt };
-    run(w, NewTagMenuClick);
+    RunCommand(NewTagMenuClick, *w);
     EXPECT_EQ(textStarts.back(), QString());
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
 
@@ -610,7 +603,7 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     // The tag reference finds what the command wrote.
     prompts.texts = { QStringLiteral("+12") };
     selectCells(*w, QPoint(3, 5), TXLRect::Cell(3, 5));
-    run(w, NewTagMenuClick);
+    RunCommand(NewTagMenuClick, *w);
     cellAt(*w, 0, 3).SetRelationShipDb("#C-12R-12::");
     cellAt(*w, 0, 3).SetRelationShipD(1);
     TCommandContext context = w->Context();
@@ -620,10 +613,10 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
 
     // A read-only document asks nothing and changes nothing.
     w->ShowReadOnlyState(true);
-    run(w, NewTagMenuClick);
-    run(w, HintMenuClick);
-    run(w, DelTagMenuClick);
-    run(w, relationshipMenuClick);
+    RunCommand(NewTagMenuClick, *w);
+    RunCommand(HintMenuClick, *w);
+    RunCommand(DelTagMenuClick, *w);
+    RunCommand(relationshipMenuClick, *w);
     EXPECT_EQ(cellAt(*w, 3, 5).GetHint(), "Tag:12");
     EXPECT_EQ(prompts.messages.size(), 2u);
 }
