@@ -121,11 +121,7 @@ void TShownTable::FillAll()
 {
     m_sheet.FillState = TXLFillState::Stop;
     m_filler->Stop();
-    if (!m_sheet.OnFillCell)
-        return;
-    for (int c = 0; c < m_sheet.ColCount(); ++c)
-        for (int r = 0; r < m_sheet.RowCount(); ++r)
-            m_sheet.FillCell(c, r);
+    FillRange(TXLRect(0, 0, m_sheet.ColCount(), m_sheet.RowCount()));
 }
 
 void TShownTable::FillRange(const TXLRect& rect)
