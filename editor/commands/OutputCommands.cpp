@@ -103,13 +103,8 @@ void PreviewPrintMenuClick(TCommandContext& c)
         options.Exclude(oPrintLayout);
     w.XLSheet1->PrintScale = uint16_t(w.StringGridTable->Scale());
     w.StringGridTable->SetOptions(options);
-    w.SetPrintPreview(options.Contains(oPrintLayout));
-}
-
-void TFormEditBase1::SetPrintPreview(bool on)
-{
-    m_view.PrintPreview = on;
-    m_commands.CommandAction(TCommandId::TogglePrintPreview)->setChecked(on);
+    // The item's check mark carries the view state with it (its toggled binding).
+    w.Commands().CommandAction(TCommandId::TogglePrintPreview)->setChecked(options.Contains(oPrintLayout));
 }
 
 } // namespace ql::kelmo

@@ -450,8 +450,6 @@ public:
     void ShowTableInSheet(int table);
     void ShowStartPage(bool visible);
     const TViewState& View() const { return m_view; }
-    // The page layout view on or off as the print-preview item shows it.
-    void SetPrintPreview(bool on);
     // The width "Ширина 600" replaced (ViewCommands); none until it was used.
     std::optional<int> WidthBefore600;
 
