@@ -13,6 +13,7 @@
 #include "KelmoLang.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +67,10 @@ TForm1::TForm1(ChartsPrompts prompts, QWidget* parent)
 
     GridModel = new TChartGridModel(m_doc, this);
     connect(GridModel, &TChartGridModel::GridEdited, this, &TForm1::RebuildChart);
+    connect(GridModel, &TChartGridModel::EditRefused, this, [this](const QString& reason) {
+        QWidget* dialog = QApplication::activeModalWidget();
+        message(dialog ? dialog : this, applicationTitle(), reason);
+    });
     ChartGrid1 = new QTableView;
     ChartGrid1->setObjectName(QStringLiteral("ChartGrid1"));
     ChartGrid1->setModel(GridModel);

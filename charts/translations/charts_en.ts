@@ -225,6 +225,10 @@
         <source>Метка</source>
         <translation>Label</translation>
     </message>
+    <message>
+        <source>«%1» — не число. В столбце ряда пишут число, например 12,5 или -3, или ничего; прежнее значение оставлено.</source>
+        <translation>&quot;%1&quot; is not a number. A series column takes a number, for instance 12.5 or -3, or nothing; the previous value is kept.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>

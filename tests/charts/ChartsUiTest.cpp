@@ -35,6 +35,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include <functional>
 
@@ -258,6 +259,72 @@ TEST_F(ChartsUiTest, TransposingAndEditingValuesInTheEditor)
     EXPECT_EQ(bars->barSets()[0]->label(), QStringLiteral("bread"));
     EXPECT_EQ(bars->barSets()[0]->at(1), 4);
     EXPECT_EQ(bars->barSets()[1]->at(1), 99);
+}
+
+// A value column takes a number or nothing. Any other text is refused with a message that names
+// it; the cell keeps its value and the point stays.
+TEST_F(ChartsUiTest, TheDataGridRefusesAValueThatIsNoNumber)
+{
+    const struct {
+        const char* typed;
+        bool taken;
+        std::optional<double> value; // of the point afterwards
+    } cases[] = {
+        { "abc", false, 10 },
+        { "1e999", false, 10 },
+        { "-", false, 10 },
+        { ",", false, 10 },
+        { "<b>", false, 10 },
+        { "12,5", true, 12.5 },
+        { "-3", true, -3 },
+        { "7 руб.", true, 7 },
+        { "", true, std::nullopt }, // an empty cell is no point
+        { "  ", true, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto form = startOnLatinTable();
+        ASSERT_TRUE(form);
+        prompts.Messages.clear();
+        const QModelIndex cell = form->GridModel->index(0, TChartGrid::FirstValueColumn);
+        const QString typed = QString::fromUtf8(c.typed);
+        onModal<TChartEditor>([&] { form->ShowChartEditor(); },
+            [&](TChartEditor&) { EXPECT_EQ(form->GridModel->setData(cell, typed, Qt::EditRole), c.taken); });
+        EXPECT_EQ(form->Document().Grid.Cell(TChartGrid::FirstValueColumn, 0), c.taken ? typed : QStringLiteral("10"));
+        EXPECT_EQ(form->Document().Grid.Value(0, 0), c.value);
+        auto* bars = qobject_cast<QBarSeries*>(form->Built().SeriesOf[0]);
+        ASSERT_TRUE(bars);
+        EXPECT_EQ(bars->barSets()[0]->at(0), c.value.value_or(0));
+        if (c.taken) {
+            EXPECT_TRUE(prompts.Messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.Messages.size(), 1u);
+        EXPECT_TRUE(prompts.Messages[0].Owned);
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("«") + typed + QStringLiteral("»")));
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("не число")));
+    }
+
+    // Labels are texts: any will do.
+    const auto form = startOnLatinTable();
+    ASSERT_TRUE(form);
+    prompts.Messages.clear();
+    EXPECT_TRUE(form->GridModel->setData(form->GridModel->index(0, TChartGrid::LabelColumn), "abc", Qt::EditRole));
+    EXPECT_EQ(form->Document().Grid.Label(0), QStringLiteral("abc"));
+    EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// The English interface refuses in English.
+TEST_F(ChartsUiTest, TheDataGridRefusesInTheEditorsLanguage)
+{
+    setEditorLanguage(1);
+    const auto form = startOnLatinTable();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(form->GridModel->setData(form->GridModel->index(1, TChartGrid::FirstValueColumn), "abc", Qt::EditRole));
+    ASSERT_EQ(prompts.Messages.size(), 1u);
+    EXPECT_EQ(prompts.Messages[0].Caption, QStringLiteral("Quillane: Diagram"));
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("abc")));
+    EXPECT_EQ(cyrillicIn({ prompts.Messages[0].Text }), QStringList());
 }
 
 TEST_F(ChartsUiTest, ChartPictureIsSavedAndAFailureReported)
