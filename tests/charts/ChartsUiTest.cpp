@@ -24,6 +24,7 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTabWidget>
@@ -325,6 +326,17 @@ TEST_F(ChartsUiTest, TheDataGridRefusesInTheEditorsLanguage)
     EXPECT_EQ(prompts.Messages[0].Caption, QStringLiteral("Quillane: Diagram"));
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("abc")));
     EXPECT_EQ(cyrillicIn({ prompts.Messages[0].Text }), QStringList());
+}
+
+// The real message box shows its text as written: file names and cells may hold "<".
+TEST_F(ChartsUiTest, MessagesShowTheirTextAsPlainText)
+{
+    const QString text = QStringLiteral("«<b>a<b</b>» — не число");
+    onModal<QMessageBox>([&] { ChartsPrompts::Dialogs().ShowMessage(nullptr, QStringLiteral("c"), text); },
+        [&](QMessageBox& box) {
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
+            EXPECT_EQ(box.text(), text);
+        });
 }
 
 TEST_F(ChartsUiTest, ChartPictureIsSavedAndAFailureReported)
