@@ -22,7 +22,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <cmath>
 
 namespace ql::charts {
 namespace {
@@ -249,11 +248,15 @@ private:
             const auto value = m_grid.Value(s, r);
             if (!value)
                 continue;
+            if (*value < 0) {
+                m_built.NegativePieValues.push_back({ s, r, *value });
+                continue;
+            }
             rows.push_back(r);
             QString label = labels.at(r);
             if (format.MarksVisible)
                 label += QStringLiteral(": ") + m_chart.locale().toString(*value);
-            auto* slice = pie->append(label.toHtmlEscaped(), std::abs(*value));
+            auto* slice = pie->append(label.toHtmlEscaped(), *value);
             slice->setColor(m_grid.PointColour(r).value_or(PaletteColour(r)));
             slice->setBorderColor(Qt::white);
             slice->setLabelVisible(format.MarksVisible);

@@ -24,6 +24,13 @@ struct BuiltChart {
     // Per document series: the Qt series that shows it, and for a bar kind its bar set.
     std::vector<QAbstractSeries*> SeriesOf;
     std::vector<int> BarSetOf;
+    // A share cannot be negative: a pie leaves such a value out, and the owner says so.
+    struct LeftOut {
+        int Series = 0;
+        int Row = 0;
+        double Value = 0;
+    };
+    std::vector<LeftOut> NegativePieValues;
 };
 
 // Replaces whatever the chart showed.

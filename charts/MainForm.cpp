@@ -252,6 +252,32 @@ void TForm1::RebuildChart()
 {
     Q_ASSERT(m_doc.CheckConsistency());
     m_built = BuildChart(*Chart, *PointColours, m_doc);
+    notePieLeftOuts();
+}
+
+void TForm1::notePieLeftOuts()
+{
+    QStatusBar* bar = statusBar();
+    if (!m_pieNote.isEmpty() && bar->currentMessage() == m_pieNote)
+        bar->clearMessage();
+    m_pieNote.clear();
+    const auto& leftOut = m_built.NegativePieValues;
+    if (leftOut.empty())
+        return;
+    constexpr size_t MaxNamed = 5;
+    QStringList named;
+    for (size_t i = 0; i < leftOut.size() && i < MaxNamed; ++i) {
+        const QString label = m_doc.Grid.Label(leftOut[i].Row);
+        named << QCoreApplication::translate("TForm1", "«%1» (%2)")
+                     .arg(
+            ShownText(label.isEmpty() ? QString::number(leftOut[i].Row + 1) : label),
+            Chart->locale().toString(leftOut[i].Value));
+    }
+    if (leftOut.size() > MaxNamed)
+        named << QStringLiteral("…");
+    m_pieNote = QCoreApplication::translate("TForm1", "Круговая диаграмма не показывает отрицательные значения: %1.")
+                    .arg(named.join(QStringLiteral(", ")));
+    bar->showMessage(m_pieNote);
 }
 
 void TForm1::updateCaption()

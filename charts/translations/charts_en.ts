@@ -268,6 +268,14 @@
         <source>Данные для диаграммы не прочитаны.</source>
         <translation>The chart data could not be read.</translation>
     </message>
+    <message>
+        <source>«%1» (%2)</source>
+        <translation>&quot;%1&quot; (%2)</translation>
+    </message>
+    <message>
+        <source>Круговая диаграмма не показывает отрицательные значения: %1.</source>
+        <translation>A pie chart does not show negative values: %1.</translation>
+    </message>
 </context>
 <context>
     <name>TSeriesGallery</name>

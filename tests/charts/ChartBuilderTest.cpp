@@ -114,7 +114,7 @@ TEST(ChartBuilder, HorizontalBarsFirstTurnTheCategoriesUpTheSide)
 TEST(ChartBuilder, PiesLinesAndAreasColourTheirPoints)
 {
     const TChartDocument doc = document({ SeriesKind::Pie, SeriesKind::Line, SeriesKind::Area },
-        { { "", "a", "5", "1", "1" }, { "255", "b", "-3", "", "2" }, { "65280", "c", "x", "3", "3" } });
+        { { "", "a", "5", "1", "1" }, { "255", "b", "3", "", "2" }, { "65280", "c", "x", "3", "3" } });
     Built b(doc);
 
     auto* pie = qobject_cast<QPieSeries*>(b.built.SeriesOf[0]);
@@ -347,6 +347,34 @@ TEST(ChartBuilder, TextsShowAsThePlainTextTheyAre)
         EXPECT_EQ(b.layer->PieCaptions()[0].Text, pie1);
         EXPECT_EQ(b.layer->PieCaptions()[1].Text, pie2);
         scene.removeItem(b.chart.get());
+    }
+}
+
+// A share cannot be negative: a pie leaves such a value out and says which, where a bar shows it.
+TEST(ChartBuilder, APieLeavesNegativeValuesOut)
+{
+    const TChartDocument doc = document({ SeriesKind::Pie, SeriesKind::Bar, SeriesKind::Pie },
+        { { "", "a", "-10", "-10", "1" }, { "", "b", "20", "20", "-0,5" }, { "", "c", "0", "0", "2" } });
+    Built b(doc);
+    auto* pie = qobject_cast<QPieSeries*>(b.built.SeriesOf[0]);
+    ASSERT_TRUE(pie);
+    QStringList labels;
+    for (const QPieSlice* s : pie->slices()) {
+        labels << s->label();
+        EXPECT_GE(s->value(), 0);
+    }
+    EXPECT_EQ(labels, (QStringList { "b", "c" }));
+    EXPECT_EQ(qobject_cast<QBarSeries*>(b.built.SeriesOf[1])->barSets()[0]->at(0), -10);
+    const struct {
+        int series, row;
+        double value;
+    } expected[] = { { 0, 0, -10 }, { 2, 1, -0.5 } };
+    ASSERT_EQ(b.built.NegativePieValues.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b.built.NegativePieValues[i].Series, expected[i].series);
+        EXPECT_EQ(b.built.NegativePieValues[i].Row, expected[i].row);
+        EXPECT_EQ(b.built.NegativePieValues[i].Value, expected[i].value);
     }
 }
 

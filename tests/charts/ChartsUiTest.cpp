@@ -25,8 +25,10 @@
 #include <QLineSeries>
 #include <QListWidget>
 #include <QMessageBox>
+#include <QPieSeries>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -326,6 +328,29 @@ TEST_F(ChartsUiTest, TheDataGridRefusesInTheEditorsLanguage)
     EXPECT_EQ(prompts.Messages[0].Caption, QStringLiteral("Quillane: Diagram"));
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("abc")));
     EXPECT_EQ(cyrillicIn({ prompts.Messages[0].Text }), QStringList());
+}
+
+// A pie cannot show a negative share: the status bar names what the pie leaves out, for as long
+// as it does.
+TEST_F(ChartsUiTest, ThePieNamesTheNegativeValuesItLeavesOut)
+{
+    const ExchangeRows rows { { { "a" }, { "-10" } }, { { "b" }, { "20" } }, { { "c" }, { "0" } } };
+    ASSERT_TRUE(WriteExchangeBase(exchangePath(), rows, {}));
+    prompts.GalleryAnswer = SeriesKind::Pie;
+    const auto form = StartCharts({ "Charts", exchangePath(), "delete" }, prompts.Prompts());
+    ASSERT_TRUE(form);
+    auto* pie = qobject_cast<QPieSeries*>(form->Built().SeriesOf[0]);
+    ASSERT_TRUE(pie);
+    EXPECT_EQ(pie->count(), 2);
+    const QString note = form->statusBar()->currentMessage();
+    EXPECT_TRUE(note.contains(QStringLiteral("отрицательные"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("«a» ("))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("10)"))) << note.toStdString();
+
+    // Made positive, the value is a slice again and the note goes.
+    EXPECT_TRUE(form->GridModel->setData(form->GridModel->index(0, TChartGrid::FirstValueColumn), "10", Qt::EditRole));
+    EXPECT_EQ(qobject_cast<QPieSeries*>(form->Built().SeriesOf[0])->count(), 3);
+    EXPECT_EQ(form->statusBar()->currentMessage(), QString());
 }
 
 // The real message box shows its text as written: file names and cells may hold "<".
