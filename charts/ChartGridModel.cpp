@@ -74,7 +74,8 @@ bool TChartGridModel::setData(const QModelIndex& index, const QVariant& value, i
     // A series would drop the point without a word.
     if (index.column() >= TChartGrid::FirstValueColumn && !text.trimmed().isEmpty() && !ParseChartValue(text)) {
         emit EditRefused(QCoreApplication::translate("TChartGridModel",
-            "«%1» — не число. В столбце ряда пишут число, например 12,5 или -3, или ничего; прежнее значение оставлено.")
+            "«%1» — не число. В столбце ряда пишут число, например 12,5 или -3, или ничего; прежнее значение "
+            "оставлено.")
                              .arg(text));
         return false;
     }

@@ -269,9 +269,8 @@ void TForm1::notePieLeftOuts()
     for (size_t i = 0; i < leftOut.size() && i < MaxNamed; ++i) {
         const QString label = m_doc.Grid.Label(leftOut[i].Row);
         named << QCoreApplication::translate("TForm1", "«%1» (%2)")
-                     .arg(
-            ShownText(label.isEmpty() ? QString::number(leftOut[i].Row + 1) : label),
-            Chart->locale().toString(leftOut[i].Value));
+                     .arg(ShownText(label.isEmpty() ? QString::number(leftOut[i].Row + 1) : label),
+                         Chart->locale().toString(leftOut[i].Value));
     }
     if (leftOut.size() > MaxNamed)
         named << QStringLiteral("…");

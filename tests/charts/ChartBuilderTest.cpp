@@ -297,8 +297,8 @@ TEST(ChartGridModel, NumbersAsTheAxesWriteThem)
 // chart writes one shows it as it stands.
 TEST(ChartBuilder, TextsShowAsThePlainTextTheyAre)
 {
-    const char* const hostile[] = { "<b>", "a<b", "x<y>z", "&lt;", "A&B", "R&D <2024> &amp; co", "<br>two",
-        "<i>X</i>", "Цена <100", "a<b>c" };
+    const char* const hostile[]
+        = { "<b>", "a<b", "x<y>z", "&lt;", "A&B", "R&D <2024> &amp; co", "<br>two", "<i>X</i>", "Цена <100", "a<b>c" };
     for (const char* raw : hostile) {
         const QString text = QString::fromUtf8(raw);
         SCOPED_TRACE(raw);

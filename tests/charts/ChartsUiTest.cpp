@@ -323,7 +323,8 @@ TEST_F(ChartsUiTest, TheDataGridRefusesInTheEditorsLanguage)
     setEditorLanguage(1);
     const auto form = startOnLatinTable();
     ASSERT_TRUE(form);
-    EXPECT_FALSE(form->GridModel->setData(form->GridModel->index(1, TChartGrid::FirstValueColumn), "abc", Qt::EditRole));
+    EXPECT_FALSE(
+        form->GridModel->setData(form->GridModel->index(1, TChartGrid::FirstValueColumn), "abc", Qt::EditRole));
     ASSERT_EQ(prompts.Messages.size(), 1u);
     EXPECT_EQ(prompts.Messages[0].Caption, QStringLiteral("Quillane: Diagram"));
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("abc")));
