@@ -22,7 +22,6 @@
 #include <QValueAxis>
 
 #include <algorithm>
-#include <cmath>
 
 namespace ql::charts {
 namespace {
@@ -85,7 +84,7 @@ private:
     void look()
     {
         m_chart.setAnimationOptions(QChart::NoAnimation);
-        m_chart.setTitle(m_doc.Title);
+        m_chart.setTitle(ChartHtml(m_doc.Title));
         QFont titleFont = m_chart.titleFont();
         titleFont.setBold(true);
         titleFont.setPointSizeF(12);
@@ -145,7 +144,7 @@ private:
     void addBars(int s, const SeriesFormat& format)
     {
         QAbstractBarSeries* series = bars();
-        auto* set = new QBarSet(format.Title);
+        auto* set = new QBarSet(ChartHtml(format.Title));
         set->setColor(format.Colour);
         set->setBorderColor(format.Colour.darker(150));
         // The bar series writes values for all its sets or none: a set without marks writes
@@ -182,7 +181,7 @@ private:
             series->setPointsVisible(true);
             series->setMarkerSize(PointMarkerSize + format.LineWidth);
         }
-        series->setName(format.Title);
+        series->setName(ChartHtml(format.Title));
         series->setColor(format.Colour);
         for (int r = 0; r < m_grid.RowCount(); ++r) {
             const auto value = m_grid.Value(s, r);
@@ -225,7 +224,7 @@ private:
         m_values.add(0);
         auto* area = new QAreaSeries(upper);
         upper->setParent(area);
-        area->setName(format.Title);
+        area->setName(ChartHtml(format.Title));
         QColor fill = format.Colour;
         fill.setAlpha(200);
         area->setBrush(fill);
@@ -242,24 +241,29 @@ private:
     void addPie(int s, const SeriesFormat& format)
     {
         auto* pie = new QPieSeries;
-        pie->setName(format.Title);
+        pie->setName(ChartHtml(format.Title));
         const QStringList labels = CategoryTexts(m_grid);
         std::vector<int> rows;
         for (int r = 0; r < m_grid.RowCount(); ++r) {
             const auto value = m_grid.Value(s, r);
             if (!value)
                 continue;
+            if (*value < 0) {
+                m_built.NegativePieValues.push_back({ s, r, *value });
+                continue;
+            }
             rows.push_back(r);
             QString label = labels.at(r);
             if (format.MarksVisible)
                 label += QStringLiteral(": ") + m_chart.locale().toString(*value);
-            auto* slice = pie->append(label, std::abs(*value));
+            auto* slice = pie->append(label.toHtmlEscaped(), *value);
             slice->setColor(m_grid.PointColour(r).value_or(PaletteColour(r)));
             slice->setBorderColor(Qt::white);
             slice->setLabelVisible(format.MarksVisible);
         }
         m_chart.addSeries(pie);
         m_pies.push_back(pie);
+        m_pieSeries.push_back(s);
         m_pieRows.push_back(std::move(rows));
         m_built.SeriesOf[size_t(s)] = pie;
     }
@@ -279,7 +283,7 @@ private:
         const QStringList labels = CategoryTexts(m_grid);
         for (int i = 0; i < count; ++i) {
             QPieSeries* pie = m_pies[size_t(i)];
-            m_captions.push_back({ pie, pie->name() });
+            m_captions.push_back({ pie, ShownText(m_doc.Series[size_t(m_pieSeries[size_t(i)])].Title) });
             const QList<QLegendMarker*> markers = m_chart.legend()->markers(pie);
             for (int k = 0; k < markers.size(); ++k) {
                 if (i > 0) {
@@ -288,7 +292,7 @@ private:
                 }
                 if (k < pie->slices().size()) {
                     const int row = m_pieRows[size_t(i)][size_t(k)];
-                    markers[k]->setLabel(labels.at(row));
+                    markers[k]->setLabel(labels.at(row).toHtmlEscaped());
                 }
             }
         }
@@ -299,7 +303,10 @@ private:
         if (m_axisSeries.empty())
             return;
         auto* categories = new QBarCategoryAxis;
-        categories->append(CategoryTexts(m_grid));
+        QStringList texts = CategoryTexts(m_grid);
+        for (QString& text : texts)
+            text = text.toHtmlEscaped();
+        categories->append(texts);
         auto* values = new QValueAxis;
         double low = m_values.Any ? m_values.Min : 0;
         double high = m_values.Any ? m_values.Max : 1;
@@ -314,8 +321,8 @@ private:
         values->setShadesPen(Qt::NoPen);
         QAbstractAxis* bottom = m_horizontal ? static_cast<QAbstractAxis*>(values) : categories;
         QAbstractAxis* left = m_horizontal ? static_cast<QAbstractAxis*>(categories) : values;
-        bottom->setTitleText(m_doc.BottomAxisTitle);
-        left->setTitleText(m_doc.LeftAxisTitle);
+        bottom->setTitleText(ChartHtml(m_doc.BottomAxisTitle));
+        left->setTitleText(ChartHtml(m_doc.LeftAxisTitle));
         m_chart.addAxis(bottom, Qt::AlignBottom);
         m_chart.addAxis(left, Qt::AlignLeft);
         for (QAbstractSeries* series : m_axisSeries) {
@@ -335,6 +342,7 @@ private:
     QAbstractBarSeries* m_bars = nullptr;
     std::vector<QAbstractSeries*> m_axisSeries;
     std::vector<QPieSeries*> m_pies;
+    std::vector<int> m_pieSeries; // the document series of each pie
     std::vector<std::vector<int>> m_pieRows; // the grid row of each slice, per pie
     std::vector<TPointColourLayer::BarMark> m_barMarks;
     std::vector<TPointColourLayer::DotMark> m_dotMarks;
@@ -358,7 +366,7 @@ QStringList CategoryTexts(const TChartGrid& grid)
     QHash<QString, int> repeats;
     QSet<QString> used;
     for (int r = 0; r < grid.RowCount(); ++r) {
-        const QString label = grid.Label(r).isEmpty() ? QString::number(r + 1) : grid.Label(r);
+        const QString label = grid.Label(r).isEmpty() ? QString::number(r + 1) : ShownText(grid.Label(r));
         QString text = label;
         while (used.contains(text))
             text = label + invisibleNumber(++repeats[label]);
@@ -366,6 +374,21 @@ QStringList CategoryTexts(const TChartGrid& grid)
         texts << text;
     }
     return texts;
+}
+
+QString ShownText(const QString& text)
+{
+    if (text.size() <= MaxShownLength)
+        return text;
+    qsizetype keep = MaxShownLength - 1;
+    if (text.at(keep).isLowSurrogate())
+        --keep; // not half a character
+    return text.left(keep) + QChar(0x2026);
+}
+
+QString ChartHtml(const QString& text)
+{
+    return ShownText(text).toHtmlEscaped();
 }
 
 BuiltChart BuildChart(QChart& chart, TPointColourLayer& layer, const TChartDocument& doc)

@@ -24,13 +24,30 @@ struct BuiltChart {
     // Per document series: the Qt series that shows it, and for a bar kind its bar set.
     std::vector<QAbstractSeries*> SeriesOf;
     std::vector<int> BarSetOf;
+    // A share cannot be negative: a pie leaves such a value out, and the owner says so.
+    struct LeftOut {
+        int Series = 0;
+        int Row = 0;
+        double Value = 0;
+    };
+    std::vector<LeftOut> NegativePieValues;
 };
 
 // Replaces whatever the chart showed.
 BuiltChart BuildChart(QChart& chart, TPointColourLayer& layer, const TChartDocument& doc);
 
-// The category texts of the grid's rows: the labels, a row number for an empty one, and
-// duplicates made distinct by invisible characters (the category axis needs unique names).
+// The category texts of the grid's rows: the labels, a row number for an empty one, each cut
+// as ShownText cuts it, and duplicates made distinct by invisible characters (the category
+// axis needs unique names).
 QStringList CategoryTexts(const TChartGrid& grid);
+
+// Longer texts are cut where they are drawn: no chart can show more of a line, and Qt Charts
+// fits a text to its place at a cost that grows with the square of its length.
+inline constexpr int MaxShownLength = 1000;
+// The text cut to MaxShownLength characters, the last an ellipsis; the document keeps it whole.
+QString ShownText(const QString& text);
+// Qt Charts draws every title, name and label as HTML: a text of the document is handed to it
+// escaped, so that it shows as the plain text it is ("<100", "A&B").
+QString ChartHtml(const QString& text);
 
 } // namespace ql::charts

@@ -70,7 +70,16 @@ bool TChartGridModel::setData(const QModelIndex& index, const QVariant& value, i
 {
     if (!index.isValid() || role != Qt::EditRole || !(flags(index) & Qt::ItemIsEditable))
         return false;
-    m_doc.Grid.SetCell(index.column(), index.row(), value.toString());
+    const QString text = value.toString();
+    // A series would drop the point without a word.
+    if (index.column() >= TChartGrid::FirstValueColumn && !text.trimmed().isEmpty() && !ParseChartValue(text)) {
+        emit EditRefused(QCoreApplication::translate("TChartGridModel",
+            "«%1» — не число. В столбце ряда пишут число, например 12,5 или -3, или ничего; прежнее значение "
+            "оставлено.")
+                             .arg(text));
+        return false;
+    }
+    m_doc.Grid.SetCell(index.column(), index.row(), text);
     emit dataChanged(index, index);
     emit GridEdited();
     return true;

@@ -2,7 +2,9 @@
 // The chart data grid as an item model, for the hidden grid of the main window and the data
 // page of the chart editor. It shows the document's grid as it is, a number of a value column
 // written as the chart's axes and labels write it (in the chart's locale: "50,8" in Russian),
-// and writes edits into it; an edit starts from the cell's own text.
+// and writes edits into it; an edit starts from the cell's own text. A value column takes a
+// number or nothing: any other text is refused, the cell keeps its value and EditRefused says
+// why.
 #include "ChartDocument.h"
 
 #include <QAbstractTableModel>
@@ -32,6 +34,8 @@ public:
 signals:
     // A cell was edited through the model.
     void GridEdited();
+    // An edit was refused; the reason is for the user.
+    void EditRefused(const QString& reason);
 
 private:
     TChartDocument& m_doc;

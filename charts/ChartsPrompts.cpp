@@ -38,6 +38,8 @@ ChartsPrompts ChartsPrompts::Dialogs()
         = [](QWidget* parent, const QString& folder) { return askChartName(parent, folder, QFileDialog::AcceptSave); };
     p.ShowMessage = [](QWidget* parent, const QString& caption, const QString& text) {
         QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::Ok, parent);
+        // The texts name files and quote cells: a "<" in them is a letter, not markup.
+        box.setTextFormat(Qt::PlainText);
         box.exec();
     };
     return p;

@@ -13,6 +13,7 @@
 #include "KelmoLang.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QChart>
 #include <QCoreApplication>
 #include <QDir>
@@ -66,6 +67,10 @@ TForm1::TForm1(ChartsPrompts prompts, QWidget* parent)
 
     GridModel = new TChartGridModel(m_doc, this);
     connect(GridModel, &TChartGridModel::GridEdited, this, &TForm1::RebuildChart);
+    connect(GridModel, &TChartGridModel::EditRefused, this, [this](const QString& reason) {
+        QWidget* dialog = QApplication::activeModalWidget();
+        message(dialog ? dialog : this, applicationTitle(), reason);
+    });
     ChartGrid1 = new QTableView;
     ChartGrid1->setObjectName(QStringLiteral("ChartGrid1"));
     ChartGrid1->setModel(GridModel);
@@ -247,6 +252,31 @@ void TForm1::RebuildChart()
 {
     Q_ASSERT(m_doc.CheckConsistency());
     m_built = BuildChart(*Chart, *PointColours, m_doc);
+    notePieLeftOuts();
+}
+
+void TForm1::notePieLeftOuts()
+{
+    QStatusBar* bar = statusBar();
+    if (!m_pieNote.isEmpty() && bar->currentMessage() == m_pieNote)
+        bar->clearMessage();
+    m_pieNote.clear();
+    const auto& leftOut = m_built.NegativePieValues;
+    if (leftOut.empty())
+        return;
+    constexpr size_t MaxNamed = 5;
+    QStringList named;
+    for (size_t i = 0; i < leftOut.size() && i < MaxNamed; ++i) {
+        const QString label = m_doc.Grid.Label(leftOut[i].Row);
+        named << QCoreApplication::translate("TForm1", "«%1» (%2)")
+                     .arg(ShownText(label.isEmpty() ? QString::number(leftOut[i].Row + 1) : label),
+                         Chart->locale().toString(leftOut[i].Value));
+    }
+    if (leftOut.size() > MaxNamed)
+        named << QStringLiteral("…");
+    m_pieNote = QCoreApplication::translate("TForm1", "Круговая диаграмма не показывает отрицательные значения: %1.")
+                    .arg(named.join(QStringLiteral(", ")));
+    bar->showMessage(m_pieNote);
 }
 
 void TForm1::updateCaption()

@@ -90,6 +90,8 @@ public:
 private:
     // The title bar: the chart file's name, when there is one, before the program's caption.
     void updateCaption();
+    // The status bar names the values the pies leave out, for as long as they do.
+    void notePieLeftOuts();
     void message(QWidget* parent, const QString& caption, const QString& text) const;
     QString dialogFolder() const;
 
@@ -100,6 +102,7 @@ private:
     QString m_documentPath;
     QString m_lastFolder;
     QString m_chartFile; // the chart file last opened or saved; the title bar names it
+    QString m_pieNote; // the status bar's note of left-out pie values, while it is shown
 };
 
 // ChartsMain after the application object exists: the language from the editor's settings,

@@ -225,6 +225,10 @@
         <source>Метка</source>
         <translation>Label</translation>
     </message>
+    <message>
+        <source>«%1» — не число. В столбце ряда пишут число, например 12,5 или -3, или ничего; прежнее значение оставлено.</source>
+        <translation>&quot;%1&quot; is not a number. A series column takes a number, for instance 12.5 or -3, or nothing; the previous value is kept.</translation>
+    </message>
 </context>
 <context>
     <name>TForm1</name>
@@ -263,6 +267,14 @@
     <message>
         <source>Данные для диаграммы не прочитаны.</source>
         <translation>The chart data could not be read.</translation>
+    </message>
+    <message>
+        <source>«%1» (%2)</source>
+        <translation>&quot;%1&quot; (%2)</translation>
+    </message>
+    <message>
+        <source>Круговая диаграмма не показывает отрицательные значения: %1.</source>
+        <translation>A pie chart does not show negative values: %1.</translation>
     </message>
 </context>
 <context>

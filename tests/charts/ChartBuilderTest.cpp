@@ -10,6 +10,7 @@
 #include <QChart>
 #include <QCoreApplication>
 #include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QHorizontalBarSeries>
 #include <QLegend>
 #include <QLegendMarker>
@@ -40,6 +41,17 @@ TChartDocument document(std::initializer_list<SeriesKind> kinds, std::initialize
         ++r;
     }
     return doc;
+}
+
+// The texts the chart shows, as a reader sees them: Qt Charts draws titles, names and labels as
+// text items of its scene.
+QStringList shownTexts(const QGraphicsScene& scene)
+{
+    QStringList texts;
+    for (const QGraphicsItem* item : scene.items())
+        if (const auto* text = dynamic_cast<const QGraphicsTextItem*>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    return texts;
 }
 
 struct Built {
@@ -102,7 +114,7 @@ TEST(ChartBuilder, HorizontalBarsFirstTurnTheCategoriesUpTheSide)
 TEST(ChartBuilder, PiesLinesAndAreasColourTheirPoints)
 {
     const TChartDocument doc = document({ SeriesKind::Pie, SeriesKind::Line, SeriesKind::Area },
-        { { "", "a", "5", "1", "1" }, { "255", "b", "-3", "", "2" }, { "65280", "c", "x", "3", "3" } });
+        { { "", "a", "5", "1", "1" }, { "255", "b", "3", "", "2" }, { "65280", "c", "x", "3", "3" } });
     Built b(doc);
 
     auto* pie = qobject_cast<QPieSeries*>(b.built.SeriesOf[0]);
@@ -279,4 +291,130 @@ TEST(ChartGridModel, NumbersAsTheAxesWriteThem)
         EXPECT_EQ(model.data(model.index(0, TChartGrid::FirstValueColumn), Qt::EditRole).toString(), "50.8");
         EXPECT_EQ(model.data(model.index(0, TChartGrid::LabelColumn), Qt::DisplayRole).toString(), "a");
     }
+}
+
+// Cells and chart files hold ordinary texts ("<100 руб.", "A&B"), never markup: every place the
+// chart writes one shows it as it stands.
+TEST(ChartBuilder, TextsShowAsThePlainTextTheyAre)
+{
+    const char* const hostile[]
+        = { "<b>", "a<b", "x<y>z", "&lt;", "A&B", "R&D <2024> &amp; co", "<br>two", "<i>X</i>", "Цена <100", "a<b>c" };
+    for (const char* raw : hostile) {
+        const QString text = QString::fromUtf8(raw);
+        SCOPED_TRACE(raw);
+        // The places, told apart by what stands before the text.
+        const QString title = "T " + text, bottom = "X " + text, left = "Y " + text, bars = "B " + text,
+                      line = "L " + text, label = "C " + text, slice = "P " + text, pie1 = "Q " + text,
+                      pie2 = "R " + text;
+
+        TChartDocument doc = document({ SeriesKind::Bar, SeriesKind::Line }, { { "", label, "1", "2" } });
+        doc.Title = title;
+        doc.BottomAxisTitle = bottom;
+        doc.LeftAxisTitle = left;
+        doc.Series[0].Title = bars;
+        doc.Series[1].Title = line;
+        Built b(doc);
+        QGraphicsScene scene;
+        scene.addItem(b.chart.get());
+        b.chart->resize(1600, 1000);
+        QCoreApplication::processEvents();
+        const QStringList shown = shownTexts(scene);
+        for (const QString& place : { title, bottom, left, bars, line, label })
+            EXPECT_TRUE(shown.contains(place)) << place.toStdString() << " among " << shown.join(" | ").toStdString();
+        scene.removeItem(b.chart.get());
+
+        // One pie: its slices' labels (with the value) and its legend from them.
+        doc = document({ SeriesKind::Pie }, { { "", slice, "4" } });
+        doc.Series[0].MarksVisible = true;
+        b.built = BuildChart(*b.chart, *b.layer, doc);
+        scene.addItem(b.chart.get());
+        QCoreApplication::processEvents();
+        QStringList pieShown = shownTexts(scene);
+        EXPECT_TRUE(pieShown.contains(slice + ": 4")) << pieShown.join(" | ").toStdString();
+        EXPECT_EQ(pieShown.count(slice + ": 4"), 2) << "the slice's label and its legend entry";
+        scene.removeItem(b.chart.get());
+
+        // Pies side by side: the legend names the rows, each pie is named under it.
+        doc = document({ SeriesKind::Pie, SeriesKind::Pie }, { { "", slice, "4", "5" } });
+        doc.Series[0].Title = pie1;
+        doc.Series[1].Title = pie2;
+        b.built = BuildChart(*b.chart, *b.layer, doc);
+        scene.addItem(b.chart.get());
+        QCoreApplication::processEvents();
+        pieShown = shownTexts(scene);
+        EXPECT_TRUE(pieShown.contains(slice)) << pieShown.join(" | ").toStdString();
+        ASSERT_EQ(b.layer->PieCaptions().size(), 2u);
+        EXPECT_EQ(b.layer->PieCaptions()[0].Text, pie1);
+        EXPECT_EQ(b.layer->PieCaptions()[1].Text, pie2);
+        scene.removeItem(b.chart.get());
+    }
+}
+
+// A share cannot be negative: a pie leaves such a value out and says which, where a bar shows it.
+TEST(ChartBuilder, APieLeavesNegativeValuesOut)
+{
+    const TChartDocument doc = document({ SeriesKind::Pie, SeriesKind::Bar, SeriesKind::Pie },
+        { { "", "a", "-10", "-10", "1" }, { "", "b", "20", "20", "-0,5" }, { "", "c", "0", "0", "2" } });
+    Built b(doc);
+    auto* pie = qobject_cast<QPieSeries*>(b.built.SeriesOf[0]);
+    ASSERT_TRUE(pie);
+    QStringList labels;
+    for (const QPieSlice* s : pie->slices()) {
+        labels << s->label();
+        EXPECT_GE(s->value(), 0);
+    }
+    EXPECT_EQ(labels, (QStringList { "b", "c" }));
+    EXPECT_EQ(qobject_cast<QBarSeries*>(b.built.SeriesOf[1])->barSets()[0]->at(0), -10);
+    const struct {
+        int series, row;
+        double value;
+    } expected[] = { { 0, 0, -10 }, { 2, 1, -0.5 } };
+    ASSERT_EQ(b.built.NegativePieValues.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(b.built.NegativePieValues[i].Series, expected[i].series);
+        EXPECT_EQ(b.built.NegativePieValues[i].Row, expected[i].row);
+        EXPECT_EQ(b.built.NegativePieValues[i].Value, expected[i].value);
+    }
+}
+
+// A text no chart can show whole is cut where it is drawn, to a bounded length; distinct long
+// labels stay distinct categories.
+TEST(ChartBuilder, LongTextsAreCutWhereTheyAreDrawn)
+{
+    const QString longText(40000, QLatin1Char('T'));
+    const struct {
+        QString text;
+        qsizetype shownLength;
+    } cases[] = {
+        { QString(), 0 },
+        { QString(MaxShownLength, QLatin1Char('a')), MaxShownLength },
+        { QString(MaxShownLength + 1, QLatin1Char('a')), MaxShownLength },
+        { longText, MaxShownLength },
+        // A character outside the basic plane is not split at the cut.
+        { QString(MaxShownLength - 2, QLatin1Char('a')) + QString::fromUtf8("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"),
+            MaxShownLength - 1 },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text.size());
+        const QString shown = ShownText(c.text);
+        EXPECT_EQ(shown.size(), c.shownLength);
+        if (c.text.size() > MaxShownLength) {
+            EXPECT_EQ(shown.back(), QChar(0x2026));
+            EXPECT_TRUE(c.text.startsWith(shown.chopped(1)));
+            EXPECT_FALSE(shown.at(shown.size() - 2).isHighSurrogate());
+        } else {
+            EXPECT_EQ(shown, c.text);
+        }
+    }
+
+    TChartGrid grid;
+    grid.SetRowCount(2);
+    grid.SetCell(TChartGrid::LabelColumn, 0, longText + "1");
+    grid.SetCell(TChartGrid::LabelColumn, 1, longText + "2");
+    const QStringList texts = CategoryTexts(grid);
+    ASSERT_EQ(texts.size(), 2);
+    EXPECT_NE(texts[0], texts[1]);
+    for (const QString& t : texts)
+        EXPECT_LE(t.size(), MaxShownLength + 20);
 }

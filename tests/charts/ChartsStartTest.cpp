@@ -1,5 +1,6 @@
 // The viewer as the editor starts it: the checks, headless, with the gallery and the
 // other dialogs answered by the test.
+#include "ChartBuilder.h"
 #include "ChartGridModel.h"
 #include "ChartView.h"
 #include "MainForm.h"
@@ -14,6 +15,8 @@
 #include <QChart>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QGraphicsScene>
+#include <QGraphicsTextItem>
 #include <QPushButton>
 #include <QTableView>
 #include <QTest>
@@ -332,6 +335,55 @@ TEST_F(ChartsStartTest, AFailedSaveIsReported)
     ASSERT_EQ(prompts.Messages.size(), 1u);
     EXPECT_TRUE(prompts.Messages[0].Owned);
     EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("/nonexistent/folder/Shop0.zqd")));
+}
+
+// A chart file from anywhere may hold texts far longer than a chart can show: the chart shows
+// their beginnings and the document keeps them whole.
+TEST_F(ChartsStartTest, AChartFileWithVeryLongTextsOpensAndShows)
+{
+    const QString longTitle(40000, QLatin1Char('T'));
+    TChartDocument doc;
+    doc.AddSeries(SeriesKind::Bar);
+    doc.AddSeries(SeriesKind::Pie);
+    doc.Title = longTitle;
+    doc.BottomAxisTitle = QString(40000, QLatin1Char('X'));
+    doc.LeftAxisTitle = QString(40000, QLatin1Char('Y'));
+    doc.Series[0].Title = QString(40000, QLatin1Char('S'));
+    doc.Series[1].MarksVisible = true;
+    doc.Grid.SetRowCount(2);
+    doc.Grid.SetCell(TChartGrid::LabelColumn, 0, QString(40000, QLatin1Char('L')));
+    doc.Grid.SetCell(TChartGrid::FirstValueColumn, 0, QStringLiteral("3"));
+    doc.Grid.SetCell(TChartGrid::FirstValueColumn + 1, 0, QStringLiteral("3"));
+    doc.Grid.SetCell(TChartGrid::FirstValueColumn + 1, 1, QStringLiteral("4"));
+    ASSERT_TRUE(SaveChartFile(path("long.zqd"), doc).Ok());
+
+    const auto form = start({ QStringLiteral("x"), path("long.zqd") });
+    ASSERT_TRUE(form);
+    EXPECT_TRUE(prompts.Messages.empty());
+    form->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(form->ChartView->grab().isNull());
+    EXPECT_EQ(form->Document().Title, longTitle);
+    EXPECT_EQ(form->Document().Series[0].Title.size(), 40000);
+
+    // Each long text shows as its beginning: the title, the axes' titles, the series' name in the
+    // legend, the label on the axis.
+    for (const char letter : { 'T', 'X', 'Y', 'S', 'L' }) {
+        SCOPED_TRACE(letter);
+        const QString beginning(3, QLatin1Char(letter));
+        bool shown = false;
+        for (const QGraphicsItem* item : form->ChartView->scene()->items()) {
+            const auto* text = dynamic_cast<const QGraphicsTextItem*>(item);
+            if (!text || !text->isVisible() || !text->toPlainText().startsWith(beginning))
+                continue;
+            shown = true;
+            EXPECT_LE(text->toPlainText().size(), MaxShownLength);
+        }
+        EXPECT_TRUE(shown);
+    }
+    EXPECT_EQ(form->Chart->title().size(), MaxShownLength);
+    EXPECT_TRUE(longTitle.startsWith(form->Chart->title().chopped(1)));
 }
 
 TEST_F(ChartsStartTest, OpenFileShowsTheOpenDialog)

@@ -24,8 +24,11 @@
 #include <QLineEdit>
 #include <QLineSeries>
 #include <QListWidget>
+#include <QMessageBox>
+#include <QPieSeries>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QTest>
@@ -35,6 +38,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 
 #include <functional>
 
@@ -258,6 +262,107 @@ TEST_F(ChartsUiTest, TransposingAndEditingValuesInTheEditor)
     EXPECT_EQ(bars->barSets()[0]->label(), QStringLiteral("bread"));
     EXPECT_EQ(bars->barSets()[0]->at(1), 4);
     EXPECT_EQ(bars->barSets()[1]->at(1), 99);
+}
+
+// A value column takes a number or nothing. Any other text is refused with a message that names
+// it; the cell keeps its value and the point stays.
+TEST_F(ChartsUiTest, TheDataGridRefusesAValueThatIsNoNumber)
+{
+    const struct {
+        const char* typed;
+        bool taken;
+        std::optional<double> value; // of the point afterwards
+    } cases[] = {
+        { "abc", false, 10 },
+        { "1e999", false, 10 },
+        { "-", false, 10 },
+        { ",", false, 10 },
+        { "<b>", false, 10 },
+        { "12,5", true, 12.5 },
+        { "-3", true, -3 },
+        { "7 руб.", true, 7 },
+        { "", true, std::nullopt }, // an empty cell is no point
+        { "  ", true, std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.typed);
+        const auto form = startOnLatinTable();
+        ASSERT_TRUE(form);
+        prompts.Messages.clear();
+        const QModelIndex cell = form->GridModel->index(0, TChartGrid::FirstValueColumn);
+        const QString typed = QString::fromUtf8(c.typed);
+        onModal<TChartEditor>([&] { form->ShowChartEditor(); },
+            [&](TChartEditor&) { EXPECT_EQ(form->GridModel->setData(cell, typed, Qt::EditRole), c.taken); });
+        EXPECT_EQ(form->Document().Grid.Cell(TChartGrid::FirstValueColumn, 0), c.taken ? typed : QStringLiteral("10"));
+        EXPECT_EQ(form->Document().Grid.Value(0, 0), c.value);
+        auto* bars = qobject_cast<QBarSeries*>(form->Built().SeriesOf[0]);
+        ASSERT_TRUE(bars);
+        EXPECT_EQ(bars->barSets()[0]->at(0), c.value.value_or(0));
+        if (c.taken) {
+            EXPECT_TRUE(prompts.Messages.empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.Messages.size(), 1u);
+        EXPECT_TRUE(prompts.Messages[0].Owned);
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("«") + typed + QStringLiteral("»")));
+        EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("не число")));
+    }
+
+    // Labels are texts: any will do.
+    const auto form = startOnLatinTable();
+    ASSERT_TRUE(form);
+    prompts.Messages.clear();
+    EXPECT_TRUE(form->GridModel->setData(form->GridModel->index(0, TChartGrid::LabelColumn), "abc", Qt::EditRole));
+    EXPECT_EQ(form->Document().Grid.Label(0), QStringLiteral("abc"));
+    EXPECT_TRUE(prompts.Messages.empty());
+}
+
+// The English interface refuses in English.
+TEST_F(ChartsUiTest, TheDataGridRefusesInTheEditorsLanguage)
+{
+    setEditorLanguage(1);
+    const auto form = startOnLatinTable();
+    ASSERT_TRUE(form);
+    EXPECT_FALSE(
+        form->GridModel->setData(form->GridModel->index(1, TChartGrid::FirstValueColumn), "abc", Qt::EditRole));
+    ASSERT_EQ(prompts.Messages.size(), 1u);
+    EXPECT_EQ(prompts.Messages[0].Caption, QStringLiteral("Quillane: Diagram"));
+    EXPECT_TRUE(prompts.Messages[0].Text.contains(QStringLiteral("abc")));
+    EXPECT_EQ(cyrillicIn({ prompts.Messages[0].Text }), QStringList());
+}
+
+// A pie cannot show a negative share: the status bar names what the pie leaves out, for as long
+// as it does.
+TEST_F(ChartsUiTest, ThePieNamesTheNegativeValuesItLeavesOut)
+{
+    const ExchangeRows rows { { { "a" }, { "-10" } }, { { "b" }, { "20" } }, { { "c" }, { "0" } } };
+    ASSERT_TRUE(WriteExchangeBase(exchangePath(), rows, {}));
+    prompts.GalleryAnswer = SeriesKind::Pie;
+    const auto form = StartCharts({ "Charts", exchangePath(), "delete" }, prompts.Prompts());
+    ASSERT_TRUE(form);
+    auto* pie = qobject_cast<QPieSeries*>(form->Built().SeriesOf[0]);
+    ASSERT_TRUE(pie);
+    EXPECT_EQ(pie->count(), 2);
+    const QString note = form->statusBar()->currentMessage();
+    EXPECT_TRUE(note.contains(QStringLiteral("отрицательные"))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("«a» ("))) << note.toStdString();
+    EXPECT_TRUE(note.contains(QStringLiteral("10)"))) << note.toStdString();
+
+    // Made positive, the value is a slice again and the note goes.
+    EXPECT_TRUE(form->GridModel->setData(form->GridModel->index(0, TChartGrid::FirstValueColumn), "10", Qt::EditRole));
+    EXPECT_EQ(qobject_cast<QPieSeries*>(form->Built().SeriesOf[0])->count(), 3);
+    EXPECT_EQ(form->statusBar()->currentMessage(), QString());
+}
+
+// The real message box shows its text as written: file names and cells may hold "<".
+TEST_F(ChartsUiTest, MessagesShowTheirTextAsPlainText)
+{
+    const QString text = QStringLiteral("«<b>a<b</b>» — не число");
+    onModal<QMessageBox>([&] { ChartsPrompts::Dialogs().ShowMessage(nullptr, QStringLiteral("c"), text); },
+        [&](QMessageBox& box) {
+            EXPECT_EQ(box.textFormat(), Qt::PlainText);
+            EXPECT_EQ(box.text(), text);
+        });
 }
 
 TEST_F(ChartsUiTest, ChartPictureIsSavedAndAFailureReported)
