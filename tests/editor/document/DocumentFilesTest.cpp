@@ -207,6 +207,64 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
     }
 }
 
+// Texts that scripts, imports and pastes leave in a base. A cell shown and saved without an edit
+// keeps every byte, a line break at its end included, and a reference reads it whole.
+TEST_F(EditorSandbox, CellsNobodyEditedAreSavedByteForByte)
+{
+    const std::vector<AnsiString> texts = { "abc\n", "abc\n\n", "\n", "\n\n", "\nabc", "a\n\nb", "abc  ", "abc\t",
+        " abc", "plain", "" };
+    // One column per kind of text cell: the plain kind (memo), the memo and mask kinds, the
+    // pick list's single-line text; column 4 takes the edit.
+    const std::vector<TCellKind> kinds = { TCellKind::Plain, TCellKind::Memo, TCellKind::Masked, TCellKind::PickList };
+    const int cols = int(kinds.size()) + 1;
+    const int rows = int(texts.size());
+    TArrayList base;
+    base.TableCount = 1;
+    base.WithFormatting = 1;
+    TTableObj& table = base.Tables[0];
+    table.Name = "T";
+    table.ColCount = cols;
+    table.RowCount = rows;
+    table.CellCount = cols * rows;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            std::unique_ptr<TGridObj> obj;
+            if (c < int(kinds.size()) && kinds[size_t(c)] != TCellKind::Plain) {
+                obj = std::make_unique<TGridObj>();
+                obj->CellKind = kinds[size_t(c)];
+            }
+            PutCell(base.Lists[0], c + r * cols, c < int(kinds.size()) ? texts[size_t(r)] : AnsiString(), true, true,
+                std::move(obj));
+        }
+    const QString file = path(QStringLiteral("trailing.mb"));
+    ASSERT_TRUE(SaveBase(file, base, false));
+
+    TFormEditBase1* w = startMain(file);
+    ASSERT_EQ(w->Document().FileName(), file);
+    w->Table().FillAll();
+    for (int c = 0; c < int(kinds.size()); ++c)
+        for (int r = 0; r < rows; ++r) {
+            SCOPED_TRACE("column " + std::to_string(c) + ", row " + std::to_string(r));
+            // As every reader of the table gives it: each LF as CR LF.
+            EXPECT_EQ(cellText(*w, c, r), GetCellText(base.Lists[0], c, r, cols));
+        }
+    typeInto(*w, cols - 1, 0, "zz");
+    click(*w, "SaveDocMenu");
+    EXPECT_TRUE(prompts.messages.empty());
+
+    TArrayList saved;
+    ASSERT_TRUE(LoadBase(file, saved, AnsiString()));
+    EXPECT_EQ(GetCellTextAt(saved.Lists[0], cols - 1), "zz");
+    for (int c = 0; c < int(kinds.size()); ++c)
+        for (int r = 0; r < rows; ++r) {
+            SCOPED_TRACE("column " + std::to_string(c) + ", row " + std::to_string(r));
+            const int i = c + r * cols;
+            EXPECT_EQ(QByteArray::fromStdString(std::string((*saved.Lists[0])[size_t(i)].Text)).toHex().toStdString(),
+                QByteArray::fromStdString(std::string((*base.Lists[0])[size_t(i)].Text)).toHex().toStdString());
+        }
+    delete w;
+}
+
 TEST_F(EditorSandbox, FiveWrongPasswordsAbandonTheOpenAndKeepThePreviousDocument)
 {
     const QString previous = path(QStringLiteral("previous.mb"));
