@@ -636,6 +636,69 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_FALSE(other->StringGridTable->Options().Contains(oReadOnly));
 }
 
+// The base holds one password, so an edit lock and an access password take each other's place:
+// the one set second asks first, and No leaves the base as it was, without a password prompt.
+TEST_F(EditorSandbox, ALockThatReplacesTheOtherAsksFirst)
+{
+    const QString toEdit = QString::fromUtf8("У базы данных есть пароль доступа. Пароль редактирования заменит его: "
+                                             "база будет открываться без пароля, только для чтения. Продолжить?");
+    const QString toAccess = QString::fromUtf8("База данных защищена паролем редактирования. Пароль доступа заменит "
+                                               "его: база будет открываться для изменения всем, кто знает пароль "
+                                               "доступа. Продолжить?");
+    BaseSpec access;
+    access.Password = "k1";
+    BaseSpec lock;
+    lock.Password = "ed";
+    lock.EditLock = true;
+    const struct {
+        const char* Name;
+        BaseSpec Spec;
+        std::vector<QString> OpenWith; // the access password, and the edit password that unlocks
+        const char* Item; // the lock set second
+        QString Question;
+        AnsiString NewPassword;
+        bool EditLockAfterYes;
+    } cases[] = {
+        { "access, then the edit lock", access, { QStringLiteral("k1") }, "ReadOnlyMenu", toEdit, "ed2", true },
+        { "edit lock, then access", lock, { QStringLiteral("ed") }, "BlockMenu", toAccess, "k2", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = path(QStringLiteral("locks.mb"));
+        writeBase(file, c.Spec);
+        prompts.passwords.assign(c.OpenWith.begin(), c.OpenWith.end());
+        TFormEditBase1* w = startMain(file);
+        if (w->IsReadOnly())
+            click(*w, "ReadOnlyDocTool");
+        ASSERT_FALSE(w->IsReadOnly());
+        ASSERT_TRUE(prompts.passwords.empty());
+        const int promptsBefore = prompts.passwordPrompts;
+        prompts.questions.clear();
+
+        prompts.yesNo = { false };
+        click(*w, c.Item);
+        EXPECT_EQ(prompts.questions, QStringList { c.Question });
+        EXPECT_EQ(prompts.passwordPrompts, promptsBefore);
+        EXPECT_EQ(w->Document().Base().Password, c.Spec.Password);
+        EXPECT_EQ(w->Document().Base().ReadOnlyLock, c.Spec.EditLock ? 1 : 0);
+        EXPECT_FALSE(w->Document().IsModified());
+
+        prompts.yesNo = { true };
+        const QString typed = QString::fromStdString(std::string(c.NewPassword));
+        prompts.passwords = { typed, typed };
+        click(*w, c.Item);
+        EXPECT_EQ(prompts.questions, (QStringList { c.Question, c.Question }));
+        EXPECT_EQ(w->Document().Base().Password, c.NewPassword);
+        EXPECT_EQ(w->Document().Base().ReadOnlyLock, c.EditLockAfterYes ? 1 : 0);
+        // The same lock again replaces nothing else and asks nothing.
+        prompts.passwords = { typed, typed };
+        click(*w, c.Item);
+        EXPECT_EQ(prompts.questions.size(), 2);
+        EXPECT_TRUE(prompts.messages.empty());
+        delete w;
+    }
+}
+
 // The edit lock's prompts say that they ask for the edit password, in both languages: when it is
 // set (typed twice) and when it makes a read-only window editable. The access password's prompt
 // stays as it was. A wrong edit password changes nothing and shows nothing.
