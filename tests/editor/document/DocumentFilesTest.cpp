@@ -824,6 +824,53 @@ TEST_F(EditorSandbox, ReadOnlyModeDisablesExactlyItsListAndHidesTheApplicationBu
     }
 }
 
+// A disabled button has to look it: every picture of the formatting and border bars, as a
+// read-only window draws it over the bar, is faint and clearly lighter than the enabled one.
+TEST_F(EditorSandbox, ReadOnlyFormattingAndBorderButtonsLookDisabled)
+{
+    TFormEditBase1* w = startMain();
+    w->show();
+    w->SetReadOnlyMode(true);
+    // The darkest point of a picture laid over the bar's background, as a grey level.
+    const auto darkest = [](const QPixmap& pm, const QColor& background) {
+        const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                const double a = qAlpha(px) / 255.0;
+                const double grey = a * qGray(px) + (1 - a) * qGray(background.rgb());
+                least = std::min(least, int(grey));
+            }
+        return least;
+    };
+    int seen = 0;
+    for (QToolBar* bar : { w->FormattingBar, w->StandardBar })
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->icon().isNull() || button->objectName().isEmpty() || button->objectName().startsWith(u"qt_"))
+                continue;
+            SCOPED_TRACE(button->objectName().toStdString());
+            ++seen;
+            EXPECT_FALSE(button->isEnabled());
+            const QColor background = bar->palette().color(QPalette::Disabled, QPalette::Window);
+            const QSize size = button->iconSize();
+            const int enabled = darkest(button->icon().pixmap(size, QIcon::Normal), background);
+            const int disabled = darkest(button->icon().pixmap(size, QIcon::Disabled), background);
+            EXPECT_GE(disabled, 160);
+            EXPECT_GE(disabled - enabled, 40);
+        }
+    // Bold to underline, six alignments, the borders.
+    EXPECT_GE(seen, 20);
+    w->SetReadOnlyMode(false);
+    for (QToolBar* bar : { w->FormattingBar, w->StandardBar })
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (!button->objectName().isEmpty() && button->defaultAction()) {
+                EXPECT_EQ(button->isEnabled(), button->defaultAction()->isEnabled())
+                    << button->objectName().toStdString();
+            }
+        }
+}
+
 TEST_F(EditorSandbox, StorageMethodItemsSetTheTitleRowsAndTheLengthRow)
 {
     TFormEditBase1* w = startMain();
