@@ -6,6 +6,7 @@
 #include "FormEditBase.h"
 
 #include "FormatSettings.h"
+#include "SheetTransfer.h"
 #include "XLGrids.h"
 #include "XLRange.h"
 #include "XLSheet.h"
@@ -106,7 +107,7 @@ void SortCurrentColumn(TCommandContext& c, TSortOrder order)
         if (textAt(col, row) == text)
             return;
         if (TXLCell* cell = w.XLSheet1->GetCell(col, row))
-            cell->SetAsString(text);
+            SetWholeText(*cell, text);
     };
     for (const TRowMove& move : moves) {
         write(keyCol, move.Target, move.Key);

@@ -38,6 +38,11 @@ QString newPasswordPrompt(PasswordKind kind)
         + QLatin1Char('\n') + PasswordPromptLine();
 }
 
+QString lockCaption()
+{
+    return QCoreApplication::translate("FileCommands", "Защита базы данных");
+}
+
 // The password prompt for a new lock; false when cancelled or not storable.
 bool askNewPassword(TCommandContext& c, PasswordKind kind, AnsiString& password)
 {
@@ -145,6 +150,14 @@ void ReadOnlyDocToolClick(TCommandContext& c)
             c.Window.ShowReadOnlyState(false);
         return;
     }
+    // The base holds one password: an edit lock takes the access password's place.
+    const TArrayList& base = c.Document.Base();
+    if (!base.ReadOnlyLock && !base.Password.empty()
+        && !Prompts().AskYesNo(&c.Window, lockCaption(),
+            QCoreApplication::translate("FileCommands",
+                "У базы данных есть пароль доступа. Пароль редактирования заменит его: база будет открываться "
+                "без пароля, только для чтения. Продолжить?")))
+        return;
     AnsiString password;
     if (!askNewPassword(c, PasswordKind::Edit, password))
         return;
@@ -155,6 +168,13 @@ void ReadOnlyDocToolClick(TCommandContext& c)
 void BlockDocToolClick(TCommandContext& c)
 {
     if (c.Window.IsReadOnly())
+        return;
+    // And an access password takes the edit lock's.
+    if (c.Document.Base().ReadOnlyLock
+        && !Prompts().AskYesNo(&c.Window, lockCaption(),
+            QCoreApplication::translate("FileCommands",
+                "База данных защищена паролем редактирования. Пароль доступа заменит его: база будет открываться "
+                "для изменения всем, кто знает пароль доступа. Продолжить?")))
         return;
     AnsiString password;
     if (!askNewPassword(c, PasswordKind::Access, password))

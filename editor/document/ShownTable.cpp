@@ -110,7 +110,7 @@ void TShownTable::FillCell(int col, int row)
         }
         // The kind may have replaced the cell object.
         if (TXLCell* filled = m_sheet.GetCell(col, row)) {
-            filled->SetAsString(text);
+            SetWholeText(*filled, text);
             filled->SetFilled(true);
         }
     });

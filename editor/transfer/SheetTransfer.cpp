@@ -359,6 +359,16 @@ void ApplyCellKind(TXLSheet& sheet, int col, int row, TCellKind kind)
         CellOfKind(sheet, col, row, kind);
 }
 
+void SetWholeText(TXLCell& cell, const AnsiString& text)
+{
+    const bool endsInBreak = !text.empty() && (text.back() == '\n' || text.back() == '\r');
+    if (endsInBreak && cell.GetCellClass() == &XLCellClasses::TXLCStrings
+        && cell.GetEditorClass() != &XLEditorClasses::TXLComboBox)
+        cell.SetAsString(text + "\r\n");
+    else
+        cell.SetAsString(text);
+}
+
 void ResetSheet(TXLSheet& sheet)
 {
     sheet.WhileUpdating([&] {

@@ -17,6 +17,7 @@
 
 namespace ql {
 
+class TXLCell;
 class TXLSheet;
 
 // Shows the table's shape: counts, sizes, titles and (storage mode 2) the field lengths in
@@ -53,6 +54,12 @@ void ApplyCellKind(TXLSheet& sheet, int col, int row, TCellKind kind);
 // A position inside a merged range other than its top-left one: its cell object is gone and
 // the sheet would hand out the range's top-left cell instead.
 bool IsCovered(TXLSheet& sheet, int col, int row);
+
+// Gives the cell a text it reads back whole. A strings cell takes text as lines and gives
+// them back without the last line's break, so "abc" CR LF would read "abc": a text that ends
+// in a line break gets one more (an empty last line), which leaves it as it was given. A combo
+// box's text is its list of choices, which would gain an empty one: it is set as it is.
+void SetWholeText(TXLCell& cell, const AnsiString& text);
 
 // An empty sheet of 20 columns and 100 rows of memo cells.
 void ResetSheet(TXLSheet& sheet);

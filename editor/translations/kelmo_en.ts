@@ -115,6 +115,18 @@
         <source>Пароль редактирования: база данных открыта только для чтения, он разрешит её изменять.</source>
         <translation>Edit password: the database is open read-only; this password allows changing it.</translation>
     </message>
+    <message>
+        <source>Защита базы данных</source>
+        <translation>Database protection</translation>
+    </message>
+    <message>
+        <source>У базы данных есть пароль доступа. Пароль редактирования заменит его: база будет открываться без пароля, только для чтения. Продолжить?</source>
+        <translation>The database has an access password. The edit password will take its place: the database will open without a password, read-only. Continue?</translation>
+    </message>
+    <message>
+        <source>База данных защищена паролем редактирования. Пароль доступа заменит его: база будет открываться для изменения всем, кто знает пароль доступа. Продолжить?</source>
+        <translation>The database is protected by an edit password. The access password will take its place: everyone who knows the access password will open the database for changing. Continue?</translation>
+    </message>
 </context>
 <context>
     <name>FormatPrompts</name>

@@ -88,7 +88,7 @@ void Restore(const TArrayList& layout, TXLSheet& sheet, const TUndoEntry& entry)
     if (snapshot.CellKind == TCellKind::Picture && snapshot.DataSize == 0)
         if (auto* picture = dynamic_cast<TXLCPicture*>(cell))
             picture->Picture().Clear();
-    cell->SetAsString(entry.Text);
+    SetWholeText(*cell, entry.Text);
     cell->SetFilled(true);
 }
 

@@ -25,7 +25,17 @@ QIcon painted(const std::function<void(QPainter&)>& draw)
     p.setRenderHint(QPainter::Antialiasing, false);
     draw(p);
     p.end();
-    return QIcon(pm);
+    QIcon icon(pm);
+    // The style greys a disabled picture only so far: its two-pixel lines stayed nearly as dark
+    // as enabled ones, and a read-only window's bars looked usable.
+    QPixmap off(kSize, kSize);
+    off.fill(Qt::transparent);
+    QPainter faded(&off);
+    faded.setOpacity(0.3);
+    faded.drawPixmap(0, 0, pm);
+    faded.end();
+    icon.addPixmap(off, QIcon::Disabled);
+    return icon;
 }
 
 QIcon glyph(const QString& text, QFont::Weight weight = QFont::Normal, bool italic = false, bool underline = false,

@@ -79,6 +79,8 @@ bool TXLCustomGrid::PaneChar(TXLView* pane, QKeyEvent* ke)
         const char16_t ch = text.at(0).unicode();
         // Backspace and printable characters open the editor, which takes the character.
         if (ch == 8 || (ch >= 32 && ch != 127)) {
+            if (m_typingHeld)
+                return true;
             PrepareEditor(pane, pane->CurrentCell());
             if (m_edit->IsEditing() && m_edit->Pane() == pane) {
                 m_edit->ForwardInput(ke);
@@ -93,6 +95,8 @@ bool TXLCustomGrid::PaneInputMethod(TXLView* pane, QInputMethodEvent* ie)
 {
     if (m_edit->IsEditing() && m_edit->Pane() == pane) {
         m_edit->PassMessage(ie);
+    } else if (m_typingHeld) {
+        // As a typed character after a click in a title strip: into no cell.
     } else if (!ie->preeditString().isEmpty() || !ie->commitString().isEmpty()) {
         // A composition starting on the cell opens its editor in mode 1.
         if (m_sheet && pane->Section())

@@ -42,6 +42,7 @@ bool TXLCustomGrid::SetActive(TXLSector sector)
         pane->Invalidate();
     }
     m_activeSector = sector;
+    m_typingHeld = false;
     // The mark of the new active pane: its current cell.
     if (TXLView* pane = ActivePane(); pane->Section())
         pane->Select(TXLRect::Cell(pane->CurrentCell()), pane->CurrentCell(), pane);
@@ -62,6 +63,7 @@ void TXLCustomGrid::SetCurCell(QPoint p)
         return;
     if (!SetActive(section->Sector()))
         return;
+    m_typingHeld = false;
     SetCurrent(ActivePane(), local, true, true);
 }
 
@@ -251,6 +253,8 @@ bool TXLCustomGrid::PaneKeyDown(TXLView* pane, int key, Qt::KeyboardModifiers mo
     const bool navigation = key == Qt::Key_PageUp || key == Qt::Key_PageDown || key == Qt::Key_Home
         || key == Qt::Key_End || key == Qt::Key_Left || key == Qt::Key_Right || key == Qt::Key_Up
         || key == Qt::Key_Down;
+    if (navigation)
+        m_typingHeld = false;
     // Insert, and F2 without modifiers, start editing in mode 2.
     const bool rangeShift = (modifiers & Qt::ShiftModifier) && m_options.Contains(oRangeSelect);
     if (((key == Qt::Key_Insert && !rangeShift && !(modifiers & Qt::AltModifier))

@@ -265,6 +265,7 @@ void TXLCustomGrid::PanePress(TXLView* pane, QMouseEvent* me)
     if (!IsAncestorWindow(ActivePane(), QApplication::focusWidget()) && focusPolicy() != Qt::NoFocus && isEnabled())
         setFocus(Qt::MouseFocusReason);
     if (me->button() == Qt::LeftButton) {
+        m_typingHeld = pane != ActivePane();
         // A press while an action is still under way: its release went elsewhere (a popup took
         // the mouse). It ends as cancelled, so the new press is not lost.
         if (m_mouseState != TXLMouseState::Idle)

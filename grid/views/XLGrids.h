@@ -333,6 +333,10 @@ private:
     // Where the mouse was last seen, in that pane's coordinates.
     TXLView* m_hitPane = nullptr;
     QPoint m_hitPoint;
+    // The last press selected in a title strip: the strip shows the clicked title as its current
+    // cell, and the active pane's current cell lies somewhere under the selection. Typing then
+    // writes into no cell until a key moves the current cell or a press lands in the active pane.
+    bool m_typingHeld = false;
     // A layout asked for while a press or drag held it back.
     bool m_alignPending = false;
     // This grid stores a dragged size itself: the sheet's echo is not for it.

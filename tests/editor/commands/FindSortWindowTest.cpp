@@ -1,6 +1,7 @@
 // The window's search bar, sort and select-all commands, driven through their items.
 #include "EditorSandbox.h"
 #include "SearchBar.h"
+#include "SheetTransfer.h"
 
 #include "XLGrids.h"
 #include "XLRange.h"
@@ -220,6 +221,27 @@ TEST_F(EditorSandbox, SortWithTheOptionMovesWholeRowsAndKeepsEveryValueOnce)
     findSortRun(*w, "VosrasSortPopupCopy");
     EXPECT_EQ(findSortColumn(*w, 1, 0, 4), (std::vector<std::string> { "a", "b", "", "" }));
     EXPECT_EQ(findSortColumn(*w, 0, 0, 4), (std::vector<std::string> { "A", "B", "gap", "" }));
+}
+
+// A sort moves texts whole: one that ends in a line break keeps it in its new row, in the key
+// column and in a column that follows it.
+TEST_F(EditorSandbox, SortingKeepsALineBreakAtATextsEnd)
+{
+    TFormEditBase1* w = startMain();
+    const char* rows[][2] = { { "b\r\n", "second\r\n\r\n" }, { "a\r\n\r\n", "first\r\n" } };
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c) {
+            w->XLSheet1->FillCell(c, r);
+            SetWholeText(*w->XLSheet1->GetCell(c, r), rows[r][c]);
+        }
+    ASSERT_EQ(findSortCell(*w, 1, 0), "second\r\n\r\n");
+    if (!checked(*w, "SortWithStolb"))
+        findSortRun(*w, "SortWithStolb");
+    ASSERT_TRUE(checked(*w, "SortWithStolb"));
+    findSortSelect(*w, QPoint(0, 0), TXLRect(0, 0, 1, 2));
+    findSortRun(*w, "VosrasSortPopupCopy");
+    EXPECT_EQ(findSortColumn(*w, 0, 0, 2), (std::vector<std::string> { "a\r\n\r\n", "b\r\n" }));
+    EXPECT_EQ(findSortColumn(*w, 1, 0, 2), (std::vector<std::string> { "first\r\n", "second\r\n\r\n" }));
 }
 
 TEST_F(EditorSandbox, SelectAllCoversTheWholeSheet)

@@ -207,6 +207,64 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
     }
 }
 
+// Texts that scripts, imports and pastes leave in a base. A cell shown and saved without an edit
+// keeps every byte, a line break at its end included, and a reference reads it whole.
+TEST_F(EditorSandbox, CellsNobodyEditedAreSavedByteForByte)
+{
+    const std::vector<AnsiString> texts = { "abc\n", "abc\n\n", "\n", "\n\n", "\nabc", "a\n\nb", "abc  ", "abc\t",
+        " abc", "plain", "" };
+    // One column per kind of text cell: the plain kind (memo), the memo and mask kinds, the
+    // pick list's single-line text; column 4 takes the edit.
+    const std::vector<TCellKind> kinds = { TCellKind::Plain, TCellKind::Memo, TCellKind::Masked, TCellKind::PickList };
+    const int cols = int(kinds.size()) + 1;
+    const int rows = int(texts.size());
+    TArrayList base;
+    base.TableCount = 1;
+    base.WithFormatting = 1;
+    TTableObj& table = base.Tables[0];
+    table.Name = "T";
+    table.ColCount = cols;
+    table.RowCount = rows;
+    table.CellCount = cols * rows;
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            std::unique_ptr<TGridObj> obj;
+            if (c < int(kinds.size()) && kinds[size_t(c)] != TCellKind::Plain) {
+                obj = std::make_unique<TGridObj>();
+                obj->CellKind = kinds[size_t(c)];
+            }
+            PutCell(base.Lists[0], c + r * cols, c < int(kinds.size()) ? texts[size_t(r)] : AnsiString(), true, true,
+                std::move(obj));
+        }
+    const QString file = path(QStringLiteral("trailing.mb"));
+    ASSERT_TRUE(SaveBase(file, base, false));
+
+    TFormEditBase1* w = startMain(file);
+    ASSERT_EQ(w->Document().FileName(), file);
+    w->Table().FillAll();
+    for (int c = 0; c < int(kinds.size()); ++c)
+        for (int r = 0; r < rows; ++r) {
+            SCOPED_TRACE("column " + std::to_string(c) + ", row " + std::to_string(r));
+            // As every reader of the table gives it: each LF as CR LF.
+            EXPECT_EQ(cellText(*w, c, r), GetCellText(base.Lists[0], c, r, cols));
+        }
+    typeInto(*w, cols - 1, 0, "zz");
+    click(*w, "SaveDocMenu");
+    EXPECT_TRUE(prompts.messages.empty());
+
+    TArrayList saved;
+    ASSERT_TRUE(LoadBase(file, saved, AnsiString()));
+    EXPECT_EQ(GetCellTextAt(saved.Lists[0], cols - 1), "zz");
+    for (int c = 0; c < int(kinds.size()); ++c)
+        for (int r = 0; r < rows; ++r) {
+            SCOPED_TRACE("column " + std::to_string(c) + ", row " + std::to_string(r));
+            const int i = c + r * cols;
+            EXPECT_EQ(QByteArray::fromStdString(std::string((*saved.Lists[0])[size_t(i)].Text)).toHex().toStdString(),
+                QByteArray::fromStdString(std::string((*base.Lists[0])[size_t(i)].Text)).toHex().toStdString());
+        }
+    delete w;
+}
+
 TEST_F(EditorSandbox, FiveWrongPasswordsAbandonTheOpenAndKeepThePreviousDocument)
 {
     const QString previous = path(QStringLiteral("previous.mb"));
@@ -578,6 +636,69 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_FALSE(other->StringGridTable->Options().Contains(oReadOnly));
 }
 
+// The base holds one password, so an edit lock and an access password take each other's place:
+// the one set second asks first, and No leaves the base as it was, without a password prompt.
+TEST_F(EditorSandbox, ALockThatReplacesTheOtherAsksFirst)
+{
+    const QString toEdit = QString::fromUtf8("У базы данных есть пароль доступа. Пароль редактирования заменит его: "
+                                             "база будет открываться без пароля, только для чтения. Продолжить?");
+    const QString toAccess = QString::fromUtf8("База данных защищена паролем редактирования. Пароль доступа заменит "
+                                               "его: база будет открываться для изменения всем, кто знает пароль "
+                                               "доступа. Продолжить?");
+    BaseSpec access;
+    access.Password = "k1";
+    BaseSpec lock;
+    lock.Password = "ed";
+    lock.EditLock = true;
+    const struct {
+        const char* Name;
+        BaseSpec Spec;
+        std::vector<QString> OpenWith; // the access password, and the edit password that unlocks
+        const char* Item; // the lock set second
+        QString Question;
+        AnsiString NewPassword;
+        bool EditLockAfterYes;
+    } cases[] = {
+        { "access, then the edit lock", access, { QStringLiteral("k1") }, "ReadOnlyMenu", toEdit, "ed2", true },
+        { "edit lock, then access", lock, { QStringLiteral("ed") }, "BlockMenu", toAccess, "k2", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString file = path(QStringLiteral("locks.mb"));
+        writeBase(file, c.Spec);
+        prompts.passwords.assign(c.OpenWith.begin(), c.OpenWith.end());
+        TFormEditBase1* w = startMain(file);
+        if (w->IsReadOnly())
+            click(*w, "ReadOnlyDocTool");
+        ASSERT_FALSE(w->IsReadOnly());
+        ASSERT_TRUE(prompts.passwords.empty());
+        const int promptsBefore = prompts.passwordPrompts;
+        prompts.questions.clear();
+
+        prompts.yesNo = { false };
+        click(*w, c.Item);
+        EXPECT_EQ(prompts.questions, QStringList { c.Question });
+        EXPECT_EQ(prompts.passwordPrompts, promptsBefore);
+        EXPECT_EQ(w->Document().Base().Password, c.Spec.Password);
+        EXPECT_EQ(w->Document().Base().ReadOnlyLock, c.Spec.EditLock ? 1 : 0);
+        EXPECT_FALSE(w->Document().IsModified());
+
+        prompts.yesNo = { true };
+        const QString typed = QString::fromStdString(std::string(c.NewPassword));
+        prompts.passwords = { typed, typed };
+        click(*w, c.Item);
+        EXPECT_EQ(prompts.questions, (QStringList { c.Question, c.Question }));
+        EXPECT_EQ(w->Document().Base().Password, c.NewPassword);
+        EXPECT_EQ(w->Document().Base().ReadOnlyLock, c.EditLockAfterYes ? 1 : 0);
+        // The same lock again replaces nothing else and asks nothing.
+        prompts.passwords = { typed, typed };
+        click(*w, c.Item);
+        EXPECT_EQ(prompts.questions.size(), 2);
+        EXPECT_TRUE(prompts.messages.empty());
+        delete w;
+    }
+}
+
 // The edit lock's prompts say that they ask for the edit password, in both languages: when it is
 // set (typed twice) and when it makes a read-only window editable. The access password's prompt
 // stays as it was. A wrong edit password changes nothing and shows nothing.
@@ -701,6 +822,53 @@ TEST_F(EditorSandbox, ReadOnlyModeDisablesExactlyItsListAndHidesTheApplicationBu
             continue;
         EXPECT_EQ(a->isEnabled(), before[a->objectName()]) << a->objectName().toStdString();
     }
+}
+
+// A disabled button has to look it: every picture of the formatting and border bars, as a
+// read-only window draws it over the bar, is faint and clearly lighter than the enabled one.
+TEST_F(EditorSandbox, ReadOnlyFormattingAndBorderButtonsLookDisabled)
+{
+    TFormEditBase1* w = startMain();
+    w->show();
+    w->SetReadOnlyMode(true);
+    // The darkest point of a picture laid over the bar's background, as a grey level.
+    const auto darkest = [](const QPixmap& pm, const QColor& background) {
+        const QImage image = pm.toImage().convertToFormat(QImage::Format_ARGB32);
+        int least = 255;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QRgb px = image.pixel(x, y);
+                const double a = qAlpha(px) / 255.0;
+                const double grey = a * qGray(px) + (1 - a) * qGray(background.rgb());
+                least = std::min(least, int(grey));
+            }
+        return least;
+    };
+    int seen = 0;
+    for (QToolBar* bar : { w->FormattingBar, w->StandardBar })
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (button->icon().isNull() || button->objectName().isEmpty() || button->objectName().startsWith(u"qt_"))
+                continue;
+            SCOPED_TRACE(button->objectName().toStdString());
+            ++seen;
+            EXPECT_FALSE(button->isEnabled());
+            const QColor background = bar->palette().color(QPalette::Disabled, QPalette::Window);
+            const QSize size = button->iconSize();
+            const int enabled = darkest(button->icon().pixmap(size, QIcon::Normal), background);
+            const int disabled = darkest(button->icon().pixmap(size, QIcon::Disabled), background);
+            EXPECT_GE(disabled, 160);
+            EXPECT_GE(disabled - enabled, 40);
+        }
+    // Bold to underline, six alignments, the borders.
+    EXPECT_GE(seen, 20);
+    w->SetReadOnlyMode(false);
+    for (QToolBar* bar : { w->FormattingBar, w->StandardBar })
+        for (QToolButton* button : bar->findChildren<QToolButton*>()) {
+            if (!button->objectName().isEmpty() && button->defaultAction()) {
+                EXPECT_EQ(button->isEnabled(), button->defaultAction()->isEnabled())
+                    << button->objectName().toStdString();
+            }
+        }
 }
 
 TEST_F(EditorSandbox, StorageMethodItemsSetTheTitleRowsAndTheLengthRow)

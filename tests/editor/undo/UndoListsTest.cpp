@@ -92,6 +92,22 @@ TEST_F(UndoFixture, OneCellTextAndFormatGoBackAndForth)
     ExpectConsistent();
 }
 
+// Undo puts back the text the cell had, a line break at its end included.
+TEST_F(UndoFixture, ATextEndingInALineBreakComesBackWhole)
+{
+    for (const AnsiString text : { "abc\r\n", "abc\r\n\r\n", "\r\n", "a\r\nb" }) {
+        SCOPED_TRACE(text);
+        SetWholeText(*sheet.GetCell(1, 1), text);
+        ASSERT_EQ(Text(1, 1), text);
+        Record(1, 1, 2, 2);
+        SetText(1, 1, "new");
+        Undo();
+        EXPECT_EQ(Text(1, 1), text);
+        Redo();
+        EXPECT_EQ(Text(1, 1), "new");
+    }
+}
+
 TEST_F(UndoFixture, AGroupOfThreeIsOneUndoAndOneRedo)
 {
     EXPECT_EQ(Record(2, 0, 3, 3), 3);

@@ -712,6 +712,54 @@ TEST_F(EditTest, TitleCellsAreEditedInTheirOwnPane)
     EXPECT_EQ(Host()->parentWidget(), Client());
 }
 
+// A click in a title strip selects whole columns or rows and shows the clicked title as that
+// strip's current cell, which is no cell the strip edits. Typing then writes into no cell at all:
+// not into the client's current cell under the selection, a space not into a check box there.
+// Keys that move the current cell, or a click into the cells, make typing edit again.
+TEST_F(EditTest, TypingAfterAClickInATitleStripWritesNothing)
+{
+    SetText(1, 1, "old");
+    SetText(1, 5, "kept");
+    struct Case {
+        const char* name;
+        TXLSector strip;
+        QPoint at; // a title of column 1 or of row 1: the current cell stays inside the selection
+    };
+    const Case cases[] = {
+        { "column titles", sCols, { 70, 5 } },
+        { "row titles", sRows, { 10, 30 } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        grid->SetCurCell(QPoint(1, 1));
+        grid->ActivePane()->setFocus();
+        Press(grid->Pane(c.strip), c.at);
+        Release(grid->Pane(c.strip), c.at);
+        ASSERT_EQ(grid->GetCurCell(), QPoint(1, 1));
+        ASSERT_EQ(grid->ActivePane(), Client());
+        Type("7");
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
+        Key(Qt::Key_Return);
+        EXPECT_EQ(Text(1, 1), QStringLiteral("old"));
+        // A key that moves the current cell ends it.
+        Key(Qt::Key_Down);
+        Type("x");
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Text(1, 2), QString());
+        // So does a click into the cells.
+        Press(grid->Pane(c.strip), c.at);
+        Release(grid->Pane(c.strip), c.at);
+        Press(Client(), QPoint(75, 110));
+        Release(Client(), QPoint(75, 110));
+        Type("y");
+        EXPECT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
+        Key(Qt::Key_Escape);
+        EXPECT_EQ(Text(1, 5), QStringLiteral("kept"));
+    }
+    EXPECT_TRUE(errors.isEmpty());
+}
+
 TEST_F(EditTest, PermanentEditingReopensAtEveryCell)
 {
     SetText(2, 2, "p");

@@ -118,13 +118,16 @@ TEST_F(MonkeyCases, ShrinkingTheCountsUnderSelectedColumnsEndsTheEdit)
     ASSERT_EQ(grid->GetCurCell(), QPoint(4, 0));
     ASSERT_EQ(cols->SelectionRect().Left, 1);
     ASSERT_EQ(cols->SelectionRect().Right, 5);
+    // Typing after a click in a title strip writes into no cell; F2 edits the current cell, at
+    // the end of its text.
+    Key(Qt::Key_F2);
     Type("new");
-    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Entering);
+    ASSERT_EQ(grid->GetEditMode(), TXLEditMode::Editing);
     sheet->SetColCount(2);
     EXPECT_EQ(grid->GetEditMode(), TXLEditMode::None);
     ExpectHostOnCurrentCell();
     sheet->SetColCount(6);
-    EXPECT_EQ(Text(4, 0), QStringLiteral("new"));
+    EXPECT_EQ(Text(4, 0), QStringLiteral("oldnew"));
     EXPECT_TRUE(errors.isEmpty());
 }
 
