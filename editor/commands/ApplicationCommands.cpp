@@ -13,7 +13,7 @@ namespace {
 // The script editor, modal over the window: a new application (1) or one opened from a file (2).
 void showScriptEditor(TCommandContext& c, int tag)
 {
-    c.Window.ExposeGridToScripts();
+    c.Window().ExposeGridToScripts();
     // Cells the scripts changed meanwhile are evaluated afterwards, also when the editor failed.
     struct ProcessAfterwards {
         QPointer<TFormEditBase1> window;
@@ -22,16 +22,16 @@ void showScriptEditor(TCommandContext& c, int tag)
             if (window)
                 window->ProcessChangedCells();
         }
-    } afterwards { &c.Window };
+    } afterwards { &c.Window() };
     // A language change restarts the whole editor: every window's unsaved work is asked about.
-    ide::ShowScriptEditorModal(&c.Window, tag, ProgramLanguage, [] { return TFormEditBase1::AskToSaveAllWindows(); });
+    ide::ShowScriptEditorModal(&c.Window(), tag, ProgramLanguage, [] { return TFormEditBase1::AskToSaveAllWindows(); });
 }
 
 } // namespace
 
 void CreateFormulaMenuClick(TCommandContext& c)
 {
-    TScriptForm form(&c.Window);
+    TScriptForm form(&c.Window());
     form.exec();
 }
 

@@ -101,7 +101,7 @@ enum class ClipboardCopyMode { Copy, CutAsText, Formulas };
 // Puts the selection on the clipboard; false when the clipboard did not take it.
 bool CopyCellsToClipboard(TCommandContext& c, ClipboardCopyMode mode)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     const TXLRect rect = c.SelectionOrCurrent();
     w.Table().FillRange(rect);
     const std::unique_ptr<QTextDocument> doc = BuildCellTable(*w.XLSheet1, rect,
@@ -119,7 +119,7 @@ bool CopyCellsToClipboard(TCommandContext& c, ClipboardCopyMode mode)
 
 void CopyButtonClick(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly())
+    if (c.Window().IsReadOnly())
         return;
     CopyCellsToClipboard(c, ClipboardCopyMode::Copy);
 }
@@ -131,7 +131,7 @@ void CopyFormulaMenuClick(TCommandContext& c)
 
 void CutMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const bool asText = c.Options.CutAsText;
@@ -166,7 +166,7 @@ void CutMenuClick(TCommandContext& c)
 
 void CopyAsTextMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const TXLRect rect = c.SelectionOrCurrent();
@@ -176,7 +176,7 @@ void CopyAsTextMenuClick(TCommandContext& c)
 
 void CopyNumCellMenuClick(TCommandContext& c)
 {
-    const TFormEditBase1& w = c.Window;
+    const TFormEditBase1& w = c.Window();
     const int tab = w.TabSet->currentIndex();
     const QString table = tab >= 0 ? w.TabSet->tabText(tab) : QString();
     Clipboard()->setText(CellAddressText(table, w.StringGridTable->GetCurCol(), w.StringGridTable->GetCurRow()));
@@ -186,7 +186,7 @@ void CopyNumCellMenuClick(TCommandContext& c)
 
 void PasteMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     QTextDocument doc;
@@ -241,7 +241,7 @@ void PasteMenuClick(TCommandContext& c)
 
 void DeleteMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const TXLRect rect = c.SelectionOrCurrent();
@@ -264,7 +264,7 @@ void DeleteMenuClick(TCommandContext& c)
 
 void ClearFormatMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TXLSelection* selection = w.StringGridTable->GetSelection();

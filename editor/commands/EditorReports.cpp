@@ -46,7 +46,7 @@ bool sameFile(const QString& a, const QString& b)
 
 void CreateReportClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (!w.FinishCellEdit())
         return;
     const QString templateFile = OutputDialogs().OpenTemplateName(&w, w.DialogFolder());

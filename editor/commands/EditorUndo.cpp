@@ -15,7 +15,7 @@ namespace ql::kelmo {
 
 void UndoButtonClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     // A shortcut reaches the command even while its menu is disabled.
     if (w.IsReadOnly())
         return;
@@ -25,7 +25,7 @@ void UndoButtonClick(TCommandContext& c)
 
 void RedoButtonClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     RedoCells(c.Document.Base(), *w.XLSheet1, w.Table().Undo());

@@ -42,11 +42,11 @@ QString newPasswordPrompt(PasswordKind kind)
 bool askNewPassword(TCommandContext& c, PasswordKind kind, AnsiString& password)
 {
     QString typed;
-    if (!Prompts().AskPassword(&c.Window, newPasswordPrompt(kind), typed))
+    if (!Prompts().AskPassword(&c.Window(), newPasswordPrompt(kind), typed))
         return false;
     // The base keeps passwords in Windows-1251; another character would silently become "?".
     if (fromAnsi(toAnsi(typed)) != typed) {
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("FileCommands", "Ввод пароля"),
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("FileCommands", "Ввод пароля"),
             QCoreApplication::translate(
                 "FileCommands", "В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён."));
         return false;
@@ -58,10 +58,10 @@ bool askNewPassword(TCommandContext& c, PasswordKind kind, AnsiString& password)
         const QString repeat = kind == PasswordKind::Edit
             ? QCoreApplication::translate("FileCommands", "Повторите пароль редактирования:")
             : QCoreApplication::translate("FileCommands", "Повторите пароль:");
-        if (!Prompts().AskPassword(&c.Window, repeat, again))
+        if (!Prompts().AskPassword(&c.Window(), repeat, again))
             return false;
         if (again != typed) {
-            Prompts().ShowMessage(&c.Window, QCoreApplication::translate("FileCommands", "Ввод пароля"),
+            Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("FileCommands", "Ввод пароля"),
                 QCoreApplication::translate("FileCommands", "Пароли не совпадают. Пароль не изменён."));
             return false;
         }
@@ -75,10 +75,10 @@ void chooseStorageMethod(TCommandContext& c, TStorageMode mode)
 {
     const TStorageMode before = c.Document.Base().StorageMode;
     const int32_t defaultBefore = c.Document.Base().DefaultFieldLength;
-    c.Window.ChooseStorageMode(mode);
+    c.Window().ChooseStorageMode(mode);
     // Cancelled: the method stays the one before.
-    if (mode == TStorageMode::FixedLength && !c.Window.ConfirmFieldLengths(TFieldLengthCheck::MethodSwitch)) {
-        c.Window.ChooseStorageMode(before);
+    if (mode == TStorageMode::FixedLength && !c.Window().ConfirmFieldLengths(TFieldLengthCheck::MethodSwitch)) {
+        c.Window().ChooseStorageMode(before);
         c.Document.Base().DefaultFieldLength = defaultBefore;
         return;
     }
@@ -89,60 +89,60 @@ void chooseStorageMethod(TCommandContext& c, TStorageMode mode)
 
 void OpenButtonClick(TCommandContext& c)
 {
-    if (!c.Window.FinishCellEdit())
+    if (!c.Window().FinishCellEdit())
         return;
-    if (c.Document.IsModified() && c.Window.AskToSave() == SaveAnswer::Cancel)
+    if (c.Document.IsModified() && c.Window().AskToSave() == SaveAnswer::Cancel)
         return;
-    const QString file = Prompts().OpenBaseName(&c.Window, c.Window.DialogFolder());
+    const QString file = Prompts().OpenBaseName(&c.Window(), c.Window().DialogFolder());
     if (file.isEmpty())
         return;
     // Only a file that opened is recorded; one that failed leaves the window as it was.
-    if (!c.Window.LoadDocument(file))
+    if (!c.Window().LoadDocument(file))
         return;
-    c.Window.ShowStartPage(false);
+    c.Window().ShowStartPage(false);
     AddRecentFile(file);
 }
 
 bool SaveButtonClick(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly() || !c.Window.FinishCellEdit())
+    if (c.Window().IsReadOnly() || !c.Window().FinishCellEdit())
         return false;
     if (c.Document.FileName().isEmpty())
         return SaveAsButtonClick(c);
-    return c.Window.SaveDocument();
+    return c.Window().SaveDocument();
 }
 
 bool SaveAsButtonClick(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly() || !c.Window.FinishCellEdit())
+    if (c.Window().IsReadOnly() || !c.Window().FinishCellEdit())
         return false;
     SaveFilter filter = SaveFilter::WithFormatting;
-    const QString file = Prompts().SaveBaseName(&c.Window, c.Window.DialogFolder(), filter);
+    const QString file = Prompts().SaveBaseName(&c.Window(), c.Window().DialogFolder(), filter);
     if (file.isEmpty())
         return false;
-    if (!c.Document.SaveAs(file, filter == SaveFilter::WithFormatting, [&c] { return c.Window.SaveDocument(); })) {
-        c.Window.StartFileWatcher();
+    if (!c.Document.SaveAs(file, filter == SaveFilter::WithFormatting, [&c] { return c.Window().SaveDocument(); })) {
+        c.Window().StartFileWatcher();
         return false;
     }
-    c.Window.FormShow(false);
+    c.Window().FormShow(false);
     AddRecentFile(file);
     return true;
 }
 
 void ReadOnlyDocToolClick(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly()) {
+    if (c.Window().IsReadOnly()) {
         QString typed;
         const QString prompt
             = QCoreApplication::translate("FileCommands",
                   "Пароль редактирования: база данных открыта только для чтения, он разрешит её изменять.")
             + QLatin1Char('\n') + PasswordPromptLine();
-        if (!Prompts().AskPassword(&c.Window, prompt, typed))
+        if (!Prompts().AskPassword(&c.Window(), prompt, typed))
             return;
         // The right edit password makes the window editable; the lock stays for the next save.
         // A wrong one changes nothing and says nothing.
         if (c.Document.IsEditPassword(typed))
-            c.Window.ShowReadOnlyState(false);
+            c.Window().ShowReadOnlyState(false);
         return;
     }
     AnsiString password;
@@ -154,7 +154,7 @@ void ReadOnlyDocToolClick(TCommandContext& c)
 
 void BlockDocToolClick(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly())
+    if (c.Window().IsReadOnly())
         return;
     AnsiString password;
     if (!askNewPassword(c, PasswordKind::Access, password))
@@ -185,7 +185,7 @@ void LenPoleMenuClick(TCommandContext& c)
     DataLengthTexts values;
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = QString::number(*fields[i]);
-    if (!Prompts().EditDataLengths(&c.Window, values))
+    if (!Prompts().EditDataLengths(&c.Window(), values))
         return;
     for (size_t i = 0; i < values.size(); ++i) {
         bool ok = false;
@@ -199,15 +199,15 @@ void LenPoleMenuClick(TCommandContext& c)
 
 void CreateHeadMenuClick(TCommandContext& c)
 {
-    TXLSheet& sheet = *c.Window.XLSheet1;
+    TXLSheet& sheet = *c.Window().XLSheet1;
     const bool header = c.Options.CreateHeader;
     const bool fixed = c.Document.Base().StorageMode == TStorageMode::FixedLength;
     sheet.SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
     sheet.SetTitleCols(header ? 1 : 0);
     if (header && c.Options.NumberHeader)
-        c.Window.AutoNumberHeader(true);
+        c.Window().AutoNumberHeader(true);
     if (fixed)
-        c.Window.FillLenPole();
+        c.Window().FillLenPole();
 }
 
 } // namespace ql::kelmo

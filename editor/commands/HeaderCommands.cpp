@@ -58,12 +58,12 @@ void AutoNumberHeaderHook(int flag)
 // The numbering commands write titles only while the header is being edited.
 void NumberWhileEditingHeader(TCommandContext& c, int mode)
 {
-    if (!c.Window.HeaderEditing()) {
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("ViewCommands", "Ошибка"),
+    if (!c.Window().HeaderEditing()) {
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("ViewCommands", "Ошибка"),
             QCoreApplication::translate("ViewCommands", "Необходимо вначале выбрать опцию редактировать заголовок"));
         return;
     }
-    c.Window.NumberHeader(mode);
+    c.Window().NumberHeader(mode);
 }
 
 } // namespace
@@ -124,7 +124,7 @@ void TFormEditBase1::SetUpSizesHeaderView()
 
 void ToggleHeaderEditing(TCommandContext& c)
 {
-    c.Window.SetHeaderEditing(c.Checked(TCommandId::ToggleHeaderEditing));
+    c.Window().SetHeaderEditing(c.Checked(TCommandId::ToggleHeaderEditing));
 }
 
 void FormatA1ToolClick(TCommandContext& c)
@@ -141,13 +141,13 @@ void AutoNumMenuClick(TCommandContext& c)
 {
     // Numbering writes over typed titles and switching it off empties them: the header as it
     // was is one undo step.
-    if (c.Options.CreateHeader && !c.Window.IsReadOnly()) {
-        TXLSheet& sheet = *c.Window.XLSheet1;
+    if (c.Options.CreateHeader && !c.Window().IsReadOnly()) {
+        TXLSheet& sheet = *c.Window().XLSheet1;
         const int titleRow = ColumnTitleRow(c.Document.Base());
-        c.Window.Table().RecordCells(
+        c.Window().Table().RecordCells(
             { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) });
     }
-    c.Window.AutoNumberHeader(true);
+    c.Window().AutoNumberHeader(true);
 }
 
 } // namespace ql::kelmo

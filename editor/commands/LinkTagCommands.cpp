@@ -86,7 +86,7 @@ void TFormEditBase1::SetUpLinkCommands()
 
 void relationshipMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TComunicForm form(&w);
@@ -146,12 +146,12 @@ void relationshipMenuClick(TCommandContext& c)
 
 void OpenSvyazMenuClick(TCommandContext& c)
 {
-    XLSheet1CellDblClick(c, c.Window.StringGridTable->GetCurCol(), c.Window.StringGridTable->GetCurRow());
+    XLSheet1CellDblClick(c, c.Window().StringGridTable->GetCurCol(), c.Window().StringGridTable->GetCurRow());
 }
 
 void XLSheet1CellDblClick(TCommandContext& c, int col, int row)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     w.XLSheet1->FillCell(col, row);
     TXLCell* cell = w.XLSheet1->FindCell(col, row);
     if (!cell || !OpensLinkedCell(LinkKindFromStored(cell->GetRelationShipD())))
@@ -236,7 +236,7 @@ void XLSheet1CellDblClick(TCommandContext& c, int col, int row)
 
 void NewTagMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TXLCell* cell = linkFilledCurrentCell(w);
@@ -257,7 +257,7 @@ void NewTagMenuClick(TCommandContext& c)
 
 void DelTagMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     linkSetSelectionHints(w, AnsiString());
@@ -265,7 +265,7 @@ void DelTagMenuClick(TCommandContext& c)
 
 void HintMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TXLCell* cell = linkFilledCurrentCell(w);

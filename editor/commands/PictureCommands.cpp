@@ -47,7 +47,7 @@ QByteArray TransparentPng(const QImage& image, QRgb transparent)
 
 void PictMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const QString file = FormatDialogs().OpenPicture(&w, w.DialogFolder());
@@ -73,7 +73,7 @@ void PictMenuClick(TCommandContext& c)
 
 void TransPictPopupClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     const TXLRect cells = c.Selection();
     TXLCPicture* cell = PictureCellAt(*w.XLSheet1, cells.Left, cells.Top);
     // A picture that could not be decoded (a metafile) has no pixels to mask.
@@ -97,7 +97,7 @@ void TFormEditBase1::SelectionMenuPopup()
 
 void HyperLinkMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly() || !w.StringGridTable->GetSelection())
         return;
     const int col = w.StringGridTable->GetCurCol();

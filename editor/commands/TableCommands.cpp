@@ -104,7 +104,7 @@ bool TFormEditBase1::TryStoreSheet()
 
 void NewTablePopupClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     c.Document.SetModified(true);
@@ -114,21 +114,21 @@ void NewTablePopupClick(TCommandContext& c)
 
 void NextTableMenuClick(TCommandContext& c)
 {
-    QTabBar* tabs = c.Window.TabSet;
+    QTabBar* tabs = c.Window().TabSet;
     if (tabs->currentIndex() < tabs->count() - 1)
         tabs->setCurrentIndex(tabs->currentIndex() + 1);
 }
 
 void LostTableMeuClick(TCommandContext& c)
 {
-    QTabBar* tabs = c.Window.TabSet;
+    QTabBar* tabs = c.Window().TabSet;
     if (tabs->currentIndex() > 0)
         tabs->setCurrentIndex(tabs->currentIndex() - 1);
 }
 
 void CopyTableMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     QString name = w.TabSet->tabText(w.Table().Index());
@@ -164,7 +164,7 @@ void CopyTableMenuClick(TCommandContext& c)
 
 void DelTablePopupClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly() || w.TabSet->count() <= 1)
         return;
     const int t = w.Table().Index();
@@ -185,7 +185,7 @@ void DelTablePopupClick(TCommandContext& c)
 
 void NewNameTablePopupClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const int t = w.Table().Index();
@@ -203,7 +203,7 @@ namespace {
 
 void MoveShownTable(TCommandContext& c, int step)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     c.Document.SetModified(true);
@@ -247,7 +247,7 @@ void TFormEditBase1::TabSetContextMenu(QPoint pos)
 
 void ListMenuClick(TCommandContext& c)
 {
-    c.Window.PopupMenuEditBase1->popup(QCursor::pos());
+    c.Window().PopupMenuEditBase1->popup(QCursor::pos());
 }
 
 void TFormEditBase1::TabSetMouseDown(Qt::MouseButton button, QPoint pos)
@@ -281,7 +281,7 @@ namespace {
 // Inserts or deletes the current cell's row or column in the stored table.
 void EditShownLine(TCommandContext& c, bool row, bool insert)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TXLSheet& sheet = *w.XLSheet1;
@@ -356,7 +356,7 @@ namespace {
 // Asks for the sheet's count of columns (or of rows) and sets it, within the cells a table may hold.
 void AskLineCount(TCommandContext& c, bool columns)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TXLSheet& sheet = *w.XLSheet1;

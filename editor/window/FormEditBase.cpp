@@ -8,6 +8,7 @@
 #include "SearchBar.h"
 #include "StartPage.h"
 #include "WindowCommands.h"
+#include "WindowView.h"
 
 #include "About.h"
 #include "Compile.h"
@@ -34,6 +35,7 @@ namespace ql::kelmo {
 TFormEditBase1::TFormEditBase1(int slot, const QString& commandLineFile)
     : m_slot(slot)
     , m_document(std::make_unique<TEditorDocument>([this](bool modified) { ShowModifiedMark(modified); }))
+    , m_editorView(std::make_unique<TWindowView>(*this))
 {
     setObjectName(slot == kMainSlot ? QLatin1String(names::MainWindow)
                                     : QLatin1String(names::ExtraWindowPrefix) + QString::number(slot));
@@ -69,7 +71,12 @@ void TFormEditBase1::RunCommand(TCommandId id)
 
 TCommandContext TFormEditBase1::Context()
 {
-    return { *this, Document(), m_options };
+    return TCommandContext(Document(), Table(), m_options, *m_editorView, this);
+}
+
+IEditorView& TFormEditBase1::EditorView()
+{
+    return *m_editorView;
 }
 
 QMenu* TFormEditBase1::Menu(const QString& name) const

@@ -67,6 +67,8 @@ struct NumericChangeResult;
 class TFileWatcher;
 class TSearchBar;
 class TStartPage;
+class TWindowView;
+class IEditorView;
 
 // A file changed elsewhere is to be read again once the window is free for it.
 enum class TReloadState : unsigned char { Idle, Requested };
@@ -440,8 +442,11 @@ public:
 
     // Runs the command as a click on one of its places does (after the click's check mark).
     void RunCommand(TCommandId id);
-    // What a command run now acts on: this window, its document and options, the selection.
+    // What a command run now acts on: the document, the shown table, the options and this
+    // window's view.
     TCommandContext Context();
+    // The window as its commands and its document see it.
+    IEditorView& EditorView();
     // The window's actions by command and by name.
     const TCommandRegistry& Commands() const { return m_commands; }
 
@@ -467,6 +472,7 @@ protected:
 
 private:
     friend class EditorUiBuilder;
+    friend class TWindowView;
     void FormCreate(const QString& commandLineFile);
     void BuildComponents();
     void ConnectGrid();
@@ -513,6 +519,7 @@ private:
     QTimer* m_reloadTimer = nullptr;
     TReloadState m_reloadState = TReloadState::Idle;
     TCommandRegistry m_commands { *this, [this](TCommandId id) { RunCommand(id); } };
+    std::unique_ptr<TWindowView> m_editorView;
     std::map<QString, QMenu*> m_menus;
 };
 
