@@ -7,6 +7,7 @@
 // only scrambled: they keep them out of sight, not out of reach.
 #include "CellSelection.h"
 #include "LinkTagCommands.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "WindowCellHost.h"
 #include "WindowCommands.h"
@@ -189,7 +190,7 @@ void XLSheet1CellDblClick(TCommandContext& c, int col, int row)
             return;
         // The window asks for the password of an enciphered base itself; a window that got
         // no base (wrong password, cancelled, unreadable) is closed again.
-        if (!target->LoadDocument(file)) {
+        if (!target->Session().Load(file)) {
             target->close();
             CurrentWindowIndex = w.Tag();
             return;

@@ -1,5 +1,6 @@
 // Pictures and hyperlinks in cells: a picture file merged into the selection as one picture
 // cell, a picture's background made transparent, and a hyperlink cell with its hint.
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "PictureCommands.h"
 #include "FormatCommand.h"
@@ -50,7 +51,7 @@ void PictMenuClick(TCommandContext& c)
     TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
-    const QString file = FormatDialogs().OpenPicture(&w, w.DialogFolder());
+    const QString file = FormatDialogs().OpenPicture(&w, w.Session().DialogFolder());
     if (file.isEmpty())
         return;
     // Read before anything changes: a file that is no picture leaves the cells as they were.

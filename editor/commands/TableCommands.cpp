@@ -5,6 +5,7 @@
 // it again.
 #include "EditorWindows.h"
 #include "TableCommands.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "WaitCursor.h"
 
@@ -84,11 +85,11 @@ bool TFormEditBase1::TryStoreSheet()
         return false;
     // Texts the store would cut were told about; cancelled, nothing is stored.
     if (Document().Base().StorageMode == TStorageMode::FixedLength
-        && !ConfirmFieldLengths(TFieldLengthCheck::ShownSheet))
+        && !Session().ConfirmFieldLengths(TFieldLengthCheck::ShownSheet))
         return false;
     QString why;
     try {
-        StoreSheet();
+        Session().StoreSheet();
         return true;
     } catch (const std::bad_alloc&) {
         why = tr("не хватает памяти");
@@ -108,8 +109,9 @@ void NewTablePopupClick(TCommandContext& c)
     if (w.IsReadOnly())
         return;
     c.Document.SetModified(true);
-    if (w.TabSet->count() < kMaxStoredTables)
-        w.TabSet->addTab(QCoreApplication::translate("TableCommands", "Таблица %1").arg(w.TabSet->count() + 1));
+    const int added = c.Document.AddTable();
+    if (added >= 0)
+        w.TabSet->addTab(QCoreApplication::translate("TableCommands", "Таблица %1").arg(added + 1));
 }
 
 void NextTableMenuClick(TCommandContext& c)
@@ -133,13 +135,18 @@ void CopyTableMenuClick(TCommandContext& c)
         return;
     QString name = w.TabSet->tabText(w.Table().Index());
     QString columns;
-    if (!Prompts().AskTableCopy(&w, name, columns) || w.TabSet->count() >= kMaxStoredTables)
+    if (!Prompts().AskTableCopy(&w, name, columns))
+        return;
+    const int countBefore = c.Document.Base().TableCount;
+    const int copy = c.Document.AddTable();
+    if (copy < 0)
         return;
     const TFormEditBase1::TTabMoveGuard programMoves(w);
-    const int copy = w.TabSet->addTab(name);
+    w.TabSet->addTab(name);
     w.Table().MarkChanged();
     if (!w.TryStoreSheet()) {
         w.TabSet->removeTab(copy);
+        c.Document.Base().TableCount = countBefore;
         return;
     }
     // The sheet becomes the copy's: what it has not filled yet comes from the source table

@@ -1,6 +1,7 @@
 #pragma once
 // A cursor that stands over every window for as long as a command needs it: the hourglass while
 // a command runs, the arrow while it asks a question or shows a message in between.
+#include <QCursor>
 #include <QGuiApplication>
 
 namespace ql::kelmo {
@@ -15,12 +16,18 @@ public:
 
 class WaitCursor : public OverrideCursor {
 public:
-    WaitCursor() : OverrideCursor(Qt::WaitCursor) { }
+    WaitCursor()
+        : OverrideCursor(Qt::WaitCursor)
+    {
+    }
 };
 
 class NormalCursor : public OverrideCursor {
 public:
-    NormalCursor() : OverrideCursor(Qt::ArrowCursor) { }
+    NormalCursor()
+        : OverrideCursor(Qt::ArrowCursor)
+    {
+    }
 };
 
 } // namespace ql::kelmo

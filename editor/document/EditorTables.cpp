@@ -1,8 +1,10 @@
 // The shown table and the stored ones, as the window sees them: the grid around showing a
 // table, storing the sheet back, switching tables. The table's own work, its filling, storing
 // and undo lists, is TShownTable's (ShownTable.h).
+#include "DocumentSession.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
+#include "WindowView.h"
 #include "WaitCursor.h"
 
 #include "AnsiText.h"
@@ -20,6 +22,9 @@ void TFormEditBase1::SetUpCellFilling()
 {
     m_table = std::make_unique<TShownTable>(Document(), *XLSheet1, this);
     m_table->OnUndoChanged = [this] { ShowUndoState(); };
+    m_asker = std::make_unique<TPromptsAsker>(this);
+    m_session = std::make_unique<TDocumentSession>(
+        Document(), Table(), m_options, DefLenPole, m_mode, *m_editorView, *m_asker);
     StringGridTable->OnClick = [this](QObject*) { StringGridTableClick(); };
 }
 
@@ -29,15 +34,6 @@ void TFormEditBase1::StringGridTableClick()
     if (!selection || !selection->GetSection())
         return;
     Table().FillRange(selection->GetSection()->SectionToSheet(selection->GetRect()));
-}
-
-void TFormEditBase1::StoreSheet()
-{
-    // A shown table that was never stored is stored now, or a save would drop it.
-    if (!Table().NeedsStore())
-        return;
-    WaitCursor wait;
-    Table().Store(toAnsi(TabSet->tabText(Table().Index())), m_options.CreateHeader);
 }
 
 void TFormEditBase1::ShowTableInSheet(int table)
@@ -51,7 +47,7 @@ void TFormEditBase1::ShowTableInSheet(int table)
         XLSheet1->WhileLoading([this] {
             if (TXLCell* corner = XLSheet1->GetCell(-1, -1))
                 corner->SetAsString(toAnsi(tr("Длина поля")));
-            FitLengthRowTitle();
+            Session().FitLengthRowTitle();
         });
     // The current cell is filled before the grid shows the sheet: its merged range is selected
     // whole from the first frame, and the tool bars show its font and colour, not the defaults of

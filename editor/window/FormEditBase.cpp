@@ -1,5 +1,6 @@
 #include "FormEditBase.h"
 
+#include "DocumentSession.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
 #include "FileCommands.h"
@@ -50,7 +51,8 @@ TFormEditBase1::~TFormEditBase1()
 {
     StopWorkers();
     StringGridTable->SetSheet(nullptr);
-    // Unhooks itself from the sheet before the widgets go.
+    // Unhooks itself from the sheet before the widgets go; the session over it goes first.
+    m_session.reset();
     m_table.reset();
     if (EditorWindows[size_t(m_slot)] == this)
         EditorWindows[size_t(m_slot)] = nullptr;
@@ -71,12 +73,17 @@ void TFormEditBase1::RunCommand(TCommandId id)
 
 TCommandContext TFormEditBase1::Context()
 {
-    return TCommandContext(Document(), Table(), m_options, *m_editorView, this);
+    return TCommandContext(Document(), Table(), m_options, *m_editorView, Session(), this);
 }
 
 IEditorView& TFormEditBase1::EditorView()
 {
     return *m_editorView;
+}
+
+TDocumentSession& TFormEditBase1::Session()
+{
+    return *m_session;
 }
 
 QMenu* TFormEditBase1::Menu(const QString& name) const
@@ -148,7 +155,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     Table().SetChanged(false);
     if (IsMainWindow() && !commandLineFile.isEmpty()) {
         ShowStartPage(false);
-        if (LoadDocument(commandLineFile))
+        if (Session().Load(commandLineFile))
             return;
         ShowStartPage(true);
     }
@@ -286,7 +293,7 @@ bool TFormEditBase1::FormCloseQuery()
 {
     if (!FinishCellEdit())
         return false;
-    return !Document().IsModified() || AskToSave() != SaveAnswer::Cancel;
+    return !Document().IsModified() || Session().AskToSave() != SaveAnswer::Cancel;
 }
 
 void TFormEditBase1::StopWorkers()
@@ -327,7 +334,7 @@ bool TFormEditBase1::AskToSaveAllWindows()
             w->showNormal();
         w->raise();
         w->activateWindow();
-        if (w->AskToSave() == SaveAnswer::Cancel)
+        if (w->Session().AskToSave() == SaveAnswer::Cancel)
             return false;
     }
     return true;

@@ -68,17 +68,12 @@ class TFileWatcher;
 class TSearchBar;
 class TStartPage;
 class TWindowView;
+class TDocumentSession;
+class TPromptsAsker;
 class IEditorView;
 
 // A file changed elsewhere is to be read again once the window is free for it.
 enum class TReloadState : unsigned char { Idle, Requested };
-
-// Which texts the question before a fixed-length store counts.
-enum class TFieldLengthCheck : unsigned char {
-    ShownSheet, // the shown sheet goes into its table
-    Save, // the document is written: the shown sheet and every stored table
-    MethodSwitch, // the method was chosen: every table; blanks typed before stay until a store
-};
 
 // The text a cell held when in-place editing of it began: the undo step and the numeric change
 // of that edit start from it.
@@ -147,6 +142,8 @@ public:
     // The table the sheet shows: its filling, storing and undo lists.
     TShownTable& Table() { return *m_table; }
     const TShownTable& Table() const { return *m_table; }
+    // Opening and saving the document, the storage method (DocumentSession.h).
+    TDocumentSession& Session();
 
     // ---- What the window is doing (WindowMode.h) ----
     TWindowMode Mode() const { return m_mode; }
@@ -219,32 +216,14 @@ public:
     // What the application commands created, in creation order.
     std::vector<QPointer<QObject>> FAppCommands;
 
-    // ---- Documents (WindowDocument.cpp) ----
-    // Opens the file into the window; the document and its file name change only when the file
-    // was read. False when it was not (the user was told why, unless a password prompt was
-    // cancelled).
-    bool LoadDocument(const QString& fileName);
-    // Saves under the document's file name; true when the file was written.
-    bool SaveDocument();
-    // Yes, No or Cancel; Yes saves first and turns into Cancel when nothing was saved.
-    SaveAnswer AskToSave();
+    // ---- Documents (WindowDocument.cpp; opening and saving are Session()'s) ----
     void SetReadOnlyMode(bool readOnly);
     // The read-only view of the edit lock: SetReadOnlyMode, the grid's read-only option, the
     // captions "Разрешить редактирование" / "Доступ только для чтения" and the tool's Tag.
     void ShowReadOnlyState(bool readOnly);
     bool IsReadOnly() const;
-    // The storage-method item of the mode, as its click: title rows and field lengths follow.
-    void ChooseStorageMode(TStorageMode mode);
     // Only the check marks of the storage-method items.
     void CheckStorageItem(TStorageMode mode);
-    // Storage mode 2 keeps a text only up to its field's length. Before a store would cut
-    // texts, the user hears how many cells of which tables and widens the fields, lets the
-    // texts be cut, or cancels (false); `check` says which tables count. Afterwards the sheet
-    // shows the texts as the file keeps them.
-    bool ConfirmFieldLengths(TFieldLengthCheck check);
-    void FillLenPole();
-    // Widens the title column, never narrows it, so the length row's name is not cut.
-    void FitLengthRowTitle();
     void XLSheet1Modified();
 
     // ---- Clipboard (ClipboardCommands.cpp; the commands in ClipboardCommands.h) ----
@@ -354,7 +333,6 @@ public:
     QAction* AspellLanguageItem(int tag) const;
 
     // ---- Tables (EditorTables.cpp) ----
-    void StoreSheet();
     // Shows table newTab; the sheet of the table being left is stored first.
     void TabSetChange(int newTab);
     void ApplyDefaultSheetSize();
@@ -391,8 +369,6 @@ public:
     // Loads the plug-ins (once per process) and builds the Import and Export menus.
     void LoadLibsImp();
     TImpExpMenus* ImpExpMenus = nullptr;
-    // Where the file dialogs start: the document's folder, else the last one used.
-    QString DialogFolder() const;
 
     // ---- Find, replace and sort (EditorFind.cpp, EditorSort.cpp) ----
     // Searches the stored tables from the cell after the current one; replaces in replace mode.
@@ -442,8 +418,8 @@ public:
 
     // Runs the command as a click on one of its places does (after the click's check mark).
     void RunCommand(TCommandId id);
-    // What a command run now acts on: the document, the shown table, the options and this
-    // window's view.
+    // What a command run now acts on: the document, the shown table, the options, this
+    // window's view and the document session.
     TCommandContext Context();
     // The window as its commands and its document see it.
     IEditorView& EditorView();
@@ -492,14 +468,7 @@ private:
     void SetItemEnabled(const char* name, bool enabled);
     // The undo and redo items follow the shown table's lists (its OnUndoChanged).
     void ShowUndoState();
-    // Reads the file into a new document, asking for its password when it has one; null
-    // when it was not read (the user was told why unless a password prompt ended it).
-    std::unique_ptr<TArrayList> ReadDocument(const QString& fileName);
-    void TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName);
-    void ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName);
     void StopWorkers();
-    // SaveDocument's writing, without the watch around it.
-    bool WriteDocument();
     bool StartPageVisible() const;
 
     int m_slot = 0;
@@ -507,6 +476,9 @@ private:
     std::unique_ptr<TEditorDocument> m_document;
     // Made once the sheet is; destroyed before the widgets, unhooking itself from the sheet.
     std::unique_ptr<TShownTable> m_table;
+    // Made with the table, over this window's view and prompts; gone before it.
+    std::unique_ptr<TPromptsAsker> m_asker;
+    std::unique_ptr<TDocumentSession> m_session;
     TWindowMode m_mode = TWindowMode::Starting;
     TViewState m_view;
     TEditorOptions m_options;

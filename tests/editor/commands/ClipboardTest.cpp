@@ -631,7 +631,7 @@ TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
     ASSERT_TRUE(obj && obj->Formating);
     EXPECT_EQ(obj->Formating->Color, clBlack);
     ClearBase(stored);
-    ASSERT_TRUE(w->LoadDocument(file));
+    ASSERT_TRUE(w->Session().Load(file));
     EXPECT_EQ(cellAt(*w, 1, 1)->GetColor(), clBlack);
     EXPECT_EQ(cellAt(*w, 4, 4)->GetColor(), clBlack);
     EXPECT_NE(cellAt(*w, 2, 2)->GetColor(), clBlack);

@@ -169,7 +169,7 @@ protected:
         writeCasesBase(path(QStringLiteral("cases.mb")));
         TFormEditBase1* w = startMain();
         w->show();
-        EXPECT_TRUE(w->LoadDocument(path(QStringLiteral("cases.mb"))));
+        EXPECT_TRUE(w->Session().Load(path(QStringLiteral("cases.mb"))));
         w->Table().FillAll();
         type(*w, 0, 0, "5");
         return w;
@@ -197,7 +197,7 @@ protected:
     // Reads file into the window and fills its cells, as opening it and scrolling through does.
     static void reopen(TFormEditBase1& w, const QString& file)
     {
-        ASSERT_TRUE(w.LoadDocument(file));
+        ASSERT_TRUE(w.Session().Load(file));
         w.Table().FillAll();
     }
 
@@ -725,7 +725,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     writeStoredBase(file, { { 0, 0, "old", "=1+1" }, { 0, 500, "old", "=1+1" } }, 2, 600);
     TFormEditBase1* w = startMain();
     w->show();
-    ASSERT_TRUE(w->LoadDocument(file));
+    ASSERT_TRUE(w->Session().Load(file));
     w->Table().FillRange(TXLRect(0, 0, 2, 2));
     type(*w, 1, 0, QStringLiteral("=3+3"));
 
@@ -740,7 +740,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     EXPECT_EQ(prompts.questions.size(), 1);
 
     // Opened again, Yes: the filled stored formula runs, the unfilled one is skipped.
-    ASSERT_TRUE(w->LoadDocument(file));
+    ASSERT_TRUE(w->Session().Load(file));
     w->Table().FillRange(TXLRect(0, 0, 2, 2));
     prompts.yesNo = { true };
     RunCommand(NewSchetMenuClick, *w);
@@ -749,7 +749,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     TXLCell* far = w->XLSheet1->FindCell(0, 500);
     EXPECT_TRUE(!far || !far->Filled());
     // Yes is kept with the content: no question when it is opened again.
-    ASSERT_TRUE(w->LoadDocument(file));
+    ASSERT_TRUE(w->Session().Load(file));
     w->Table().FillRange(TXLRect(0, 0, 2, 2));
     RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
@@ -818,7 +818,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     RunCommand(NewSchetMenuClick, *w);
     ASSERT_EQ(prompts.questions.size(), 1);
     type(*w, 1, 0, QStringLiteral("=3+3"));
-    ASSERT_TRUE(w->SaveDocument());
+    ASSERT_TRUE(w->Session().Write());
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
     RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
@@ -1079,8 +1079,8 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
             return;
         poll.stop();
         modeMeanwhile = w->Mode();
-        loaded = w->LoadDocument(other);
-        saved = w->SaveDocument();
+        loaded = w->Session().Load(other);
+        saved = w->Session().Write();
     });
     poll.start();
     RunCommand(NewSchetMenuClick, *w);
@@ -1098,7 +1098,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
         EXPECT_EQ(text(*w, 9, row), "1") << row;
     EXPECT_EQ(w->Mode(), TWindowMode::Ready);
     // Once F9 is over the same load goes ahead.
-    EXPECT_TRUE(w->LoadDocument(other));
+    EXPECT_TRUE(w->Session().Load(other));
     EXPECT_EQ(w->Document().FileName(), other);
 }
 

@@ -331,7 +331,7 @@ TEST_F(LinkTagCommands, SelectedRowsAreLinkedInTheCurrentColumnAdvancingPerRow)
     EXPECT_EQ(cellAt(*w, 1, 3).GetRelationShipD(), 2);
 
     // The links are part of the document: saved and read back.
-    ASSERT_TRUE(w->SaveDocument());
+    ASSERT_TRUE(w->Session().Write());
     TArrayList saved;
     ASSERT_TRUE(LoadBase(path("a.mb"), saved, AnsiString()));
     TGridObj* obj = GetCellObj(saved.Lists[0], 1, 2, saved.Tables[0].ColCount);

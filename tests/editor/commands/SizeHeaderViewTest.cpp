@@ -306,7 +306,7 @@ TEST_F(SizeHeaderView, NumberingNeedsHeaderEditing)
 
 TEST_F(SizeHeaderView, FixedLengthTitlesAreNumberedAboveTheLengths)
 {
-    w->ChooseStorageMode(TStorageMode::FixedLength);
+    w->Session().ChooseStorageMode(TStorageMode::FixedLength);
     ASSERT_EQ(sheet->TitleRows(), 2);
     Put(*sheet, 2, -1, "25");
     const AnsiString lengthOfColumn2 = "25";
@@ -381,7 +381,7 @@ TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
     EXPECT_EQ(TextAt(*sheet, 3, -1), "");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "");
     // With fixed data lengths the titles lie above the lengths, which stay as they are.
-    w->ChooseStorageMode(TStorageMode::FixedLength);
+    w->Session().ChooseStorageMode(TStorageMode::FixedLength);
     ASSERT_EQ(sheet->TitleRows(), 2);
     Put(*sheet, 2, -2, "Price");
     Put(*sheet, 2, -1, "25");
@@ -416,7 +416,7 @@ TEST_F(SizeHeaderView, LoadingLeavesHeaderEditingAndKeepsTheStoredTitles)
     ASSERT_TRUE(SaveAsButtonClick(ctx));
     Put(*sheet, 1, -1, "changed");
     Trigger(*w, "UnFixColTool");
-    ASSERT_TRUE(w->LoadDocument(path(QStringLiteral("titles.mb"))));
+    ASSERT_TRUE(w->Session().Load(path(QStringLiteral("titles.mb"))));
     EXPECT_FALSE(w->HeaderEditing());
     EXPECT_FALSE(w->Action(QStringLiteral("NewSagolMenu"))->isChecked());
     // The header is emptied before the table's titles come in, not after.

@@ -266,7 +266,7 @@ TEST_F(CellFilling, ClosingWindowsWhileTheirFillerRuns)
     for (int i = 0; i < 50; ++i) {
         auto* w = new TFormEditBase1(1);
         WindowHighWater = 2;
-        ASSERT_TRUE(w->LoadDocument(file));
+        ASSERT_TRUE(w->Session().Load(file));
         w->show();
         // What the first paint does, done at once: on a loaded machine the paint may come after
         // the filler's start, which then sees the stop request and ends.
@@ -385,7 +385,7 @@ TEST_F(CellFilling, SavingInOneWindowReloadsAnotherShowingTheSameFile)
     quickWatch(*main);
     auto* other = new TFormEditBase1(1);
     WindowHighWater = 2;
-    ASSERT_TRUE(other->LoadDocument(main->Document().FileName()));
+    ASSERT_TRUE(other->Session().Load(main->Document().FileName()));
     quickWatch(*other);
     const TArrayList* mainDoc = &main->Document().Base();
     const TArrayList* otherDoc = &other->Document().Base();

@@ -626,7 +626,7 @@ TEST_F(EditorSandbox, EditLockPromptsNameTheEditPassword)
         click(*w, "ReadOnlyMenu");
         EXPECT_EQ(prompts.passwordPromptTexts, c.setting);
         click(*w, "SaveDocMenu");
-        ASSERT_TRUE(w->LoadDocument(file));
+        ASSERT_TRUE(w->Session().Load(file));
         ASSERT_TRUE(w->IsReadOnly());
 
         prompts.passwordPromptTexts.clear();
