@@ -9,7 +9,7 @@
 #include "EditorOptions.h"
 #include "EditorPrompts.h"
 #include "EditorView.h"
-#include "FormEditBase.h"
+#include "SheetHeader.h"
 #include "ShownTable.h"
 
 #include "AnsiText.h"
@@ -184,7 +184,7 @@ void CreateHeadMenuClick(TCommandContext& c)
     sheet.SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
     sheet.SetTitleCols(header ? 1 : 0);
     if (header && c.Options.NumberHeader)
-        c.Window().AutoNumberHeader(true);
+        AutoNumberHeader(sheet, c.Document.Base(), c.Options, true);
     if (fixed)
         c.Session.FillLengthRow();
 }

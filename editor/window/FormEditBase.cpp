@@ -7,6 +7,7 @@
 #include "FirstPaintProbe.h"
 #include "ObjectNames.h"
 #include "SearchBar.h"
+#include "SheetHeader.h"
 #include "StartPage.h"
 #include "WindowCommands.h"
 #include "WindowView.h"
@@ -144,7 +145,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpFormatting();
     SetUpClipboard();
     CreateHeadMenuClick(c);
-    AutoNumberHeader(false);
+    AutoNumberHeader(*XLSheet1, Document().Base(), m_options, false);
     Document().SetLinkedCellsChanged(false);
     Document().Base().WithFormatting = 1;
     Document().Base().ReadOnlyLock = 0;

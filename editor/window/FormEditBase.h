@@ -303,10 +303,6 @@ public:
     bool HeaderEditing() const { return m_view.HeaderEditing; }
     // Leaves header editing as a click would (after a load).
     void LeaveHeaderEditing();
-    // 0 empties the row and column titles, 1 numbers the rows, 2 the columns, from 0.
-    void NumberHeader(int mode);
-    // Renumbers (option "Автоматически нумеровать заголовок") or, with clear, empties the header.
-    void AutoNumberHeader(bool clear);
     void SetUpViewCommands();
     // The scale box's text as the grid's scale; a text that is no whole number is refused.
     void ScaleSelectorClick();

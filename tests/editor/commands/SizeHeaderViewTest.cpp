@@ -2,6 +2,7 @@
 // mouse wheel, new-cell option) of the editor window.
 #include "EditorSandbox.h"
 #include "FileCommands.h"
+#include "SheetHeader.h"
 #include "TableCommands.h"
 #include "UndoCommands.h"
 
@@ -299,7 +300,7 @@ TEST_F(SizeHeaderView, NumberingNeedsHeaderEditing)
     EXPECT_EQ(TextAt(*sheet, sheet->ColCount() - 1, -1), std::to_string(sheet->ColCount() - 1));
     EXPECT_TRUE(prompts.messages.empty());
 
-    w->NumberHeader(0);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 0);
     EXPECT_EQ(TextAt(*sheet, -1, 7), "");
     EXPECT_EQ(TextAt(*sheet, 3, -1), "");
 }
@@ -310,10 +311,10 @@ TEST_F(SizeHeaderView, FixedLengthTitlesAreNumberedAboveTheLengths)
     ASSERT_EQ(sheet->TitleRows(), 2);
     Put(*sheet, 2, -1, "25");
     const AnsiString lengthOfColumn2 = "25";
-    w->NumberHeader(2);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 2);
     EXPECT_EQ(TextAt(*sheet, 2, -2), "2");
     EXPECT_EQ(TextAt(*sheet, 2, -1), lengthOfColumn2);
-    w->NumberHeader(0);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 0);
     EXPECT_EQ(TextAt(*sheet, 2, -2), "");
     EXPECT_EQ(TextAt(*sheet, 2, -1), lengthOfColumn2);
 
@@ -321,8 +322,8 @@ TEST_F(SizeHeaderView, FixedLengthTitlesAreNumberedAboveTheLengths)
     w->Action(QStringLiteral("CreateHeadMenu"))->trigger();
     ASSERT_EQ(sheet->TitleRows(), 1);
     Put(*sheet, 2, -1, "25");
-    w->NumberHeader(2);
-    w->NumberHeader(1);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 2);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 1);
     EXPECT_EQ(TextAt(*sheet, 2, -1), lengthOfColumn2);
 }
 
