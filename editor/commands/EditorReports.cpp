@@ -53,7 +53,7 @@ void CreateReportClick(TCommandContext& c)
     const QString templateFile = OutputDialogs().OpenTemplateName(&w, w.Session().DialogFolder());
     if (templateFile.isEmpty())
         return;
-    SaveButtonClick(c);
+    SaveDocument(c);
     if (c.Document.FileName().isEmpty())
         return;
 

@@ -92,23 +92,23 @@ void chooseStorageMethod(TCommandContext& c, TStorageMode mode)
 
 } // namespace
 
-void OpenButtonClick(TCommandContext& c)
+void OpenDocument(TCommandContext& c)
 {
     if (c.Session.Open())
         c.View.ShowStartPage(false);
 }
 
-bool SaveButtonClick(TCommandContext& c)
+bool SaveDocument(TCommandContext& c)
 {
     return c.Session.Save();
 }
 
-bool SaveAsButtonClick(TCommandContext& c)
+bool SaveDocumentAs(TCommandContext& c)
 {
     return c.Session.SaveAs();
 }
 
-void ReadOnlyDocToolClick(TCommandContext& c)
+void ToggleEditLock(TCommandContext& c)
 {
     if (c.View.IsReadOnly()) {
         QString typed;
@@ -131,7 +131,7 @@ void ReadOnlyDocToolClick(TCommandContext& c)
     c.Document.Lock(password, true);
 }
 
-void BlockDocToolClick(TCommandContext& c)
+void SetAccessPassword(TCommandContext& c)
 {
     if (c.View.IsReadOnly())
         return;
@@ -156,7 +156,7 @@ void UseSharedFormatStorage(TCommandContext& c)
     chooseStorageMethod(c, TStorageMode::SharedFormats);
 }
 
-void LenPoleMenuClick(TCommandContext& c)
+void EditDataLengths(TCommandContext& c)
 {
     TArrayList& d = c.Document.Base();
     int32_t* fields[6]
@@ -176,7 +176,7 @@ void LenPoleMenuClick(TCommandContext& c)
     }
 }
 
-void CreateHeadMenuClick(TCommandContext& c)
+void ApplyHeaderOption(TCommandContext& c)
 {
     TXLSheet& sheet = c.Table.Sheet();
     const bool header = c.Options.CreateHeader;

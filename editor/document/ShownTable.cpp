@@ -208,6 +208,18 @@ void TShownTable::ClearUndo()
     UndoChanged();
 }
 
+void TShownTable::UndoStep()
+{
+    UndoCells(m_document.Base(), m_sheet, m_undo);
+    UndoChanged();
+}
+
+void TShownTable::RedoStep()
+{
+    RedoCells(m_document.Base(), m_sheet, m_undo);
+    UndoChanged();
+}
+
 void TShownTable::UndoChanged()
 {
     if (OnUndoChanged)

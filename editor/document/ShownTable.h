@@ -104,6 +104,10 @@ public:
     // Several rectangles, one after the other, as one step.
     void RecordCells(const std::vector<TXLRect>& rects);
     void ClearUndo();
+    // The last recorded step taken back, and the last one taken back done again: the cells go
+    // back into the sheet and the step moves to the other list.
+    void UndoStep();
+    void RedoStep();
     // To be called after every change of the lists: a recorded change marks the sheet and the
     // document changed; then OnUndoChanged.
     void UndoChanged();

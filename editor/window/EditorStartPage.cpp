@@ -23,7 +23,7 @@ void TFormEditBase1::BuildStartPage()
     Panel3->OnImportClicked = [this](QLabel* link) { Label2Click(link); };
     Panel3->OnOpenClicked = [this] {
         TCommandContext c = Context();
-        OpenButtonClick(c);
+        OpenDocument(c);
     };
     Panel3->OnSlideFinished = [this] {
         if (m_reloadState == TReloadState::Requested)

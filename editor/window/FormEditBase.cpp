@@ -1,5 +1,6 @@
 #include "FormEditBase.h"
 
+#include "CellSelection.h"
 #include "DocumentSession.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
@@ -144,7 +145,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpSizesHeaderView();
     SetUpFormatting();
     SetUpClipboard();
-    CreateHeadMenuClick(c);
+    ApplyHeaderOption(c);
     AutoNumberHeader(*XLSheet1, Document().Base(), m_options, false);
     Document().SetLinkedCellsChanged(false);
     Document().Base().WithFormatting = 1;
@@ -392,6 +393,30 @@ void TFormEditBase1::SwitchLanguage(int language)
         return;
     }
     CloseProgram(false);
+}
+
+// ---- Undo steps ----
+
+void TFormEditBase1::TakeUndoSnapshot()
+{
+    TakeUndoSnapshot(Table().Undo());
+}
+
+void TFormEditBase1::TakeUndoSnapshot(TUndoLists& lists)
+{
+    if (IsReadOnly())
+        return;
+    Table().RecordCells(SelectionSheetRect(*StringGridTable), lists);
+}
+
+void TFormEditBase1::ShowUndoState()
+{
+    const bool canUndo = Table().Undo().Undo.Index >= 0;
+    const bool canRedo = Table().Undo().Redo.Index >= 0;
+    for (const char* name : { "UndoMenu", "UndoButton" })
+        SetItemEnabled(name, canUndo);
+    for (const char* name : { "RedoMenu", "RedoButton" })
+        SetItemEnabled(name, canRedo);
 }
 
 } // namespace ql::kelmo

@@ -353,7 +353,7 @@ public:
     // its own, or clNone; copies and the border colour button show it.
     TColor ColorsBorder(int col, int row);
 
-    // ---- Undo and redo (EditorUndo.cpp; the commands in UndoCommands.h) ----
+    // ---- Undo steps (the commands in UndoCommands.h) ----
     // Records every selected cell before a command changes them (into another pair of lists
     // for a command that may change nothing).
     void TakeUndoSnapshot();

@@ -841,7 +841,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     type(*mine, 0, 0, QStringLiteral("=3*3"));
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     TCommandContext ctx = mine->Context();
-    ASSERT_TRUE(SaveAsButtonClick(ctx));
+    ASSERT_TRUE(SaveDocumentAs(ctx));
     reopen(*mine, path(QStringLiteral("mine.mb")));
     mine->XLSheet1->GetCell(0, 0)->SetAsString("stale");
     RunCommand(NewSchetMenuClick, *mine);
@@ -924,7 +924,7 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     linked->SetRelationShipD(2);
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     TCommandContext ctx = mine->Context();
-    ASSERT_TRUE(SaveAsButtonClick(ctx));
+    ASSERT_TRUE(SaveDocumentAs(ctx));
     reopen(*mine, path(QStringLiteral("mine.mb")));
     type(*mine, 0, 0, QStringLiteral("2"));
     EXPECT_EQ(prompts.questions.size(), 3);

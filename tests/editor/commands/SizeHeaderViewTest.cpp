@@ -366,19 +366,19 @@ TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
     ASSERT_GT(w->Table().Undo().Undo.Index, undoBefore) << "no undo step";
     EXPECT_TRUE(w->Table().Undo().Undo.Entries[size_t(w->Table().Undo().Undo.Index)].IsGroup());
 
-    RunCommand(UndoButtonClick, *w); // the numbers again
+    RunCommand(Undo, *w); // the numbers again
     EXPECT_EQ(TextAt(*sheet, 3, -1), "3");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "4");
     EXPECT_EQ(TextAt(*sheet, 0, -1), "0");
-    RunCommand(UndoButtonClick, *w); // the typed titles again
+    RunCommand(Undo, *w); // the typed titles again
     EXPECT_EQ(TextAt(*sheet, 3, -1), "Name");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "fourth");
     EXPECT_EQ(TextAt(*sheet, 0, -1), "");
     EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore);
     EXPECT_TRUE(sheet->CheckConsistency().empty()) << sheet->CheckConsistency();
 
-    RunCommand(RedoButtonClick, *w);
-    RunCommand(RedoButtonClick, *w);
+    RunCommand(Redo, *w);
+    RunCommand(Redo, *w);
     EXPECT_EQ(TextAt(*sheet, 3, -1), "");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "");
     // With fixed data lengths the titles lie above the lengths, which stay as they are.
@@ -388,7 +388,7 @@ TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
     Put(*sheet, 2, -1, "25");
     Trigger(*w, "AutoNumMenu");
     ASSERT_EQ(TextAt(*sheet, 2, -2), "2");
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_EQ(TextAt(*sheet, 2, -2), "Price");
     EXPECT_EQ(TextAt(*sheet, 2, -1), "25");
 }
@@ -414,7 +414,7 @@ TEST_F(SizeHeaderView, LoadingLeavesHeaderEditingAndKeepsTheStoredTitles)
     Put(*sheet, -1, 2, "third");
     prompts.saveNames.push_back({ path(QStringLiteral("titles.mb")), SaveFilter::WithFormatting });
     TCommandContext ctx = w->Context();
-    ASSERT_TRUE(SaveAsButtonClick(ctx));
+    ASSERT_TRUE(SaveDocumentAs(ctx));
     Put(*sheet, 1, -1, "changed");
     Trigger(*w, "UnFixColTool");
     ASSERT_TRUE(w->Session().Load(path(QStringLiteral("titles.mb"))));

@@ -291,7 +291,7 @@ TEST_F(EditorSandbox, ReadOnlyDocumentsIgnoreEveryEditingCommandEvenThroughShort
     w->ShowReadOnlyState(true);
     // The handlers are called directly: a shortcut reaches them while a menu is disabled.
     // Any prompt would fail the test (none is scripted).
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     RunCommand(PasteStrokaMenuClick, *w);
     RunCommand(DelStolbMenuClick, *w);
     RunCommand(CopyTableMenuClick, *w);

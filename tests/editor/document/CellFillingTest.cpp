@@ -328,7 +328,7 @@ TEST_F(CellFilling, ChangesThatAreNoReason)
                 w.Document().SetModified(true);
                 w.Table().MarkChanged();
                 TCommandContext ctx = w.Context();
-                ASSERT_TRUE(SaveButtonClick(ctx));
+                ASSERT_TRUE(SaveDocument(ctx));
             },
             true },
     };
@@ -392,7 +392,7 @@ TEST_F(CellFilling, SavingInOneWindowReloadsAnotherShowingTheSameFile)
     main->XLSheet1->FillCell(2, 1);
     main->XLSheet1->GetCell(2, 1)->SetAsString("saved in the main window");
     TCommandContext ctx = main->Context();
-    ASSERT_TRUE(SaveButtonClick(ctx));
+    ASSERT_TRUE(SaveDocument(ctx));
     ASSERT_TRUE(QTest::qWaitFor([&] { return &other->Document().Base() != otherDoc; }, 3000));
     other->XLSheet1->FillCell(2, 1);
     EXPECT_EQ(seen(*other, 2, 1).text, "saved in the main window");
