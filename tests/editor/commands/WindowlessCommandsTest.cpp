@@ -1,0 +1,127 @@
+// Commands run with no window: the file and undo commands over a bare sheet, its shown table, a
+// recording view and the document session (FakeEditorView.h), their questions answered by the
+// sandbox's scripted prompts.
+#include "EditorSandbox.h"
+#include "FakeEditorView.h"
+#include "FileCommands.h"
+#include "UndoCommands.h"
+
+#include "AnsiText.h"
+#include "XLCell.h"
+
+#include <QFileInfo>
+
+using namespace ql;
+using namespace ql::kelmo;
+
+namespace {
+
+AnsiString cellText(WindowlessCommands& w, int col, int row)
+{
+    w.table.FillCell(col, row);
+    return w.sheet.GetCell(col, row)->GetAsString();
+}
+
+void putText(WindowlessCommands& w, int col, int row, const AnsiString& text)
+{
+    w.table.FillCell(col, row);
+    w.sheet.GetCell(col, row)->SetAsString(text);
+}
+
+bool anyWindow()
+{
+    for (const auto& slot : EditorWindows)
+        if (slot)
+            return true;
+    return false;
+}
+
+} // namespace
+
+TEST_F(EditorSandbox, SaveAsAndOpenRunWithNoWindow)
+{
+    WindowlessCommands w;
+    putText(w, 1, 2, "kept");
+    w.table.MarkChanged();
+    w.document.SetModified(true);
+    const QString file = path(QStringLiteral("saved.mb"));
+    prompts.saveNames.emplace_back(file, SaveFilter::WithFormatting);
+    w.Run([](TCommandContext& c) { EXPECT_TRUE(SaveDocumentAs(c)); });
+    EXPECT_TRUE(QFileInfo::exists(file));
+    EXPECT_EQ(w.document.FileName(), file);
+    EXPECT_FALSE(w.document.IsModified());
+    EXPECT_EQ(w.view.remembered, QStringList { file });
+
+    // Another document, changed: Open asks about the changes first, then shows the chosen file.
+    WindowlessCommands other;
+    other.document.SetModified(true);
+    prompts.saveAnswers = { SaveAnswer::No };
+    prompts.openNames = { file };
+    other.Run(OpenDocument);
+    EXPECT_EQ(prompts.askSaveCount, 1);
+    EXPECT_EQ(other.document.FileName(), file);
+    EXPECT_EQ(other.view.tabs, QStringList { QStringLiteral("Таблица 1") });
+    EXPECT_EQ(cellText(other, 1, 2), "kept");
+    EXPECT_FALSE(other.view.startPageVisible);
+    EXPECT_EQ(other.view.remembered, QStringList { file });
+    EXPECT_FALSE(anyWindow());
+}
+
+TEST_F(EditorSandbox, SaveIsRefusedByAReadOnlyViewWithNoDialog)
+{
+    WindowlessCommands w;
+    w.view.readOnly = true;
+    w.Run([](TCommandContext& c) { EXPECT_FALSE(SaveDocument(c)); });
+    w.Run([](TCommandContext& c) { EXPECT_FALSE(SaveDocumentAs(c)); });
+    EXPECT_EQ(prompts.saveDialogs, 0);
+    EXPECT_TRUE(w.view.watchCalls.empty());
+}
+
+TEST_F(EditorSandbox, OnlyTheEditPasswordMakesAReadOnlyViewEditable)
+{
+    WindowlessCommands w;
+    w.document.Lock("secret", true);
+    w.view.readOnly = true;
+    prompts.passwords = { QStringLiteral("wrong") };
+    w.Run(ToggleEditLock);
+    EXPECT_TRUE(w.view.readOnly);
+    prompts.passwords = { QStringLiteral("secret") };
+    w.Run(ToggleEditLock);
+    EXPECT_FALSE(w.view.readOnly);
+    EXPECT_EQ(prompts.passwordPrompts, 2);
+}
+
+TEST_F(EditorSandbox, ACancelledFixedLengthSwitchKeepsTheMethodBefore)
+{
+    WindowlessCommands w;
+    w.defaultFieldLength = 3;
+    putText(w, 0, 0, "longer than three");
+    prompts.cutAnswers = { CutAnswer::Cancel };
+    w.Run(UseFixedLengthStorage);
+    EXPECT_EQ(prompts.cutQuestions.size(), 1);
+    EXPECT_EQ(w.document.Base().StorageMode, TStorageMode::Ordinary);
+    EXPECT_EQ(w.view.storageShown, TStorageMode::Ordinary);
+    EXPECT_FALSE(w.document.IsModified());
+    EXPECT_EQ(cellText(w, 0, 0), "longer than three");
+}
+
+TEST_F(EditorSandbox, UndoAndRedoTakeTheShownTablesStepsWithNoWindow)
+{
+    WindowlessCommands w;
+    putText(w, 2, 3, "before");
+    w.table.RecordCells(TXLRect::Cell(2, 3));
+    putText(w, 2, 3, "after");
+
+    w.view.readOnly = true;
+    w.Run(Undo);
+    EXPECT_EQ(cellText(w, 2, 3), "after") << "a read-only view takes nothing back";
+
+    w.view.readOnly = false;
+    w.Run(Undo);
+    EXPECT_EQ(cellText(w, 2, 3), "before");
+    EXPECT_LT(w.table.Undo().Undo.Index, 0);
+    w.Run(Redo);
+    EXPECT_EQ(cellText(w, 2, 3), "after");
+    EXPECT_TRUE(w.document.IsModified());
+    EXPECT_FALSE(anyWindow());
+}
