@@ -10,6 +10,7 @@
 #include <QHash>
 #include <QHorizontalBarSeries>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
 #include <QLinearGradient>
 #include <QLocale>
@@ -64,7 +65,9 @@ public:
             addSeries(int(i));
         axes();
         pies();
-        m_layer.SetMarks(std::move(m_barMarks), std::move(m_dotMarks));
+        // A plot area of its own only where axes frame it: a pie stands on the chart's background.
+        m_chart.setPlotAreaBackgroundVisible(!m_axisSeries.empty());
+        m_layer.SetMarks(std::move(m_barMarks), std::move(m_dotMarks), std::move(m_valueLabels), std::move(m_captions));
         return m_built;
     }
 
@@ -93,7 +96,6 @@ private:
         background.setColorAt(1, QColor(0xDD, 0xE6, 0xF2));
         m_chart.setBackgroundBrush(background);
         m_chart.setPlotAreaBackgroundBrush(Qt::white);
-        m_chart.setPlotAreaBackgroundVisible(true);
         QLegend* legend = m_chart.legend();
         legend->setVisible(m_doc.LegendVisible);
         static constexpr Qt::Alignment places[] = { Qt::AlignRight, Qt::AlignLeft, Qt::AlignTop, Qt::AlignBottom };
@@ -191,9 +193,17 @@ private:
             if (const auto colour = m_grid.PointColour(r))
                 series->setPointConfiguration(int(series->count()) - 1, QXYSeries::PointConfiguration::Color, *colour);
         }
-        series->setPointLabelsVisible(format.MarksVisible);
+        // A line's markers would cover the values Qt Charts writes at its points: the layer writes
+        // them over the markers. A scatter's values stand clear of their markers already.
+        const bool overMarkers = format.Kind != SeriesKind::Point && format.MarksVisible;
+        series->setPointLabelsVisible(format.MarksVisible && !overMarkers);
         series->setPointLabelsFormat(m_horizontal ? QStringLiteral("@xPoint") : QStringLiteral("@yPoint"));
         series->setPointLabelsClipping(false);
+        if (overMarkers) {
+            for (const QPointF& p : series->points())
+                m_valueLabels.push_back(
+                    { series, p, m_chart.locale().toString(m_horizontal ? p.x() : p.y()), series->markerSize() });
+        }
         m_chart.addSeries(series);
         m_axisSeries.push_back(series);
         m_built.SeriesOf[size_t(s)] = series;
@@ -234,10 +244,12 @@ private:
         auto* pie = new QPieSeries;
         pie->setName(format.Title);
         const QStringList labels = CategoryTexts(m_grid);
+        std::vector<int> rows;
         for (int r = 0; r < m_grid.RowCount(); ++r) {
             const auto value = m_grid.Value(s, r);
             if (!value)
                 continue;
+            rows.push_back(r);
             QString label = labels.at(r);
             if (format.MarksVisible)
                 label += QStringLiteral(": ") + m_chart.locale().toString(*value);
@@ -248,6 +260,7 @@ private:
         }
         m_chart.addSeries(pie);
         m_pies.push_back(pie);
+        m_pieRows.push_back(std::move(rows));
         m_built.SeriesOf[size_t(s)] = pie;
     }
 
@@ -256,7 +269,28 @@ private:
         const int count = int(m_pies.size());
         for (int i = 0; i < count; ++i) {
             m_pies[size_t(i)]->setHorizontalPosition((i + 0.5) / count);
-            m_pies[size_t(i)]->setPieSize(count == 1 ? 0.8 : 0.85 / count);
+            // Side by side each keeps room around it for the labels that stand out of it.
+            m_pies[size_t(i)]->setPieSize(count == 1 ? 0.8 : 0.5 / count);
+        }
+        if (count < 2)
+            return;
+        // Pies side by side: each is named under it, and the legend names each row once, in the
+        // colour its slices have in every pie.
+        const QStringList labels = CategoryTexts(m_grid);
+        for (int i = 0; i < count; ++i) {
+            QPieSeries* pie = m_pies[size_t(i)];
+            m_captions.push_back({ pie, pie->name() });
+            const QList<QLegendMarker*> markers = m_chart.legend()->markers(pie);
+            for (int k = 0; k < markers.size(); ++k) {
+                if (i > 0) {
+                    markers[k]->setVisible(false);
+                    continue;
+                }
+                if (k < pie->slices().size()) {
+                    const int row = m_pieRows[size_t(i)][size_t(k)];
+                    markers[k]->setLabel(labels.at(row));
+                }
+            }
         }
     }
 
@@ -301,8 +335,11 @@ private:
     QAbstractBarSeries* m_bars = nullptr;
     std::vector<QAbstractSeries*> m_axisSeries;
     std::vector<QPieSeries*> m_pies;
+    std::vector<std::vector<int>> m_pieRows; // the grid row of each slice, per pie
     std::vector<TPointColourLayer::BarMark> m_barMarks;
     std::vector<TPointColourLayer::DotMark> m_dotMarks;
+    std::vector<TPointColourLayer::ValueLabel> m_valueLabels;
+    std::vector<TPointColourLayer::PieCaption> m_captions;
     Range m_values;
 };
 

@@ -2,6 +2,8 @@
 
 #include "ChartView.h"
 
+#include "About.h"
+
 #include <QAction>
 #include <QActionGroup>
 #include <QClipboard>
@@ -75,7 +77,7 @@ bool TChartCommander::SavePicture(const QString& fileName)
 {
     if (m_view->grab().save(fileName))
         return true;
-    const QString caption = QGuiApplication::applicationDisplayName();
+    const QString caption = ApplicationTitle();
     const QString text
         = QCoreApplication::translate("TChartCommander", "Не удалось сохранить рисунок в файл «%1».").arg(fileName);
     if (m_message)

@@ -26,6 +26,13 @@ void TChartGridModel::SetPointColour(int row, const QColor& colour)
     emit GridEdited();
 }
 
+void TChartGridModel::SetLocale(const QLocale& locale)
+{
+    beginResetModel();
+    m_locale = locale;
+    endResetModel();
+}
+
 int TChartGridModel::rowCount(const QModelIndex& parent) const
 {
     return parent.isValid() ? 0 : m_doc.Grid.RowCount();
@@ -49,6 +56,10 @@ QVariant TChartGridModel::data(const QModelIndex& index, int role) const
         if (role == Qt::ToolTipRole || role == Qt::EditRole)
             return m_doc.Grid.Cell(col, row);
         return {};
+    }
+    if (role == Qt::DisplayRole && col >= TChartGrid::FirstValueColumn) {
+        if (const auto value = m_doc.Grid.Value(col - TChartGrid::FirstValueColumn, row))
+            return m_locale.toString(*value, 'g', QLocale::FloatingPointShortest);
     }
     if (role == Qt::DisplayRole || role == Qt::EditRole)
         return m_doc.Grid.Cell(col, row);

@@ -1,9 +1,12 @@
 #pragma once
 // The chart data grid as an item model, for the hidden grid of the main window and the data
-// page of the chart editor. It shows the document's grid as it is and writes edits into it.
+// page of the chart editor. It shows the document's grid as it is, a number of a value column
+// written as the chart's axes and labels write it (in the chart's locale: "50,8" in Russian),
+// and writes edits into it; an edit starts from the cell's own text.
 #include "ChartDocument.h"
 
 #include <QAbstractTableModel>
+#include <QLocale>
 
 namespace ql::charts {
 
@@ -16,6 +19,8 @@ public:
     void Reload();
     // Sets or (with an invalid colour) clears a point's colour.
     void SetPointColour(int row, const QColor& colour);
+    // The locale numbers of value columns are shown in: the chart's.
+    void SetLocale(const QLocale& locale);
 
     int rowCount(const QModelIndex& parent = {}) const override;
     int columnCount(const QModelIndex& parent = {}) const override;
@@ -30,6 +35,7 @@ signals:
 
 private:
     TChartDocument& m_doc;
+    QLocale m_locale;
 };
 
 } // namespace ql::charts

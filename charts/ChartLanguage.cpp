@@ -4,6 +4,8 @@
 #include "KelmoLang.h"
 #include "IniFile.h"
 
+#include <QFileInfo>
+
 namespace ql::charts {
 namespace {
 
@@ -15,7 +17,10 @@ const char* const EnglishPack = ":/charts/Charts.Eng.qm";
 
 int ReadChartLanguage()
 {
+    // The editor's own rule: without its settings file it takes the guess from the machine.
     const IniFile ini(SettingsFileName(QStringLiteral("Kelmo")));
+    if (!QFileInfo(ini.fileName()).isFile())
+        return DefaultLanguage();
     return ini.readInteger(QStringLiteral("Setup"), QStringLiteral("Lang"), 0);
 }
 

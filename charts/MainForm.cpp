@@ -108,14 +108,14 @@ TForm1::~TForm1()
 
 void TForm1::retranslateUi()
 {
-    const QString title = applicationTitle();
-    setWindowTitle(title);
-    QGuiApplication::setApplicationDisplayName(title);
+    updateCaption();
+    SetApplicationTitle(applicationTitle());
     SetActionText(OpenToolButton1, QCoreApplication::translate("TForm1", "Открыть"));
     SetActionText(SaveToolButton2, QCoreApplication::translate("TForm1", "Сохранить"));
     SetActionText(AboutToolButton1, QCoreApplication::translate("TForm1", "О..."));
     Chart->setLocale(ChartLanguage == 1 ? QLocale(QLocale::English, QLocale::UnitedStates)
                                         : QLocale(QLocale::Russian, QLocale::Russia));
+    GridModel->SetLocale(Chart->locale());
     TeeCommander1->retranslateUi();
 }
 
@@ -187,6 +187,8 @@ bool TForm1::OpenChartFile(const QString& fileName)
     }
     m_doc = std::move(loaded);
     m_lastFolder = QFileInfo(fileName).absolutePath();
+    m_chartFile = fileName;
+    updateCaption();
     GridModel->Reload();
     RebuildChart();
     return true;
@@ -202,6 +204,8 @@ bool TForm1::SaveChartFile(const QString& fileName)
         return false;
     }
     m_lastFolder = QFileInfo(fileName).absolutePath();
+    m_chartFile = fileName;
+    updateCaption();
     statusBar()->showMessage(QCoreApplication::translate("TForm1", "Диаграмма сохранена в файл «%1».")
                                  .arg(QDir::toNativeSeparators(fileName)),
         StatusMessageMs);
@@ -245,6 +249,13 @@ void TForm1::RebuildChart()
     m_built = BuildChart(*Chart, *PointColours, m_doc);
 }
 
+void TForm1::updateCaption()
+{
+    const QString title = applicationTitle();
+    setWindowTitle(
+        m_chartFile.isEmpty() ? title : QFileInfo(m_chartFile).fileName() + QStringLiteral(" \u2014 ") + title);
+}
+
 void TForm1::message(QWidget* parent, const QString& caption, const QString& text) const
 {
     if (m_prompts.ShowMessage)
@@ -265,7 +276,7 @@ std::unique_ptr<TForm1> StartCharts(const QStringList& arguments, ChartsPrompts 
     ChartLanguage = ReadChartLanguage();
     ApplyChartLanguage(ChartLanguage);
     SetQtLanguage(ChartLanguage);
-    QGuiApplication::setApplicationDisplayName(applicationTitle());
+    SetApplicationTitle(applicationTitle());
     auto form = std::make_unique<TForm1>(std::move(prompts));
     const StartOutcome outcome = form->FormCreate(ChartsArguments::FromCommandLine(arguments));
     if (exitCode)

@@ -88,6 +88,8 @@ public:
     QAction* AboutToolButton1;
 
 private:
+    // The title bar: the chart file's name, when there is one, before the program's caption.
+    void updateCaption();
     void message(QWidget* parent, const QString& caption, const QString& text) const;
     QString dialogFolder() const;
 
@@ -97,6 +99,7 @@ private:
     ChartsArguments m_arguments;
     QString m_documentPath;
     QString m_lastFolder;
+    QString m_chartFile; // the chart file last opened or saved; the title bar names it
 };
 
 // ChartsMain after the application object exists: the language from the editor's settings,

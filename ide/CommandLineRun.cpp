@@ -38,11 +38,26 @@ bool IsRunCommand(const QString& argument)
     return argument.toLower() == QLatin1String("run");
 }
 
-RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host, std::FILE* output, std::FILE* errors)
+std::vector<std::string> ScriptArgumentsOfCommandLine()
+{
+    // The kernel's copy: the application object takes the options it knows out of its own list,
+    // wherever they stand.
+    const std::vector<std::string>& all = savedProgramArguments();
+    size_t run = 1;
+    while (run < all.size() && !IsRunCommand(QString::fromLocal8Bit(all[run].c_str())))
+        ++run;
+    std::vector<std::string> out;
+    for (size_t i = run + 2; i < all.size(); ++i)
+        out.push_back(consoleToAnsi(all[i], consoleCodeset()));
+    return out;
+}
+
+int RunFromCommandLine(const QString& fileName, const std::vector<std::string>& arguments, TFormCompileAndRun& host,
+    std::FILE* output, std::FILE* errors)
 {
     if (fileName.isEmpty()) {
         writeMessage(errors, QCoreApplication::translate("CommandLineRun", "не указан файл для запуска."));
-        return RunExitCode::NotLoaded;
+        return int(RunExitCode::NotLoaded);
     }
     QString scriptName = fileName;
     bool console = false;
@@ -51,13 +66,13 @@ RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host
         const ProjectFileOutcome read = ReadProjectFile(fileName, project);
         if (!read.ok()) {
             writeMessage(errors, ProjectFileMessage(read, fileName));
-            return RunExitCode::NotLoaded;
+            return int(RunExitCode::NotLoaded);
         }
         if (project.Scripts.isEmpty()) {
             writeMessage(errors,
                 QCoreApplication::translate("CommandLineRun", "в проекте %1 нет ни одного скрипта.")
                     .arg(QDir::toNativeSeparators(fileName)));
-            return RunExitCode::NotLoaded;
+            return int(RunExitCode::NotLoaded);
         }
         scriptName = project.Scripts.front();
         console = project.Console;
@@ -67,7 +82,7 @@ RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host
     QString why;
     if (!ReadScriptFile(scriptName, script, why)) {
         writeMessage(errors, why);
-        return RunExitCode::NotLoaded;
+        return int(RunExitCode::NotLoaded);
     }
     const EngineText engine = ToEngineText(script.Text);
     if (engine.Lost)
@@ -77,6 +92,8 @@ RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host
     const std::string& codeset = consoleCodeset();
     ScriptRunOptions options;
     options.sourceName = toAnsi(scriptName);
+    options.arguments = std::vector<std::string> { toAnsi(scriptName) };
+    options.arguments->insert(options.arguments->end(), arguments.begin(), arguments.end());
     options.onOutput = [output, &codeset](std::string_view piece) {
         const std::string text = ansiToConsole(piece, codeset);
         std::fwrite(text.data(), 1, text.size(), output);
@@ -89,9 +106,9 @@ RunExitCode RunFromCommandLine(const QString& fileName, TFormCompileAndRun& host
     const ScriptRunResult result = host.RunScriptFile(engine.Bytes, false, console, options);
     if (!result.error.empty()) {
         writeLine(errors, QByteArray::fromStdString(ansiToConsole(result.error, codeset)));
-        return RunExitCode::ScriptFailed;
+        return int(RunExitCode::ScriptFailed);
     }
-    return RunExitCode::Ran;
+    return result.exitStatus;
 }
 
 } // namespace ql::ide

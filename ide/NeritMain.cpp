@@ -41,11 +41,11 @@ int NeritMain(int argc, char** argv)
     SetLanguage(language);
     SetQtLanguage(language);
     AboutLanguage = std::uint8_t(language);
-    QGuiApplication::setApplicationDisplayName(QCoreApplication::translate("NeritMain", "Quillane: Среда разработки"));
+    SetApplicationTitle(QCoreApplication::translate("NeritMain", "Quillane: Среда разработки"));
 
     if (args.size() > 1 && IsRunCommand(args[1])) {
         const auto host = std::make_unique<TFormCompileAndRun>();
-        return int(RunFromCommandLine(args.value(2), *host, stdout, stderr));
+        return RunFromCommandLine(args.value(2), ScriptArgumentsOfCommandLine(), *host, stdout, stderr);
     }
     EditorLanguage = language;
     const auto window = std::make_unique<TFormEditorRunAndCompile>(0);

@@ -17,6 +17,7 @@
 #include <QSaveFile>
 #include <QTextCharFormat>
 #include <QTextCursor>
+#include <QTimer>
 #include <QTreeWidget>
 
 namespace ql::ide {
@@ -108,6 +109,9 @@ void TFormEditorRunAndCompile::NewToolButton1Click()
     MemoEditorCompileAndRun1->setModified(false);
     m_scriptFileName.clear();
     m_encoding = {};
+    // The new script is none of the list's.
+    ListView1->setCurrentItem(nullptr);
+    ListView1->clearSelection();
     MemoEditorCompileAndRun1StatusChange();
 }
 
@@ -227,40 +231,76 @@ void TFormEditorRunAndCompile::RunToolEditorCompileAndRunClick()
     if (MemoEditorCompileAndRun1->isModified() || m_scriptFileName.isEmpty())
         recovery = WriteRecoveryFile(m_scriptFileName, text);
 
+    // The pane shows this run from its start, what it writes and the host's reasons in the order
+    // they come, whenever the script lets events through (processmessages, its windows' events).
+    OutputPane->clear();
+    m_outputLineOpen = false;
+    m_pendingOutput.clear();
     ScriptRunOptions options;
     options.sourceName = sourceName();
-    std::string output;
-    options.onOutput = [&output](std::string_view piece) { output.append(piece); };
+    options.arguments = std::vector<std::string> { options.sourceName };
+    options.onOutput = [this](std::string_view piece) { queueOutput(piece, OutputKind::Output); };
+    options.onWarning = [this](const std::string& warning) { queueOutput(warning, OutputKind::Warning); };
     QAction* run = Action(QStringLiteral("RunMenu"));
     run->setEnabled(false);
     const ScriptRunResult result = host->RunScriptFile(engine.Bytes, reportErrors, CheckBox1->isChecked(), options);
     run->setEnabled(true);
     RemoveRecoveryFile(recovery);
-    showRunResult(output, result.warnings, result.error);
+    showRunResult(result.error);
 }
 
-void TFormEditorRunAndCompile::showRunResult(
-    const std::string& output, const std::vector<std::string>& warnings, const std::string& error)
+void TFormEditorRunAndCompile::queueOutput(std::string_view text, OutputKind kind)
 {
-    OutputPane->clear();
+    if (text.empty())
+        return;
+    if (!m_pendingOutput.empty() && kind == OutputKind::Output && m_pendingOutput.back().first == OutputKind::Output)
+        m_pendingOutput.back().second.append(text);
+    else
+        m_pendingOutput.emplace_back(kind, std::string(text));
+    if (!m_flushScheduled) {
+        m_flushScheduled = true;
+        QTimer::singleShot(0, this, [this] {
+            m_flushScheduled = false;
+            flushOutput();
+        });
+    }
+}
+
+void TFormEditorRunAndCompile::flushOutput()
+{
+    std::vector<std::pair<OutputKind, std::string>> pending;
+    pending.swap(m_pendingOutput);
+    for (const auto& [kind, text] : pending)
+        appendOutput(text, kind);
+    if (!pending.empty()) {
+        OutputPane->moveCursor(QTextCursor::End);
+        OutputPane->ensureCursorVisible();
+    }
+}
+
+void TFormEditorRunAndCompile::appendOutput(const std::string& text, OutputKind kind)
+{
+    if (text.empty())
+        return;
+    QTextCharFormat format;
+    if (kind == OutputKind::Warning)
+        format.setForeground(QColor(0x80, 0x50, 0x00));
+    else if (kind == OutputKind::Error)
+        format.setForeground(QColor(0xB0, 0x00, 0x00));
     QTextCursor cursor(OutputPane->document());
-    bool lineOpen = false;
-    const auto add = [&cursor, &lineOpen](const std::string& text, const QTextCharFormat& format) {
-        if (text.empty())
-            return;
-        if (lineOpen)
-            cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
-        cursor.insertText(fromAnsi(text), format);
-        lineOpen = text.back() != '\n';
-    };
-    add(output, QTextCharFormat());
-    QTextCharFormat warning;
-    warning.setForeground(QColor(0x80, 0x50, 0x00));
-    for (const std::string& w : warnings)
-        add(w, warning);
-    QTextCharFormat failure;
-    failure.setForeground(QColor(0xB0, 0x00, 0x00));
-    add(error, failure);
+    cursor.movePosition(QTextCursor::End);
+    // Output goes on where the output before it stopped; a reason starts a line of its own.
+    if (m_outputLineOpen && (kind != OutputKind::Output || m_lastOutputKind != OutputKind::Output))
+        cursor.insertText(QStringLiteral("\n"), QTextCharFormat());
+    cursor.insertText(fromAnsi(text), format);
+    m_outputLineOpen = text.back() != '\n';
+    m_lastOutputKind = kind;
+}
+
+void TFormEditorRunAndCompile::showRunResult(const std::string& error)
+{
+    flushOutput();
+    appendOutput(error, OutputKind::Error);
     OutputPane->moveCursor(QTextCursor::End);
     OutputPane->ensureCursorVisible();
 

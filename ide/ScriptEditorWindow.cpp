@@ -4,6 +4,7 @@
 #include "ScriptMemo.h"
 
 #include "About.h"
+#include "Compile.h"
 #include "Folders.h"
 #include "IniFile.h"
 #include "KelmoLang.h"
@@ -318,7 +319,6 @@ QAction* TFormEditorRunAndCompile::Action(const QString& name) const
 
 void TFormEditorRunAndCompile::retranslateUi()
 {
-    setWindowTitle(tr("Quillane: Среда разработки"));
     m_fileMenu->setTitle(tr("Файл"));
     m_editMenu->setTitle(tr("Редактирование"));
     m_projectMenu->setTitle(tr("Проект"));
@@ -341,6 +341,11 @@ void TFormEditorRunAndCompile::retranslateUi()
 
 void TFormEditorRunAndCompile::MemoEditorCompileAndRun1StatusChange()
 {
+    // The title bar names the script that is open, before the program's caption.
+    const QString caption = tr("Quillane: Среда разработки");
+    setWindowTitle(m_scriptFileName.isEmpty()
+            ? caption
+            : QFileInfo(m_scriptFileName).fileName() + QStringLiteral(" \u2014 ") + caption);
     TScriptMemo* memo = MemoEditorCompileAndRun1;
     StatusPanel0->setText(
         QStringLiteral("%1:%2:%3").arg(memo->CaretLine()).arg(memo->CaretColumn()).arg(memo->SelectionStart()));
@@ -393,10 +398,8 @@ void TFormEditorRunAndCompile::showEvent(QShowEvent* event)
 
 void TFormEditorRunAndCompile::FormShow()
 {
-    if (m_tag == 0) {
-        // The same text as the caption: the title bar then shows it once, without a suffix.
-        QGuiApplication::setApplicationDisplayName(tr("Quillane: Среда разработки"));
-    }
+    if (m_tag == 0)
+        SetApplicationTitle(tr("Quillane: Среда разработки"));
     if (m_tag != 2) {
         // Once the window stands and the command line's file is open: the texts of runs that
         // ended the program.
@@ -424,8 +427,13 @@ void TFormEditorRunAndCompile::closeEvent(QCloseEvent* event)
     event->accept();
     emit Closed();
     // The program ends with its window, also while windows that scripts made are still open.
-    if (m_mainWindow && !m_closing)
+    if (m_mainWindow && !m_closing) {
+        // A script that waits in processmessages() is told (18) and can end; the program ends
+        // once its run has returned.
+        if (FormCompileAndRun && FormCompileAndRun->runActive())
+            QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
         EditorPrompts().Quit();
+    }
 }
 
 void TFormEditorRunAndCompile::ExitMenuClick()

@@ -12,8 +12,9 @@
 // run the text goes into a recovery file (ScriptRecovery.h), which the next start offers back
 // when the run ended the program.
 //
-// After each run the output pane under the script shows what the script wrote, the host's
-// warnings and the error that ended it; the caret goes to the error's line in the script.
+// The output pane under the script shows the run from its start: what the script writes and the
+// host's warnings in the order they come (whenever the script lets events through), then the
+// error that ended it; the caret goes to the error's line in the script.
 #include "CrtLang.h"
 #include "ScriptText.h"
 
@@ -21,6 +22,8 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 class QAction;
@@ -148,7 +151,13 @@ private:
     void addToProjectList(const QString& path);
     // The name error texts give the memo's script by: its file, or "-" for a new one.
     std::string sourceName() const;
-    void showRunResult(const std::string& output, const std::vector<std::string>& warnings, const std::string& error);
+    // The output pane during a run: what the script writes and the host's reasons wait here until
+    // the script lets events through, then go to the pane in the order they came.
+    enum class OutputKind { Output, Warning, Error };
+    void queueOutput(std::string_view text, OutputKind kind);
+    void flushOutput();
+    void appendOutput(const std::string& text, OutputKind kind);
+    void showRunResult(const std::string& error);
     void clearProject();
     QString settingsFile() const;
 
@@ -159,6 +168,10 @@ private:
     QString m_scriptFileName;
     QString m_projectFileName;
     ScriptFileText m_encoding; // the open script's encoding (the text lives in the memo)
+    std::vector<std::pair<OutputKind, std::string>> m_pendingOutput;
+    bool m_flushScheduled = false;
+    bool m_outputLineOpen = false; // the pane's last line has no line end yet
+    OutputKind m_lastOutputKind = OutputKind::Output;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_editMenu = nullptr;
     QMenu* m_projectMenu = nullptr;

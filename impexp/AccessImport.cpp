@@ -215,6 +215,32 @@ QString reasonOf(const AccessReport& r, const QString& source)
         return Dravex::tr("База данных Access «%1» повреждена: в таблице «%2» не читается текст поля «%3» (строка %4)")
             .arg(source, r.table, r.column)
             .arg(r.first);
+    case Fault::MemoShort:
+        return Dravex::tr("База данных Access «%1» повреждена: в таблице «%2» текст поля «%3» (строка %4) обрывается: "
+                          "прочитано байт: %5 из %6")
+            .arg(source, r.table, r.column)
+            .arg(r.first)
+            .arg(r.third)
+            .arg(r.second);
+    case Fault::CatalogueRowDamaged:
+        return Dravex::tr("База данных Access «%1» повреждена: в её каталоге у объекта «%2» неверный вид (%3) или "
+                          "признаки (%4)")
+            .arg(source, r.table)
+            .arg(r.first)
+            .arg(r.second);
+    case Fault::TableUnclaimed:
+        return Dravex::tr("База данных Access «%1» повреждена: таблица, описанная на странице %2, не названа в её "
+                          "каталоге")
+            .arg(source)
+            .arg(r.first);
+    case Fault::DefinitionDamaged:
+        if (!r.detail.isEmpty())
+            return Dravex::tr("База данных Access «%1» повреждена: по описанию таблицы «%2» поля «%3» и «%4» "
+                              "занимают в записи одни и те же байты")
+                .arg(source, r.table, r.column, r.detail);
+        return Dravex::tr("База данных Access «%1» повреждена: в описании таблицы «%2» неверно место поля «%3» в "
+                          "записи")
+            .arg(source, r.table, r.column);
     case Fault::TableTooLarge:
         return Dravex::tr("База данных Access «%1»: таблица «%2» слишком велика").arg(source, r.table);
     case Fault::NoTables:

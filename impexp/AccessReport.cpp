@@ -9,7 +9,7 @@ namespace {
 
 using Fault = AccessReport::Fault;
 
-constexpr std::array<std::pair<Fault, const char*>, 11> kFaultNames { {
+constexpr std::array<std::pair<Fault, const char*>, 15> kFaultNames { {
     { Fault::None, "none" },
     { Fault::Unreadable, "unreadable" },
     { Fault::CatalogueShort, "catalogue-short" },
@@ -17,6 +17,10 @@ constexpr std::array<std::pair<Fault, const char*>, 11> kFaultNames { {
     { Fault::TableUnreadable, "table-unreadable" },
     { Fault::RowsShort, "rows-short" },
     { Fault::MemoUnreadable, "memo-unreadable" },
+    { Fault::MemoShort, "memo-short" },
+    { Fault::CatalogueRowDamaged, "catalogue-row-damaged" },
+    { Fault::TableUnclaimed, "table-unclaimed" },
+    { Fault::DefinitionDamaged, "definition-damaged" },
     { Fault::TableTooLarge, "table-too-large" },
     { Fault::NoTables, "no-tables" },
     { Fault::PartialPage, "partial-page" },
@@ -74,7 +78,9 @@ QByteArray AccessReport::toText() const
     QByteArray out = "access-report 1\n";
     for (const auto& [f, name] : kFaultNames)
         if (f == fault)
-            line(out, { "fault", name, field(table), field(column), field(first), field(second), field(detail) });
+            line(out,
+                { "fault", name, field(table), field(column), field(first), field(second), field(third),
+                    field(detail) });
     for (const Table& t : tables)
         line(out, { "table", field(t.name), field(t.rows) });
     if (missingLetters > 0)
@@ -100,19 +106,21 @@ std::optional<AccessReport> AccessReport::fromText(const QByteArray& text)
         const QByteArray& kind = f.front();
         if (kind == "end") {
             ended = true;
-        } else if (kind == "fault" && f.size() == 7) {
+        } else if (kind == "fault" && f.size() == 8) {
             const auto it = std::find_if(kFaultNames.begin(), kFaultNames.end(),
                 [&](const auto& entry) { return f[1] == entry.second; });
             const std::optional<int64_t> first = number(f[4]);
             const std::optional<int64_t> second = number(f[5]);
-            if (it == kFaultNames.end() || !first || !second)
+            const std::optional<int64_t> third = number(f[6]);
+            if (it == kFaultNames.end() || !first || !second || !third)
                 return std::nullopt;
             r.fault = it->first;
             r.table = ql::impexp::text(f[2]);
             r.column = ql::impexp::text(f[3]);
             r.first = *first;
             r.second = *second;
-            r.detail = ql::impexp::text(f[6]);
+            r.third = *third;
+            r.detail = ql::impexp::text(f[7]);
             faultSeen = true;
         } else if (kind == "table" && f.size() == 3) {
             const std::optional<int64_t> rows = number(f[2]);

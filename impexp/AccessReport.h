@@ -23,6 +23,10 @@ struct AccessReport {
         TableUnreadable, // table
         RowsShort, // table; first: rows read, second: rows the table claims
         MemoUnreadable, // table, column; first: the row (from 1)
+        MemoShort, // table, column; first: the row (from 1), second: bytes the memo states, third: bytes read
+        CatalogueRowDamaged, // table: the row's name; first: its kind, second: its flags
+        TableUnclaimed, // first: a table definition page no catalogue row names
+        DefinitionDamaged, // table, column: the column whose place in the row is wrong
         TableTooLarge, // table
         NoTables,
         PartialPage, // first: the file's length, second: the page size
@@ -48,6 +52,7 @@ struct AccessReport {
     QString column;
     int64_t first = 0;
     int64_t second = 0;
+    int64_t third = 0;
     QString detail;
 
     std::vector<Table> tables; // in the base's order

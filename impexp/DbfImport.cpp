@@ -27,6 +27,16 @@ struct Field {
 };
 
 constexpr char kDeleted = '*';
+constexpr unsigned char kHeaderEnd = 0x0D;
+constexpr qint64 kFileHeader = 32;
+constexpr qint64 kFieldDescriptor = 32;
+// Visual FoxPro tables keep 263 bytes (the database they belong to) after the terminator.
+constexpr qint64 kFoxProBacklink = 263;
+
+bool foxPro(uint8_t version)
+{
+    return version == 0x30 || version == 0x31 || version == 0x32;
+}
 
 std::string_view trimRight(std::string_view s)
 {
@@ -106,6 +116,8 @@ public:
         m_text = std::make_unique<DbfText>(DbfCodePageNumber(DBFGetCodePage(m_handle.get())));
         if (ConversionOutcome o = readFields(); !o.ok())
             return o;
+        if (ConversionOutcome o = checkLayout(); !o.ok())
+            return o;
         if (ConversionOutcome o = openMemo(); !o.ok())
             return o;
         StartImportedBase(base);
@@ -120,8 +132,17 @@ public:
         if (!table.finish())
             return ConversionOutcome::failed(
                 ConversionReason::Failed, 0, Dravex::tr("Таблица «%1» слишком велика").arg(m_source));
-        return DoneWithNotes(
-            MissingLettersNote(m_text->converted().missingCount(), m_text->converted().missingLetters()));
+        QStringList notes;
+        if (const QString letters
+            = MissingLettersNote(m_text->converted().missingCount(), m_text->converted().missingLetters());
+            !letters.isEmpty())
+            notes << letters;
+        if (m_wholeRecords > DBFGetRecordCount(m_handle.get()))
+            notes << Dravex::tr("В файле %1 записей, а заголовок насчитывает %2; перенесены записи, которые он "
+                                "насчитывает.")
+                         .arg(m_wholeRecords)
+                         .arg(DBFGetRecordCount(m_handle.get()));
+        return DoneWithNotes(notes.join(QLatin1Char('\n')));
     }
 
 private:
@@ -151,6 +172,59 @@ private:
                     .arg(header)
                     .arg(size)
                     .arg(length < 1 || header > size ? 0 : (size - header) / length));
+        return ConversionOutcome::done();
+    }
+
+    // The records start right after the terminator of the field descriptions and are as long
+    // as the fields with the deletion flag: a header that says otherwise would shift every
+    // value or take header bytes for a record.
+    ConversionOutcome checkLayout()
+    {
+        const DBFInfo* h = m_handle.get();
+        QFile file(m_source);
+        if (!file.open(QIODevice::ReadOnly))
+            return ConversionOutcome::failed(
+                ConversionReason::Failed, 0, Dravex::tr("Файл «%1» не читается: %2").arg(m_source, file.errorString()));
+        const qint64 header = h->nHeaderLength;
+        const QByteArray head = file.read(header + 1);
+        qint64 terminator = -1;
+        for (qint64 at = kFileHeader; at < head.size(); at += kFieldDescriptor)
+            if (uint8_t(head[at]) == kHeaderEnd) {
+                terminator = at;
+                break;
+            }
+        const bool foxProTable = !head.isEmpty() && foxPro(uint8_t(head[0]));
+        const bool fits = terminator >= 0
+            && (header == terminator + 1
+                || (foxProTable && header == terminator + 1 + kFoxProBacklink)
+                // dBase III+ wrote a zero byte after the terminator
+                || (header == terminator + 2 && head.size() > terminator + 1 && head[terminator + 1] == '\0'));
+        if (!fits)
+            return ConversionOutcome::failed(ConversionReason::Failed, 0,
+                terminator < 0
+                    ? Dravex::tr("Таблица «%1» повреждена: заголовок длиной %2 байт не кончается признаком конца "
+                                 "описаний полей (0x0D)")
+                          .arg(m_source)
+                          .arg(header)
+                    : Dravex::tr("Таблица «%1» повреждена: по заголовку записи начинаются с байта %2, а описания "
+                                 "полей кончаются на байте %3")
+                          .arg(m_source)
+                          .arg(header)
+                          .arg(terminator + 1));
+        if (qint64((terminator - kFileHeader) / kFieldDescriptor) != qint64(m_fields.size()))
+            return ConversionOutcome::failed(
+                ConversionReason::Failed, 0, Dravex::tr("Заголовок таблицы «%1» повреждён").arg(m_source));
+        qint64 widths = 1;
+        for (const Field& f : m_fields)
+            widths += f.width;
+        if (widths != h->nRecordLength)
+            return ConversionOutcome::failed(ConversionReason::Failed, 0,
+                Dravex::tr("Таблица «%1» повреждена: по заголовку запись длиной %2 байт, а её поля с признаком "
+                           "удаления занимают %3")
+                    .arg(m_source)
+                    .arg(h->nRecordLength)
+                    .arg(widths));
+        m_wholeRecords = (QFileInfo(m_source).size() - header) / h->nRecordLength;
         return ConversionOutcome::done();
     }
 
@@ -254,6 +328,8 @@ private:
     std::unique_ptr<DbfText> m_text;
     std::vector<Field> m_fields;
     std::unique_ptr<DbtMemo> m_memo;
+    // Records of the header's length that the file holds after the header.
+    qint64 m_wholeRecords = 0;
 };
 
 } // namespace
@@ -261,7 +337,11 @@ private:
 ConversionOutcome ImportDbf(const QString& source, TArrayList& base)
 {
     DbfReader reader(source);
-    return reader.read(base);
+    ConversionOutcome outcome = reader.read(base);
+    // A refused table leaves nothing half read behind.
+    if (!outcome.ok())
+        ClearBase(base);
+    return outcome;
 }
 
 } // namespace ql::impexp

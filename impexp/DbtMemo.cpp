@@ -114,8 +114,9 @@ ConversionOutcome DbtMemo::read(std::string_view field, AnsiString& text)
             return ConversionOutcome::done();
         }
         text.append(chunk, size_t(n));
+        // A memo the file ends inside has lost its end.
         if (n < qint64(sizeof chunk))
-            return ConversionOutcome::done(); // the file ended without the mark
+            return damaged(*block);
     }
 }
 

@@ -3,8 +3,9 @@
 // holds the number of the memo's first block.
 //
 // The file is a row of blocks, block 0 being the header. dBase III blocks are 512 bytes and
-// a memo runs to its first 0x1A byte; dBase IV files give the block size in bytes 20-21 of
-// the header and start each memo with FF FF 08 00 and its length (the 8 bytes included).
+// a memo runs to its first 0x1A byte (one the file ends inside has lost its end: damaged);
+// dBase IV files give the block size in bytes 20-21 of the header and start each memo with
+// FF FF 08 00 and its length (the 8 bytes included).
 // Every number read from the file is checked against the file's size, so a damaged file
 // gives a reason, never a read beyond it.
 #include "Conversions.h"

@@ -11,6 +11,7 @@
 // prints goes nowhere.
 #include "AccessReader.h"
 #include "AccessReport.h"
+#include "ReaderMemory.h"
 
 #include "TableFunc.h"
 
@@ -20,9 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
-#include <glib.h>
 #include <memory>
-#include <new>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -74,14 +73,6 @@ void limit(long long memoryBytes, long long cpuSeconds)
 #endif
 }
 
-// glib ends the process when an allocation fails; mdbtools allocates through it.
-void glibFailed(const gchar*, GLogLevelFlags, const gchar*, gpointer)
-{
-    _exit(kOutOfMemory);
-}
-
-void quietGlib(const gchar*, GLogLevelFlags, const gchar*, gpointer) { }
-
 } // namespace
 
 int main(int argc, char** argv)
@@ -91,10 +82,7 @@ int main(int argc, char** argv)
     if (argc != 6 || !number(argv[4], memoryBytes) || !number(argv[5], cpuSeconds))
         return kBadArguments;
     limit(memoryBytes, cpuSeconds);
-    std::set_new_handler([] { _exit(kOutOfMemory); });
-    g_log_set_default_handler(quietGlib, nullptr);
-    g_log_set_handler(nullptr, GLogLevelFlags(G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL), glibFailed, nullptr);
-    g_log_set_handler("GLib", GLogLevelFlags(G_LOG_LEVEL_ERROR | G_LOG_FLAG_FATAL), glibFailed, nullptr);
+    ExitWhenOutOfMemory(kOutOfMemory);
 
     const QString source = QString::fromUtf8(argv[1]);
     const QString baseFile = QString::fromUtf8(argv[2]);

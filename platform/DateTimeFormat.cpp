@@ -282,6 +282,50 @@ private:
 
 } // namespace
 
+bool isDateTimeFormat(const QString& format)
+{
+    bool letter = false;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format[i];
+        if (c == u'"' || c == u'\'') {
+            const qsizetype end = format.indexOf(c, i + 1);
+            if (end < 0)
+                return false;
+            i = end;
+            continue;
+        }
+        for (const QLatin1StringView word : { QLatin1StringView("am/pm"), QLatin1StringView("a/p") })
+            if (QStringView(format).mid(i).startsWith(word, Qt::CaseInsensitive)) {
+                i += word.size() - 1;
+                goto next;
+            }
+        switch (c.toLower().unicode()) {
+        case u'0':
+        case u'9':
+        case u'#':
+        case u'?':
+        case u'@':
+        case u'l':
+        case u'a':
+        case u'c':
+        case u';':
+            return false;
+        case u'd':
+        case u'm':
+        case u'y':
+        case u'h':
+        case u'n':
+        case u's':
+            letter = true;
+            break;
+        default:
+            break;
+        }
+    next:;
+    }
+    return letter;
+}
+
 QString formatDateTime(const QString& format, DateTime value, const FormatSettings& fs)
 {
     const std::optional<DateParts> d = decodeDate(value);

@@ -51,6 +51,11 @@ QDateTime toQDateTime(DateTime value); // invalid when the value cannot be decod
 // The value under a format; an empty format is "c". A value that cannot be decoded gives
 // an empty text.
 QString formatDateTime(const QString& format, DateTime value, const FormatSettings& fs = formatSettings());
+// Whether a format is made of these letters, so that it shows a date or a time: it holds a
+// day, month, year, hour, minute or second letter, and outside quoted text none of the
+// characters that an edit mask or a number format takes as a place for a value
+// (0 9 # ? @ L l A a C c, "am/pm" and "a/p" aside) and no ";".
+bool isDateTimeFormat(const QString& format);
 // The platform's date-time-to-text: short date, then a blank and the long time unless midnight.
 QString dateTimeToStr(DateTime value, const FormatSettings& fs = formatSettings());
 QString dateToStr(DateTime value, const FormatSettings& fs = formatSettings()); // short date

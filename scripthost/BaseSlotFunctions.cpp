@@ -90,6 +90,32 @@ void padFixedTexts(TArrayList& base)
     }
 }
 
+// Whether a cell of the counted tables holds a format or a merged range that the writer leaves
+// out while the base's formatting flag is off. The default format (what setbase gives a cell
+// that had none) and one of nothing but zeros set nothing that a reader would not give again.
+bool holdsFormats(const TArrayList& base)
+{
+    const TFormating none;
+    const TFormating plain = TFormating::Default();
+    for (int t = 0; t < std::min(base.TableCount, kTableSlots); ++t) {
+        const TCellListPtr& list = base.Lists[size_t(t)];
+        if (!list)
+            continue;
+        const size_t cells = std::min(list->size(), size_t(std::max<int32_t>(base.Tables[size_t(t)].CellCount, 0)));
+        for (size_t i = 0; i < cells; ++i) {
+            const TGridObj* obj = (*list)[i].Object.get();
+            if (!obj)
+                continue;
+            const TMergeRect& m = obj->MergeRect;
+            if (m.Left >= 0 && m.Top >= 0 && (m.Right > m.Left + 1 || m.Bottom > m.Top + 1))
+                return true;
+            if (obj->Formating && !SameFormat(*obj->Formating, none) && !SameFormat(*obj->Formating, plain))
+                return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ScriptValue openbaseFunction(TFormCompileAndRun& host, ScriptCall& call)
@@ -130,11 +156,20 @@ ScriptValue savebaseFunction(TFormCompileAndRun& host, ScriptCall& call)
             ShareEqualFormats(*base->Lists[size_t(t)], base->Tables[size_t(t)].CellCount);
     if (base->StorageMode == TStorageMode::FixedLength)
         padFixedTexts(*base);
+    // The flag decides, as the file format has it; the script learns what it cost.
+    const bool formatsLeftOut = !base->WithFormatting && holdsFormats(*base);
     const QString fn = fromAnsi(call.text("fn"));
     const BaseFileOutcome saved = SaveBaseFile(fn, *base, call.boolean("Idx"));
     ownSharedFormats(*base);
-    if (!saved)
+    if (!saved) {
         host.ScriptWarning(baseFailure(saved, fn));
+    } else if (formatsLeftOut) {
+        const std::string n = std::to_string(call.integer("nomer"));
+        host.ScriptWarning("the base of slot " + n
+            + " was saved without the formats of its cells (colours, fonts, alignment, borders, merged "
+              "ranges): its formatting flag (WithFormatting) is off; tablebase("
+            + n + ", 0, 0, 13, true) turns it on before savebase");
+    }
     return ScriptValue::boolean(saved.ok());
 }
 

@@ -5,6 +5,7 @@
 #include "TableFunc.h"
 #include "AnsiText.h"
 #include "Folders.h"
+#include "GeneralFunctions.h"
 #include "ObjectBridge.h"
 #include "ScriptClasses.h"
 
@@ -48,7 +49,7 @@ ScriptEngine* loadEngine(const QString& override, std::string& error)
         void* handle = dlopen(QFile::encodeName(path).constData(), RTLD_NOW | RTLD_GLOBAL);
         if (!handle) {
             const char* why = dlerror();
-            reasons = why ? why : "unknown reason";
+            reasons = why ? systemTextToAnsi(why) : "unknown reason";
             continue;
         }
         auto create = reinterpret_cast<CreateScriptEngineFn>(dlsym(handle, createScriptEngineSymbol));
@@ -222,11 +223,19 @@ ScriptRunResult TFormCompileAndRun::RunScriptFile(
     std::vector<std::string> values;
     std::string body = Script;
     ParseVarHeader(body, names, values);
-    ScriptVariables globals;
-    globals.reserve(names.size() + Options.variables.size());
+    ScriptGlobals globals;
+    globals.reserve(names.size() + Options.variables.size() + 2);
     for (size_t i = 0; i < names.size(); ++i)
-        globals.emplace_back(std::move(names[i]), std::move(values[i]));
-    globals.insert(globals.end(), Options.variables.begin(), Options.variables.end());
+        globals.emplace_back(std::move(names[i]), ScriptValue::text(std::move(values[i])));
+    for (const auto& [name, value] : Options.variables)
+        globals.emplace_back(name, ScriptValue::text(value));
+    if (Options.arguments) {
+        ScriptValue argv = ScriptValue::array();
+        for (const std::string& a : *Options.arguments)
+            argv.append(ScriptValue::text(a));
+        globals.emplace_back("argv", std::move(argv));
+        globals.emplace_back("argc", ScriptValue::integer(int64_t(Options.arguments->size())));
+    }
 
     // The process's standard streams are its console here; there is none to open or release.
     (void)Console;
@@ -313,11 +322,11 @@ void TFormCompileAndRun::ScriptWarning(const std::string& reason)
         m_runOptions->onWarning(text);
 }
 
-bool TFormCompileAndRun::EvalInRun(const std::string& code, const char* label)
+bool TFormCompileAndRun::EvalInRun(const std::string& code, const char* label, bool asFile)
 {
     if (!m_engine || !m_runActive)
         return false;
-    if (m_engine->evalString(code, label))
+    if (m_engine->evalString(code, label, asFile))
         return true;
     // The script ends: it must not stay waiting in a window it opened.
     comp::endModalLoops();

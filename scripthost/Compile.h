@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,9 @@ struct ScriptRunOptions {
     std::function<void(const std::string&)> onWarning;
     // Variables handed over beside the script's text (see RunScript).
     ScriptVariables variables;
+    // When set, the script's $argv: its file, then the arguments it was given after it (as
+    // "Nerit run FILE ..." gives them); $argc counts them.
+    std::optional<std::vector<std::string>> arguments;
     // The run may share the engine's request with the runs before and after it (RunFormula).
     bool shareRequest = false;
 };
@@ -119,10 +123,11 @@ public:
         const char* m_saved;
     };
 
-    // Evaluates plain code inside the running script (includefile, event calls); false when no run
-    // is active or the code failed (the run's error text then says why). A failure ends the script,
-    // so the modal windows it waits in are closed too.
-    bool EvalInRun(const std::string& code, const char* label = kHostCodeLabel);
+    // Evaluates code inside the running script (includefile, event calls): plain code, or with
+    // asFile a file's text as PHP's include reads it (see ScriptEngine::evalString). False when no
+    // run is active or the code failed (the run's error text then says why). A failure ends the
+    // script, so the modal windows it waits in are closed too.
+    bool EvalInRun(const std::string& code, const char* label = kHostCodeLabel, bool asFile = false);
     // Calls a function of the running script by name with text arguments (event handlers); false,
     // with the same consequences, when no run is active or the call ended the script.
     bool CallInRun(const std::string& func, const std::vector<std::string>& args, const char* label = kHostCodeLabel);

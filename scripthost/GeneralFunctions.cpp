@@ -13,6 +13,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QCoreApplication>
+#include <QDir>
 #include <QEvent>
 #include <QFile>
 #include <QFileInfo>
@@ -23,6 +24,7 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStringDecoder>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextEdit>
@@ -155,6 +157,24 @@ std::string readWholeFile(const QString& path)
     if (!code.empty())
         file.Read(code.data(), file.Size());
     return code;
+}
+
+// A file's text in the engine's Windows-1251, read as the script editor reads a script file
+// (ScriptText.h): valid UTF-8 that holds a byte above 127, or opens with UTF-8's byte-order mark,
+// is UTF-8; any other file is Windows-1251 already.
+std::string engineTextOfFile(const std::string& bytes)
+{
+    constexpr std::string_view bom = "\xEF\xBB\xBF";
+    std::string_view body = bytes;
+    const bool marked = body.substr(0, bom.size()) == bom;
+    if (marked)
+        body.remove_prefix(bom.size());
+    const bool high = std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
+    if (!high && !marked)
+        return bytes;
+    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+    const QString text = utf8.decode(QByteArrayView(body.data(), qsizetype(body.size())));
+    return utf8.hasError() ? bytes : toAnsi(text);
 }
 
 QString multiLineText(QString text)
@@ -582,6 +602,14 @@ std::string consoleToAnsi(std::string_view text, const std::string& codeset)
     return toAnsi(QString::fromUtf8(utf8.data(), qsizetype(utf8.size())));
 }
 
+std::string systemTextToAnsi(std::string_view text)
+{
+    std::string codeset = nl_langinfo(CODESET);
+    if (codeset == "ANSI_X3.4-1968" || codeset == "ASCII" || codeset.empty())
+        codeset = "UTF-8"; // the C locale's messages are ASCII, which UTF-8 reads alike
+    return consoleToAnsi(text, codeset);
+}
+
 ScriptValue echoconFunction(TFormCompileAndRun&, ScriptCall& call)
 {
     const std::string out = ansiToConsole(call.text("Param1"), consoleCodeset());
@@ -620,6 +648,7 @@ ScriptValue includefileFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     const std::string name = call.text("Param1");
     std::string code;
+    std::string source = kHostCodeLabel;
     if (host.IncludeDir.empty()) {
         TArrayList& modules = host.ModuleTable();
         const TCellListPtr& names = modules.Lists[0];
@@ -642,16 +671,23 @@ ScriptValue includefileFunction(TFormCompileAndRun& host, ScriptCall& call)
     } else {
         const QString inFolder = fromAnsi(host.IncludeDir + name);
         const QString asGiven = fromAnsi(name);
+        QString file;
         if (QFileInfo(inFolder).isFile())
-            code = readWholeFile(inFolder);
+            file = inFolder;
         else if (!name.empty() && QFileInfo(asGiven).isFile())
-            code = readWholeFile(asGiven);
+            file = asGiven;
         else {
             host.ScriptWarning("the file '" + name + "' was found neither in '" + host.IncludeDir + "' nor as given");
             return {};
         }
+        code = engineTextOfFile(readWholeFile(file));
+        // Errors inside name the file and its line, as the script's own name its file.
+        source = toAnsi(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
     }
-    host.EvalInRun(code, kHostCodeLabel);
+    // A file that opens with its tag ("<?php", "<?") is read as PHP's include reads a file: code
+    // between the tags, and what stands outside them is output. Anything else is plain code.
+    const bool tagged = code.compare(0, 2, "<?") == 0;
+    host.EvalInRun(code, source.c_str(), tagged);
     return {};
 }
 

@@ -76,5 +76,8 @@ const std::string& consoleCodeset();
 // the target cannot hold becomes '?'.
 std::string ansiToConsole(std::string_view text, const std::string& codeset);
 std::string consoleToAnsi(std::string_view text, const std::string& codeset);
+// A text of the system (a reason of the C library or the loader, such as dlerror's) in the
+// engine's Windows-1251: the system gives it in the character set of the process's locale.
+std::string systemTextToAnsi(std::string_view text);
 
 } // namespace ql

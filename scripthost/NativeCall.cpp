@@ -154,16 +154,26 @@ std::optional<int64_t> readDecimalInt64(std::string_view text)
     return value;
 }
 
-std::optional<double> readPlatformFloat(const std::string& text)
+std::optional<double> readFloatText(const std::string& text)
 {
-    return strToFloat(fromAnsi(text));
+    const QString t = fromAnsi(text);
+    if (const std::optional<double> v = strToFloat(t, FormatSettings::neutral()))
+        return v;
+    return strToFloat(t);
+}
+
+std::string floatElementText(double value)
+{
+    char buffer[64];
+    const auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return ec == std::errc() ? std::string(buffer, end) : std::string();
 }
 
 StructElementKind classifyStructElement(const std::string& text)
 {
     if (const std::optional<int64_t> n = readDecimalInt64(text))
         return *n > std::numeric_limits<int32_t>::max() ? StructElementKind::Int64 : StructElementKind::Int32;
-    if (readPlatformFloat(text))
+    if (readFloatText(text))
         return StructElementKind::Double;
     return StructElementKind::Text;
 }
@@ -218,7 +228,7 @@ StructBuild BuildStructBuffer(const TRec& Elements)
             break;
         }
         case StructElementKind::Double: {
-            const std::optional<double> v = readPlatformFloat(text);
+            const std::optional<double> v = readFloatText(text);
             if (!v) {
                 build.outcome = Outcome<StructBuildReason>::failed(StructBuildReason::NotANumber);
                 return build;

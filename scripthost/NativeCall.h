@@ -56,8 +56,11 @@ std::optional<NativeFunctionName> parseNativeFunctionName(std::string_view name)
 
 // Decimal digits with an optional sign, nothing else, within 64 bits.
 std::optional<int64_t> readDecimalInt64(std::string_view text);
-// The platform's text-to-float with the decimal separator in force.
-std::optional<double> readPlatformFloat(const std::string& text);
+// A float written with a point, as scripts write numbers, or with the decimal separator in
+// force ("2,5" under Russian settings): the platform's text-to-float with either separator.
+std::optional<double> readFloatText(const std::string& text);
+// A float as text that readFloatText reads back exactly ("0.5", "3.141592653589793").
+std::string floatElementText(double value);
 
 // Element kinds of a structure, with the numbers scripts' structures have always used.
 enum class StructElementKind : uint8_t { Int64 = 1, Text = 2, Double = 3, Int32 = 4 };
@@ -69,7 +72,7 @@ struct TRec {
 };
 
 // The kind createstruc gives an element: an integer above the 32-bit range is 8 bytes, any other
-// integer 4, a float 8, anything else a text.
+// integer 4, a float (readFloatText) 8, anything else a text.
 StructElementKind classifyStructElement(const std::string& text);
 
 // A packed structure: the elements one after the other without alignment, little-endian; a text

@@ -3,6 +3,7 @@
 #include "AnsiText.h"
 #include "Compile.h"
 #include "Folders.h"
+#include "GeneralFunctions.h"
 #include "ObjectBridge.h"
 
 #include <QDir>
@@ -11,6 +12,7 @@
 
 #include <dlfcn.h>
 
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <vector>
@@ -46,16 +48,94 @@ NativeStructure* structureOf(const NativeLibraries& libs, const std::string& ele
     return libs.structureAt(uintptr_t(*address));
 }
 
+// One element of calllib's array as the script gave it: an integer and a float keep their kind,
+// a text is read (a structure, an integer, a float, or a text for a buffer).
+struct Element {
+    enum class Kind { Integer, Float, Text, Unusable };
+    Kind kind = Kind::Text;
+    int64_t integer = 0;
+    double real = 0.0;
+    std::string text;
+    const char* what = ""; // Unusable: what it is, for the reason
+};
+
+std::vector<Element> readElements(const ScriptValue& array)
+{
+    std::vector<Element> out;
+    const int64_t n = int64_t(array.count());
+    for (int64_t i = 0; i < n; ++i) {
+        const ScriptValue* v = array.elementAt(i);
+        Element e;
+        switch (v ? v->kind() : ScriptValue::Kind::Null) {
+        case ScriptValue::Kind::Integer:
+            e.kind = Element::Kind::Integer;
+            e.integer = v->intValue();
+            break;
+        case ScriptValue::Kind::Float:
+            e.kind = Element::Kind::Float;
+            e.real = v->floatValue();
+            break;
+        case ScriptValue::Kind::Text:
+            e.text = v->textValue();
+            if (e.text.compare(0, kStructPrefix.size(), kStructPrefix) == 0) {
+                e.kind = Element::Kind::Text;
+            } else if (const std::optional<int64_t> n = readDecimalInt64(e.text)) {
+                e.kind = Element::Kind::Integer;
+                e.integer = *n;
+            } else if (const std::optional<double> d = readFloatText(e.text)) {
+                e.kind = Element::Kind::Float;
+                e.real = *d;
+            }
+            break;
+        case ScriptValue::Kind::Null:
+            break; // an empty text, as the array reading gives it
+        case ScriptValue::Kind::Boolean:
+            e.kind = Element::Kind::Unusable;
+            e.what = "a boolean";
+            break;
+        case ScriptValue::Kind::Array:
+            e.kind = Element::Kind::Unusable;
+            e.what = "an array";
+            break;
+        default:
+            e.kind = Element::Kind::Unusable;
+            e.what = "an object";
+            break;
+        }
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+// A text's buffer size: a whole number, 0 when it is none.
+int64_t bufferSize(const Element& e)
+{
+    switch (e.kind) {
+    case Element::Kind::Integer:
+        return e.integer;
+    case Element::Kind::Float:
+        return std::isfinite(e.real) && e.real == std::trunc(e.real) && std::fabs(e.real) < 9.0e18 ? int64_t(e.real)
+                                                                                                   : 0;
+    default:
+        return 0;
+    }
+}
+
 // The elements as arguments, in order; false (and no call) when one cannot be passed, with the
 // reason in `why`.
-bool marshal(const NativeLibraries& libs, const std::vector<std::string>& elements, Marshalled& out, std::string& why)
+bool marshal(const NativeLibraries& libs, const std::vector<Element>& elements, Marshalled& out, std::string& why)
 {
     for (size_t i = 0; i < elements.size(); ++i) {
-        const std::string& e = elements[i];
+        const Element& e = elements[i];
         NativeArg arg;
         TextBuffer buffer;
-        if (e.compare(0, kStructPrefix.size(), kStructPrefix) == 0) {
-            NativeStructure* s = structureOf(libs, e);
+        if (e.kind == Element::Kind::Unusable) {
+            why = "element " + std::to_string(i) + " is " + e.what
+                + "; a native call takes integers, floats, texts (each followed by its buffer size) and structures";
+            return false;
+        }
+        if (e.kind == Element::Kind::Text && e.text.compare(0, kStructPrefix.size(), kStructPrefix) == 0) {
+            NativeStructure* s = structureOf(libs, e.text);
             if (!s) {
                 why = "element " + std::to_string(i) + " is no structure that createstruc made";
                 return false;
@@ -63,27 +143,28 @@ bool marshal(const NativeLibraries& libs, const std::vector<std::string>& elemen
             arg.kind = NativeArg::Kind::Address;
             arg.address = s->data();
             out.echoes.push_back(ScriptValue::text({}));
-        } else if (const std::optional<int64_t> n = readDecimalInt64(e)) {
+        } else if (e.kind == Element::Kind::Integer) {
             arg.kind = NativeArg::Kind::Integer;
-            arg.integer = *n;
-            out.echoes.push_back(ScriptValue::floating(double(*n)));
-        } else if (const std::optional<double> v = readPlatformFloat(e)) {
+            arg.integer = e.integer;
+            out.echoes.push_back(ScriptValue::floating(double(e.integer)));
+        } else if (e.kind == Element::Kind::Float) {
             arg.kind = NativeArg::Kind::Float;
-            arg.real = *v;
-            out.echoes.push_back(ScriptValue::floating(*v));
+            arg.real = e.real;
+            out.echoes.push_back(ScriptValue::floating(e.real));
         } else {
             if (i + 1 >= elements.size()) {
-                why = "the text of element " + std::to_string(i) + " has no size element after it";
+                why = "the text of element " + std::to_string(i) + " ('" + e.text
+                    + "') is no number, and no buffer size follows it";
                 return false;
             }
-            const int64_t size = readDecimalInt64(elements[++i]).value_or(0);
+            const int64_t size = bufferSize(elements[++i]);
             if (size < 0 || size > kMaxTextBuffer) {
                 why = "element " + std::to_string(i) + " is no buffer size";
                 return false;
             }
             buffer.size = size_t(size);
             buffer.bytes = std::make_unique<char[]>(buffer.size + 1); // zero-filled
-            std::memcpy(buffer.bytes.get(), e.data(), std::min(e.size(), buffer.size));
+            std::memcpy(buffer.bytes.get(), e.text.data(), std::min(e.text.size(), buffer.size));
             arg.kind = NativeArg::Kind::Address;
             arg.address = buffer.bytes.get();
             out.echoes.push_back(ScriptValue::text({}));
@@ -136,7 +217,7 @@ int64_t NativeLibraries::load(const std::string& name, std::string* why)
     if (!handle) {
         if (why) {
             const char* reason = dlerror();
-            *why = reason ? reason : "the library '" + name + "' cannot be loaded";
+            *why = reason ? systemTextToAnsi(reason) : "the library '" + name + "' cannot be loaded";
         }
         return 0;
     }
@@ -195,11 +276,12 @@ ScriptValue loadlibFunction(TFormCompileAndRun& host, ScriptCall& call)
 
 ScriptValue calllibFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
-    std::vector<std::string> elements;
-    if (!ArrayToStringList(call.value("Param"), elements)) {
+    const ScriptValue& param = call.value("Param");
+    if (!param.isArray()) {
         host.ScriptWarning("the arguments are no array");
         return {};
     }
+    const std::vector<Element> elements = readElements(param);
     NativeLibraries& libs = host.NativeLibs;
     const int64_t number = call.integer("numberdll");
     void* library = libs.select(number);
@@ -257,10 +339,15 @@ ScriptValue freelibFunction(TFormCompileAndRun& host, ScriptCall& call)
 ScriptValue createstrucFunction(TFormCompileAndRun& host, ScriptCall& call)
 {
     TRec rec;
-    if (!ArrayToStringList(call.value("Param1"), rec.Texts)) {
+    const ScriptValue& param = call.value("Param1");
+    if (!ArrayToStringList(param, rec.Texts)) {
         host.ScriptWarning("the elements are no array");
         return {};
     }
+    // A float of the script is a float of the structure, whatever the decimal separator.
+    for (size_t i = 0; i < rec.Texts.size(); ++i)
+        if (const ScriptValue* v = param.elementAt(int64_t(i)); v && v->kind() == ScriptValue::Kind::Float)
+            rec.Texts[i] = floatElementText(v->floatValue());
     for (const std::string& t : rec.Texts)
         rec.Kinds.push_back(classifyStructElement(t));
     StructBuild build = BuildStructBuffer(rec);

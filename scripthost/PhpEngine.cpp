@@ -19,6 +19,8 @@
 #include <zend_observer.h>
 
 #include <dlfcn.h>
+#include <langinfo.h>
+#include <libintl.h>
 #include <pthread.h>
 
 #include <algorithm>
@@ -94,6 +96,35 @@ struct EngineGlobals {
             state = EngineState::Ending;
     }
 } g;
+
+// The C library's messages (strerror's in the engine's warnings, the loader's) reach the script's
+// texts, which are Windows-1251 bytes, where the locale's own character set (UTF-8) would be
+// read wrongly. While the engine runs they come in Windows-1251; the host's code, which reads
+// them in the locale's, gets that back while its functions run.
+class LibcMessagesIn {
+public:
+    explicit LibcMessagesIn(const char* codeset)
+        : m_previous(current())
+    {
+        bind_textdomain_codeset(kDomain, codeset);
+    }
+    ~LibcMessagesIn() { bind_textdomain_codeset(kDomain, m_previous.c_str()); }
+    LibcMessagesIn(const LibcMessagesIn&) = delete;
+    LibcMessagesIn& operator=(const LibcMessagesIn&) = delete;
+
+    static const char* localeCodeset() { return nl_langinfo(CODESET); }
+
+private:
+    static constexpr const char* kDomain = "libc";
+    static std::string current()
+    {
+        const char* bound = bind_textdomain_codeset(kDomain, nullptr);
+        return bound ? bound : localeCodeset();
+    }
+    std::string m_previous;
+};
+
+constexpr const char* kEngineCodeset = "CP1251";
 
 std::string lowerAscii(const char* s, size_t n)
 {
@@ -380,6 +411,7 @@ bool callHostFunction(zend_execute_data* execute_data, zval* return_value)
     }
     ScriptValue result;
     try {
+        const LibcMessagesIn hostCode(LibcMessagesIn::localeCodeset());
         ql::ScriptCall call(fn.params, std::move(args));
         if (fn.handler)
             result = fn.handler(call);
@@ -402,11 +434,13 @@ ZEND_FUNCTION(ql_host_dispatch)
     }
 }
 
-// Compiles and runs plain code inside the running script, like eval() at the current call.
-bool evalInScript(const std::string& code, const char* label)
+// Compiles and runs code inside the running script, like eval() (plain code) or include (a file's
+// text) at the current call.
+bool evalInScript(const std::string& code, const char* label, bool asFile)
 {
     zend_string* src = zend_string_init(code.data(), code.size(), 0);
-    zend_op_array* op = zend_compile_string(src, label, ZEND_COMPILE_POSITION_AFTER_OPEN_TAG);
+    zend_op_array* op = zend_compile_string(
+        src, label, asFile ? ZEND_COMPILE_POSITION_AT_OPEN_TAG : ZEND_COMPILE_POSITION_AFTER_OPEN_TAG);
     zend_string_release(src);
     if (!op) {
         // A parse error ends the script; it is not an exception that the script may catch.
@@ -945,6 +979,7 @@ public:
 
         static char arg0[] = "quillane";
         static char* argv[] = { arg0, nullptr };
+        const LibcMessagesIn engineCode(kEngineCodeset);
         if (php_embed_init(1, argv) == FAILURE) {
             error = "the script engine did not start";
             if (!g.startupLog.empty())
@@ -978,11 +1013,12 @@ public:
         g.state = EngineState::Stopped;
     }
 
-    void run(const std::string& body, const std::vector<std::pair<std::string, std::string>>& globals,
-        const std::function<void()>& beforeExecute, bool mayShareRequest, ql::ScriptRunResult& result) override
+    void run(const std::string& body, const ql::ScriptGlobals& globals, const std::function<void()>& beforeExecute,
+        bool mayShareRequest, ql::ScriptRunResult& result) override
     {
         if (g.state != EngineState::Ready)
             return;
+        const LibcMessagesIn engineCode(kEngineCodeset);
         g.state = EngineState::Running;
         g.bailPending = false;
         g.output = &result.output;
@@ -995,6 +1031,7 @@ public:
         // The peak of the formulas before is none of this one's business.
         if (mayShareRequest)
             zend_memory_reset_peak_usage();
+        EG(exit_status) = 0;
         setGlobals(globals);
         bool ready = true;
         try {
@@ -1015,6 +1052,9 @@ public:
         if (endRequest)
             php_request_shutdown(nullptr);
         disarmTimeLimit();
+        // An exit() of a shutdown function or destructor counts too, as it does for PHP's own runner.
+        if (result.error.empty())
+            result.exitStatus = int(EG(exit_status));
 
         g.state = EngineState::Ready;
         g.output = nullptr;
@@ -1042,15 +1082,16 @@ public:
         return true;
     }
 
-    bool evalString(const std::string& code, const std::string& label) override
+    bool evalString(const std::string& code, const std::string& label, bool asFile) override
     {
         if (!g.inRun() || g.ending() || g.bailPending || EG(exception) || !EG(current_execute_data))
             return false;
+        const LibcMessagesIn engineCode(kEngineCodeset);
         zend_execute_data* volatile saved = EG(current_execute_data);
         volatile bool ok = false;
         zend_try
         {
-            ok = evalInScript(code, label.c_str());
+            ok = evalInScript(code, label.c_str(), asFile);
         }
         zend_catch
         {
@@ -1071,6 +1112,7 @@ public:
             reportUndefinedFunction(name.data(), name.size(), label.c_str());
             return false;
         }
+        const LibcMessagesIn engineCode(kEngineCodeset);
         zend_execute_data* volatile saved = EG(current_execute_data);
         volatile bool ok = false;
         zend_try
@@ -1107,11 +1149,11 @@ private:
         EG(timeout_seconds) = 0;
     }
 
-    void setGlobals(const std::vector<std::pair<std::string, std::string>>& globals)
+    void setGlobals(const ql::ScriptGlobals& globals)
     {
         for (const auto& [name, value] : globals) {
             zval z;
-            ZVAL_STRINGL(&z, value.data(), value.size());
+            toZval(value, &z);
             zend_hash_str_update(&EG(symbol_table), name.data(), name.size(), &z);
         }
     }

@@ -114,6 +114,26 @@ QString ProductSiteAddress()
     return QStringLiteral("https://quillane.example.org/");
 }
 
+namespace {
+
+QString& applicationTitle()
+{
+    static QString title;
+    return title;
+}
+
+} // namespace
+
+QString ApplicationTitle()
+{
+    return applicationTitle();
+}
+
+void SetApplicationTitle(const QString& title)
+{
+    applicationTitle() = title;
+}
+
 QString RightsLine(bool latin)
 {
     return latin ? QStringLiteral("© 2026 Quillane. All rights reserved.")
@@ -180,7 +200,7 @@ void TAboutBox::retranslateUi()
 
 void TAboutBox::FormShow()
 {
-    ProductName->setText(QGuiApplication::applicationDisplayName());
+    ProductName->setText(ApplicationTitle());
     Copyright->setText(RightsLine(AboutLanguage != 0));
     Label1->setText(ProductSiteAddress());
     setTextColor(Label1, LinkColor);

@@ -22,6 +22,14 @@ inline std::uint8_t AboutLanguage = 0;
 // The product's web site, shown and opened by the about box.
 QString ProductSiteAddress();
 
+// The program's application title ("Quillane: Редактор баз данных"), which the about box names.
+// It is not Qt's application display name: the platform writes that after the caption of every
+// window of the process, the windows and message boxes that scripts make among them, which
+// show the caption their script gave and nothing more. Each program window names the program
+// in its own caption.
+QString ApplicationTitle();
+void SetApplicationTitle(const QString& title);
+
 // The rights line in Latin (latin true) or Cyrillic spelling.
 QString RightsLine(bool latin);
 

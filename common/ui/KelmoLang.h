@@ -8,7 +8,7 @@
 //     ql::SetLanguage(language);                        // English pack, when there is one
 //     ql::SetQtLanguage(language);                      // Qt's own dialogs in the language
 //     ql::AboutLanguage = std::uint8_t(language);
-//     QGuiApplication::setApplicationDisplayName(
+//     ql::SetApplicationTitle(
 //         QCoreApplication::translate("KelmoMain", "Quillane: Редактор баз данных"));
 //
 // The program's file name gives the names: "Kelmo" reads "Kelmo.ini" and loads

@@ -62,8 +62,7 @@ int KelmoMain(int argc, char** argv)
     SetLanguage(ProgramLanguage);
     SetQtLanguage(ProgramLanguage);
     AboutLanguage = std::uint8_t(ProgramLanguage);
-    QGuiApplication::setApplicationDisplayName(
-        QCoreApplication::translate("KelmoMain", "Quillane: Редактор баз данных"));
+    SetApplicationTitle(QCoreApplication::translate("KelmoMain", "Quillane: Редактор баз данных"));
 
     // The host first: the windows give it the includefile folder from their settings.
     const auto host = std::make_unique<TFormCompileAndRun>();

@@ -99,10 +99,14 @@ QByteArray RtfFontTable::text() const
             out += "\\fprq" + QByteArray::number(e.pitch);
         if (e.charSet >= 0)
             out += "\\fcharset" + QByteArray::number(e.charSet);
-        out += ' ';
         // A ';' would end the name: it goes as a byte.
         QByteArray name;
         appendRtfText(name, e.family);
+        // A \uN carries one fallback byte, as in the body: a template's own \ucN would
+        // otherwise skip more or less of the name when it is read back.
+        if (name.contains("\\u"))
+            out += "\\uc1";
+        out += ' ';
         out += name.replace(";", "\\'3b");
         out += ";}";
     }

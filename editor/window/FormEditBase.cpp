@@ -101,7 +101,7 @@ QToolButton* TFormEditBase1::ToolButton(const QString& name) const
 
 void TFormEditBase1::FormCreate(const QString& commandLineFile)
 {
-    QGuiApplication::setApplicationDisplayName(tr("Quillane: Редактор баз данных"));
+    SetApplicationTitle(tr("Quillane: Редактор баз данных"));
     SetUpCellFilling();
     SetUpReload();
     SetUpFormulas();

@@ -253,6 +253,9 @@ public:
     void UpdateSelProps(QObject* sender, TXLSector sector);
     // "Изменён" in the first status panel while the document has unsaved changes.
     void ShowModifiedMark(bool modified);
+    // The selection's text in the third status panel; after every change of the sheet too, so
+    // that an undo, a correction or a script's write shows as a selection change does.
+    void ShowSelectionText();
     // The sector of the last selection change.
     TXLSector LastSelSector() const { return FSelSector; }
     TXLSector FSelSector = sClient;

@@ -1,6 +1,7 @@
 // The selection handler: what the selection holds shows in the tool bars (font, size, style,
 // alignment, lines, protection, colours, whether merging and splitting make sense) and in the
 // status bar, and the sector it happened in decides whether the client-only commands act.
+#include "CellSelection.h"
 #include "FormEditBase.h"
 #include "FormatCommand.h"
 
@@ -65,6 +66,16 @@ void TFormEditBase1::ShowModifiedMark(bool modified)
         StatusPanels[0]->setText(modified ? tr("Изменён") : QString());
 }
 
+void TFormEditBase1::ShowSelectionText()
+{
+    QLabel* panel = StatusPanels[2];
+    if (!panel)
+        return;
+    const QString text = SelectionText(*this);
+    if (panel->text() != text)
+        panel->setText(text);
+}
+
 void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
 {
     const TXLSector previous = FHeaderSector;
@@ -82,7 +93,10 @@ void TFormEditBase1::UpdateSelProps(QObject*, TXLSector sector)
     ShowModifiedMark(Document().IsModified());
     StatusPanels[1]->setText(
         QStringLiteral("  C%1R%2").arg(StringGridTable->GetCurCol()).arg(StringGridTable->GetCurRow()));
-    StatusPanels[2]->setText(SelectionText(*this));
+    // The text the cell holds in the table, not the empty one of a cell still to fill.
+    if (const TXLRect cells = SelectionSheetRect(*StringGridTable); cells.Left >= 0 && cells.Top >= 0)
+        XLSheet1->FillCell(cells.Left, cells.Top);
+    ShowSelectionText();
     // Rows added for the selection to move into change nothing of the document until something
     // is written into them: merely showing a short table is no reason to ask about saving. The
     // program's own selections while a table is loaded or shown add none, or the table would

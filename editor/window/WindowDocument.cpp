@@ -83,6 +83,7 @@ void TFormEditBase1::XLSheet1Modified()
 {
     Table().MarkChanged();
     Document().SetModified(true);
+    ShowSelectionText();
 }
 
 } // namespace ql::kelmo

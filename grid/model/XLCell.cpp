@@ -201,9 +201,9 @@ void TXLValue::Draw(TXLDrawInfo& info, QRect& rect)
     switch (info.Layout.HorzAlign) {
     case haRight:
         flags |= Qt::AlignRight;
-        // The same 2 pixels from the right edge as from the left, which the text's extent
-        // counts too: a number does not touch the grid line, nor hide under the selection's frame.
-        rect.setRight(rect.right() - 2);
+        // Pixels clear before the right edge as before the left one, which the text's extent
+        // counts too: a number does not touch the grid line, nor the selection's frame.
+        rect.setRight(rect.right() - info.TextMarginRight);
         break;
     case haCenter:
         flags |= Qt::AlignHCenter;
@@ -215,8 +215,8 @@ void TXLValue::Draw(TXLDrawInfo& info, QRect& rect)
     if (info.Layout.WrapMode == wmWrapWords)
         flags |= Qt::TextWordWrap;
     else if (info.Layout.WrapMode == wmEllipsis)
-        s = p.fontMetrics().elidedText(s, Qt::ElideRight, rect.width() - 2);
-    XLDrawValueText(p, rect, s, flags, info.Layout.VertAlign);
+        s = p.fontMetrics().elidedText(s, Qt::ElideRight, rect.width() - info.TextMarginLeft);
+    XLDrawValueText(p, rect, s, flags, info.Layout.VertAlign, info.TextMarginLeft);
 }
 
 // ---- TXLProCell ----

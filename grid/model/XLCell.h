@@ -72,6 +72,9 @@ struct TXLDrawInfo {
     QFont Font;
     TColor ErrorColor = clRed;
     int Scale = 100;
+    // Device pixels the text keeps clear of the rectangle's left and right edges.
+    int TextMarginLeft = 2;
+    int TextMarginRight = 2;
     bool ShowMarks = false;
     TXLFrame Frame = frNone;
     TXLCellStyles Styles;

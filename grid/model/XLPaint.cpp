@@ -404,6 +404,8 @@ void Painter::DrawValue(TXLCell* cell, const TXLRect& r, int col, int row, TXLFr
     di.Font = FontOf(cell, fontColor);
     di.ErrorColor = s.BaseStyle()->GetErrorColor();
     di.Scale = info.FontScale;
+    di.TextMarginLeft = info.TextMarginLeft;
+    di.TextMarginRight = info.TextMarginRight;
     di.ShowMarks = info.ShowMarks;
     di.Frame = frame;
     di.Styles = styles;
@@ -1047,10 +1049,10 @@ const ValueTextLayout* FindValueText(QPainter& p, const QString& text, int flags
     return laid.Layout ? &laid : nullptr;
 }
 
-// The text's rectangle placed by its height and vertical alignment, and moved 2 pixels right, as
-// XLDrawValueText places it.
+// The text's rectangle placed by its height and vertical alignment, its left edge moved margin
+// pixels right, as XLDrawValueText places it.
 template <typename Height>
-void PlaceValueRect(QRect& rect, TVertAlign align, const Height& height)
+void PlaceValueRect(QRect& rect, TVertAlign align, int margin, const Height& height)
 {
     if (align != vaTop) {
         const int h = height();
@@ -1061,7 +1063,7 @@ void PlaceValueRect(QRect& rect, TVertAlign align, const Height& height)
             rect.moveTop(bottom - h);
         rect.setHeight(h);
     }
-    rect.setLeft(rect.left() + 2);
+    rect.setLeft(rect.left() + margin);
 }
 
 // Where a line of the given advance starts in rect, as QPainter aligns it.
@@ -1077,7 +1079,7 @@ qreal AlignedX(const QRect& rect, int flags, qreal advance)
 
 // Places rect as XLDrawValueText does and draws the text from its font's glyphs; false when the
 // text is not one whose glyphs may be drawn side by side.
-bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align)
+bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align, int margin)
 {
     // Place() takes plain characters alone.
     ValueTextCache* cache = ValueTextsFor(p, text, flags);
@@ -1091,9 +1093,10 @@ bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, T
     // A wrapping text is one line when no glyph reaches the line's end (a pixel narrower than the
     // rectangle, as XLDrawValueText measures), with no space at the end for the line to break
     // at; otherwise the layout decides.
-    if ((flags & Qt::TextWordWrap) && (text.back() == u' ' || int64_t(glyphs.Reach(text, advance)) >= int64_t(rect.width() - 2) * 64))
+    if ((flags & Qt::TextWordWrap)
+        && (text.back() == u' ' || int64_t(glyphs.Reach(text, advance)) >= int64_t(rect.width() - margin) * 64))
         return false;
-    PlaceValueRect(rect, align, [&] { return glyphs.Height(slot); });
+    PlaceValueRect(rect, align, margin, [&] { return glyphs.Height(slot); });
     glyphs.Draw(p, AlignedX(rect, flags, advance / 64.0), rect.y(), slot);
     cache->CountGlyphText();
     return true;
@@ -1101,14 +1104,14 @@ bool DrawValueGlyphs(QPainter& p, QRect& rect, const QString& text, int flags, T
 
 } // namespace
 
-void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align)
+void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align, int margin)
 {
-    if (DrawValueGlyphs(p, rect, text, flags, align))
+    if (DrawValueGlyphs(p, rect, text, flags, align, margin))
         return;
-    // Wrapping measures at the full width and draws 2 pixels narrower: one line at the narrower
-    // width is one line at the full one too, of the same height.
-    const ValueTextLayout* laid = FindValueText(p, text, flags, rect.width() - 2);
-    PlaceValueRect(rect, align, [&] {
+    // Wrapping measures at the full width and draws margin pixels narrower: one line at the
+    // narrower width is one line at the full one too, of the same height.
+    const ValueTextLayout* laid = FindValueText(p, text, flags, rect.width() - margin);
+    PlaceValueRect(rect, align, margin, [&] {
         return laid && laid->Lines == 1 ? laid->Height : p.boundingRect(QRect(rect.left(), 0, rect.width(), 65536), flags, text).height();
     });
     if (!laid) {

@@ -34,6 +34,10 @@ struct TXLPaintInfo {
     // 1 on screen; on paper a sheet pixel's worth, so that the lines seen on screen are seen
     // there too and not a printer dot thin.
     int LinePixels = 1;
+    // Device pixels a value's text keeps clear of its content's left and right edges. On paper
+    // two sheet pixels' worth; on screen the right one also clears the selection's frame.
+    int TextMarginLeft = 2;
+    int TextMarginRight = 2;
     QPainter* Canvas = nullptr;
     // Section-local cells, right and bottom exclusive.
     TXLRect Block;
@@ -54,12 +58,12 @@ struct TXLPaintInfo {
 
 // Draws a value's text: rect is first placed vertically by align, taking the height that
 // QPainter::boundingRect(QRect(left, 0, width, 65536), flags, text) gives, and the text is then
-// drawn as QPainter::drawText(rect moved 2 pixels right, flags, text) draws it. A one-line text
-// whose characters the font does not join (kerning aside) is drawn from their glyphs without a
-// layout; other one-line texts are laid out once for both, the last few layouts kept (by text,
-// font, device resolution, flags and, when wrapping, width). Other texts go through QPainter as
-// before. Same pixels.
-void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align);
+// drawn as QPainter::drawText(rect with its left edge moved margin pixels right, flags, text)
+// draws it. A one-line text whose characters the font does not join (kerning aside) is drawn
+// from their glyphs without a layout; other one-line texts are laid out once for both, the last
+// few layouts kept (by text, font, device resolution, flags and, when wrapping, width). Other
+// texts go through QPainter as before. Same pixels.
+void XLDrawValueText(QPainter& p, QRect& rect, const QString& text, int flags, TVertAlign align, int margin = 2);
 // Off: the plain drawing that tests compare the shortcuts with. Every text goes through QPainter
 // (the layout cache is emptied) and every cell is clipped against the merged ranges, near or not.
 void XLSetPaintShortcuts(bool on);

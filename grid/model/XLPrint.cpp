@@ -119,6 +119,9 @@ private:
         // A line of one sheet pixel is as thick on paper as on screen: a printer dot would
         // leave the lines between title cells nearly invisible.
         info.LinePixels = std::max(1, std::min(m_layout.Factor(axCols), m_layout.Factor(axRows)) / 100);
+        // Texts keep two sheet pixels from the cell lines, as on screen, not two printer dots.
+        info.TextMarginLeft = 2 * std::max(1, m_layout.Factor(axCols) / 100);
+        info.TextMarginRight = info.TextMarginLeft;
         info.Block = block;
         info.BlockRect = TXLRect(0, 0, x(block.Right), y(block.Bottom));
         // The block and the grid lines before it: a merged range reaching beyond the block keeps

@@ -53,6 +53,19 @@ int64_t ReadInt64(QIODevice& stream)
     return qFromLittleEndian(le);
 }
 
+// A text as a date: in the form the imports write dates in (dd.mm.yyyy, with hh:nn:ss)
+// whatever the system's notation, else in the system's notation.
+std::optional<ql::DateTime> DateOfText(const QString& text)
+{
+    ql::FormatSettings imported = ql::formatSettings();
+    imported.dateSeparator = u'.';
+    imported.timeSeparator = u':';
+    imported.shortDateFormat = QStringLiteral("dd.mm.yyyy");
+    if (const std::optional<ql::DateTime> date = ql::strToDateTime(text, imported))
+        return date;
+    return ql::strToDateTime(text);
+}
+
 std::string_view WithoutFinalLineBreak(std::string_view text)
 {
     if (text.size() >= 2 && text.substr(text.size() - 2) == "\r\n")
@@ -126,9 +139,16 @@ ql::AnsiString TXLCString::TextDisplay(std::string_view text) const
         copy[dot] = ql::formatSettings().decimalSeparator;
     if (const std::optional<double> number = ql::strToFloat(copy))
         return ql::toAnsi(FormatNumber(mask, *number));
-    if (!mask.isEmpty())
-        return ql::toAnsi(ql::formatMaskText(mask, s));
-    return ql::AnsiString(text);
+    if (mask.isEmpty())
+        return ql::AnsiString(text);
+    // A date format (the letters dates are formatted with; imported workbooks' date formats
+    // are kept in them) is no edit mask: as one it would put its letters before the text. It
+    // shows a text that reads as a date as that date, and any other text as it is.
+    if (ql::isDateTimeFormat(mask)) {
+        const std::optional<ql::DateTime> date = DateOfText(s);
+        return date ? ql::toAnsi(ql::formatDateTime(mask, *date)) : ql::AnsiString(text);
+    }
+    return ql::toAnsi(ql::formatMaskText(mask, s));
 }
 
 ql::AnsiString TXLCString::GetDisplayText()

@@ -329,7 +329,9 @@ void TXLCellDesigner::BuildFontPage(QWidget* page)
         auto* label = new QLabel(QStringLiteral("AaBbYyZz"), page);
         label->setObjectName(name);
         label->setAlignment(Qt::AlignCenter);
-        label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+        // A styled frame is drawn on all four sides; a plain sunken panel draws its right and
+        // bottom edges in the light colour, which the white inside swallows.
+        label->setFrameStyle(QFrame::StyledPanel | QFrame::Sunken);
         label->setAutoFillBackground(true);
         label->setMinimumWidth(150);
         label->setFixedHeight(56);

@@ -825,6 +825,10 @@ void TXLView::PaintPane(QPainter& p, const QRect& updateRect)
     info.HorzLines = Scale >= 25 && HorzLines;
     info.ShowMarks = false;
     info.HintMarks = true;
+    // The selection's frame covers a cell's last two pixels before its grid line, and a range's
+    // frame leaves a one-pixel outline inside that: a right-aligned text ends 2 pixels before it
+    // all, wherever the frame goes, so that no digit touches it or is cut by the outline.
+    info.TextMarginRight = 5;
     info.Canvas = &p;
     info.Block = block;
     info.BlockRect = blockRect;

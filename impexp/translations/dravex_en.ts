@@ -495,6 +495,42 @@
         <source>Базу данных Access «%1» не удалось прочитать за %2 с; файл, вероятно, повреждён или не читается</source>
         <translation>Access database “%1” could not be read within %2 s; the file is probably damaged or cannot be read</translation>
     </message>
+    <message>
+        <source>База данных Access «%1» повреждена: в таблице «%2» текст поля «%3» (строка %4) обрывается: прочитано байт: %5 из %6</source>
+        <translation>The Access database “%1” is damaged: in the table “%2” the text of the field “%3” (row %4) breaks off: %5 of %6 bytes read</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: в её каталоге у объекта «%2» неверный вид (%3) или признаки (%4)</source>
+        <translation>The Access database “%1” is damaged: its catalogue gives the object “%2” a wrong kind (%3) or flags (%4)</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: таблица, описанная на странице %2, не названа в её каталоге</source>
+        <translation>The Access database “%1” is damaged: the table defined on page %2 is not named in its catalogue</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: по описанию таблицы «%2» поля «%3» и «%4» занимают в записи одни и те же байты</source>
+        <translation>The Access database “%1” is damaged: by the definition of the table “%2” the fields “%3” and “%4” take the same bytes of a record</translation>
+    </message>
+    <message>
+        <source>База данных Access «%1» повреждена: в описании таблицы «%2» неверно место поля «%3» в записи</source>
+        <translation>The Access database “%1” is damaged: the definition of the table “%2” gives the field “%3” a wrong place in the record</translation>
+    </message>
+    <message>
+        <source>В файле %1 записей, а заголовок насчитывает %2; перенесены записи, которые он насчитывает.</source>
+        <translation>The file holds %1 records, its header counts %2; the records it counts were imported.</translation>
+    </message>
+    <message>
+        <source>Таблица «%1» повреждена: заголовок длиной %2 байт не кончается признаком конца описаний полей (0x0D)</source>
+        <translation>The table “%1” is damaged: its header of %2 bytes does not end with the end mark of the field descriptions (0x0D)</translation>
+    </message>
+    <message>
+        <source>Таблица «%1» повреждена: по заголовку записи начинаются с байта %2, а описания полей кончаются на байте %3</source>
+        <translation>The table “%1” is damaged: by its header the records start at byte %2, but the field descriptions end at byte %3</translation>
+    </message>
+    <message>
+        <source>Таблица «%1» повреждена: по заголовку запись длиной %2 байт, а её поля с признаком удаления занимают %3</source>
+        <translation>The table “%1” is damaged: by its header a record is %2 bytes long, but its fields with the deletion flag take %3</translation>
+    </message>
 </context>
 <context>
     <name>ImpExpPlugins</name>

@@ -85,6 +85,16 @@ AnsiString IntegerText(int64_t value)
 
 AnsiString DoubleText(double value)
 {
+    // The general form rounds from 18 digits; a value first rounded to 15 from its exact
+    // digits loses nothing more there ("-279447.09637509949971" stays "-279447.096375099").
+    if (std::isfinite(value) && value != 0) {
+        char digits[32];
+        const std::to_chars_result r
+            = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific, 14);
+        double rounded = value;
+        if (r.ec == std::errc() && std::from_chars(digits, r.ptr, rounded).ec == std::errc())
+            value = rounded;
+    }
     return toAnsi(floatToStr(value, exchangeSettings()));
 }
 
@@ -129,6 +139,11 @@ AnsiString DecimalText(std::string_view text)
 AnsiString DateTimeText(DateTime value)
 {
     return toAnsi(dateTimeToStr(value, exchangeSettings()));
+}
+
+AnsiString TimeText(DateTime value)
+{
+    return toAnsi(formatDateTime(QStringLiteral("hh:nn:ss"), value, exchangeSettings()));
 }
 
 AnsiString DateText(int year, int month, int day)

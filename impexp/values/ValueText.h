@@ -15,7 +15,7 @@ namespace ql::impexp {
 AnsiString BooleanText(bool value);
 AnsiString IntegerText(int64_t value);
 // Shortest text that reads back as the same value: up to 15 significant digits for a
-// double, 7 for a single ("0.1", "1E20").
+// double, rounded once from its exact value, 7 for a single ("0.1", "1E20").
 AnsiString DoubleText(double value);
 AnsiString SingleText(float value);
 // An amount held as an integer count of 1/10^scale, exactly, without trailing zeros
@@ -26,6 +26,8 @@ AnsiString ScaledText(int64_t value, int scale);
 AnsiString DecimalText(std::string_view text);
 // Days since 30.12.1899, as the suite and Access keep dates; empty outside years 1..9999.
 AnsiString DateTimeText(DateTime value);
+// A time of day alone (hh:nn:ss), for a value below one day.
+AnsiString TimeText(DateTime value);
 // A date from its parts; empty when the day does not exist.
 AnsiString DateText(int year, int month, int day);
 // The text without the spaces and control bytes around it.

@@ -7,7 +7,6 @@
 #include "XlsWorkbook.h"
 
 #include "AnsiText.h"
-#include "NumberFormat.h"
 #include "ValueText.h"
 
 #include <QFile>
@@ -65,12 +64,15 @@ constexpr double kDays1904 = 1462;
 constexpr double kSecondsPerDay = 86400;
 
 // A number that a date or time format shows, by the imports' one value rule (dd.mm.yyyy, with
-// hh:nn:ss when not midnight); the number itself when it is no day a date can be.
-AnsiString dateText(double serial, bool date1904, const FormatSettings& numbers)
+// hh:nn:ss when not midnight; a value between 0 and one day is a time of day, in either date
+// system, while 0 is that system's day 0); the number itself when it is no day a date can be.
+AnsiString dateText(double serial, bool date1904)
 {
     const double v = std::round(serial * kSecondsPerDay) / kSecondsPerDay;
     AnsiString text;
-    if (date1904) {
+    if (v > 0 && v < 1) {
+        text = impexp::TimeText(v);
+    } else if (date1904) {
         text = v >= 0 ? impexp::DateTimeText(v + kDays1904) : AnsiString();
     } else if (v >= 1 && v < 60) {
         // The 1900 system counts a 29.02.1900 that never was: before it, one day less.
@@ -83,7 +85,21 @@ AnsiString dateText(double serial, bool date1904, const FormatSettings& numbers)
     } else if (v >= 0) {
         text = impexp::DateTimeText(v);
     }
-    return text.empty() ? toAnsi(floatToStr(serial, numbers)) : text;
+    return text.empty() ? impexp::DoubleText(serial) : text;
+}
+
+// The base keeps line breaks as LF: a CR LF is one break, and so is a CR alone.
+AnsiString lineBreaks(std::string_view text)
+{
+    AnsiString out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\r')
+            out += text[i];
+        else if (i + 1 == text.size() || text[i + 1] != '\n')
+            out += '\n';
+    }
+    return out;
 }
 
 // The cell formats of a workbook as the base stores them, one per XF, plus the format for a
@@ -152,8 +168,10 @@ FormatTable buildFormats(const XlsWorkbook& book)
     for (size_t i = 0; i < count; ++i) {
         const XlsXf& xf = i < book.xfs.size() ? book.xfs[i] : book.xfOf(0xFFFF);
         table.formats.push_back(formatOfXf(book, xf));
-        table.numberFormats.push_back(book.formatText(xf.format));
         table.dates.push_back(book.isDateFormat(xf.format));
+        // A date format is kept in the letters the editor shows dates with.
+        const AnsiText text = book.formatText(xf.format);
+        table.numberFormats.push_back(table.dates.back() ? AnsiText(dateFormatOfXls(text)) : text);
         const auto [it, added] = keys.try_emplace(sharingKey(table.formats.back()), uint32_t(keys.size()));
         table.shareKey.push_back(it->second);
     }
@@ -187,7 +205,6 @@ public:
         : m_book(book)
         , m_mode(storageMode)
         , m_formats(buildFormats(book))
-        , m_numbers(FormatSettings::neutral())
     {
     }
 
@@ -202,7 +219,6 @@ private:
     const XlsWorkbook& m_book;
     TStorageMode m_mode;
     FormatTable m_formats;
-    FormatSettings m_numbers;
     // Storage mode 3: the entry that owns each shared format in the current table.
     std::vector<int> m_owner;
 };
@@ -214,12 +230,12 @@ AnsiString BaseFiller::textOf(const XlsSheet& sheet, const XlsCell& cell) const
         return {};
     case XlsCell::Kind::Number:
         if (m_formats.dates[m_formats.slotOf(cell.xf)])
-            return dateText(cell.number, m_book.date1904, m_numbers);
-        return toAnsi(floatToStr(cell.number, m_numbers));
+            return dateText(cell.number, m_book.date1904);
+        return impexp::DoubleText(cell.number);
     case XlsCell::Kind::Shared:
-        return RemoveCR(m_book.sharedStrings[cell.index]);
+        return lineBreaks(m_book.sharedStrings[cell.index]);
     case XlsCell::Kind::Inline:
-        return RemoveCR(sheet.texts[cell.index]);
+        return lineBreaks(sheet.texts[cell.index]);
     case XlsCell::Kind::Bool:
         return cell.index ? "True" : "False";
     case XlsCell::Kind::Error:

@@ -2,6 +2,8 @@
 // The fixed mappings between a workbook's line styles and alignments and the base's line
 // widths and alignments. The base's numbers are the ordinals its files store.
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace ql::xls {
 
@@ -19,5 +21,14 @@ int xlsOfHorzAlign(uint8_t horzAlign);
 // 3 justify.
 uint8_t vertAlignOfXls(int xlsAlign);
 int xlsOfVertAlign(uint8_t vertAlign);
+
+// A workbook's date or time format (its first section) in the editor's date-time letters:
+// locale and colour brackets dropped, an elapsed "[h]" as "h", escaped and quoted characters
+// as quoted text, a minute "m" (after an hour or before a second) as "n", the fractions of a
+// second as milliseconds, "_x" as a blank and "*x" left out.
+std::string dateFormatOfXls(std::string_view format);
+// A format in the editor's date-time letters as a workbook spells it: minutes "m", fractions
+// of a second "0"; a format that shows numbers (or no date) comes back unchanged.
+std::string xlsOfDateFormat(std::string_view format);
 
 } // namespace ql::xls

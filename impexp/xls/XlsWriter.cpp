@@ -466,7 +466,8 @@ uint16_t WorkbookWriter::fontOf(const TFonts& font, const QString& table)
 uint16_t WorkbookWriter::formatOf(std::string_view format, const QString& table)
 {
     // A format text may carry an editor option after "|"; the number format is the mask.
-    const AnsiString mask(format.substr(0, format.find('|')));
+    // Date formats in the workbook's letters (the editor writes minutes as "n").
+    const AnsiString mask(xlsOfDateFormat(format.substr(0, format.find('|'))));
     if (mask.empty())
         return 0;
     if (const auto known = builtInFormatIndexes().find(mask); known != builtInFormatIndexes().end())

@@ -3,8 +3,8 @@
 // splitter, a track bar that drives a progress bar, an up-down with its edit, shapes, a month
 // calendar, bitmap and speed buttons, a hot key, a scroll box, a page scroller, a rich edit and a
 // colour dialog, and an image drawn through its canvas. Run it with "Nerit run
-// samples/interactive/controls.php"; it ends when its window is closed (it waits for a user, so
-// the unattended run of the samples leaves this folder out).
+// samples/interactive/controls.php"; it ends when its window is closed, or when the program is asked
+// to quit (it waits for a user, so the unattended run of the samples leaves this folder out).
 
 function say($text) { setprop('Status', 'Caption', $text); }
 
@@ -164,5 +164,10 @@ callfunc2('Chart', ['Canvas'], 'textout', [120, 5, 'Drawn through the canvas: pi
 
 say('Drag the splitter, move the track bar, click the arrows.');
 setprop('Demo', 'Visible', true);
-while (getprop('Demo', 'Visible')) { processmessages(); usleep(10000); }
+// getprop gives a yes/no property as the text 'True' or 'False'; 18 tells that the program was
+// asked to quit (its window was closed).
+while (getprop('Demo', 'Visible') == 'True') {
+    if (processmessages() == 18) break;
+    usleep(10000);
+}
 ?>

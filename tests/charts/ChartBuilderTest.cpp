@@ -1,4 +1,5 @@
 #include "ChartBuilder.h"
+#include "ChartGridModel.h"
 
 #include "PointColourLayer.h"
 
@@ -7,9 +8,13 @@
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
+#include <QCoreApplication>
+#include <QGraphicsScene>
 #include <QHorizontalBarSeries>
 #include <QLegend>
+#include <QLegendMarker>
 #include <QLineSeries>
+#include <QLocale>
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QValueAxis>
@@ -42,7 +47,7 @@ struct Built {
     TPointColourLayer* layer = new TPointColourLayer(chart.get());
     BuiltChart built;
     explicit Built(const TChartDocument& doc) { built = BuildChart(*chart, *layer, doc); }
-    ~Built() { layer->SetMarks({}, {}); }
+    ~Built() { layer->SetMarks({}, {}, {}, {}); }
 };
 
 } // namespace
@@ -162,4 +167,116 @@ TEST(ChartBuilder, CategoryTextsAreDistinct)
     for (const QString& t : texts)
         for (QChar c : t.mid(1))
             EXPECT_TRUE(c == QChar(0x2060) || c == QChar(0x200B) || c == QChar(0x200C));
+}
+
+// A line's markers would cover the values Qt Charts writes at its points: the layer writes them
+// over the markers, in the chart's locale.
+TEST(ChartBuilder, LineValuesStandOverTheirMarkers)
+{
+    TChartDocument doc = document({ SeriesKind::Line, SeriesKind::Point },
+        { { "", "a", "12", "1" }, { "", "b", "50,8", "2" }, { "", "c", "", "3" } });
+    doc.Series[0].MarksVisible = true;
+    doc.Series[1].MarksVisible = true;
+    Built b(doc);
+    b.chart->setLocale(QLocale(QLocale::Russian, QLocale::Russia));
+    b.built = BuildChart(*b.chart, *b.layer, doc);
+    QGraphicsScene scene;
+    scene.addItem(b.chart.get());
+    b.chart->resize(600, 400);
+    QCoreApplication::processEvents();
+
+    auto* line = qobject_cast<QLineSeries*>(b.built.SeriesOf[0]);
+    ASSERT_TRUE(line);
+    EXPECT_FALSE(line->pointLabelsVisible());
+    // A scatter's values stand clear of its markers already: Qt Charts writes them.
+    auto* scatter = qobject_cast<QXYSeries*>(b.built.SeriesOf[1]);
+    ASSERT_TRUE(scatter);
+    EXPECT_TRUE(scatter->pointLabelsVisible());
+
+    const auto& labels = b.layer->ValueLabels();
+    ASSERT_EQ(labels.size(), 2u); // the row without a value has no point
+    EXPECT_EQ(labels[0].Text, QStringLiteral("12"));
+    EXPECT_EQ(labels[1].Text, QStringLiteral("50,8"));
+    for (const auto& label : labels) {
+        SCOPED_TRACE(label.Text.toStdString());
+        EXPECT_EQ(label.Series, line);
+        const QPointF marker = b.chart->mapToPosition(label.Value, line);
+        const QRectF text = b.layer->LabelRect(label);
+        EXPECT_GT(text.width(), 0);
+        EXPECT_LE(text.bottom(), marker.y() - line->markerSize() / 2);
+        EXPECT_NEAR(text.center().x(), marker.x(), 0.5);
+    }
+    scene.removeItem(b.chart.get());
+
+    // Without marks nothing is written.
+    doc.Series[0].MarksVisible = false;
+    b.built = BuildChart(*b.chart, *b.layer, doc);
+    EXPECT_TRUE(b.layer->ValueLabels().empty());
+}
+
+// Pies stand on the chart's background, without the plot area's white; side by side each is named
+// under it and the legend names each row once.
+TEST(ChartBuilder, PiesSideBySideAreNamedAndTheLegendNamesEachRowOnce)
+{
+    TChartDocument doc = document({ SeriesKind::Pie, SeriesKind::Pie },
+        { { "", "Хлеб", "120", "90" }, { "", "Молоко", "300", "" }, { "", "Сыр", "180", "60" } });
+    doc.Series[0].MarksVisible = true;
+    doc.Series[0].Title = QStringLiteral("Магазин 1");
+    doc.Series[1].Title = QStringLiteral("Магазин 2");
+    Built b(doc);
+    QGraphicsScene scene;
+    scene.addItem(b.chart.get());
+    b.chart->resize(600, 400);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(b.chart->isPlotAreaBackgroundVisible());
+
+    const auto& captions = b.layer->PieCaptions();
+    ASSERT_EQ(captions.size(), 2u);
+    EXPECT_EQ(captions[0].Text, QStringLiteral("Магазин 1"));
+    EXPECT_EQ(captions[0].Series, b.built.SeriesOf[0]);
+    EXPECT_EQ(captions[1].Text, QStringLiteral("Магазин 2"));
+    QStringList shown;
+    for (QLegendMarker* m : b.chart->legend()->markers())
+        if (m->isVisible())
+            shown << m->label();
+    EXPECT_EQ(shown, (QStringList { "Хлеб", "Молоко", "Сыр" }));
+    // The slices keep their values in their own labels.
+    EXPECT_EQ(qobject_cast<QPieSeries*>(b.built.SeriesOf[0])->slices()[1]->label(), QStringLiteral("Молоко: 300"));
+
+    // One pie is named by the chart's title alone and keeps its legend as Qt Charts makes it.
+    doc.Series.pop_back();
+    b.built = BuildChart(*b.chart, *b.layer, doc);
+    EXPECT_TRUE(b.layer->PieCaptions().empty());
+    EXPECT_FALSE(b.chart->isPlotAreaBackgroundVisible());
+    // Axes give the plot area its background back.
+    doc.Series[0].Kind = SeriesKind::Bar;
+    b.built = BuildChart(*b.chart, *b.layer, doc);
+    EXPECT_TRUE(b.chart->isPlotAreaBackgroundVisible());
+    scene.removeItem(b.chart.get());
+}
+
+// The data grid writes the numbers of its value columns as the axes and labels do: in the chart's
+// locale. An edit starts from the cell's own text.
+TEST(ChartGridModel, NumbersAsTheAxesWriteThem)
+{
+    TChartDocument doc
+        = document({ SeriesKind::Bar }, { { "", "a", "50.8" }, { "", "b", "1234,5" }, { "", "c", "x" } });
+    TChartGridModel model(doc);
+    const struct {
+        QLocale locale;
+        QStringList shown;
+    } cases[] = {
+        { QLocale(QLocale::Russian, QLocale::Russia), { "50,8", QStringLiteral("1\u00A0234,5"), "x" } },
+        { QLocale(QLocale::English, QLocale::UnitedStates), { "50.8", "1,234.5", "x" } },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale.name().toStdString());
+        model.SetLocale(c.locale);
+        QStringList shown;
+        for (int r = 0; r < 3; ++r)
+            shown << model.data(model.index(r, TChartGrid::FirstValueColumn), Qt::DisplayRole).toString();
+        EXPECT_EQ(shown, c.shown);
+        EXPECT_EQ(model.data(model.index(0, TChartGrid::FirstValueColumn), Qt::EditRole).toString(), "50.8");
+        EXPECT_EQ(model.data(model.index(0, TChartGrid::LabelColumn), Qt::DisplayRole).toString(), "a");
+    }
 }

@@ -113,8 +113,11 @@ protected:
     void SetUp() override
     {
         ASSERT_TRUE(dir.isValid());
-        savedTitle = QGuiApplication::applicationDisplayName();
+        savedTitle = ql::ApplicationTitle();
         ql::setProgramFolderOverride(dir.path());
+        // The editor's settings say Russian unless a test says otherwise: without them the viewer
+        // would guess from the machine.
+        setEditorLanguage(0);
     }
 
     void TearDown() override
@@ -124,7 +127,7 @@ protected:
         ql::charts::ChartLanguage = 0;
         ql::AboutLanguage = 0;
         ql::setProgramFolderOverride({});
-        QGuiApplication::setApplicationDisplayName(savedTitle);
+        ql::SetApplicationTitle(savedTitle);
     }
 
     QString path(const QString& name) const { return dir.path() + QLatin1Char('/') + name; }

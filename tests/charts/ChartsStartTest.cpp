@@ -192,6 +192,7 @@ TEST_F(ChartsStartTest, OneColumnGivesTheSizeMessageInTheEditorsLanguage)
         QString qtCancel; // Qt's own dialogs follow the language too
     };
     const Case cases[] = {
+        // Without the editor's settings file, the editor's guess: Russian on a Russian machine.
         { "no settings", std::nullopt, QStringLiteral("Ошибка размера поля"),
             QStringLiteral("Количество выбранных столбцов должно быть не менее 2 для данной диаграммы: 1"),
             QStringLiteral("Отмена") },
@@ -209,7 +210,14 @@ TEST_F(ChartsStartTest, OneColumnGivesTheSizeMessageInTheEditorsLanguage)
         ASSERT_TRUE(WriteExchangeBase(exchangePath(), oneColumn, {}));
         prompts = {};
         prompts.GalleryAnswer = SeriesKind::Bar;
+        const bool hadLocale = qEnvironmentVariableIsSet("LC_ALL");
+        const QByteArray locale = qgetenv("LC_ALL");
+        qputenv("LC_ALL", "ru_RU.UTF-8");
         EXPECT_EQ(start({ exchangePath(), QStringLiteral("delete") }), nullptr);
+        if (hadLocale)
+            qputenv("LC_ALL", locale);
+        else
+            qunsetenv("LC_ALL");
         ASSERT_EQ(prompts.Messages.size(), 1u);
         EXPECT_FALSE(prompts.Messages[0].Owned) << "a message box without owner window";
         EXPECT_EQ(prompts.Messages[0].Caption, c.caption);
@@ -290,6 +298,28 @@ TEST_F(ChartsStartTest, ADamagedChartFileIsRefusedWithAMessage)
     EXPECT_FALSE(form->OpenChartFile(path("bad.zqd")));
     EXPECT_EQ(form->Document().Series.size(), 1u);
     EXPECT_EQ(form->Chart->series().size(), 1);
+}
+
+// The title bar names the chart file last opened or saved, before the program's caption.
+TEST_F(ChartsStartTest, TheTitleBarNamesTheChartFile)
+{
+    const QString caption = QStringLiteral("Quillane: Диаграмма");
+    const auto form = start({ QStringLiteral("x"), qltest::dataPath(QStringLiteral("charts/shop_bar.zqd")) });
+    ASSERT_TRUE(form);
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("shop_bar.zqd \u2014 ") + caption);
+    prompts.SaveAnswer = path("mine.zqd");
+    form->SaveToolButton2Click();
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("mine.zqd \u2014 ") + caption);
+    // A file that does not open leaves the chart shown, and its name.
+    EXPECT_FALSE(form->OpenChartFile(path("none.zqd")));
+    EXPECT_EQ(form->windowTitle(), QStringLiteral("mine.zqd \u2014 ") + caption);
+
+    // A chart of an exchange base has no file of its own yet.
+    ASSERT_TRUE(WriteExchangeBase(exchangePath(), ShopRows(), {}));
+    prompts.GalleryAnswer = SeriesKind::Bar;
+    const auto charted = start({ exchangePath(), QStringLiteral("delete") });
+    ASSERT_TRUE(charted);
+    EXPECT_EQ(charted->windowTitle(), caption);
 }
 
 TEST_F(ChartsStartTest, AFailedSaveIsReported)

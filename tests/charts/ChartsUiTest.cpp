@@ -15,6 +15,7 @@
 #include <QChart>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -32,6 +33,8 @@
 #include <QToolBar>
 #include <QValueAxis>
 #include <gtest/gtest.h>
+
+#include <map>
 
 #include <functional>
 
@@ -111,7 +114,7 @@ TEST_F(ChartsUiTest, TheEditorsEnglishReachesEveryWindow)
     EXPECT_EQ(ChartLanguage, 1);
     EXPECT_EQ(ql::AboutLanguage, 1);
     EXPECT_EQ(form->windowTitle(), QStringLiteral("Quillane: Diagram"));
-    EXPECT_EQ(QGuiApplication::applicationDisplayName(), QStringLiteral("Quillane: Diagram"));
+    EXPECT_EQ(ql::ApplicationTitle(), QStringLiteral("Quillane: Diagram"));
     EXPECT_EQ(form->OpenToolButton1->text(), QStringLiteral("Open"));
     EXPECT_EQ(form->SaveToolButton2->text(), QStringLiteral("Save"));
     EXPECT_EQ(form->AboutToolButton1->text(), QStringLiteral("About..."));
@@ -148,6 +151,40 @@ TEST_F(ChartsUiTest, RussianUnlessTheEditorSaysEnglish)
         EXPECT_EQ(form->TeeCommander1->EditAction->text(), QStringLiteral("Правка..."));
         EXPECT_TRUE(cyrillicIn(interfaceTexts(form.get())).contains(QStringLiteral("Сдвиг")));
     }
+}
+
+// Without the editor's settings file the viewer takes the language the editor would: the guess
+// from the keyboard layouts and the locale.
+TEST_F(ChartsUiTest, WithoutTheEditorsSettingsTheMachineDecidesAsForTheEditor)
+{
+    ASSERT_TRUE(QFile::remove(path(QStringLiteral("Kelmo.ini"))));
+    std::map<std::string, QByteArray> saved;
+    for (const char* name : { "LC_ALL", "LC_MESSAGES", "LANG", "LANGUAGE", "XKB_DEFAULT_LAYOUT" }) {
+        if (qEnvironmentVariableIsSet(name))
+            saved[name] = qgetenv(name);
+        qunsetenv(name);
+    }
+    ql::SetKeyboardConfigOverride(path(QStringLiteral("no-keyboard-config")));
+    const struct {
+        const char* locale;
+        int language;
+        const char* title;
+    } cases[] = { { "en_US.UTF-8", 1, "Quillane: Diagram" }, { "ru_RU.UTF-8", 0, "Quillane: Диаграмма" } };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.locale);
+        qputenv("LANG", c.locale);
+        EXPECT_EQ(ql::DefaultLanguage(), c.language);
+        const auto form = startOnLatinTable();
+        ASSERT_TRUE(form);
+        EXPECT_EQ(ChartLanguage, c.language);
+        EXPECT_EQ(form->windowTitle(), QString::fromUtf8(c.title));
+        ql::FreeLanguageResources();
+        ql::SetQtLanguage(1);
+    }
+    ql::SetKeyboardConfigOverride({});
+    qunsetenv("LANG");
+    for (const auto& [name, value] : saved)
+        qputenv(name.c_str(), value);
 }
 
 TEST_F(ChartsUiTest, TheEditorChangesTheChartAtOnce)

@@ -20,6 +20,43 @@ struct RunResult {
     std::string err;
 };
 
+// A Russian UTF-8 locale for the program: the system's when it has one (LOCPATH then stays
+// empty), else one built with localedef into a folder that lasts as long as the tests; none when
+// neither can be had.
+struct RussianLocale {
+    bool available = false;
+    QString folder;
+};
+
+const RussianLocale& russianUtf8Locale()
+{
+    static QTemporaryDir built;
+    static const RussianLocale locale = [] {
+        RussianLocale l;
+        QProcess list;
+        list.start(QStringLiteral("locale"), { QStringLiteral("-a") });
+        if (list.waitForFinished(30000)) {
+            const QString all = QString::fromLocal8Bit(list.readAllStandardOutput()).toLower();
+            if (all.contains(QLatin1String("ru_ru.utf8")) || all.contains(QLatin1String("ru_ru.utf-8"))) {
+                l.available = true;
+                return l;
+            }
+        }
+        if (!built.isValid())
+            return l;
+        QProcess make;
+        make.start(QStringLiteral("localedef"),
+            { QStringLiteral("-i"), QStringLiteral("ru_RU"), QStringLiteral("-f"), QStringLiteral("UTF-8"),
+                built.filePath(QStringLiteral("ru_RU.UTF-8")) });
+        if (make.waitForFinished(300000) && make.exitStatus() == QProcess::NormalExit && make.exitCode() == 0) {
+            l.available = true;
+            l.folder = built.path();
+        }
+        return l;
+    }();
+    return locale;
+}
+
 class NeritRun : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }
@@ -32,14 +69,19 @@ protected:
         return path(name);
     }
 
-    // No display at all: a run must not need one.
-    RunResult run(const QStringList& args)
+    // No display at all: a run must not need one. The locale is C.UTF-8 unless `locale` names
+    // another (with the folder of its data when that is not the system's).
+    RunResult run(const QStringList& args, const QString& locale = QStringLiteral("C.UTF-8"),
+        const QString& localeFolder = QString())
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.remove(QStringLiteral("DISPLAY"));
         env.remove(QStringLiteral("WAYLAND_DISPLAY"));
         env.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
+        env.insert(QStringLiteral("LC_ALL"), locale);
+        env.insert(QStringLiteral("LANG"), locale);
+        if (!localeFolder.isEmpty())
+            env.insert(QStringLiteral("LOCPATH"), localeFolder);
         // Settings of the run stay in the test's folder.
         env.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral("config")));
         QProcess process;
@@ -93,6 +135,67 @@ TEST_F(NeritRun, FailuresHaveTheirOwnExitCodes)
     const RunResult noFile = run({ QStringLiteral("run") });
     EXPECT_EQ(noFile.exitCode, 2);
     EXPECT_FALSE(noFile.err.empty());
+}
+
+// The script's exit status is the process's; the runner's own outcomes keep 1 and 2.
+TEST_F(NeritRun, TheScriptsExitStatusIsTheProcesss)
+{
+    const struct {
+        const char* name;
+        const char* body;
+        int exitCode;
+        const char* out;
+    } cases[] = {
+        { "exit with a status", "<?php echo 'a'; exit(3); echo 'b';", 3, "a" },
+        { "die with a status", "<?php die(7);", 7, "" },
+        { "exit with nothing", "<?php exit;", 0, "" },
+        { "exit with a text", "<?php exit('bye');", 0, "bye" },
+        { "exit with 0", "<?php exit(0);", 0, "" },
+        { "exit in a function", "<?php function f() { exit(4); } f();", 4, "" },
+        { "exit in a shutdown function", "<?php register_shutdown_function(function () { exit(5); });", 5, "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const RunResult r = run({ QStringLiteral("run"), script(QStringLiteral("e.php"), c.body) });
+        EXPECT_EQ(r.exitCode, c.exitCode) << r.err;
+        EXPECT_EQ(r.out, c.out);
+    }
+}
+
+// $argv holds the script's file and the arguments after it, as the user gave them; $argc counts them.
+TEST_F(NeritRun, ArgumentsAfterTheFileReachTheScript)
+{
+    const QString file = script(QStringLiteral("a.php"), "<?php echo implode('|', $argv), '|', $argc;");
+    const RunResult r = run({ QStringLiteral("run"), file, QStringLiteral("one"), QStringLiteral(u"два"),
+        QStringLiteral("-style"), QStringLiteral("x y") });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, file.toStdString() + "|one|\xD0\xB4\xD0\xB2\xD0\xB0|-style|x y|5");
+
+    const RunResult none = run({ QStringLiteral("run"), file });
+    EXPECT_EQ(none.exitCode, 0) << none.err;
+    EXPECT_EQ(none.out, file.toStdString() + "|1");
+}
+
+// A project made of a main script and a helper that it includes, both written as PHP files are.
+TEST_F(NeritRun, AProjectsScriptIncludesAnotherPhpFile)
+{
+    ql::ide::ScriptProject project;
+    project.Scripts = { script(QStringLiteral("main.php"), "<?php\nincludefile(\"helper.php\");\necho greet(\"x\");\n"),
+        script(QStringLiteral("helper.php"), "<?php\nfunction greet($w) {\n    return \"Hello, $w\";\n}\n?>\n") };
+    const QString file = path(QStringLiteral("demo.vxr"));
+    ASSERT_TRUE(ql::ide::WriteProjectFile(file, project).ok());
+    const RunResult r = run({ QStringLiteral("run"), file });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "Hello, x");
+
+    // An error in the helper names the helper and its line.
+    script(QStringLiteral("helper.php"), "<?php\nfunction greet($w) {\n    return $undefined . $w;\n}\n");
+    const RunResult failed = run({ QStringLiteral("run"), file });
+    EXPECT_EQ(failed.exitCode, 1);
+    EXPECT_NE(failed.err.find("Warning:  Undefined variable $undefined in "
+                  + path(QStringLiteral("helper.php")).toStdString() + " on line 3"),
+        std::string::npos)
+        << failed.err;
 }
 
 // What a script writes is its standard output; the reasons the host gives and the error that ends
@@ -168,6 +271,43 @@ TEST_F(NeritRun, Utf8AndWindows1251ScriptsReachTheConsoleAlike)
     EXPECT_EQ(lost.out, "?? ok");
     EXPECT_NE(lost.err.find("\xE6\x97\xA5"), std::string::npos) << lost.err;
     EXPECT_EQ(lost.err.find("Nerit:"), lost.err.rfind("Nerit:")) << lost.err;
+}
+
+// The system's reasons (the C library's, the loader's) in a Russian UTF-8 locale read as they are
+// written, in the terminal as in the engine's texts: never UTF-8 read again as Windows-1251.
+TEST_F(NeritRun, SystemReasonsReadRightInARussianUtf8Locale)
+{
+    const RussianLocale& russian = russianUtf8Locale();
+    if (!russian.available)
+        GTEST_SKIP() << "no ru_RU.UTF-8 locale, and localedef could not build one";
+    const std::string noSuchFile = "\xD0\x9D\xD0\xB5\xD1\x82 \xD1\x82\xD0\xB0\xD0\xBA\xD0\xBE\xD0\xB3\xD0\xBE "
+                                   "\xD1\x84\xD0\xB0\xD0\xB9\xD0\xBB\xD0\xB0"; // "Нет такого файла"
+    const std::string garbled = "\xD0\xA0\xD1\x9C"; // "Рќ": UTF-8 read as Windows-1251 and encoded again
+    const QString locale = QStringLiteral("ru_RU.UTF-8");
+
+    // The engine's warning, and the same reason read back by the script.
+    const RunResult missing = run({ QStringLiteral("run"),
+                                      script(QStringLiteral("m.php"),
+                                          "<?php $t = @file_get_contents('missing.txt'); "
+                                          "echo error_get_last()['message'] ?? 'none'; "
+                                          "file_get_contents('missing.txt');") },
+        locale, russian.folder);
+    EXPECT_EQ(missing.exitCode, 1) << missing.err;
+    EXPECT_NE(
+        missing.err.find("file_get_contents(missing.txt): Failed to open stream: " + noSuchFile), std::string::npos)
+        << missing.err;
+    EXPECT_EQ(missing.err.find(garbled), std::string::npos) << missing.err;
+    EXPECT_EQ(missing.out.find(garbled), std::string::npos) << missing.out;
+
+    // The loader's reason, given by the host.
+    const RunResult library
+        = run({ QStringLiteral("run"), script(QStringLiteral("l.php"), "<?php var_dump(loadlib('libnosuch.so.9'));") },
+            locale, russian.folder);
+    EXPECT_EQ(library.exitCode, 0) << library.err;
+    EXPECT_EQ(library.out, "int(0)\n");
+    EXPECT_NE(library.err.find("libnosuch.so.9: "), std::string::npos) << library.err;
+    EXPECT_NE(library.err.find(noSuchFile), std::string::npos) << library.err;
+    EXPECT_EQ(library.err.find(garbled), std::string::npos) << library.err;
 }
 
 // The samples the README names run with the program as they stand.

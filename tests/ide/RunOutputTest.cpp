@@ -14,6 +14,7 @@
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QTest>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -166,6 +167,78 @@ TEST_F(RunOutputTest, ExitEndsTheProgramWithAScriptWindowOpen)
     auto inner = makeWindow(1);
     inner->show();
     inner->ExitMenuClick();
+    EXPECT_EQ(m_rec.quits, 1);
+}
+
+// While a form script waits in processmessages(), the pane already shows this run: the previous
+// run's text is gone, and output and the host's reasons stand in the order they came.
+TEST_F(RunOutputTest, OutputPaneFollowsTheRunWhileItWaits)
+{
+    auto w = makeWindow();
+    w->show();
+    w->OutputPane->setPlainText(QStringLiteral("the run before"));
+    w->MemoEditorCompileAndRun1->setText(QStringLiteral(
+        "<?php echo 'first';\n"
+        "$x = getprop('Nobody', 'Caption');\n"
+        "echo 'second';\n"
+        "$until = microtime(true) + 20;\n"
+        "while (empty($GLOBALS['stop']) && microtime(true) < $until) { processmessages(); usleep(1000); }\n"
+        "echo 'end';\n"));
+    w->MemoEditorCompileAndRun1->setModified(false);
+    QString duringRun;
+    QTimer probe;
+    probe.setInterval(5);
+    QObject::connect(&probe, &QTimer::timeout, [&] {
+        if (!m_host->runActive() || !w->OutputPane->toPlainText().contains(QLatin1String("second")))
+            return;
+        duringRun = w->OutputPane->toPlainText();
+        probe.stop();
+        m_host->EvalInRun("$GLOBALS['stop'] = 1;");
+    });
+    probe.start();
+    w->RunToolEditorCompileAndRunClick();
+    probe.stop();
+    const QString warning = QStringLiteral("Warning:  getprop(): there is no object named 'Nobody' in - on line 2");
+    EXPECT_EQ(duringRun, QStringLiteral("first\n") + warning + QStringLiteral("\nsecond"));
+    EXPECT_EQ(w->OutputPane->toPlainText(), QStringLiteral("first\n") + warning + QStringLiteral("\nsecondend"));
+}
+
+// Keeps quit requests from ending the test program once no script runs.
+class QuitKeeper : public QObject {
+public:
+    explicit QuitKeeper(const ql::TFormCompileAndRun& host)
+        : m_host(host)
+    {
+        qApp->installEventFilter(this);
+    }
+    ~QuitKeeper() override { qApp->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        return watched == qApp && event->type() == QEvent::Quit && !m_host.runActive();
+    }
+
+private:
+    const ql::TFormCompileAndRun& m_host;
+};
+
+// Exit while a script waits in processmessages(): the script hears 18 and can end, and the
+// program is asked to end.
+TEST_F(RunOutputTest, ExitDuringARunTellsTheWaitingScript)
+{
+    QuitKeeper keeper(*m_host);
+    auto w = makeWindow();
+    w->show();
+    w->MemoEditorCompileAndRun1->setText(QStringLiteral(
+        "<?php $until = microtime(true) + 20;\n"
+        "while (microtime(true) < $until) { if (processmessages() == 18) { echo 'told'; exit; } usleep(1000); }\n"
+        "echo 'never told';"));
+    w->MemoEditorCompileAndRun1->setModified(false);
+    QTimer::singleShot(0, w.get(), [&w] { w->ExitMenuClick(); });
+    w->RunToolEditorCompileAndRunClick();
+    EXPECT_EQ(w->OutputPane->toPlainText(), QStringLiteral("told"));
+    EXPECT_FALSE(w->isVisible());
     EXPECT_EQ(m_rec.quits, 1);
 }
 

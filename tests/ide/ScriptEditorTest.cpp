@@ -95,6 +95,14 @@ TEST_F(EditorWindowTest, HighlighterStylesPhp8)
         { "double quotes with a variable and an escape", "\"a $v \\\" b\" 0x1F", "sssvvssssss.nnnn" },
         { "heredoc", "<<<EOT\nhi $x\nEOT;", "ssssss\nsssvv\nssss" },
         { "nowdoc", "<<<'EOT'\nhi $x\nEOT;", "ssssssss\nsssss\nssss" },
+        // Since PHP 7.3 the closing marker may be indented and followed by more code.
+        { "heredoc closed by an indented marker", "$a = <<<EOT\n  hi\n  EOT;\necho 1;",
+            "vv.o.ssssss\nssss\nssssso\nkkkk.no" },
+        { "nowdoc closed by an indented marker and code", "$a = <<<'X'\n  x\n  X, 2);\n$b = 1;",
+            "vv.o.ssssss\nsss\nssso.noo\nvv.o.no" },
+        { "marker followed by a parenthesis", "f(<<<EOT\nx\nEOT);\necho 1;", ".ossssss\ns\nsssoo\nkkkk.no" },
+        { "a line that only starts with the label", "<<<EOT\nEOTX\n EOT\necho 1;", "ssssss\nssss\nssss\nkkkk.no" },
+        { "two in a row", "$a = <<<A\n A\n;$b = <<<B\n  B;\necho 1;", "vv.o.ssss\nss\novv.o.ssss\nssso\nkkkk.no" },
         { "a template", "Hi <?php echo 1; ?> there", "hhhttttt.kkkk.no.tthhhhhh" },
     };
     for (const auto& c : cases) {
@@ -169,6 +177,36 @@ TEST_F(EditorWindowTest, SaveAsOfANewScriptJoinsTheProjectListInWindows1251)
     EXPECT_FALSE(w2->SaveAsToolEditorCompileAndRunClick());
     EXPECT_TRUE(w2->ScriptFileName().isEmpty());
     EXPECT_TRUE(w2->MemoEditorCompileAndRun1->isModified());
+}
+
+// The title bar names the script that is open; a new script is none of the project list's.
+TEST_F(EditorWindowTest, TitleNamesTheOpenScriptAndNewHighlightsNothing)
+{
+    const QString caption = QStringLiteral("Quillane: Среда разработки");
+    auto w = makeWindow();
+    EXPECT_EQ(w->windowTitle(), caption);
+    const QString first = writeScript(QStringLiteral("first.php"), "<?php echo 1;");
+    const QString second = writeScript(QStringLiteral("second.php"), "<?php echo 2;");
+    ASSERT_TRUE(w->OpenCommandLineFile(first));
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("first.php \u2014 ") + caption);
+    m_rec.openNames = { second };
+    w->OpenToolEditorCompileAndRunClick();
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("second.php \u2014 ") + caption);
+    ASSERT_NE(w->ListView1->currentItem(), nullptr);
+    EXPECT_EQ(w->ListView1->currentItem()->text(1), second);
+
+    w->NewToolButton1Click();
+    EXPECT_EQ(w->windowTitle(), caption);
+    EXPECT_EQ(w->ListView1->currentItem(), nullptr);
+    EXPECT_TRUE(w->ListView1->selectedItems().isEmpty());
+    EXPECT_EQ(w->ProjectScripts(), (QStringList { first, second }));
+
+    // Saved under a name, the new script is that file.
+    type(*w, QStringLiteral("x"));
+    const QString third = path(QStringLiteral("third.php"));
+    m_rec.saveNames = { third };
+    ASSERT_TRUE(w->SaveAsToolEditorCompileAndRunClick());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("third.php \u2014 ") + caption);
 }
 
 TEST_F(EditorWindowTest, FilesKeepTheirEncodingAndNothingTurnsIntoQuestionMarks)

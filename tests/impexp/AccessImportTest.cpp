@@ -242,6 +242,50 @@ TEST_F(AccessImport, DamagedDatabasesFailWithWhatIsMissing)
     }
 }
 
+// Single bytes of nwind.mdb changed: a catalogue row whose kind or flags no catalogue holds,
+// a table definition that no catalogue row names, a column placed where another one lies or
+// outside the row. Each dropped a table, emptied a column or showed one column's values in
+// another with the answer "done"; each is a failure that names what is wrong.
+TEST_F(AccessImport, DamagedCatalogueRowsAndDefinitionsAreRefused)
+{
+    QTemporaryDir dir;
+    const std::string nwind = qltest::readFileBytes(sample("nwind.mdb"));
+    ASSERT_FALSE(nwind.empty());
+    // The catalogue row of Shippers lies at 45,214 (page 22): its Id (the definition page 581
+    // in its low bytes) at +1, its kind at +9, its flags at +27. Employees' definition is on
+    // page 94, Products' on page 567.
+    struct Case {
+        const char* name;
+        size_t at;
+        uint8_t value;
+        std::vector<const char*> reasonParts;
+    };
+    const Case cases[] = {
+        { "Shippers' kind 1 made 0 (byte 45,223)", 45223, 0x00, { "Shippers", "(0)" } },
+        { "Shippers' kind made a query's", 45223, 0x05, { "581" } },
+        { "Shippers' flags made a system table's", 45244, 0x80, { "Shippers" } },
+        { "Shippers' definition page made Products' (567)", 45215, 0x37, { "581" } },
+        { "Employees.City's variable slot 5 made 229 (byte 192,726)", 192726, 0xE5, { "Employees", "City" } },
+        { "Products.UnitsInStock on UnitsOnOrder's bytes", 1161413, 0x16, { "Products", "UnitsInStock" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string bytes = nwind;
+        ASSERT_NE(uint8_t(bytes.at(c.at)), c.value);
+        bytes[c.at] = char(c.value);
+        const QString path = dir.filePath(QStringLiteral("damaged.mdb"));
+        ASSERT_TRUE(qltest::writeFileBytes(path, bytes));
+        TArrayList b;
+        InitBase(b);
+        const impexp::ConversionOutcome o = ImportAccess(path, b);
+        EXPECT_FALSE(o.ok());
+        EXPECT_EQ(b.TableCount, 0);
+        EXPECT_TRUE(o.Detail.contains(QStringLiteral("повреждена"))) << o.Detail.toStdString();
+        for (const char* part : c.reasonParts)
+            EXPECT_TRUE(o.Detail.contains(QString::fromUtf8(part))) << part << " in " << o.Detail.toStdString();
+    }
+}
+
 // The watch over the reader, with stand-in readers: one that waits on nothing is stopped by
 // the clock, one that keeps busy by its processor time, one that crashes or ends without a
 // report is a reason; none of them is taken for a database read.
@@ -298,6 +342,98 @@ TEST_F(AccessImport, AHostThatIgnoresItsChildrensEnds)
     sigaction(SIGCHLD, &before, nullptr);
     ASSERT_TRUE(o.ok()) << o.Detail.toStdString();
     EXPECT_EQ(base->TableCount, 1);
+}
+
+// One table "Notes" of one column "Text" with the given texts, one a row.
+std::unique_ptr<TArrayList> notesBase(const std::vector<AnsiString>& texts)
+{
+    auto base = std::make_unique<TArrayList>();
+    InitBase(*base);
+    base->TableCount = 1;
+    TTableObj& tab = base->Tables[0];
+    tab.Name = "Notes";
+    tab.HasTitles = 1;
+    tab.ColCount = 1;
+    tab.RowCount = int(texts.size());
+    tab.ColTitles = { AnsiString(), "Text" };
+    for (int r = 0; r < tab.RowCount; ++r)
+        SetCellText(base->Lists[0], 0, r, texts[size_t(r)], 1);
+    return base;
+}
+
+// Memos of every length an Access file holds come back whole: the reading library's own
+// limit (16,383 bytes of UTF-8) cut them with the answer "done".
+TEST(AccessRoundTrip, LongMemosComeBackWhole)
+{
+    QTemporaryDir dir;
+    const QString cyrillic = QString(30000, QChar(u'ж'));
+    const std::vector<AnsiString> texts { toAnsi(cyrillic), AnsiString(70000, 'q'), AnsiString(8192, 'x') + "end",
+        toAnsi(QStringLiteral("Короткий")) };
+    const QString mdb = dir.filePath(QStringLiteral("long.mdb"));
+    const impexp::ConversionOutcome exported = ExportAccess(*notesBase(texts), mdb, AnsiString());
+    ASSERT_TRUE(exported.ok()) << exported.Detail.toStdString();
+    auto back = std::make_unique<TArrayList>();
+    InitBase(*back);
+    const impexp::ConversionOutcome imported = ImportAccess(mdb, *back);
+    ASSERT_TRUE(imported.ok()) << imported.Detail.toStdString();
+    ASSERT_EQ(back->TableCount, 1);
+    ASSERT_EQ(back->Tables[0].RowCount, int(texts.size()));
+    for (int r = 0; r < int(texts.size()); ++r) {
+        SCOPED_TRACE(r);
+        const AnsiString text = GetCellText(back->Lists[0], 0, r, 1);
+        EXPECT_EQ(text.size(), texts[size_t(r)].size());
+        EXPECT_EQ(text, texts[size_t(r)]);
+    }
+}
+
+// A memo over several pages, one of them zeroed: the import fails naming the table, the field
+// and the row, or (where the zeroed page held nothing the texts need) brings every text whole;
+// never a cut memo with the answer "done".
+TEST(AccessRoundTrip, AMemoWithAZeroedPageIsNeverCut)
+{
+    QTemporaryDir dir;
+    // Ten memos of 190 to 5,890 letters, each of its own letter.
+    std::vector<AnsiString> texts;
+    for (int i = 0; i < 10; ++i)
+        texts.push_back(AnsiString(size_t(190 + i * 633), char(0xE0 + i)));
+    const QString mdb = dir.filePath(QStringLiteral("memos.mdb"));
+    const impexp::ConversionOutcome exported = ExportAccess(*notesBase(texts), mdb, AnsiString());
+    ASSERT_TRUE(exported.ok()) << exported.Detail.toStdString();
+    const std::string bytes = qltest::readFileBytes(mdb);
+    constexpr size_t kPage = 2048;
+    int cut = 0;
+    int pages = 0;
+    for (size_t page = 1; page < bytes.size() / kPage; ++page) {
+        // Only pages that hold a run of some memo's letter.
+        const std::string_view content(bytes.data() + page * kPage, kPage);
+        bool memo = false;
+        for (const AnsiString& t : texts)
+            memo = memo || content.find(t.substr(0, 100)) != std::string_view::npos;
+        if (!memo)
+            continue;
+        ++pages;
+        SCOPED_TRACE("page " + std::to_string(page));
+        std::string damaged = bytes;
+        std::fill_n(damaged.begin() + std::ptrdiff_t(page * kPage), kPage, '\0');
+        const QString path = dir.filePath(QStringLiteral("zeroed.mdb"));
+        ASSERT_TRUE(qltest::writeFileBytes(path, damaged));
+        auto back = std::make_unique<TArrayList>();
+        InitBase(*back);
+        const impexp::ConversionOutcome o = ImportAccess(path, *back);
+        if (!o.ok()) {
+            EXPECT_EQ(back->TableCount, 0);
+            for (const char* part : { "Notes", "Text", "строка" })
+                EXPECT_TRUE(o.Detail.contains(QString::fromUtf8(part))) << part << " in " << o.Detail.toStdString();
+            cut += o.Detail.contains(QStringLiteral("обрывается")) ? 1 : 0;
+            continue;
+        }
+        ASSERT_EQ(back->Tables[0].RowCount, int(texts.size()));
+        for (int r = 0; r < int(texts.size()); ++r)
+            EXPECT_EQ(GetCellText(back->Lists[0], 0, r, 1), texts[size_t(r)]) << "row " << r;
+    }
+    EXPECT_GE(pages, 3);
+    // Some zeroed page ends a memo's chain early: that is said with the figures.
+    EXPECT_GT(cut, 0);
 }
 
 // Our own Access export read back by our own Access import: two tables, titles, Cyrillic, an

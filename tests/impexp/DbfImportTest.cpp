@@ -159,6 +159,44 @@ TEST_F(DbfImport, MemoProblemsAreRefusedWithTheirReason)
     }
 }
 
+// A dBase III memo runs to its end mark: a memo the file ends inside has lost its end, and
+// was imported cut (2,093 letters to 700) with the answer "done".
+TEST_F(DbfImport, ADbase3MemoTheFileEndsInsideIsDamage)
+{
+    std::vector<int> blocks;
+    const std::string memo(2093, 'w');
+    const std::string dbt = dbase3Memo({ "first", memo }, blocks);
+    const std::string ref = std::to_string(blocks[1]);
+    ASSERT_TRUE(
+        writeDbf(path("cut.dbf"), { { "NOTE", 'M', 10 } }, { { { std::string(10 - ref.size(), ' ') + ref } } }));
+    struct Case {
+        const char* name;
+        size_t length; // of the memo file
+        bool whole;
+    };
+    const size_t memoStart = size_t(blocks[1]) * 512;
+    const Case cases[] = {
+        { "whole", dbt.size(), true },
+        { "cut after its end mark", memoStart + memo.size() + 1, true },
+        { "cut inside, after 700 letters", memoStart + 700, false },
+        { "cut right before its end mark", memoStart + memo.size(), false },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(qltest::writeFileBytes(path("cut.dbt"), dbt.substr(0, c.length)));
+        const Imported r = import(path("cut.dbf"));
+        if (c.whole) {
+            ASSERT_TRUE(r.outcome.ok()) << r.outcome.Detail.toStdString();
+            EXPECT_EQ(r.cell(0, 0), memo);
+            continue;
+        }
+        EXPECT_FALSE(r.outcome.ok());
+        EXPECT_EQ(r.base->TableCount, 0);
+        EXPECT_TRUE(r.outcome.Detail.contains(QStringLiteral("повреждён"))) << r.outcome.Detail.toStdString();
+        EXPECT_TRUE(r.outcome.Detail.contains(QString::number(blocks[1]))) << r.outcome.Detail.toStdString();
+    }
+}
+
 TEST_F(DbfImport, TextsReachTheBaseInWindows1251)
 {
     const std::string hello1251 = cp1251("Привет");
@@ -266,6 +304,99 @@ TEST_F(DbfImport, ARecordCountTheFileCannotHoldIsDamage)
     EXPECT_EQ(sound.base->Tables[0].RowCount, 3);
     if (faultsMissing)
         GTEST_SKIP() << "the faults folder was not found at \"" QL_FAULT_SAMPLES "\" (set QL_FAULT_SAMPLES)";
+}
+
+// A header whose length does not end at the terminator of the field descriptions, or whose
+// record length is not the fields' widths with the deletion flag, shifted every value, or
+// lost the last field and made a row of header bytes, with the answer "done".
+TEST_F(DbfImport, AHeaderThatMissesItsRecordsIsDamage)
+{
+    //  NAME C20 | SUM N8.2 | DAY D8 | OK L1   (a dBase III table, header 161 bytes, records 38)
+    const std::vector<FieldSpec> fields
+        = { { "NAME", 'C', 20 }, { "SUM", 'N', 8, 2 }, { "DAY", 'D', 8 }, { "OK", 'L', 1 } };
+    const std::vector<RecordSpec> records = { { { "first", "12.50", "20240229", "T" } },
+        { { "second", "-3.00", "19991231", "F" } }, { { "third", "0.25", "20000101", "T" } } };
+    ASSERT_TRUE(writeDbf(path("four.dbf"), fields, records));
+    std::string sound = qltest::readFileBytes(path("four.dbf"));
+    sound[0] = char(0x03);
+    const DbfFile layout = readDbf(path("four.dbf"));
+    ASSERT_EQ(layout.headerLength, 32 + 4 * 32 + 1);
+    ASSERT_EQ(layout.recordLength, 1 + 20 + 8 + 8 + 1);
+    const auto with16 = [&](size_t at, int value) {
+        std::string bytes = sound;
+        bytes[at] = char(value & 0xFF);
+        bytes[at + 1] = char((value >> 8) & 0xFF);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<const char*> figures;
+    };
+    const int h = layout.headerLength;
+    const int l = layout.recordLength;
+    const Case cases[] = {
+        { "header length + 1", with16(8, h + 1), { "162", "161" } },
+        { "header length - 1", with16(8, h - 1), { "160", "161" } },
+        { "header length + 32", with16(8, h + 32), { "193", "161" } },
+        { "header length - 32", with16(8, h - 32), { "129" } },
+        { "record length + 1", with16(10, l + 1), { "39", "38" } },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Bytes enough after the records that the file could hold them at the header's word.
+        ASSERT_TRUE(qltest::writeFileBytes(path("lie.dbf"), c.bytes + std::string(64, ' ')));
+        const Imported r = import(path("lie.dbf"));
+        EXPECT_FALSE(r.outcome.ok());
+        EXPECT_EQ(r.base->TableCount, 0);
+        const QString reason = r.outcome.Detail;
+        EXPECT_TRUE(reason.contains(QStringLiteral("поврежд"))) << reason.toStdString();
+        for (const char* figure : c.figures)
+            EXPECT_TRUE(reason.contains(QLatin1String(figure))) << figure << " in " << reason.toStdString();
+    }
+    ASSERT_TRUE(qltest::writeFileBytes(path("lie.dbf"), sound));
+    const Imported r = import(path("lie.dbf"));
+    ASSERT_TRUE(r.outcome.ok()) << r.outcome.Detail.toStdString();
+    ASSERT_EQ(r.base->Tables[0].RowCount, 3);
+    EXPECT_EQ(r.cell(0, 2), "third");
+    EXPECT_EQ(r.cell(3, 2), "True");
+}
+
+// A header that counts fewer records than the file holds: the counted ones are read, and the
+// notes say how many the file holds.
+TEST_F(DbfImport, RecordsBeyondTheHeadersCountAreSaid)
+{
+    ASSERT_TRUE(writeDbf(
+        path("five.dbf"), { { "N", 'C', 4 } }, { { { "1" } }, { { "2" } }, { { "3" } }, { { "4" } }, { { "5" } } }));
+    std::string bytes = qltest::readFileBytes(path("five.dbf"));
+    struct Case {
+        const char* name;
+        int counted;
+        bool endMark; // the 0x1A some writers put after the last record
+        const char* note;
+    };
+    const Case cases[] = {
+        { "counts 2 of 5", 2, false, "В файле 5 записей, а заголовок насчитывает 2" },
+        { "counts 4 of 5, with an end mark", 4, true, "В файле 5 записей, а заголовок насчитывает 4" },
+        { "counts all 5, with an end mark", 5, true, nullptr },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string b = bytes;
+        b[4] = char(c.counted);
+        if (c.endMark && b.back() != '\x1A')
+            b += '\x1A';
+        if (!c.endMark && b.back() == '\x1A')
+            b.pop_back();
+        ASSERT_TRUE(qltest::writeFileBytes(path("count.dbf"), b));
+        const Imported r = import(path("count.dbf"));
+        ASSERT_TRUE(r.outcome.ok()) << r.outcome.Detail.toStdString();
+        EXPECT_EQ(r.base->Tables[0].RowCount, c.counted);
+        if (c.note)
+            EXPECT_TRUE(r.outcome.Detail.contains(QString::fromUtf8(c.note))) << r.outcome.Detail.toStdString();
+        else
+            EXPECT_TRUE(r.outcome.Detail.isEmpty()) << r.outcome.Detail.toStdString();
+    }
 }
 
 } // namespace

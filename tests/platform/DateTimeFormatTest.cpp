@@ -127,6 +127,38 @@ TEST(DateTimeFormat, FormatLetters)
     EXPECT_EQ(timeToStr(kSample, en), "14:05:09");
 }
 
+// Formats of date and time letters, against edit masks and number formats.
+TEST(DateTimeFormat, WhichFormatsShowDates)
+{
+    const struct {
+        const char* format;
+        bool date;
+    } cases[] = {
+        { "dd.mm.yyyy", true },
+        { "DD.MM.YYYY h:nn", true },
+        { "d-mmm-yy", true },
+        { "h:nn AM/PM", true },
+        { "h:mm a/p", true },
+        { "yyyy \"г.\"", true },
+        { "'day' d", true },
+        { "HH.MM.SS", true },
+        { "", false },
+        { "-/.", false }, // no letter of a date
+        { "0.00", false },
+        { "#,##0", false },
+        { "!99/99/0000;1;_", false },
+        { "000-000;0;_", false },
+        { "LLL-dd", false },
+        { "ccc", false },
+        { "dd.mm;yy", false },
+        { "\"open", false },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.format);
+        EXPECT_EQ(isDateTimeFormat(QString::fromUtf8(c.format)), c.date);
+    }
+}
+
 TEST(DateTimeParse, DatesAndTimes)
 {
     const FormatSettings ru = FormatSettings::russian();

@@ -43,6 +43,16 @@ TEST(ConsoleText, FromTheTerminalsCharacterSet)
         "a?b");
 }
 
+// The system's reasons come in the locale's character set (UTF-8 here): the engine gets them in
+// Windows-1251, as its own texts.
+TEST(ConsoleText, SystemTextsFromTheLocalesCharacterSet)
+{
+    EXPECT_EQ(ql::systemTextToAnsi(utf8("libx.so: Нет такого файла или каталога")),
+        toAnsi(u"libx.so: Нет такого файла или каталога"));
+    EXPECT_EQ(ql::systemTextToAnsi("No such file or directory"), "No such file or directory");
+    EXPECT_EQ(ql::systemTextToAnsi(""), "");
+}
+
 class ConsoleProcess : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_TRUE(m_dir.isValid()); }

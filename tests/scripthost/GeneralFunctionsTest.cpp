@@ -170,26 +170,67 @@ TEST_F(IncludeFile, MissingFileOrFolderDoesNothing)
     EXPECT_EQ(run("includefile('none.php'); includefile('sub'); includefile(''); echo 'on';"), "on");
 }
 
-TEST_F(IncludeFile, ParseErrorCarriesTheHostLabelAndTheFilesLine)
+TEST_F(IncludeFile, ParseErrorNamesTheIncludedFileAndItsLine)
 {
-    write("bad.php", "$a = 1;\n\necho ;\n");
+    const std::string file = write("bad.php", "$a = 1;\n\necho ;\n");
     EXPECT_EQ(run("echo 'a';\nincludefile('bad.php');\necho 'b';"),
-        "Parse error:  syntax error, unexpected token \";\" in PHP quillane machine on line 3");
+        "Parse error:  syntax error, unexpected token \";\" in " + file + " on line 3");
 }
 
-TEST_F(IncludeFile, FileWithOpeningTagIsAParseError)
+// A file as PHP files are written, opening with "<?php" and perhaps closing with "?>", is included
+// as PHP's include would: its code runs, what stands outside the tags is output.
+TEST_F(IncludeFile, FileWithOpeningTagIsIncludedAsPhpIncludesIt)
 {
-    write("tagged.php", "<?php echo 1;");
-    const std::string result = run("includefile('tagged.php');");
-    EXPECT_EQ(result.rfind("Parse error:  ", 0), 0u) << result;
-    EXPECT_NE(result.find(" in PHP quillane machine on line 1"), std::string::npos) << result;
+    const struct {
+        const char* name;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        { "long tag", "<?php function greet($w) { return \"Hello, $w\"; }", "Hello, x" },
+        { "closing tag and text after it", "<?php\nfunction greet($w) { return \"Hi $w\"; }\n?>\nbefore ",
+            "before Hi x" },
+        { "short tag", "<? function greet($w) { return $w . $w; } ?>", "xx" },
+        { "two blocks", "<?php function greet($w) { return \"[$w]\"; } ?>text<?php echo '!'; ", "text![x]" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("helper.php", c.text);
+        EXPECT_EQ(run("includefile(\"helper.php\"); echo greet(\"x\");"), c.expected);
+    }
 }
 
-TEST_F(IncludeFile, WarningInsideIncludedCodeEndsTheScript)
+// An included file is read as a script file is: UTF-8 (with or without its byte-order mark) or
+// Windows-1251, the engine gets Windows-1251 either way.
+TEST_F(IncludeFile, UtF8AndWindows1251FilesAlike)
 {
-    write("warn.php", "\n$x = $undefinedThing;");
+    const std::string expected = toAnsi(u"Привет");
+    const struct {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        { "UTF-8", "<?php function word() { return '\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82'; }" },
+        { "UTF-8 with its mark",
+            "\xEF\xBB\xBF<?php function word() { return '\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82'; }" },
+        { "Windows-1251", "<?php function word() { return '" + expected + "'; }" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        write("word.php", c.bytes);
+        EXPECT_EQ(run("includefile('word.php'); echo word();"), expected);
+    }
+}
+
+TEST_F(IncludeFile, ErrorsInsideAnIncludedFileNameTheFileAndItsLine)
+{
+    const std::string warn = write("warn.php", "\n$x = $undefinedThing;");
     EXPECT_EQ(run("includefile('warn.php'); echo 'b';"),
-        "Warning:  Undefined variable $undefinedThing in PHP quillane machine on line 2");
+        "Warning:  Undefined variable $undefinedThing in " + warn + " on line 2");
+    const std::string tagged = write("tagged.php", "<?php\n\n$x = $undefinedThing;\n");
+    EXPECT_EQ(run("includefile('tagged.php'); echo 'b';"),
+        "Warning:  Undefined variable $undefinedThing in " + tagged + " on line 3");
+    const std::string parse = write("parse.php", "<?php\necho 'a'\necho 'b';\n");
+    EXPECT_EQ(run("includefile('parse.php');"),
+        "Parse error:  syntax error, unexpected token \"echo\", expecting \",\" or \";\" in " + parse + " on line 3");
 }
 
 TEST_F(IncludeFile, FileThatCannotBeReadGivesNullAndTheScriptGoesOn)

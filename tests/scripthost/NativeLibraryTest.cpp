@@ -125,8 +125,35 @@ TEST_F(NativeLibraryTest, StructureUnderADecimalCommaLocale)
                   + "$r = calllib($h, 'addressof:i64', [$s]); echo $r[1] === (int)substr($s, 14) "
                     "? 'same' : 'differs';")),
         "same");
-    // Under this locale "2.5" is no float but a text, whose size element is missing.
-    EXPECT_EQ(run(script("e(calllib($h, 'half:d', ['2,5'])); e(calllib($h, 'half:d', ['2.5']));")), "[2.5,1.25]NULL");
+    // A float written as scripts write it reads as one under this locale too.
+    EXPECT_EQ(
+        run(script("e(calllib($h, 'half:d', ['2,5'])); e(calllib($h, 'half:d', ['2.5']));")), "[2.5,1.25][2.5,1.25]");
+}
+
+// A float of the script, and a number written with a point, pass as a double whatever the
+// decimal separator of the user's settings; a number with the user's separator too.
+TEST_F(NativeLibraryTest, FloatsPassAsDoublesUnderEverySetting)
+{
+    const struct {
+        const char* name;
+        ql::FormatSettings settings;
+    } settings[] = { { "neutral", ql::FormatSettings::neutral() }, { "russian", ql::FormatSettings::russian() } };
+    for (const auto& s : settings) {
+        SCOPED_TRACE(s.name);
+        ql::ScopedFormatSettings scoped(s.settings);
+        EXPECT_EQ(
+            run(script("$m = loadlib('libm.so.6'); e(calllib($m, 'cos:d', [M_PI]));")), "[3.141592653589793,-1.0]");
+        EXPECT_EQ(
+            run(script("e(calllib($h, 'half:d', [0.5])); e(calllib($h, 'half:d', ['0.5']));")), "[0.5,0.25][0.5,0.25]");
+        EXPECT_EQ(run(script("e(calllib($h, 'half:d', [-3.0])); e(calllib($h, 'half:d', ['1e3']));")),
+            "[-3.0,-1.5][1000.0,500.0]");
+        EXPECT_EQ(run(script("e(calllib($h, 'mixed', [2, 4.5, 3]));")), "[2.0,4.5,3.0,6.0]");
+        // In a structure a float is its 8-byte double, written as a float or as a text with a point.
+        EXPECT_EQ(run(script("e(calllib($h, 'hexbytes', [createstruc([1.5, '2.5']), 16, '', 64]));")),
+            "['',16.0,'000000000000f83f0000000000000440',16.0]");
+    }
+    ql::ScopedFormatSettings russian(ql::FormatSettings::russian());
+    EXPECT_EQ(run(script("e(calllib($h, 'half:d', ['1,5']));")), "[1.5,0.75]");
 }
 
 TEST_F(NativeLibraryTest, StructureElementSizesAndLimits)

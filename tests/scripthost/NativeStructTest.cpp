@@ -42,7 +42,7 @@ TEST(NativeElements, DecimalIntegersOnly)
         EXPECT_EQ(ql::readDecimalInt64(c.text), c.value) << '"' << c.text << '"';
 }
 
-TEST(NativeElements, StructureKindsFollowTheDecimalSeparatorInForce)
+TEST(NativeElements, StructureKindsReadFloatsWithAPointOrTheSeparatorInForce)
 {
     ql::ScopedFormatSettings russian(ql::FormatSettings::russian());
     const struct {
@@ -56,7 +56,8 @@ TEST(NativeElements, StructureKindsFollowTheDecimalSeparatorInForce)
         { "-2147483649", StructElementKind::Int32 }, // too small for its kind: the build refuses it
         { "2,5", StructElementKind::Double },
         { "-1E3", StructElementKind::Double },
-        { "2.5", StructElementKind::Text },
+        { "2.5", StructElementKind::Double }, // as scripts write floats
+        { "2.", StructElementKind::Double },
         { "word", StructElementKind::Text },
         { "", StructElementKind::Text },
         { "typedef struct1234", StructElementKind::Text },

@@ -109,12 +109,24 @@ INSTANTIATE_TEST_SUITE_P(Reasons, ScriptWarnings,
             "WrongLibrary", "calllib(424242, 'strlen', [])", "NULL", "calllib(): there is no library numbered 424242" },
         Reasoned { "WrongFunction", "calllib(loadlib('libc.so.6'), 'no_such_function', [])", "NULL",
             "calllib(): the library has no function 'no_such_function'" },
+        Reasoned { "NativeTextWithoutItsSize", "calllib(loadlib('libc.so.6'), 'strlen', ['abc'])", "NULL",
+            "calllib(): the text of element 0 ('abc') is no number, and no buffer size follows it" },
+        Reasoned { "NativeBoolean", "calllib(loadlib('libc.so.6'), 'strlen', [true])", "NULL",
+            "calllib(): element 0 is a boolean; a native call takes integers, floats, texts (each followed by its "
+            "buffer size) and structures" },
         Reasoned { "TextIsNoEncipheredBase", "ispassbase(\"$dir/text.mb\", 0)", "false",
             "ispassbase(): 'DIR/text.mb' is a text file, no base" },
         Reasoned { "StructuresAreNotReadBack", "retstruc(5)", "NULL",
             "retstruc(): structures are not read back; a text argument of calllib gives back what the function wrote" },
         Reasoned { "SlotOutOfRange", "readbase(300, 0, 0, 0)", "NULL",
-            "readbase(): there is no base slot 300; slots are 0 to 255" }));
+            "readbase(): there is no base slot 300; slots are 0 to 255" },
+        Reasoned { "SavedWithoutFormats",
+            "newbase(4) && (tablebase(4, 0, 0, 13, false) || 1) && setbase('4', '0', 1, 0, 1, 255)"
+            " ? savebase(4, \"$dir/plain.mb\", false) : 'not set'",
+            "true",
+            "savebase(): the base of slot 4 was saved without the formats of its cells (colours, fonts, alignment, "
+            "borders, merged ranges): its formatting flag (WithFormatting) is off; tablebase(4, 0, 0, 13, true) "
+            "turns it on before savebase" }));
 
 // Bases that do not open say why, in the interface language's words.
 TEST_F(ScriptWarnings, BasesThatDoNotOpenSayWhy)
@@ -132,6 +144,25 @@ TEST_F(ScriptWarnings, BasesThatDoNotOpenSayWhy)
     ASSERT_EQ(junk.warnings.size(), 1u) << ::testing::PrintToString(junk.warnings);
     EXPECT_EQ(junk.warnings[0].rfind("Warning:  openbase(): ", 0), 0u) << junk.warnings[0];
     EXPECT_NE(junk.warnings[0].find("junk.mb"), std::string::npos) << junk.warnings[0];
+}
+
+// A base whose formatting flag is on keeps its cells' formats without a word; one whose flag is off
+// was told above what it lost, and a cell with nothing but a text or a hint loses nothing.
+TEST_F(ScriptWarnings, FormatsKeptWithTheFlagAndNothingToLoseWithout)
+{
+    const ql::ScriptRunResult kept
+        = runFile("newbase(4) && (tablebase(4, 0, 0, 13, true) || 1)"
+                  " && setbase('4', '0', 1, 0, 1, 255) && savebase(4, \"$dir/kept.mb\", false)"
+                  " && openbase(5, \"$dir/kept.mb\", '') ? getbase(5, 0, 1, 0, 1) : 'failed'");
+    EXPECT_EQ(kept.output, "255 went on");
+    EXPECT_TRUE(kept.warnings.empty()) << ::testing::PrintToString(kept.warnings);
+
+    const ql::ScriptRunResult plain
+        = runFile("newbase(4) && (tablebase(4, 0, 0, 13, false) || 1)"
+                  " && setbase('4', '0', 1, 0, 9, 'a hint') && (writebase(4, 0, 0, 0, 'x') || 1)"
+                  " ? savebase(4, \"$dir/hint.mb\", false) : 'failed'");
+    EXPECT_EQ(plain.output, "true went on");
+    EXPECT_TRUE(plain.warnings.empty()) << ::testing::PrintToString(plain.warnings);
 }
 
 // A base with a password opened with another one: false, and why.

@@ -44,12 +44,12 @@ protected:
     void SetUp() override
     {
         LangSandbox::SetUp();
-        savedTitle = QGuiApplication::applicationDisplayName();
-        QGuiApplication::setApplicationDisplayName(QStringLiteral("Quillane: Редактор баз данных"));
+        savedTitle = ql::ApplicationTitle();
+        ql::SetApplicationTitle(QStringLiteral("Quillane: Редактор баз данных"));
     }
     void TearDown() override
     {
-        QGuiApplication::setApplicationDisplayName(savedTitle);
+        ql::SetApplicationTitle(savedTitle);
         LangSandbox::TearDown();
     }
     QString savedTitle;

@@ -22,6 +22,7 @@
 #include "XLEdit.h"
 #include "XLGrids.h"
 #include "XLSheet.h"
+#include "XLView.h"
 
 #include <QAction>
 #include <QApplication>
@@ -29,7 +30,9 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QImage>
 #include <QLabel>
+#include <QPainter>
 #include <QProgressBar>
 #include <QStatusBar>
 #include <QTabBar>
@@ -263,6 +266,52 @@ TEST_F(FormulaWindow, WorkedCasesThroughTheGrid)
         else
             EXPECT_EQ(shown, c.expected);
         EXPECT_EQ(fromAnsi(formula(*w, c.col, c.row)), c.formula);
+    }
+}
+
+// A formula's numeric result is drawn where the same number typed into a cell of the same
+// alignment is: both follow the cell's own alignment, left in a plain cell.
+TEST_F(FormulaWindow, AFormulaResultAlignsAsATypedNumberDoes)
+{
+    TFormEditBase1* w = openCases();
+    TXLView* pane = w->StringGridTable->Pane(sClient);
+    for (const THorzAlign align : { haLeft, haRight, haCenter }) {
+        SCOPED_TRACE(int(align));
+        for (int col = 2; col <= 3; ++col) {
+            w->XLSheet1->FillCell(col, 4);
+            TXLCell* cell = w->XLSheet1->GetCell(col, 4);
+            TXLLayout layout = cell->GetLayout();
+            layout.HorzAlign = align;
+            cell->SetLayout(layout);
+        }
+        type(*w, 2, 4, QStringLiteral("=1+2"));
+        type(*w, 3, 4, QStringLiteral("3"));
+        ASSERT_EQ(text(*w, 2, 4), "3");
+        ASSERT_EQ(formula(*w, 2, 4), "=1+2");
+        EXPECT_EQ(w->XLSheet1->GetCell(2, 4)->GetHorzAlign(), align);
+        // Away from both cells, so that no selection is drawn over them.
+        w->StringGridTable->SetCurCell(QPoint(0, 8));
+        QImage image(pane->size(), QImage::Format_RGB32);
+        image.fill(Qt::white);
+        QPainter p(&image);
+        pane->PaintPane(p, image.rect());
+        p.end();
+        // The ink of each cell, from the cell's own left edge.
+        const auto ink = [&](int col) {
+            const TXLRect d = pane->CellsToDevice(TXLRect::Cell(col, 4), 0);
+            int first = -1;
+            int last = -1;
+            for (int x = d.Left; x < d.Right - 1; ++x)
+                for (int y = d.Top; y < d.Bottom - 1; ++y)
+                    if (qGray(image.pixel(x, y)) < 128) {
+                        if (first < 0)
+                            first = x - d.Left;
+                        last = x - d.Left;
+                    }
+            return std::pair { first, last };
+        };
+        EXPECT_GE(ink(2).first, 0) << "the result is drawn";
+        EXPECT_EQ(ink(2), ink(3));
     }
 }
 

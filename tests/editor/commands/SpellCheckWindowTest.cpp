@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
@@ -168,6 +169,9 @@ TEST_F(SpellWindow, ChangeReplacesExactlyTheWordAndIsOneUndoStep)
     EXPECT_EQ(text(0, 1), QStringLiteral(" world"));
     EXPECT_EQ(window->StringGridTable->GetEditMode(), TXLEditMode::None);
     EXPECT_TRUE(window->Document().IsModified());
+    // The status bar shows the corrected cell as it now is.
+    EXPECT_EQ(window->StringGridTable->GetCurCell(), QPoint(0, 1));
+    EXPECT_EQ(window->StatusPanels[2]->text(), QStringLiteral(" world"));
 
     window->Action(QStringLiteral("UndoMenu"))->trigger();
     EXPECT_EQ(text(0, 1), QStringLiteral(" wrld"));

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QImage>
+#include <QLabel>
 #include <QMenu>
 #include <QScrollBar>
 #include <QTest>
@@ -513,6 +514,32 @@ TEST_F(EditorSandbox, TwoQuickPressesOnATabRenameItAndASlowOrMovedPairDoesNot)
     TArrayList saved;
     ASSERT_TRUE(LoadBase(file, saved, AnsiString()));
     EXPECT_EQ(fromAnsi(saved.Tables[0].Name), QString::fromUtf8("Годовые"));
+}
+
+// The third status panel shows the selected cell's text after whatever changed it, not only
+// when the selection moves.
+TEST_F(EditorSandbox, TheThirdStatusPanelShowsTheSelectedCellAfterEveryChange)
+{
+    TFormEditBase1* w = startMain();
+    putText(*w, 0, 0, "9");
+    w->StringGridTable->SetCurCell(QPoint(0, 0));
+    QLabel* panel = w->StatusPanels[2];
+    EXPECT_EQ(panel->text(), QStringLiteral("9"));
+
+    w->TakeUndoSnapshot();
+    putText(*w, 0, 0, "25"); // as a script or a correction writes it
+    EXPECT_EQ(panel->text(), QStringLiteral("25"));
+    runItem(*w, "UndoMenu");
+    EXPECT_EQ(panel->text(), QStringLiteral("9"));
+    runItem(*w, "RedoMenu");
+    EXPECT_EQ(panel->text(), QStringLiteral("25"));
+    runItem(*w, "DeleteMenu");
+    EXPECT_EQ(panel->text(), QString());
+    runItem(*w, "UndoMenu");
+    EXPECT_EQ(panel->text(), QStringLiteral("25"));
+    // A change of another cell leaves the panel with the selected one.
+    putText(*w, 1, 0, "other");
+    EXPECT_EQ(panel->text(), QStringLiteral("25"));
 }
 
 TEST_F(EditorSandbox, UndoAndRedoFollowTheButtonsAndEndWithTheTableOrTheSave)

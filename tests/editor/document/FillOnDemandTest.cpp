@@ -4,7 +4,10 @@
 
 #include "SheetTransfer.h"
 #include "TableFunc.h"
+#include "XLGrids.h"
 #include "XLSheet.h"
+
+#include <QLabel>
 
 using namespace ql;
 using namespace ql::kelmo;
@@ -115,6 +118,19 @@ TEST_F(EditorSandbox, FilledCellsTakeTheClassOfTheirKindAndAreFilledOnce)
     ASSERT_NE(title, nullptr);
     EXPECT_TRUE(title->Filled());
     EXPECT_EQ(title->GetAsString(), "r");
+}
+
+// The status bar shows the text a selected cell holds in the table, also before the grid filled
+// the cell to show it.
+TEST_F(EditorSandbox, TheStatusBarShowsTheStoredTextOfACellNotYetFilled)
+{
+    const QString file = path(QStringLiteral("kinds.mb"));
+    writeKindsBase(file);
+    TFormEditBase1* main = startMain(file);
+    const TXLCell* before = main->XLSheet1->FindCell(7, 0);
+    ASSERT_TRUE(!before || !before->Filled());
+    main->StringGridTable->SetCurCell(QPoint(7, 0));
+    EXPECT_EQ(main->StatusPanels[2]->text(), QStringLiteral("plain"));
 }
 
 } // namespace

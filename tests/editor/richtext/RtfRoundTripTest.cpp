@@ -341,6 +341,11 @@ TEST(RtfWriter, WritesAKeptPrologueBackAsItWasRead)
         // the font table written after it.
         "{\\rtf\\bin4",
         "{\\rtf1\\ansi\\bin3 abc\\pard x\\par}",
+        // A font name with \\u under a fallback count other than one: the name written
+        // back must be read under the count it was written for.
+        "{\\rtf\\uc0{\\fonttbl{\\f0\\u255 A;}}}",
+        "{\\rtf1\\uc2{\\fonttbl{\\f0 \\u255 Arial;}}x}",
+        "{\\rtf1\\uc0{\\fonttbl{\\f0\\fcharset204 \\u1058\\u1072\\u1081\\u1084\\u1089;}}\\pard\\f0 x\\par}",
     };
     for (const char* text : templates) {
         SCOPED_TRACE(text);
@@ -354,6 +359,10 @@ TEST(RtfWriter, WritesAKeptPrologueBackAsItWasRead)
         EXPECT_EQ(qltest::describeRichText(back).toStdString(), qltest::describeRichText(doc).toStdString())
             << once.toStdString();
         EXPECT_EQ(second.prologue.text.toStdString(), first.prologue.text.toStdString());
+        // The template's fonts come back as they were read, the body's own behind them.
+        ASSERT_GE(second.prologue.fonts.size(), first.prologue.fonts.size());
+        for (size_t i = 0; i < first.prologue.fonts.size(); ++i)
+            EXPECT_EQ(second.prologue.fonts[i].family.toStdString(), first.prologue.fonts[i].family.toStdString());
         EXPECT_EQ(writeRtf(back, { &second.prologue }).toStdString(), once.toStdString());
     }
 }

@@ -611,4 +611,60 @@ TEST(XLPrint, TitleLinesKeepTheOrderOfThePanes)
     EXPECT_EQ(TXLPrintLayout(*sheet).TitleExtent(axCols), 40);
 }
 
+// On paper a text keeps two sheet pixels from the cell lines, as on screen, on both sides: not
+// two printer dots, with which a right-aligned number touches the line on its right.
+TEST(XLPrint, TextsKeepTwoSheetPixelsFromTheCellLinesOnPaper)
+{
+    auto sheet = std::make_unique<TXLSheet>();
+    sheet->SetColCount(2);
+    sheet->SetRowCount(1);
+    sheet->SetSize(0, axCols, 80);
+    sheet->SetSize(1, axCols, 80);
+    sheet->SetSize(0, axRows, 24);
+    sheet->PrintGridLines = true;
+    for (int c = 0; c < 2; ++c) {
+        TXLCell* cell = sheet->GetCell(c, 0);
+        cell->SetAsString("400");
+        TFont font(cell->FontInForce());
+        font.SetName("DejaVu Sans");
+        font.SetSize(10);
+        cell->SetFontInForce(font);
+        TXLLayout layout;
+        layout.HorzAlign = c == 0 ? haRight : haLeft;
+        layout.VertAlign = vaCenter;
+        cell->SetLayout(layout);
+    }
+    ImagePrintTarget printer(QSize(480, 480), QSize(1500, 1000));
+    sheet->PrintScale = 100;
+    ASSERT_TRUE(sheet->PreparePrint(&printer).Ok());
+    const TXLPrintLayout layout(*sheet);
+    ASSERT_EQ(layout.Factor(axCols), 500);
+    ASSERT_TRUE(sheet->Print(printer, 1, 1).Ok());
+    const QImage& page = printer.Pages.at(0);
+    // The client cells, after the title column and row.
+    const int left = layout.Page().Left + layout.TitleExtent(axCols);
+    const int top = layout.Page().Top + layout.TitleExtent(axRows);
+    const int colW = layout.Sizes(axCols, skClient).GetValue(0);
+    const int rowH = layout.Sizes(axRows, skClient).GetValue(0);
+    const auto inked = [&](int x) {
+        for (int y = top + 8; y < top + rowH - 8; ++y)
+            if (qGray(page.pixel(x, y)) < 250)
+                return true;
+        return false;
+    };
+    // From a cell line (its last dot at the given x) in the given direction: past the line's
+    // dots, then the clear dots up to the text.
+    const auto clearFrom = [&](int x, int step) {
+        for (int n = 0; n < colW && inked(x); ++n)
+            x += step;
+        int clear = 0;
+        for (; !inked(x) && clear < colW; x += step)
+            ++clear;
+        return clear;
+    };
+    constexpr int sheetPixel = 5; // 480 dots per inch
+    EXPECT_GE(clearFrom(left + colW - 1, -1), 2 * sheetPixel) << "right-aligned, before the line on its right";
+    EXPECT_GE(clearFrom(left + colW - 1, 1), 2 * sheetPixel) << "left-aligned, after the line on its left";
+}
+
 } // namespace

@@ -236,6 +236,52 @@ TEST(XLValues, DisplayTextsUnderRussianAndNeutralSettings)
     }
 }
 
+// A text cell under a date format (as the Excel import keeps workbooks' date formats) shows
+// its date as the format gives it; before, the format was taken for an edit mask and its
+// letters came before the date ("dd.mm.yyyy01.09.2024"). Edit masks stay edit masks.
+TEST(XLValues, TextsUnderADateFormatShowTheirDate)
+{
+    const struct {
+        const char* format;
+        const char* text;
+        const char16_t* russian;
+        const char16_t* neutral;
+    } cases[] = {
+        { "dd.mm.yyyy", "01.09.2024", u"01.09.2024", u"01.09.2024" },
+        { "DD.MM.YYYY", "01.09.2024", u"01.09.2024", u"01.09.2024" },
+        { "d-mmm-yy", "01.09.2024", u"1-сен-24", u"1-Sep-24" },
+        { "yyyy-mm-dd", "01.09.2024", u"2024-09-01", u"2024-09-01" },
+        { "m/d/yy", "01.09.2024", u"9.1.24", u"9/1/24" },
+        { "dd/mm/yyyy hh:nn", "01.09.2024 13:30:00", u"01.09.2024 13:30", u"01/09/2024 13:30" },
+        { "h:nn AM/PM", "13:30:00", u"1:30 PM", u"1:30 PM" },
+        { "hh:nn", "13:30:00", u"13:30", u"13:30" },
+        // A date in the system's notation reads too.
+        { "yyyy", "2.3.2024", u"2024", nullptr },
+        // A text that is no date stays as it is.
+        { "dd.mm.yyyy", "no date", u"no date", u"no date" },
+        // Edit masks: their places take the text.
+        { "!99/99/0000;1;_", "01.02.2003", u"01.02.2003", nullptr },
+        { "000-000;0;_", "123456", u"123-456", u"123-456" },
+    };
+    for (bool russian : { true, false }) {
+        ql::ScopedFormatSettings settings(russian ? ql::FormatSettings::russian() : ql::FormatSettings::neutral());
+        auto sheet = RealSheet(40, 2);
+        int col = 0;
+        for (const auto& c : cases) {
+            const char16_t* expected = russian ? c.russian : c.neutral;
+            if (!expected)
+                continue;
+            SCOPED_TRACE(std::string(c.format) + " " + c.text + (russian ? " (russian)" : " (neutral)"));
+            for (TXLCellClass cellClass : { &C::TXLCStrings, &C::TXLCString }) {
+                TXLCell* cell = Make(*sheet, col++, 0, cellClass);
+                cell->SetFormat(c.format);
+                cell->SetAsString(c.text);
+                EXPECT_EQ(Shown(cell), QString::fromUtf16(expected));
+            }
+        }
+    }
+}
+
 TEST(XLValues, TextIsRebuiltWhenValueOrFormatChanges)
 {
     ql::ScopedFormatSettings settings(ql::FormatSettings::neutral());

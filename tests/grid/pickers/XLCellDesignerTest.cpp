@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
@@ -551,6 +552,54 @@ TEST_F(CellDesignerTest, TheLanguagePackReplacesTheTexts)
     EXPECT_EQ(Child<QPushButton>(d, "BClose")->text(), QStringLiteral("Close"));
     // The style box keeps its fixed texts.
     EXPECT_EQ(Child<QComboBox>(d, "OutlineBox")->itemText(0), QStringLiteral("Обычное"));
+}
+
+// The font page's preview lies whole inside its page, frame and text, in either language and
+// for the fonts a cell commonly has, and its frame shows on all four sides: nothing of it looks
+// cut at the right or at the bottom.
+TEST_F(CellDesignerTest, TheFontPreviewIsShownWhole)
+{
+    for (const bool english : { false, true }) {
+        for (const int size : { 8, 10, 14, 20 }) {
+            SCOPED_TRACE(std::string(english ? "English " : "Russian ") + std::to_string(size));
+            QTranslator translator;
+            if (english) {
+                ASSERT_TRUE(
+                    translator.load(QCoreApplication::applicationDirPath() + QStringLiteral("/PickersProbe.Eng.qm")));
+                QCoreApplication::installTranslator(&translator);
+            }
+            TFont font(Cell(0, 0)->FontInForce());
+            font.SetName("DejaVu Sans");
+            font.SetSize(size);
+            Cell(0, 0)->SetFontInForce(font);
+            TXLCellDesigner* d = Open(TXLRect::Cell(0, 0));
+            if (english)
+                QCoreApplication::removeTranslator(&translator);
+            ShowPage("TSFont");
+            qltest::processPosted();
+            QWidget* page = Child<QWidget>(d, "TSFont");
+            auto* preview = Child<QLabel>(d, "Preview");
+            ASSERT_TRUE(preview->isVisible());
+            const QRect placed(preview->mapTo(page, QPoint(0, 0)), preview->size());
+            EXPECT_TRUE(page->rect().contains(placed))
+                << "page " << page->width() << " x " << page->height() << ", preview at " << placed.x() << ", "
+                << placed.y() << " size " << placed.width() << " x " << placed.height();
+            const QSize text = QFontMetrics(preview->font()).size(0, preview->text());
+            EXPECT_LE(text.width(), preview->contentsRect().width());
+            EXPECT_LE(text.height(), preview->contentsRect().height());
+            // The outermost pixels of each side, at its middle, are frame, not the white inside.
+            const QImage shown = preview->grab().toImage();
+            const int w = shown.width();
+            const int h = shown.height();
+            const struct {
+                const char* side;
+                QPoint at;
+            } edges[] = { { "left", { 0, h / 2 } }, { "top", { w / 2, 0 } }, { "right", { w - 1, h / 2 } },
+                { "bottom", { w / 2, h - 1 } } };
+            for (const auto& e : edges)
+                EXPECT_LT(qGray(shown.pixel(e.at)), 235) << e.side;
+        }
+    }
 }
 
 TEST(XLBordersBox, HitZones)

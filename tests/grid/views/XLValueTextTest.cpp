@@ -302,3 +302,69 @@ TEST(ValueTextMargin, RightAlignedTextStopsTwoPixelsBeforeTheEdge)
     }
     XLSetPaintShortcuts(true);
 }
+
+// The active pane's frame around the current cell, and around a range, lies on a cell's last
+// pixels: a right-aligned number keeps 2 pixels clear of either, so that no digit touches the
+// frame or is cut by the range's uninverted outline ("400" must not read "40O|").
+TEST(ValueTextMargin, RightAlignedTextStopsTwoPixelsBeforeTheSelectionFrames)
+{
+    constexpr int width = 60;
+    constexpr int height = 24;
+    for (const char* text : { "400", "1", "8888" }) {
+        for (const bool bold : { false, true }) {
+            SCOPED_TRACE(std::string(text) + (bold ? " bold" : ""));
+            auto sheet = std::make_unique<TXLSheet>();
+            sheet->SetColCount(2);
+            sheet->SetRowCount(1);
+            for (int c = 0; c < 2; ++c)
+                sheet->SetSize(c, axCols, width);
+            sheet->SetSize(0, axRows, height);
+            TXLCell* cell = sheet->GetCell(1, 0);
+            cell->SetAsString(text);
+            TFont font(cell->FontInForce());
+            font.SetName("DejaVu Sans");
+            font.SetSize(10);
+            if (bold)
+                font.SetStyle({ fsBold });
+            cell->SetFontInForce(font);
+            TXLLayout layout;
+            layout.HorzAlign = haRight;
+            layout.VertAlign = vaCenter;
+            cell->SetLayout(layout);
+            TXLView view(sClient);
+            view.Active = true;
+            view.SetSection(sheet->Section(sClient));
+            view.SetSizeLists(&sheet->SizeList(axCols, skClient), &sheet->SizeList(axRows, skClient));
+            view.resize(2 * width + 20, height + 10);
+            view.UpdateExtent();
+            // The text alone: no selection is shown.
+            QImage image(2 * width + 20, height + 10, QImage::Format_RGB32);
+            image.fill(Qt::white);
+            QPainter p(&image);
+            view.PaintPane(p, image.rect());
+            p.end();
+            int last = -1;
+            for (int x = width; x < 2 * width; ++x)
+                for (int y = 0; y < height - 1; ++y)
+                    if (qGray(image.pixel(x, y)) < 160)
+                        last = x;
+            ASSERT_GE(last, 0) << "the text is drawn";
+            const int middle = height / 2;
+            // The current cell's frame: the first inverted pixel after the text.
+            const QRegion current = view.SelectionRegion(TXLRect::Cell(1, 0), QPoint(1, 0));
+            int frame = last + 1;
+            while (frame < 2 * width && !current.contains(QPoint(frame, middle)))
+                ++frame;
+            EXPECT_GE(frame - last - 1, 2) << "clear pixels before the current cell's frame";
+            // A range ending in this cell, the current cell elsewhere: inside, the selection is
+            // inverted up to the outline, which is not.
+            const QRegion range = view.SelectionRegion(TXLRect(0, 0, 2, 1), QPoint(0, 0));
+            ASSERT_TRUE(range.contains(QPoint(last, middle)));
+            int outline = last + 1;
+            while (outline < 2 * width && range.contains(QPoint(outline, middle)))
+                ++outline;
+            EXPECT_LT(outline, 2 * width - 1) << "the range has its outline";
+            EXPECT_GE(outline - last - 1, 2) << "clear pixels before the range's outline";
+        }
+    }
+}

@@ -434,7 +434,9 @@ TEST(XlsImport, DatesByTheOneValueRule)
         { "the first day", 16, 1, "01.01.1900" },
         { "a date and a time", 17, 45000.5, "15.03.2023 12:00:00" },
         { "a time a hair off the second", 21, 45000.25000000001, "15.03.2023 06:00:00" },
-        { "a time alone", 19, 0.75, "30.12.1899 18:00:00" },
+        // A value below one day is a time of day, not a day of 1899.
+        { "a time alone", 19, 0.75, "18:00:00" },
+        { "a time alone in a date and time format", 17, 13.75 / 24, "13:45:00" },
         { "a quoted d is no day", 18, 3.5, "3.5" },
         { "a colour is no date", 20, 3.5, "3.5" },
         { "the general format", 22, 61, "61" },
@@ -450,8 +452,11 @@ TEST(XlsImport, DatesByTheOneValueRule)
         SCOPED_TRACE(cases1900[i].name);
         EXPECT_EQ(entryAt(base, 0, 0, int(i)).Text, cases1900[i].text);
     }
+    // Date formats are kept in the letters the editor shows dates with (its minute is "n").
     EXPECT_EQ(objAt(base, 0, 0, 0)->Format, "m/d/yy");
-    EXPECT_EQ(objAt(base, 0, 0, 4)->Format, "dd.mm.yyyy hh:mm");
+    EXPECT_EQ(objAt(base, 0, 0, 4)->Format, "dd.mm.yyyy hh:nn");
+    EXPECT_EQ(objAt(base, 0, 0, 6)->Format, "h:nn");
+    EXPECT_EQ(objAt(base, 0, 0, 8)->Format, "0.00\"d\"");
     ClearBase(base);
 
     // The 1904 date system counts from its first day.
@@ -460,9 +465,58 @@ TEST(XlsImport, DatesByTheOneValueRule)
     Records days;
     days.add(0x0203, numberCell(0, 0, 16, 0));
     days.add(0x0203, numberCell(1, 0, 17, 1.5));
+    days.add(0x0203, numberCell(2, 0, 17, 13.75 / 24));
     ASSERT_TRUE(importBytes(workbookFile(biff8Workbook(globals1904, { { "Days", days } })), base).ok());
     EXPECT_EQ(entryAt(base, 0, 0, 0).Text, "01.01.1904");
     EXPECT_EQ(entryAt(base, 0, 0, 1).Text, "02.01.1904 12:00:00");
+    // The same shown time gives the same text in either system.
+    EXPECT_EQ(entryAt(base, 0, 0, 2).Text, "13:45:00");
+    ClearBase(base);
+}
+
+// Numbers are rounded once to 15 significant digits, from their exact value; a text keeps its
+// line breaks, a lone CR as one (a CR LF is one break, as the base keeps it: LF).
+TEST(XlsImport, NumbersRoundOnceAndEveryLineBreakStays)
+{
+    const struct {
+        double value;
+        const char* text;
+    } numbers[] = {
+        { -279447.09637509949971, "-279447.096375099" }, // was -279447.0963751: rounded at 18 digits, then at 15
+        { 0.1, "0.1" },
+        { 1e20, "1E20" },
+        { 123456789012345678.0, "1.23456789012346E17" },
+        { 2.0 / 3.0, "0.666666666666667" },
+        { -0.5, "-0.5" },
+    };
+    const char* texts[][2] = {
+        { "cr\ronly", "cr\nonly" },
+        { "crlf\r\nline", "crlf\nline" },
+        { "lf\nline", "lf\nline" },
+        { "ends\r", "ends\n" },
+        { "\r\r\n", "\n\n" },
+    };
+    Records globals;
+    std::string sst = le32(uint32_t(std::size(texts))) + le32(uint32_t(std::size(texts)));
+    for (const auto& t : texts)
+        sst += biff8String(t[0]);
+    globals.add(0x00FC, sst);
+    Records sheet;
+    for (size_t i = 0; i < std::size(numbers); ++i)
+        sheet.add(0x0203, numberCell(uint16_t(i), 0, 15, numbers[i].value));
+    for (size_t i = 0; i < std::size(texts); ++i)
+        sheet.add(0x00FD, le16(uint16_t(i)) + le16(1) + le16(15) + le32(uint32_t(i)));
+    TArrayList base;
+    const XlsOutcome outcome = importBytes(workbookFile(biff8Workbook(globals, { { "S", sheet } })), base);
+    ASSERT_TRUE(outcome.ok()) << outcome.Detail.toStdString();
+    for (size_t i = 0; i < std::size(numbers); ++i) {
+        SCOPED_TRACE(numbers[i].text);
+        EXPECT_EQ(entryAt(base, 0, 0, int(i)).Text, numbers[i].text);
+    }
+    for (size_t i = 0; i < std::size(texts); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(entryAt(base, 0, 1, int(i)).Text, texts[i][1]);
+    }
     ClearBase(base);
 }
 

@@ -197,3 +197,62 @@ TEST(SheetNames, MadeUniqueWithoutRegardToCase)
 }
 
 } // namespace
+
+namespace {
+
+// Workbooks' date formats in the editor's date letters, and back.
+TEST(XlsDateFormats, WorkbookDateFormatsInTheEditorsLetters)
+{
+    const struct {
+        const char* workbook;
+        const char* editor;
+    } cases[] = {
+        { "dd.mm.yyyy", "dd.mm.yyyy" },
+        { "DD.MM.YYYY", "DD.MM.YYYY" },
+        { "d-mmm-yy", "d-mmm-yy" },
+        { "yyyy-mm-dd", "yyyy-mm-dd" },
+        { "m/d/yy", "m/d/yy" },
+        { "dd/mm/yyyy hh:mm", "dd/mm/yyyy hh:nn" }, // a minute after an hour
+        { "mm:ss", "nn:ss" }, // a minute before a second
+        { "[h]:mm:ss", "h:nn:ss" }, // an elapsed time is a time of day
+        { "[mm]:ss", "nn:ss" },
+        { "mm:ss.0", "nn:ss.zzz" },
+        { "h:mm AM/PM", "h:nn AM/PM" },
+        { "[$-419]dd.mm.yyyy", "dd.mm.yyyy" },
+        { "[Red]dd.mm.yyyy;@", "dd.mm.yyyy" },
+        { "yyyy\\-mm\\-dd", "yyyy-mm-dd" },
+        { "dd mmmm yyyy \"г.\"", "dd mmmm yyyy\" г.\"" }, // text with a letter quoted
+        { "d\\ \\d\\a\\y", "d\" day\"" }, // so are escaped letters
+        { "dd_)mm*-yyyy", "dd mmyyyy" },
+        { "e", "yyyy" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.workbook);
+        EXPECT_EQ(dateFormatOfXls(c.workbook), c.editor);
+    }
+}
+
+TEST(XlsDateFormats, TheEditorsDateLettersInTheWorkbooks)
+{
+    const struct {
+        const char* editor;
+        const char* workbook;
+    } cases[] = {
+        { "DD.MM.YYYY h:nn", "DD.MM.YYYY h:mm" },
+        { "h:nn:ss", "h:mm:ss" },
+        { "nn:ss.zzz", "mm:ss.000" },
+        { "dd.mm.yyyy", "dd.mm.yyyy" },
+        { "dd \"Jan\" n", "dd \"Jan\" m" },
+        // Formats of numbers, and texts that are no date, stay as they are.
+        { "0.00", "0.00" },
+        { "#,##0", "#,##0" },
+        { "Done", "Done" },
+        { "", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.editor);
+        EXPECT_EQ(xlsOfDateFormat(c.editor), c.workbook);
+    }
+}
+
+} // namespace
