@@ -199,7 +199,7 @@ void PasteMenuClick(TCommandContext& c)
     TXLSheet& sheet = *w.XLSheet1;
     // What does not fit grows the table first.
     if (plan.bounds.Right > sheet.ColCount() || plan.bounds.Bottom > sheet.RowCount())
-        w.SetSheetSize(std::max(plan.bounds.Bottom, sheet.RowCount()), std::max(plan.bounds.Right, sheet.ColCount()));
+        c.Table.Resize(std::max(plan.bounds.Bottom, sheet.RowCount()), std::max(plan.bounds.Right, sheet.ColCount()));
     // Merged ranges under the paste would swallow the cells written into them, so the paste
     // splits them; they are recorded whole, top-left cell included, so that undo merges them again.
     QPoint local;
@@ -297,10 +297,10 @@ bool TFormEditBase1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (mods == Qt::ControlModifier && (key == Qt::Key_Right || key == Qt::Key_Left)) {
         TCommandContext c = Context();
         if (key == Qt::Key_Right) {
-            NextTableMenuClick(c);
+            ShowNextTable(c);
             StringGridTable->SetCurCol(0);
         } else {
-            LostTableMeuClick(c);
+            ShowPreviousTable(c);
             StringGridTable->SetCurCol(std::min(1, XLSheet1->ColCount() - 1));
         }
         return true;

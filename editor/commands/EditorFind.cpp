@@ -35,7 +35,7 @@ void SetSearchMode(TFormEditBase1& w, TSearchMode mode)
 void TFormEditBase1::FindButton1Click()
 {
     // The search reads the stored tables: the shown sheet's changes go there first.
-    if (!TryStoreSheet())
+    if (!Session().TryStoreSheet())
         return;
     const AnsiString text = toAnsi(Panel2->EditEditBase2->text());
     const QPoint current = StringGridTable->GetCurCell();

@@ -42,6 +42,13 @@ public:
     virtual void SetTabCaption(int table, const QString& caption) = 0;
     // The keyboard goes back to the grid.
     virtual void FocusGrid() = 0;
+
+    // ---- Tables (TableCommands.h) ----
+    // The sheet leaves the shown table for `table` as a click on its tab makes it: the table
+    // left is stored first, and when it cannot be, it stays shown and its tab current.
+    virtual void SwitchTable(int table) = 0;
+    // The tab set's menu of table commands, at the mouse.
+    virtual void PopUpTablesMenu() = 0;
 };
 
 } // namespace ql::kelmo

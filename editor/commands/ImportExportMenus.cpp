@@ -252,7 +252,7 @@ bool TImpExpMenus::SaveExchangeCopy(const QString& file)
     TArrayList& doc = w.Document().Base();
     doc.TableCount = w.TabSet->count();
     // The table could not be stored: the user was told why.
-    if (!w.TryStoreSheet())
+    if (!w.Session().TryStoreSheet())
         return false;
     const uint8_t formatting = doc.WithFormatting;
     doc.WithFormatting = 1;

@@ -19,6 +19,8 @@
 #include <malloc.h>
 
 #include <map>
+#include <new>
+#include <stdexcept>
 #include <utility>
 
 namespace ql::kelmo {
@@ -320,6 +322,29 @@ void TDocumentSession::StoreSheet()
         return;
     const WaitCursor wait;
     m_table.Store(toAnsi(m_view.TabCaption(m_table.Index())), m_options.CreateHeader);
+}
+
+bool TDocumentSession::TryStoreSheet()
+{
+    if (!m_view.FinishCellEdit())
+        return false;
+    // Texts the store would cut were told about; cancelled, nothing is stored.
+    if (m_document.Base().StorageMode == TStorageMode::FixedLength
+        && !ConfirmFieldLengths(TFieldLengthCheck::ShownSheet))
+        return false;
+    QString why;
+    try {
+        StoreSheet();
+        return true;
+    } catch (const std::bad_alloc&) {
+        why = QCoreApplication::translate("ql::kelmo::TFormEditBase1", "не хватает памяти");
+    } catch (const std::exception& e) {
+        why = QString::fromLocal8Bit(e.what());
+    }
+    m_asker.ShowMessage(QCoreApplication::translate("ql::kelmo::TFormEditBase1", "Таблица"),
+        QCoreApplication::translate("ql::kelmo::TFormEditBase1", "Таблицу «%1» не удалось сохранить: %2.")
+            .arg(m_view.TabCaption(m_table.Index()), why));
+    return false;
 }
 
 // ---- The storage method ----

@@ -68,6 +68,9 @@ public:
     SaveAnswer AskToSave();
     // The sheet goes into the shown table when a store has something to do (named as its tab).
     void StoreSheet();
+    // StoreSheet after the edit ends and the fixed-length question, telling the user why the
+    // table could not be stored; false then, and when the edit or the question stopped it.
+    bool TryStoreSheet();
 
     // ---- The storage method ----
     // The method's title rows and field lengths in the sheet, and its item checked.

@@ -45,6 +45,9 @@ public:
     // moved or deleted).
     void SetIndex(int table) { m_index = table; }
     TXLSheet& Sheet() { return m_sheet; }
+    // The sheet's counts; rows added get empty cells or wait for the on-demand fill. The new
+    // shape is stored with the next store: the table and the document are changed.
+    void Resize(int rows, int cols);
 
     // ---- Showing ----
     // The sheet takes table `table`'s shape; nothing of the table shown before stays (cells,

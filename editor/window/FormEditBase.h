@@ -240,7 +240,7 @@ public:
     // Follows the clipboard and previews the grid's keys; run once by FormCreate.
     void SetUpClipboard();
 
-    // ---- Filling on demand (EditorTables.cpp; the filling itself is Table()'s) ----
+    // ---- Filling on demand (WindowTables.cpp; the filling itself is Table()'s) ----
     // The grid's click: the selected cells are filled.
     void StringGridTableClick();
 
@@ -331,14 +331,10 @@ public:
     void LangASpellItemClick(QAction* item);
     QAction* AspellLanguageItem(int tag) const;
 
-    // ---- Tables (EditorTables.cpp) ----
+    // ---- Tables (WindowTables.cpp; the commands in TableCommands.h) ----
     // Shows table newTab; the sheet of the table being left is stored first.
     void TabSetChange(int newTab);
     void ApplyDefaultSheetSize();
-
-    // ---- Tables, rows and columns (TableCommands.cpp; the commands in TableCommands.h) ----
-    // The sheet's counts; rows added get empty cells or wait for the on-demand fill.
-    void SetSheetSize(int rows, int cols);
     // Two more rows when the selection reaches the last two.
     void ExtendRowsNearEnd();
     // Presses and moves of the mouse over the tabs: two left presses at one place within
@@ -348,8 +344,6 @@ public:
     // The tab menu asked for at `pos` of the tab set: the commands act on the shown table, so
     // the tab under the mouse is shown first (no menu when it cannot be).
     void TabSetContextMenu(QPoint pos);
-    // StoreSheet that says whether the table could be stored (the user is told why not).
-    bool TryStoreSheet();
 
     // ---- Cell border colour (CellBorderColour.cpp) ----
     // The colour of the first of the cell's left, top, right and bottom lines with a colour of

@@ -7,7 +7,9 @@
 #include "XLGrids.h"
 
 #include <QAction>
+#include <QCursor>
 #include <QLabel>
+#include <QMenu>
 #include <QTabBar>
 
 namespace ql::kelmo {
@@ -160,6 +162,20 @@ void TWindowView::SetTabCaption(int table, const QString& caption)
 void TWindowView::FocusGrid()
 {
     m_window.StringGridTable->setFocus();
+}
+
+void TWindowView::SwitchTable(int table)
+{
+    // The tab set's change does the switch; a tab already current is shown again.
+    if (m_window.TabSet->currentIndex() != table)
+        m_window.TabSet->setCurrentIndex(table);
+    else
+        m_window.TabSetChange(table);
+}
+
+void TWindowView::PopUpTablesMenu()
+{
+    m_window.PopupMenuEditBase1->popup(QCursor::pos());
 }
 
 } // namespace ql::kelmo

@@ -44,6 +44,9 @@ public:
     void SetTabCaption(int table, const QString& caption) override;
     void FocusGrid() override;
 
+    void SwitchTable(int table) override;
+    void PopUpTablesMenu() override;
+
 private:
     TFormEditBase1& m_window;
 };

@@ -372,7 +372,7 @@ TEST_F(EditorSandbox, ASpreadsheetRangeIsPastedWithItsMergesAndColours)
 TEST_F(EditorSandbox, ATableThatDoesNotFitGrowsTheSheet)
 {
     TFormEditBase1* w = startMain();
-    w->SetSheetSize(20, 10);
+    w->Table().Resize(20, 10);
     for (int col = 0; col < 5; ++col)
         for (int row = 0; row < 5; ++row)
             put(*w, col, row, QByteArray::number(col * 10 + row).constData());
@@ -514,7 +514,7 @@ TEST_F(EditorSandbox, APastedPictureTakesACellOfItsOwn)
 TEST_F(EditorSandbox, CtrlArrowsMoveBetweenTablesAndDelClears)
 {
     TFormEditBase1* w = startMain();
-    RunCommand(NewTablePopupClick, *w);
+    RunCommand(AddTable, *w);
     ASSERT_EQ(w->Table().Index(), 0);
     QWidget* pane = w->StringGridTable->Pane(sClient);
     w->StringGridTable->SetCurCell(QPoint(3, 3));

@@ -335,7 +335,7 @@ TEST_F(SizeHeaderView, AutomaticNumberingFollowsTheOptionAndShownTables)
     EXPECT_EQ(TextAt(*sheet, 3, -1), "3");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "4");
     // A new table is shown numbered.
-    RunCommand(NewTablePopupClick, *w);
+    RunCommand(AddTable, *w);
     w->TabSet->setCurrentIndex(1);
     ASSERT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(TextAt(*sheet, 5, -1), "5");

@@ -1,9 +1,10 @@
-// Commands run with no window: the file and undo commands over a bare sheet, its shown table, a
-// recording view and the document session (FakeEditorView.h), their questions answered by the
-// sandbox's scripted prompts.
+// Commands run with no window: the file, undo and table commands over a bare sheet, its shown
+// table, a recording view and the document session (FakeEditorView.h), their questions answered
+// by the sandbox's scripted prompts.
 #include "EditorSandbox.h"
 #include "FakeEditorView.h"
 #include "FileCommands.h"
+#include "TableCommands.h"
 #include "UndoCommands.h"
 
 #include "AnsiText.h"
@@ -124,4 +125,75 @@ TEST_F(EditorSandbox, UndoAndRedoTakeTheShownTablesStepsWithNoWindow)
     EXPECT_EQ(cellText(w, 2, 3), "after");
     EXPECT_TRUE(w.document.IsModified());
     EXPECT_FALSE(anyWindow());
+}
+
+TEST_F(EditorSandbox, TablesAreAddedRenamedMovedAndDeletedWithNoWindow)
+{
+    WindowlessCommands w;
+    w.view.readOnly = true;
+    w.Run(AddTable);
+    EXPECT_EQ(w.document.TableCount(), 1) << "a read-only view adds no table";
+
+    w.view.readOnly = false;
+    w.Run(AddTable);
+    EXPECT_EQ(w.document.TableCount(), 2);
+    EXPECT_EQ(w.view.tabs, (QStringList { QStringLiteral("Таблица 1"), QStringLiteral("Таблица 2") }));
+    EXPECT_EQ(w.view.currentTab, 0);
+    EXPECT_TRUE(w.document.IsModified());
+
+    prompts.texts = { QStringLiteral("Цены") };
+    w.Run(RenameTable);
+    EXPECT_EQ(w.view.tabs.value(0), QStringLiteral("Цены"));
+    EXPECT_EQ(fromAnsi(w.document.Base().Tables[0].Name), QStringLiteral("Цены"));
+
+    // The shown table is stored under its caption and moves with it; the sheet still shows it.
+    putText(w, 1, 1, "moved");
+    w.table.MarkChanged();
+    w.Run(MoveTableRight);
+    EXPECT_EQ(w.view.tabs, (QStringList { QStringLiteral("Таблица 2"), QStringLiteral("Цены") }));
+    EXPECT_EQ(w.view.currentTab, 1);
+    EXPECT_EQ(w.table.Index(), 1);
+    ASSERT_NE(w.document.Base().Lists[1], nullptr);
+    EXPECT_EQ(fromAnsi(w.document.Base().Tables[1].Name), QStringLiteral("Цены"));
+    EXPECT_EQ(w.document.Base().Lists[0], nullptr);
+    w.Run(MoveTableRight);
+    EXPECT_EQ(w.table.Index(), 1) << "the last table has no right neighbour";
+
+    w.Run(ShowPreviousTable);
+    w.Run(ShowPreviousTable);
+    w.Run(ShowNextTable);
+    EXPECT_EQ(w.view.switchedTo, (std::vector<int> { 0, 1 }));
+    EXPECT_EQ(cellText(w, 1, 1), "moved");
+
+    prompts.yesNo = { true };
+    w.Run(DeleteTable);
+    EXPECT_EQ(prompts.questions.size(), 1);
+    EXPECT_EQ(w.view.tabs, QStringList { QStringLiteral("Таблица 2") });
+    EXPECT_EQ(w.view.switchedTo.back(), 0);
+    EXPECT_EQ(w.document.TableCount(), 1);
+    w.Run(DeleteTable);
+    EXPECT_EQ(prompts.questions.size(), 1) << "the last table is not offered for deletion";
+    EXPECT_FALSE(anyWindow());
+}
+
+TEST_F(EditorSandbox, RowsAreInsertedAndDeletedInTheStoredTableWithNoWindow)
+{
+    WindowlessCommands w;
+    putText(w, 0, 2, "third");
+    w.table.MarkChanged();
+    w.view.currentCell = QPoint(0, 1);
+    w.Run(InsertRow);
+    EXPECT_EQ(w.sheet.RowCount(), 11);
+    EXPECT_EQ(cellText(w, 0, 3), "third");
+    EXPECT_EQ(w.view.tablesShown.back(), 0);
+    EXPECT_EQ(w.view.currentCell, QPoint(0, 1));
+    EXPECT_TRUE(w.document.IsModified());
+
+    w.view.currentCell = QPoint(4, 10);
+    w.Run(DeleteRow);
+    w.Run(DeleteColumn);
+    EXPECT_EQ(w.sheet.RowCount(), 10);
+    EXPECT_EQ(w.sheet.ColCount(), 4);
+    EXPECT_EQ(w.view.currentCell, QPoint(3, 9)) << "the current cell stays inside the smaller table";
+    EXPECT_EQ(cellText(w, 0, 3), "third");
 }

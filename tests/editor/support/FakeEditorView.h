@@ -44,6 +44,14 @@ public:
             tabs[table] = caption;
     }
     void FocusGrid() override { ++gridFocused; }
+    // As the window's switch without a store: the table shows and its tab is current.
+    void SwitchTable(int table) override
+    {
+        switchedTo.push_back(table);
+        currentTab = table;
+        ShowTable(table);
+    }
+    void PopUpTablesMenu() override { ++tablesMenus; }
 
     ql::TXLRect selection;
     std::map<ql::kelmo::TCommandId, bool> checked;
@@ -51,6 +59,8 @@ public:
     bool startPageVisible = true;
     bool headerEditing = false;
     int gridFocused = 0;
+    std::vector<int> switchedTo;
+    int tablesMenus = 0;
 };
 
 // What a command runs over, without a window: a blank document showing its first table of
