@@ -17,6 +17,9 @@ class TXLSelection;
 
 namespace ql::kelmo {
 
+// How the script editor starts over the window: the tag it takes.
+enum class TScriptEditorStart { NewApplication = 1, OpenApplication = 2 };
+
 class IEditorView : public IDocumentView {
 public:
     // The grid's selection in sheet coordinates: as it is, and with the clipboard's rule (the
@@ -49,6 +52,13 @@ public:
     virtual void SwitchTable(int table) = 0;
     // The tab set's menu of table commands, at the mouse.
     virtual void PopUpTablesMenu() = 0;
+
+    // ---- Applications (ApplicationCommands.h) ----
+    // The function library dialog, modal over the window.
+    virtual void ShowFunctionLibrary() = 0;
+    // The script editor, modal over the window, with the grid and the tab set given to the
+    // scripts; the cells they changed are evaluated afterwards.
+    virtual void ShowScriptEditor(TScriptEditorStart start) = 0;
 };
 
 } // namespace ql::kelmo

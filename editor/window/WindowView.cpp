@@ -2,7 +2,10 @@
 
 #include "CellSelection.h"
 #include "EditorSettings.h"
+#include "EditorWindows.h"
 #include "FormEditBase.h"
+#include "ScriptEditorModal.h"
+#include "ScriptForm.h"
 
 #include "XLGrids.h"
 
@@ -10,6 +13,7 @@
 #include <QCursor>
 #include <QLabel>
 #include <QMenu>
+#include <QPointer>
 #include <QTabBar>
 
 namespace ql::kelmo {
@@ -176,6 +180,29 @@ void TWindowView::SwitchTable(int table)
 void TWindowView::PopUpTablesMenu()
 {
     m_window.PopupMenuEditBase1->popup(QCursor::pos());
+}
+
+void TWindowView::ShowFunctionLibrary()
+{
+    TScriptForm form(&m_window);
+    form.exec();
+}
+
+void TWindowView::ShowScriptEditor(TScriptEditorStart start)
+{
+    m_window.ExposeGridToScripts();
+    // Cells the scripts changed meanwhile are evaluated afterwards, also when the editor failed.
+    struct ProcessAfterwards {
+        QPointer<TFormEditBase1> window;
+        ~ProcessAfterwards()
+        {
+            if (window)
+                window->ProcessChangedCells();
+        }
+    } afterwards { &m_window };
+    // A language change restarts the whole editor: every window's unsaved work is asked about.
+    ide::ShowScriptEditorModal(
+        &m_window, int(start), ProgramLanguage, [] { return TFormEditBase1::AskToSaveAllWindows(); });
 }
 
 } // namespace ql::kelmo

@@ -47,6 +47,9 @@ public:
     void SwitchTable(int table) override;
     void PopUpTablesMenu() override;
 
+    void ShowFunctionLibrary() override;
+    void ShowScriptEditor(TScriptEditorStart start) override;
+
 private:
     TFormEditBase1& m_window;
 };

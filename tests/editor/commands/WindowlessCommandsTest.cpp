@@ -1,6 +1,7 @@
-// Commands run with no window: the file, undo and table commands over a bare sheet, its shown
+// Commands run with no window: the file, undo, table and application commands over a bare sheet, its shown
 // table, a recording view and the document session (FakeEditorView.h), their questions answered
 // by the sandbox's scripted prompts.
+#include "ApplicationCommands.h"
 #include "EditorSandbox.h"
 #include "FakeEditorView.h"
 #include "FileCommands.h"
@@ -196,4 +197,17 @@ TEST_F(EditorSandbox, RowsAreInsertedAndDeletedInTheStoredTableWithNoWindow)
     EXPECT_EQ(w.sheet.ColCount(), 4);
     EXPECT_EQ(w.view.currentCell, QPoint(3, 9)) << "the current cell stays inside the smaller table";
     EXPECT_EQ(cellText(w, 0, 3), "third");
+}
+
+TEST_F(EditorSandbox, TheApplicationCommandsAskTheViewForTheWindowsDialogs)
+{
+    WindowlessCommands w;
+    w.Run(NewApplication);
+    w.Run(OpenApplication);
+    w.Run(EditFunctionLibrary);
+    EXPECT_EQ(w.view.scriptEditors,
+        (std::vector<TScriptEditorStart> { TScriptEditorStart::NewApplication, TScriptEditorStart::OpenApplication }));
+    EXPECT_EQ(w.view.functionLibraryShown, 1);
+    EXPECT_FALSE(w.document.IsModified());
+    EXPECT_FALSE(anyWindow());
 }

@@ -52,6 +52,8 @@ public:
         ShowTable(table);
     }
     void PopUpTablesMenu() override { ++tablesMenus; }
+    void ShowFunctionLibrary() override { ++functionLibraryShown; }
+    void ShowScriptEditor(ql::kelmo::TScriptEditorStart start) override { scriptEditors.push_back(start); }
 
     ql::TXLRect selection;
     std::map<ql::kelmo::TCommandId, bool> checked;
@@ -61,6 +63,8 @@ public:
     int gridFocused = 0;
     std::vector<int> switchedTo;
     int tablesMenus = 0;
+    int functionLibraryShown = 0;
+    std::vector<ql::kelmo::TScriptEditorStart> scriptEditors;
 };
 
 // What a command runs over, without a window: a blank document showing its first table of
