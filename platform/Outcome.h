@@ -14,7 +14,7 @@
 
 namespace ql {
 
-template <typename Reason> struct Outcome {
+template <typename Reason> struct [[nodiscard]] Outcome {
     Reason What {};
     int SysError = 0;
     QString Detail;

@@ -7,6 +7,7 @@
 //                                    writing the index file as the window does by default)
 #include "KelmoBenchStart.h"
 #include "EditorWindows.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 
 #include "Folders.h"
@@ -111,7 +112,7 @@ int main(int argc, char** argv)
         w->StringGridTable->Pane(sClient)->installEventFilter(&counter);
         QElapsedTimer timer;
         timer.start();
-        if (!w->LoadDocument(file))
+        if (!w->Session().Load(file))
             return 1;
         // The previous document may have been painted while the file was read.
         counter.paints = 0;
@@ -125,7 +126,7 @@ int main(int argc, char** argv)
         w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
         w->Document().SetFileName(copy);
         timer.restart();
-        if (!w->SaveDocument())
+        if (!w->Session().Write())
             return 1;
         windowSave.push_back(msSince(timer));
         delete w;

@@ -9,6 +9,7 @@
 #include "KelmoBenchStart.h"
 #include "BackgroundFiller.h"
 #include "EditorWindows.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 
 #include "Folders.h"
@@ -123,7 +124,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer clock;
     clock.start();
-    if (!w->LoadDocument(file))
+    if (!w->Session().Load(file))
         return 1;
     painted.seen = false;
     while (!painted.seen)

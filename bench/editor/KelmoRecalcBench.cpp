@@ -7,6 +7,7 @@
 //                                       formula, for 100,000 formulas)
 #include "KelmoBenchStart.h"
 #include "EditorWindows.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "FormulaScript.h"
 #include "FormulaTrust.h"
@@ -94,7 +95,7 @@ int main(int argc, char** argv)
     }
     ResetWindowTable();
     auto* w = new TFormEditBase1(kMainSlot);
-    if (!w->LoadDocument(file))
+    if (!w->Session().Load(file))
         return 1;
     w->Table().FillAll();
     std::printf("table: %d rows, %d formulas of the form =#C1R<n>*2\n", rows, rows);

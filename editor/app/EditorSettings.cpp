@@ -1,5 +1,6 @@
 #include "EditorSettings.h"
 
+#include "DocumentSession.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
 #include "SettingsKeys.h"
@@ -144,7 +145,7 @@ void TFormEditBase1::ReadSettings()
     const int stored = ini.readInteger(Setup, key(keys::StorageMode), 3);
     Document().Base().StorageMode = TStorageMode(uint8_t(stored));
     if (const std::optional<TStorageMode> mode = StorageModeFromNumber(stored))
-        ChooseStorageMode(*mode);
+        Session().ChooseStorageMode(*mode);
 
     ApplyOptionsToSheet();
     // The switches P1 to P4 show and hide the tool bars.

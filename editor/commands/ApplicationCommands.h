@@ -5,8 +5,8 @@
 
 namespace ql::kelmo {
 
-void CreateFormulaMenuClick(TCommandContext& c);
-void CreateExeMenuClick(TCommandContext& c);
-void OpenExeMenuClick(TCommandContext& c);
+void EditFunctionLibrary(TCommandContext& c);
+void NewApplication(TCommandContext& c);
+void OpenApplication(TCommandContext& c);
 
 } // namespace ql::kelmo

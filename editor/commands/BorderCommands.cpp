@@ -21,20 +21,21 @@ constexpr uint8_t kInnerSides = 192;
 
 void ApplyBorderSteps(TCommandContext& c, std::string_view button)
 {
-    TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true });
+    TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true, .ClientOnly = true });
     if (!selection)
         return;
     selection->WithChanges([&] {
         for (const TBorderStep& step : BorderSteps(button))
-            selection->SetLines(TXLSides::FromBits(step.Mask), step.Clear ? XLLine(0, 0) : c.Window.CurrentBorderLine);
+            selection->SetLines(
+                TXLSides::FromBits(step.Mask), step.Clear ? XLLine(0, 0) : c.Window().CurrentBorderLine);
     });
 }
 
 // One side's line of the selected cells drawn (on) or removed.
 void SetBorderSide(TCommandContext& c, TXLSide side, bool on)
 {
-    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true }))
-        selection->SetLine(side, on ? c.Window.CurrentBorderLine : XLLine(0, 0));
+    if (TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true, .ClientOnly = true }))
+        selection->SetLine(side, on ? c.Window().CurrentBorderLine : XLLine(0, 0));
 }
 
 } // namespace

@@ -54,12 +54,12 @@ QString WriteChartFile(TCommandContext& c, int col1, int col2, int row1, int row
     const QString fileName = NewExchangeFileName();
     if (fileName.isEmpty())
         return {};
-    TXLSheet& sheet = *c.Window.XLSheet1;
+    TXLSheet& sheet = *c.Window().XLSheet1;
     TArrayList base;
     InitBase(base);
     base.StorageMode = TStorageMode::Ordinary;
     base.WithFormatting = 1;
-    const TCellListPtr& shownList = c.Document.Base().Lists[size_t(c.Window.Table().Index())];
+    const TCellListPtr& shownList = c.Document.Base().Lists[size_t(c.Window().Table().Index())];
     int n = 0;
     for (int r = row1; r <= row2; ++r) {
         for (int col = col1; col <= col2; ++col) {
@@ -84,7 +84,7 @@ QString WriteChartFile(TCommandContext& c, int col1, int col2, int row1, int row
     ClearBase(base);
     if (!saved) {
         QFile::remove(fileName);
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("OutputCommands", "Диаграмма"),
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("OutputCommands", "Диаграмма"),
             QCoreApplication::translate("OutputCommands", "Не удалось записать данные для диаграммы.")
                 + QLatin1Char('\n') + BaseFileMessage(saved, fileName));
         return {};
@@ -96,10 +96,10 @@ QString WriteChartFile(TCommandContext& c, int col1, int col2, int row1, int row
 
 void DiagramMenuClick(TCommandContext& c)
 {
-    if (!c.Window.FinishCellEdit())
+    if (!c.Window().FinishCellEdit())
         return;
     // Without a selection there is nothing to chart.
-    if (!c.Window.StringGridTable->GetSelection())
+    if (!c.Window().StringGridTable->GetSelection())
         return;
     const TXLRect rect = c.Selection();
     if (rect.Width() < 2) {
@@ -116,7 +116,7 @@ void DiagramMenuClick(TCommandContext& c)
         return;
     if (!OutputDialogs().StartProgram(ChartViewerProgram(), { fileName, QStringLiteral("delete") }, programFolder())) {
         QFile::remove(fileName);
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("OutputCommands", "Диаграмма"),
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("OutputCommands", "Диаграмма"),
             QCoreApplication::translate("OutputCommands", "Не удалось запустить программу диаграмм %1.")
                 .arg(ChartViewerProgram()));
     }
@@ -132,7 +132,7 @@ void OpenDiagramMenuClick(TCommandContext& c)
     if (chart.isEmpty())
         chart = QStringLiteral("openfile");
     if (!OutputDialogs().StartProgram(ChartViewerProgram(), { QStringLiteral("x"), chart }, programFolder()))
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("OutputCommands", "Диаграмма"),
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("OutputCommands", "Диаграмма"),
             QCoreApplication::translate("OutputCommands", "Не удалось запустить программу диаграмм %1.")
                 .arg(ChartViewerProgram()));
 }

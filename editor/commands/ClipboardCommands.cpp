@@ -101,7 +101,7 @@ enum class ClipboardCopyMode { Copy, CutAsText, Formulas };
 // Puts the selection on the clipboard; false when the clipboard did not take it.
 bool CopyCellsToClipboard(TCommandContext& c, ClipboardCopyMode mode)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     const TXLRect rect = c.SelectionOrCurrent();
     w.Table().FillRange(rect);
     const std::unique_ptr<QTextDocument> doc = BuildCellTable(*w.XLSheet1, rect,
@@ -119,7 +119,7 @@ bool CopyCellsToClipboard(TCommandContext& c, ClipboardCopyMode mode)
 
 void CopyButtonClick(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly())
+    if (c.Window().IsReadOnly())
         return;
     CopyCellsToClipboard(c, ClipboardCopyMode::Copy);
 }
@@ -131,7 +131,7 @@ void CopyFormulaMenuClick(TCommandContext& c)
 
 void CutMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const bool asText = c.Options.CutAsText;
@@ -166,7 +166,7 @@ void CutMenuClick(TCommandContext& c)
 
 void CopyAsTextMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const TXLRect rect = c.SelectionOrCurrent();
@@ -176,7 +176,7 @@ void CopyAsTextMenuClick(TCommandContext& c)
 
 void CopyNumCellMenuClick(TCommandContext& c)
 {
-    const TFormEditBase1& w = c.Window;
+    const TFormEditBase1& w = c.Window();
     const int tab = w.TabSet->currentIndex();
     const QString table = tab >= 0 ? w.TabSet->tabText(tab) : QString();
     Clipboard()->setText(CellAddressText(table, w.StringGridTable->GetCurCol(), w.StringGridTable->GetCurRow()));
@@ -186,7 +186,7 @@ void CopyNumCellMenuClick(TCommandContext& c)
 
 void PasteMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     QTextDocument doc;
@@ -199,7 +199,7 @@ void PasteMenuClick(TCommandContext& c)
     TXLSheet& sheet = *w.XLSheet1;
     // What does not fit grows the table first.
     if (plan.bounds.Right > sheet.ColCount() || plan.bounds.Bottom > sheet.RowCount())
-        w.SetSheetSize(std::max(plan.bounds.Bottom, sheet.RowCount()), std::max(plan.bounds.Right, sheet.ColCount()));
+        c.Table.Resize(std::max(plan.bounds.Bottom, sheet.RowCount()), std::max(plan.bounds.Right, sheet.ColCount()));
     // Merged ranges under the paste would swallow the cells written into them, so the paste
     // splits them; they are recorded whole, top-left cell included, so that undo merges them again.
     QPoint local;
@@ -241,7 +241,7 @@ void PasteMenuClick(TCommandContext& c)
 
 void DeleteMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const TXLRect rect = c.SelectionOrCurrent();
@@ -264,7 +264,7 @@ void DeleteMenuClick(TCommandContext& c)
 
 void ClearFormatMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TXLSelection* selection = w.StringGridTable->GetSelection();
@@ -297,10 +297,10 @@ bool TFormEditBase1::FormKeyDown(int key, Qt::KeyboardModifiers modifiers)
     if (mods == Qt::ControlModifier && (key == Qt::Key_Right || key == Qt::Key_Left)) {
         TCommandContext c = Context();
         if (key == Qt::Key_Right) {
-            NextTableMenuClick(c);
+            ShowNextTable(c);
             StringGridTable->SetCurCol(0);
         } else {
-            LostTableMeuClick(c);
+            ShowPreviousTable(c);
             StringGridTable->SetCurCol(std::min(1, XLSheet1->ColCount() - 1));
         }
         return true;

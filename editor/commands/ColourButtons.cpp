@@ -35,7 +35,7 @@ TColorToolButton* ColourButtonOfTag(TFormEditBase1& w, int tag)
 // Drops the palette down under the colour button of that target (the window's FPaletteTag).
 void PickColour(TCommandContext& c, int paletteTag)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.LastSelSector() != sClient)
         return;
     TColorToolButton* button = ColourButtonOfTag(w, paletteTag);
@@ -52,7 +52,7 @@ void PickColour(TCommandContext& c, int paletteTag)
 
 void ColorsClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     const TColor chosen = w.Colors->GetActiveColor();
     TColorToolButton* button = ColourButtonOfTag(w, w.FPaletteTag);
     switch (w.FPaletteTag) {
@@ -81,7 +81,7 @@ void ColorsClick(TCommandContext& c)
 
 void ColorSpeedButtonsClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     TColorToolButton* button = ColourButtonOfTag(w, w.FPaletteTag);
     TColor colour = button ? button->Color() : clBlack;
     // The drop-down would close under the dialog anyway; closing it first keeps the focus sane.

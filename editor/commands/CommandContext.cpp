@@ -1,27 +1,31 @@
 #include "CommandContext.h"
 
-#include "CellSelection.h"
-#include "FormEditBase.h"
-#include "XLGrids.h"
+#include "EditorView.h"
 
-#include <QAction>
+#include <QtGlobal>
 
 namespace ql::kelmo {
 
 bool TCommandContext::Checked(TCommandId id) const
 {
-    const QAction* action = Window.Commands().CommandAction(id);
-    return action && action->isChecked();
+    return View.Checked(id);
 }
 
 TXLRect TCommandContext::Selection() const
 {
-    return SelectionSheetRect(*Window.StringGridTable);
+    return View.Selection();
 }
 
 TXLRect TCommandContext::SelectionOrCurrent() const
 {
-    return SelectionSheetRectOrCurrent(*Window.StringGridTable);
+    return View.SelectionOrCurrent();
+}
+
+TFormEditBase1& TCommandContext::Window() const
+{
+    if (!m_window)
+        qFatal("A command not yet ported to the view ran without a window");
+    return *m_window;
 }
 
 } // namespace ql::kelmo

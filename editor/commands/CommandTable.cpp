@@ -41,138 +41,165 @@ MenuItemDef sep(const char* parent, const char* name)
 
 } // namespace
 
-TCommandRun CommandRun(TCommandId id)
+namespace {
+
+struct CommandRow {
+    TCommandId Id;
+    TCommandRun Run;
+    // The click handler the command was known by before it was named after what it does: the
+    // name a description of the window gives it; commands split from one handler by the
+    // clicked place's Tag (the alignments, the border sides, ...) name the handler they share.
+    const char* Handler;
+};
+
+const std::vector<CommandRow>& CommandRows()
 {
-    struct Row {
-        TCommandId Id;
-        TCommandRun Run;
+    static const std::vector<CommandRow> rows = {
+        { Cmd::OpenNewWindow, NewDocMenuClick, "NewDocMenuClick" },
+        { Cmd::OpenDocument, OpenDocument, "OpenButtonClick" },
+        { Cmd::SaveDocument, [](TCommandContext& c) { SaveDocument(c); }, "SaveButtonClick" },
+        { Cmd::SaveDocumentAs, [](TCommandContext& c) { SaveDocumentAs(c); }, "SaveAsButtonClick" },
+        { Cmd::ToggleEditLock, ToggleEditLock, "ReadOnlyDocToolClick" },
+        { Cmd::SetAccessPassword, SetAccessPassword, "BlockDocToolClick" },
+        { Cmd::PrintTable, PrintMenuClick, "PrintMenuClick" },
+        { Cmd::TogglePrintPreview, PreviewPrintMenuClick, "PreviewPrintMenuClick" },
+        { Cmd::CreateReport, CreateReportClick, "CreateReportClick" },
+        { Cmd::ExitProgram, ExitMenuClick, "ExitMenuClick" },
+        { Cmd::Undo, Undo, "UndoButtonClick" },
+        { Cmd::Redo, Redo, "RedoButtonClick" },
+        { Cmd::CutCells, CutMenuClick, "CutMenuClick" },
+        { Cmd::CopyCells, CopyButtonClick, "CopyButtonClick" },
+        { Cmd::CopyCellsAsText, CopyAsTextMenuClick, "CopyAsTextMenuClick" },
+        { Cmd::CopyCellAddress, CopyNumCellMenuClick, "CopyNumCellMenuClick" },
+        { Cmd::CopyFormulas, CopyFormulaMenuClick, "CopyFormulaMenuClick" },
+        { Cmd::PasteCells, PasteMenuClick, "PasteMenuClick" },
+        { Cmd::ClearContents, DeleteMenuClick, "DeleteMenuClick" },
+        { Cmd::ClearFormats, ClearFormatMenuClick, "ClearFormatMenuClick" },
+        { Cmd::SelectAll, SelectAllMenuClick, "SelectAllMenuClick" },
+        { Cmd::ShowFindBar, FindButtonClick, "FindButtonClick" },
+        { Cmd::ShowReplaceBar, ReplaceToolClick, "ReplaceToolClick" },
+        { Cmd::InsertPicture, PictMenuClick, "PictMenuClick" },
+        { Cmd::InsertHyperlink, HyperLinkMenuClick, "HyperLinkMenuClick" },
+        { Cmd::CopyTextToHints, HintMenuClick, "HintMenuClick" },
+        { Cmd::FormatCells, FormatMenuClick, "FormatMenuClick" },
+        { Cmd::ShowTablesPopup, ShowTablesPopup, "ListMenuClick" },
+        { Cmd::WidenColumnTo600, Width500MenuClick, "Width500MenuClick" },
+        { Cmd::RestoreColumnWidth, PredWidthMenuClick, "PredWidthMenuClick" },
+        { Cmd::SetColumnCount, SetColumnCount, "ColCountMenuClick" },
+        { Cmd::SetRowCount, SetRowCount, "CountStrokMenuClick" },
+        { Cmd::ToggleHeaderEditing, ToggleHeaderEditing, "UnFixColToolClick" },
+        { Cmd::NumberHeaderRows, FormatA1ToolClick, "FormatA1ToolClick" },
+        { Cmd::NumberHeaderColumns, NomerHorizSagolMenuClick, "NomerHorizSagolMenuClick" },
+        { Cmd::FocusScaleBox, ScaleMenuClick, "ScaleMenuClick" },
+        { Cmd::LinkCells, relationshipMenuClick, "relationshipMenuClick" },
+        { Cmd::SetCellTag, NewTagMenuClick, "NewTagMenuClick" },
+        { Cmd::RemoveCellTags, DelTagMenuClick, "DelTagMenuClick" },
+        { Cmd::RecalculateTable, NewSchetMenuClick, "NewSchetMenuClick" },
+        { Cmd::EditFunctionLibrary, EditFunctionLibrary, "CreateFormulaMenuClick" },
+        { Cmd::NewApplication, NewApplication, "CreateExeMenuClick" },
+        { Cmd::ChartSelection, DiagramMenuClick, "DiagramMenuClick" },
+        { Cmd::OpenApplication, OpenApplication, "OpenExeMenuClick" },
+        { Cmd::OpenChart, OpenDiagramMenuClick, "OpenDiagramMenuClick" },
+        { Cmd::CheckSpelling, OrfoMenuClick, "OrfoMenuClick" },
+        { Cmd::UseOrdinaryStorage, UseOrdinaryStorage, "StandartFormatMenuClick" },
+        { Cmd::UseFixedLengthStorage, UseFixedLengthStorage, "StandartFormatMenuClick" },
+        { Cmd::UseSharedFormatStorage, UseSharedFormatStorage, "StandartFormatMenuClick" },
+        { Cmd::EditDataLengths, EditDataLengths, "LenPoleMenuClick" },
+        { Cmd::SetDefaultColumnWidth, WidthCellMenuClick, "WidthCellMenuClick" },
+        { Cmd::UseHunspell, HunSpell1Click, "HunSpell1Click" },
+        { Cmd::UseAspell, ASpell1Click, "ASpell1Click" },
+        { Cmd::ChooseAspellLibrary, BiblASpellMenuClick, "BiblASpellMenuClick" },
+        { Cmd::ApplyHeaderOption, ApplyHeaderOption, "CreateHeadMenuClick" },
+        { Cmd::ApplyNumberHeaderOption, AutoNumMenuClick, "AutoNumMenuClick" },
+        { Cmd::ApplyNewCellsOption, AutoNewCellMenuClick, "AutoNewCellMenuClick" },
+        { Cmd::ApplyPrintGridLines, ApplyPrintGridLines, "PrintGridLinesMenuClick" },
+        { Cmd::ChooseIncludeFolder, DirincludefileMenuClick, "DirincludefileMenuClick" },
+        { Cmd::SwitchLanguage, SwitchLanguage, "RusLangMenuClick" },
+        { Cmd::ApplyStandardButtons, StandartMenuClick, "StandartMenuClick" },
+        { Cmd::ShowFileBar, ShowFileBar, "P1Click" },
+        { Cmd::ShowExtrasBar, ShowExtrasBar, "P2Click" },
+        { Cmd::ShowBorderBar, ShowBorderBar, "P3Click" },
+        { Cmd::ShowFormatBar, ShowFormatBar, "P4Click" },
+        { Cmd::ShowMainWindow, MainWindowMenuClick, "MainWindowMenuClick" },
+        { Cmd::ShowPreviousWindow, PrevWindowMenuClick, "PrevWindowMenuClick" },
+        { Cmd::ShowNextWindow, NextWindowMenuClick, "NextWindowMenuClick" },
+        { Cmd::ShowHelp, HelpMenuClick, "HelpMenuClick" },
+        { Cmd::ShowFunctionHelp, HelpFuncMenuClick, "HelpFuncMenuClick" },
+        { Cmd::ShowAbout, AboutMenuClick, "AboutMenuClick" },
+        { Cmd::AddTable, AddTable, "NewTablePopupClick" },
+        { Cmd::CopyTable, CopyTable, "CopyTableMenuClick" },
+        { Cmd::DeleteTable, DeleteTable, "DelTablePopupClick" },
+        { Cmd::RenameTable, RenameTable, "NewNameTablePopupClick" },
+        { Cmd::MoveTableLeft, MoveTableLeft, "MoveTableLeftClick" },
+        { Cmd::MoveTableRight, MoveTableRight, "MoveTableRightClick" },
+        { Cmd::ShowNextTable, ShowNextTable, "NextTableMenuClick" },
+        { Cmd::ShowPreviousTable, ShowPreviousTable, "LostTableMeuClick" },
+        { Cmd::SortAscending, SortAscending, "VosrasSortPopupClick" },
+        { Cmd::SortDescending, SortDescending, "VosrasSortPopupClick" },
+        { Cmd::FitCurrentColumn, FitCurrentColumn, "ColJustPopupClick" },
+        { Cmd::FitAllColumns, FitAllColumns, "TableJustPopupClick" },
+        { Cmd::FitCurrentRow, FitCurrentRow, "ColJustPopupClick" },
+        { Cmd::FitAllRows, FitAllRows, "TableJustPopupClick" },
+        { Cmd::InsertRow, InsertRow, "PasteStrokaMenuClick" },
+        { Cmd::InsertColumn, InsertColumn, "PasteStolbMenuClick" },
+        { Cmd::DeleteRow, DeleteRow, "DelStrokaMenuClick" },
+        { Cmd::DeleteColumn, DeleteColumn, "DelStolbMenuClick" },
+        { Cmd::MergeCells, BMergeClick, "BMergeClick" },
+        { Cmd::SplitCells, BSplitClick, "BSplitClick" },
+        { Cmd::ToggleTransparentPicture, TransPictPopupClick, "TransPictPopupClick" },
+        { Cmd::OpenLinkedCell, OpenSvyazMenuClick, "OpenSvyazMenuClick" },
+        { Cmd::PickBorderColour, PickBorderColour, "BBorderColorClick" },
+        { Cmd::RemoveBorders, BRemoveBordersClick, "BRemoveBordersClick" },
+        { Cmd::DrawAllBorders, BAllBordersClick, "BAllBordersClick" },
+        { Cmd::DrawOuterBorder, BFrameBordersClick, "BFrameBordersClick" },
+        { Cmd::DrawInnerBorders, BInsideBordersClick, "BInsideBordersClick" },
+        { Cmd::ToggleLeftBorder, ToggleLeftBorder, "BLeftBorderClick" },
+        { Cmd::ToggleTopBorder, ToggleTopBorder, "BLeftBorderClick" },
+        { Cmd::ToggleRightBorder, ToggleRightBorder, "BLeftBorderClick" },
+        { Cmd::ToggleBottomBorder, ToggleBottomBorder, "BLeftBorderClick" },
+        { Cmd::ToggleDiagonalDown, ToggleDiagonalDown, "BLeftBorderClick" },
+        { Cmd::ToggleDiagonalUp, ToggleDiagonalUp, "BLeftBorderClick" },
+        { Cmd::MergeCellsByRows, BMergeLinesClick, "BMergeLinesClick" },
+        { Cmd::ToggleBold, ToggleBold, "BBoldClick" },
+        { Cmd::ToggleItalic, ToggleItalic, "BBoldClick" },
+        { Cmd::ToggleUnderline, ToggleUnderline, "BBoldClick" },
+        { Cmd::AlignLeft, AlignLeft, "BLeftClick" },
+        { Cmd::AlignCentre, AlignCentre, "BLeftClick" },
+        { Cmd::AlignRight, AlignRight, "BLeftClick" },
+        { Cmd::AlignTop, AlignTop, "BTopClick" },
+        { Cmd::AlignMiddle, AlignMiddle, "BTopClick" },
+        { Cmd::AlignBottom, AlignBottom, "BTopClick" },
+        { Cmd::PickTextColour, PickTextColour, "BBorderColorClick" },
+        { Cmd::PickCellColour, PickCellColour, "BBorderColorClick" },
+        { Cmd::ToggleProtection, ToggleProtection, "BProtectClick" },
     };
-    static const std::vector<Row> rows = {
-        { Cmd::OpenNewWindow, NewDocMenuClick },
-        { Cmd::OpenDocument, OpenButtonClick },
-        { Cmd::SaveDocument, [](TCommandContext& c) { SaveButtonClick(c); } },
-        { Cmd::SaveDocumentAs, [](TCommandContext& c) { SaveAsButtonClick(c); } },
-        { Cmd::ToggleEditLock, ReadOnlyDocToolClick },
-        { Cmd::SetAccessPassword, BlockDocToolClick },
-        { Cmd::PrintTable, PrintMenuClick },
-        { Cmd::TogglePrintPreview, PreviewPrintMenuClick },
-        { Cmd::CreateReport, CreateReportClick },
-        { Cmd::ExitProgram, ExitMenuClick },
-        { Cmd::Undo, UndoButtonClick },
-        { Cmd::Redo, RedoButtonClick },
-        { Cmd::CutCells, CutMenuClick },
-        { Cmd::CopyCells, CopyButtonClick },
-        { Cmd::CopyCellsAsText, CopyAsTextMenuClick },
-        { Cmd::CopyCellAddress, CopyNumCellMenuClick },
-        { Cmd::CopyFormulas, CopyFormulaMenuClick },
-        { Cmd::PasteCells, PasteMenuClick },
-        { Cmd::ClearContents, DeleteMenuClick },
-        { Cmd::ClearFormats, ClearFormatMenuClick },
-        { Cmd::SelectAll, SelectAllMenuClick },
-        { Cmd::ShowFindBar, FindButtonClick },
-        { Cmd::ShowReplaceBar, ReplaceToolClick },
-        { Cmd::InsertPicture, PictMenuClick },
-        { Cmd::InsertHyperlink, HyperLinkMenuClick },
-        { Cmd::CopyTextToHints, HintMenuClick },
-        { Cmd::FormatCells, FormatMenuClick },
-        { Cmd::ShowTablesPopup, ListMenuClick },
-        { Cmd::WidenColumnTo600, Width500MenuClick },
-        { Cmd::RestoreColumnWidth, PredWidthMenuClick },
-        { Cmd::SetColumnCount, ColCountMenuClick },
-        { Cmd::SetRowCount, CountStrokMenuClick },
-        { Cmd::ToggleHeaderEditing, ToggleHeaderEditing },
-        { Cmd::NumberHeaderRows, FormatA1ToolClick },
-        { Cmd::NumberHeaderColumns, NomerHorizSagolMenuClick },
-        { Cmd::FocusScaleBox, ScaleMenuClick },
-        { Cmd::LinkCells, relationshipMenuClick },
-        { Cmd::SetCellTag, NewTagMenuClick },
-        { Cmd::RemoveCellTags, DelTagMenuClick },
-        { Cmd::RecalculateTable, NewSchetMenuClick },
-        { Cmd::EditFunctionLibrary, CreateFormulaMenuClick },
-        { Cmd::NewApplication, CreateExeMenuClick },
-        { Cmd::ChartSelection, DiagramMenuClick },
-        { Cmd::OpenApplication, OpenExeMenuClick },
-        { Cmd::OpenChart, OpenDiagramMenuClick },
-        { Cmd::CheckSpelling, OrfoMenuClick },
-        { Cmd::UseOrdinaryStorage, UseOrdinaryStorage },
-        { Cmd::UseFixedLengthStorage, UseFixedLengthStorage },
-        { Cmd::UseSharedFormatStorage, UseSharedFormatStorage },
-        { Cmd::EditDataLengths, LenPoleMenuClick },
-        { Cmd::SetDefaultColumnWidth, WidthCellMenuClick },
-        { Cmd::UseHunspell, HunSpell1Click },
-        { Cmd::UseAspell, ASpell1Click },
-        { Cmd::ChooseAspellLibrary, BiblASpellMenuClick },
-        { Cmd::ApplyHeaderOption, CreateHeadMenuClick },
-        { Cmd::ApplyNumberHeaderOption, AutoNumMenuClick },
-        { Cmd::ApplyNewCellsOption, AutoNewCellMenuClick },
-        { Cmd::ApplyPrintGridLines, ApplyPrintGridLines },
-        { Cmd::ChooseIncludeFolder, DirincludefileMenuClick },
-        { Cmd::SwitchLanguage, SwitchLanguage },
-        { Cmd::ApplyStandardButtons, StandartMenuClick },
-        { Cmd::ShowFileBar, ShowFileBar },
-        { Cmd::ShowExtrasBar, ShowExtrasBar },
-        { Cmd::ShowBorderBar, ShowBorderBar },
-        { Cmd::ShowFormatBar, ShowFormatBar },
-        { Cmd::ShowMainWindow, MainWindowMenuClick },
-        { Cmd::ShowPreviousWindow, PrevWindowMenuClick },
-        { Cmd::ShowNextWindow, NextWindowMenuClick },
-        { Cmd::ShowHelp, HelpMenuClick },
-        { Cmd::ShowFunctionHelp, HelpFuncMenuClick },
-        { Cmd::ShowAbout, AboutMenuClick },
-        { Cmd::AddTable, NewTablePopupClick },
-        { Cmd::CopyTable, CopyTableMenuClick },
-        { Cmd::DeleteTable, DelTablePopupClick },
-        { Cmd::RenameTable, NewNameTablePopupClick },
-        { Cmd::MoveTableLeft, MoveTableLeftClick },
-        { Cmd::MoveTableRight, MoveTableRightClick },
-        { Cmd::ShowNextTable, NextTableMenuClick },
-        { Cmd::ShowPreviousTable, LostTableMeuClick },
-        { Cmd::SortAscending, SortAscending },
-        { Cmd::SortDescending, SortDescending },
-        { Cmd::FitCurrentColumn, FitCurrentColumn },
-        { Cmd::FitAllColumns, FitAllColumns },
-        { Cmd::FitCurrentRow, FitCurrentRow },
-        { Cmd::FitAllRows, FitAllRows },
-        { Cmd::InsertRow, PasteStrokaMenuClick },
-        { Cmd::InsertColumn, PasteStolbMenuClick },
-        { Cmd::DeleteRow, DelStrokaMenuClick },
-        { Cmd::DeleteColumn, DelStolbMenuClick },
-        { Cmd::MergeCells, BMergeClick },
-        { Cmd::SplitCells, BSplitClick },
-        { Cmd::ToggleTransparentPicture, TransPictPopupClick },
-        { Cmd::OpenLinkedCell, OpenSvyazMenuClick },
-        { Cmd::PickBorderColour, PickBorderColour },
-        { Cmd::RemoveBorders, BRemoveBordersClick },
-        { Cmd::DrawAllBorders, BAllBordersClick },
-        { Cmd::DrawOuterBorder, BFrameBordersClick },
-        { Cmd::DrawInnerBorders, BInsideBordersClick },
-        { Cmd::ToggleLeftBorder, ToggleLeftBorder },
-        { Cmd::ToggleTopBorder, ToggleTopBorder },
-        { Cmd::ToggleRightBorder, ToggleRightBorder },
-        { Cmd::ToggleBottomBorder, ToggleBottomBorder },
-        { Cmd::ToggleDiagonalDown, ToggleDiagonalDown },
-        { Cmd::ToggleDiagonalUp, ToggleDiagonalUp },
-        { Cmd::MergeCellsByRows, BMergeLinesClick },
-        { Cmd::ToggleBold, ToggleBold },
-        { Cmd::ToggleItalic, ToggleItalic },
-        { Cmd::ToggleUnderline, ToggleUnderline },
-        { Cmd::AlignLeft, AlignLeft },
-        { Cmd::AlignCentre, AlignCentre },
-        { Cmd::AlignRight, AlignRight },
-        { Cmd::AlignTop, AlignTop },
-        { Cmd::AlignMiddle, AlignMiddle },
-        { Cmd::AlignBottom, AlignBottom },
-        { Cmd::PickTextColour, PickTextColour },
-        { Cmd::PickCellColour, PickCellColour },
-        { Cmd::ToggleProtection, ToggleProtection },
-    };
-    static const std::vector<TCommandRun> byId = [] {
-        std::vector<TCommandRun> runs(size_t(TCommandId::Count), nullptr);
-        for (const Row& row : rows)
-            runs[size_t(row.Id)] = row.Run;
-        return runs;
+    return rows;
+}
+
+// The row of the command; null for None.
+const CommandRow* RowOf(TCommandId id)
+{
+    static const std::vector<const CommandRow*> byId = [] {
+        std::vector<const CommandRow*> rows(size_t(TCommandId::Count), nullptr);
+        for (const CommandRow& row : CommandRows())
+            rows[size_t(row.Id)] = &row;
+        return rows;
     }();
     return id == TCommandId::None || id >= TCommandId::Count ? nullptr : byId[size_t(id)];
+}
+
+} // namespace
+
+TCommandRun CommandRun(TCommandId id)
+{
+    const CommandRow* row = RowOf(id);
+    return row ? row->Run : nullptr;
+}
+
+const char* CommandHandlerName(TCommandId id)
+{
+    const CommandRow* row = RowOf(id);
+    return row ? row->Handler : nullptr;
 }
 
 const std::vector<MenuItemDef>& MainMenuItems()

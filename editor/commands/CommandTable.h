@@ -143,6 +143,10 @@ using TCommandRun = void (*)(TCommandContext&);
 
 // What the command does; null for None.
 TCommandRun CommandRun(TCommandId id);
+// The click handler the command was known by before it was named after what it does (the name
+// a description of the window gives it: "PasteStrokaMenuClick" for InsertRow, the one handler
+// "BBoldClick" for bold, italic and underline), so the command is found from either name.
+const char* CommandHandlerName(TCommandId id);
 
 // Command: the place makes the command's action and gives it its name. Shared: the place
 // shows that action; its name finds it too. Own: the place has an action of its own that runs

@@ -35,7 +35,7 @@ void SetSearchMode(TFormEditBase1& w, TSearchMode mode)
 void TFormEditBase1::FindButton1Click()
 {
     // The search reads the stored tables: the shown sheet's changes go there first.
-    if (!TryStoreSheet())
+    if (!Session().TryStoreSheet())
         return;
     const AnsiString text = toAnsi(Panel2->EditEditBase2->text());
     const QPoint current = StringGridTable->GetCurCell();
@@ -73,7 +73,7 @@ void TFormEditBase1::ReplaceInFoundCell(const AnsiString& search, const AnsiStri
 
 void SelectAllMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     TXLSelection* selection = w.StringGridTable->GetSelection();
     if (selection && selection->GetSection() != w.XLSheet1->Section(sClient)) {
         w.StringGridTable->SetCurCell(QPoint(0, 0));
@@ -85,13 +85,13 @@ void SelectAllMenuClick(TCommandContext& c)
 
 void FindButtonClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     SetSearchMode(w, w.Panel2->Mode() == TSearchMode::Find ? TSearchMode::Hidden : TSearchMode::Find);
 }
 
 void ReplaceToolClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     SetSearchMode(w, w.Panel2->Mode() == TSearchMode::Replace ? TSearchMode::Hidden : TSearchMode::Replace);
 }
 

@@ -9,6 +9,7 @@
 //    name of the document's folder, and written by our RTF writer with the template's
 //    prologue; an existing report is replaced only when the user agrees.
 #include "FileCommands.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "OutputCommands.h"
 #include "OutputPrompts.h"
@@ -46,13 +47,13 @@ bool sameFile(const QString& a, const QString& b)
 
 void CreateReportClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (!w.FinishCellEdit())
         return;
-    const QString templateFile = OutputDialogs().OpenTemplateName(&w, w.DialogFolder());
+    const QString templateFile = OutputDialogs().OpenTemplateName(&w, w.Session().DialogFolder());
     if (templateFile.isEmpty())
         return;
-    SaveButtonClick(c);
+    SaveDocument(c);
     if (c.Document.FileName().isEmpty())
         return;
 

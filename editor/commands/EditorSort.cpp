@@ -47,7 +47,7 @@ namespace {
 // Sorts the current column of the selection.
 void SortCurrentColumn(TCommandContext& c, TSortOrder order)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     const int keyCol = w.StringGridTable->GetCurCol();

@@ -1,11 +1,16 @@
 // The document's file commands: open, save, save as, the edit lock and the access password,
 // the storage method, the data lengths and the title rows and column the header option asks
-// for. The document's own steps (reading, writing, asking before changes are dropped) are the
-// window's (WindowDocument.cpp).
+// for. Opening and saving themselves are the document session's (DocumentSession.h); what the
+// commands show goes through the view.
 #include "FileCommands.h"
 
-#include "EditorSettings.h"
-#include "FormEditBase.h"
+#include "DocumentSession.h"
+#include "EditorDocument.h"
+#include "EditorOptions.h"
+#include "EditorPrompts.h"
+#include "EditorView.h"
+#include "SheetHeader.h"
+#include "ShownTable.h"
 
 #include "AnsiText.h"
 #include "XLSheet.h"
@@ -47,13 +52,13 @@ QString lockCaption()
 bool askNewPassword(TCommandContext& c, PasswordKind kind, AnsiString& password)
 {
     QString typed;
-    if (!Prompts().AskPassword(&c.Window, newPasswordPrompt(kind), typed))
+    if (!Prompts().AskPassword(c.View.DialogParent(), newPasswordPrompt(kind), typed))
         return false;
     // The base keeps passwords in Windows-1251; another character would silently become "?".
     if (fromAnsi(toAnsi(typed)) != typed) {
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("FileCommands", "Ввод пароля"),
-            QCoreApplication::translate(
-                "FileCommands", "В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён."));
+        Prompts().ShowMessage(c.View.DialogParent(), QCoreApplication::translate("FileCommands", "Ввод пароля"),
+            QCoreApplication::translate("FileCommands",
+                "В пароле есть знаки, которых нет в кодировке базы (Windows-1251). Пароль не изменён."));
         return false;
     }
     // The typing is hidden: a slip would lock the base with a password nobody knows. An empty
@@ -63,10 +68,10 @@ bool askNewPassword(TCommandContext& c, PasswordKind kind, AnsiString& password)
         const QString repeat = kind == PasswordKind::Edit
             ? QCoreApplication::translate("FileCommands", "Повторите пароль редактирования:")
             : QCoreApplication::translate("FileCommands", "Повторите пароль:");
-        if (!Prompts().AskPassword(&c.Window, repeat, again))
+        if (!Prompts().AskPassword(c.View.DialogParent(), repeat, again))
             return false;
         if (again != typed) {
-            Prompts().ShowMessage(&c.Window, QCoreApplication::translate("FileCommands", "Ввод пароля"),
+            Prompts().ShowMessage(c.View.DialogParent(), QCoreApplication::translate("FileCommands", "Ввод пароля"),
                 QCoreApplication::translate("FileCommands", "Пароли не совпадают. Пароль не изменён."));
             return false;
         }
@@ -80,10 +85,10 @@ void chooseStorageMethod(TCommandContext& c, TStorageMode mode)
 {
     const TStorageMode before = c.Document.Base().StorageMode;
     const int32_t defaultBefore = c.Document.Base().DefaultFieldLength;
-    c.Window.ChooseStorageMode(mode);
+    c.Session.ChooseStorageMode(mode);
     // Cancelled: the method stays the one before.
-    if (mode == TStorageMode::FixedLength && !c.Window.ConfirmFieldLengths(TFieldLengthCheck::MethodSwitch)) {
-        c.Window.ChooseStorageMode(before);
+    if (mode == TStorageMode::FixedLength && !c.Session.ConfirmFieldLengths(TFieldLengthCheck::MethodSwitch)) {
+        c.Session.ChooseStorageMode(before);
         c.Document.Base().DefaultFieldLength = defaultBefore;
         return;
     }
@@ -92,68 +97,42 @@ void chooseStorageMethod(TCommandContext& c, TStorageMode mode)
 
 } // namespace
 
-void OpenButtonClick(TCommandContext& c)
+void OpenDocument(TCommandContext& c)
 {
-    if (!c.Window.FinishCellEdit())
-        return;
-    if (c.Document.IsModified() && c.Window.AskToSave() == SaveAnswer::Cancel)
-        return;
-    const QString file = Prompts().OpenBaseName(&c.Window, c.Window.DialogFolder());
-    if (file.isEmpty())
-        return;
-    // Only a file that opened is recorded; one that failed leaves the window as it was.
-    if (!c.Window.LoadDocument(file))
-        return;
-    c.Window.ShowStartPage(false);
-    AddRecentFile(file);
+    if (c.Session.Open())
+        c.View.ShowStartPage(false);
 }
 
-bool SaveButtonClick(TCommandContext& c)
+bool SaveDocument(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly() || !c.Window.FinishCellEdit())
-        return false;
-    if (c.Document.FileName().isEmpty())
-        return SaveAsButtonClick(c);
-    return c.Window.SaveDocument();
+    return c.Session.Save();
 }
 
-bool SaveAsButtonClick(TCommandContext& c)
+bool SaveDocumentAs(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly() || !c.Window.FinishCellEdit())
-        return false;
-    SaveFilter filter = SaveFilter::WithFormatting;
-    const QString file = Prompts().SaveBaseName(&c.Window, c.Window.DialogFolder(), filter);
-    if (file.isEmpty())
-        return false;
-    if (!c.Document.SaveAs(file, filter == SaveFilter::WithFormatting, [&c] { return c.Window.SaveDocument(); })) {
-        c.Window.StartFileWatcher();
-        return false;
-    }
-    c.Window.FormShow(false);
-    AddRecentFile(file);
-    return true;
+    return c.Session.SaveAs();
 }
 
-void ReadOnlyDocToolClick(TCommandContext& c)
+void ToggleEditLock(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly()) {
+    if (c.View.IsReadOnly()) {
         QString typed;
         const QString prompt
             = QCoreApplication::translate("FileCommands",
                   "Пароль редактирования: база данных открыта только для чтения, он разрешит её изменять.")
             + QLatin1Char('\n') + PasswordPromptLine();
-        if (!Prompts().AskPassword(&c.Window, prompt, typed))
+        if (!Prompts().AskPassword(c.View.DialogParent(), prompt, typed))
             return;
         // The right edit password makes the window editable; the lock stays for the next save.
         // A wrong one changes nothing and says nothing.
         if (c.Document.IsEditPassword(typed))
-            c.Window.ShowReadOnlyState(false);
+            c.View.ShowReadOnly(false);
         return;
     }
     // The base holds one password: an edit lock takes the access password's place.
     const TArrayList& base = c.Document.Base();
     if (!base.ReadOnlyLock && !base.Password.empty()
-        && !Prompts().AskYesNo(&c.Window, lockCaption(),
+        && !Prompts().AskYesNo(c.View.DialogParent(), lockCaption(),
             QCoreApplication::translate("FileCommands",
                 "У базы данных есть пароль доступа. Пароль редактирования заменит его: база будет открываться "
                 "без пароля, только для чтения. Продолжить?")))
@@ -165,13 +144,13 @@ void ReadOnlyDocToolClick(TCommandContext& c)
     c.Document.Lock(password, true);
 }
 
-void BlockDocToolClick(TCommandContext& c)
+void SetAccessPassword(TCommandContext& c)
 {
-    if (c.Window.IsReadOnly())
+    if (c.View.IsReadOnly())
         return;
     // And an access password takes the edit lock's.
     if (c.Document.Base().ReadOnlyLock
-        && !Prompts().AskYesNo(&c.Window, lockCaption(),
+        && !Prompts().AskYesNo(c.View.DialogParent(), lockCaption(),
             QCoreApplication::translate("FileCommands",
                 "База данных защищена паролем редактирования. Пароль доступа заменит его: база будет открываться "
                 "для изменения всем, кто знает пароль доступа. Продолжить?")))
@@ -197,7 +176,7 @@ void UseSharedFormatStorage(TCommandContext& c)
     chooseStorageMethod(c, TStorageMode::SharedFormats);
 }
 
-void LenPoleMenuClick(TCommandContext& c)
+void EditDataLengths(TCommandContext& c)
 {
     TArrayList& d = c.Document.Base();
     int32_t* fields[6]
@@ -205,7 +184,7 @@ void LenPoleMenuClick(TCommandContext& c)
     DataLengthTexts values;
     for (size_t i = 0; i < values.size(); ++i)
         values[i] = QString::number(*fields[i]);
-    if (!Prompts().EditDataLengths(&c.Window, values))
+    if (!Prompts().EditDataLengths(c.View.DialogParent(), values))
         return;
     for (size_t i = 0; i < values.size(); ++i) {
         bool ok = false;
@@ -217,17 +196,17 @@ void LenPoleMenuClick(TCommandContext& c)
     }
 }
 
-void CreateHeadMenuClick(TCommandContext& c)
+void ApplyHeaderOption(TCommandContext& c)
 {
-    TXLSheet& sheet = *c.Window.XLSheet1;
+    TXLSheet& sheet = c.Table.Sheet();
     const bool header = c.Options.CreateHeader;
     const bool fixed = c.Document.Base().StorageMode == TStorageMode::FixedLength;
     sheet.SetTitleRows((header ? 1 : 0) + (fixed ? 1 : 0));
     sheet.SetTitleCols(header ? 1 : 0);
     if (header && c.Options.NumberHeader)
-        c.Window.AutoNumberHeader(true);
+        AutoNumberHeader(sheet, c.Document.Base(), c.Options, true);
     if (fixed)
-        c.Window.FillLenPole();
+        c.Session.FillLengthRow();
 }
 
 } // namespace ql::kelmo

@@ -5,17 +5,17 @@
 
 namespace ql::kelmo {
 
-void OpenButtonClick(TCommandContext& c);
+void OpenDocument(TCommandContext& c);
 // Save and Save as: true when the document was written (false also when the window is
 // read-only or the open edit did not end); callers go on only once it is saved.
-bool SaveButtonClick(TCommandContext& c);
-bool SaveAsButtonClick(TCommandContext& c);
-void ReadOnlyDocToolClick(TCommandContext& c);
-void BlockDocToolClick(TCommandContext& c);
+bool SaveDocument(TCommandContext& c);
+bool SaveDocumentAs(TCommandContext& c);
+void ToggleEditLock(TCommandContext& c);
+void SetAccessPassword(TCommandContext& c);
 void UseOrdinaryStorage(TCommandContext& c);
 void UseFixedLengthStorage(TCommandContext& c);
 void UseSharedFormatStorage(TCommandContext& c);
-void LenPoleMenuClick(TCommandContext& c);
-void CreateHeadMenuClick(TCommandContext& c);
+void EditDataLengths(TCommandContext& c);
+void ApplyHeaderOption(TCommandContext& c);
 
 } // namespace ql::kelmo

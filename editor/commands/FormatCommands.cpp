@@ -62,7 +62,7 @@ namespace {
 // Bold, italic or underline on (off) for the selected cells.
 void ApplyFontStyle(TCommandContext& c, TFontStyle style, bool on)
 {
-    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true })) {
+    if (TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true })) {
         WriteFontPart(*selection, [style, on](TFont& font) {
             TFontStyles styles = font.GetStyle();
             if (on)
@@ -76,13 +76,13 @@ void ApplyFontStyle(TCommandContext& c, TFontStyle style, bool on)
 
 void AlignHorizontally(TCommandContext& c, THorzAlign align)
 {
-    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true }))
+    if (TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true }))
         selection->SetHorzAlign(align);
 }
 
 void AlignVertically(TCommandContext& c, TVertAlign align)
 {
-    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true }))
+    if (TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true }))
         selection->SetVertAlign(align);
 }
 
@@ -90,7 +90,7 @@ void AlignVertically(TCommandContext& c, TVertAlign align)
 
 void FontSelectorClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     const QString name = w.FontSelector->currentText();
     if (name.isEmpty())
         return;
@@ -103,7 +103,7 @@ void FontSelectorClick(TCommandContext& c)
 
 void SizeSelectorClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     bool isNumber = false;
     int size = w.SizeSelector->currentText().trimmed().toInt(&isNumber);
     // A size of nothing or a negative one draws no text; the largest a font takes is 1638.
@@ -119,7 +119,7 @@ void SizeSelectorClick(TCommandContext& c)
 void ToggleProtection(TCommandContext& c)
 {
     const bool on = c.Checked(TCommandId::ToggleProtection);
-    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true })) {
+    if (TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true })) {
         TXLCellStyles styles = selection->GetStyles();
         if (on)
             styles.Include(csProtect);
@@ -131,27 +131,27 @@ void ToggleProtection(TCommandContext& c)
 
 void BMergeClick(TCommandContext& c)
 {
-    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true }))
+    if (TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true, .ClientOnly = true }))
         selection->Merge();
 }
 
 void BMergeLinesClick(TCommandContext& c)
 {
-    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true }))
+    if (TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true, .ClientOnly = true }))
         selection->MergeRows();
 }
 
 void BSplitClick(TCommandContext& c)
 {
-    if (TXLSelection* selection = StartFormatCommand(c.Window, { .Undo = true, .ClientOnly = true })) {
+    if (TXLSelection* selection = StartFormatCommand(c.Window(), { .Undo = true, .ClientOnly = true })) {
         selection->Unmerge();
-        c.Window.UpdateSelProps(c.Window.StringGridTable, sClient);
+        c.Window().UpdateSelProps(c.Window().StringGridTable, sClient);
     }
 }
 
 void FormatMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     TXLSelection* selection = StartFormatCommand(w, { .ClientOnly = true });
     if (!selection)
         return;

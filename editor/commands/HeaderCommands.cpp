@@ -5,6 +5,7 @@
 #include "ViewCommands.h"
 #include "EditorWindows.h"
 #include "FormEditBase.h"
+#include "SheetHeader.h"
 
 #include "TableFunc.h"
 #include "XLCell.h"
@@ -19,26 +20,6 @@
 namespace ql::kelmo {
 namespace {
 
-// The row of column titles: with fixed data lengths row -1 holds the lengths and the titles
-// move one row up.
-int ColumnTitleRow(const TArrayList& document)
-{
-    return document.StorageMode == TStorageMode::FixedLength ? -2 : -1;
-}
-
-// A title cell the sheet may lack (no title column or row): nothing is written then.
-void WriteTitle(TXLSheet& sheet, int col, int row, const AnsiString& text)
-{
-    if (TXLCell* cell = text.empty() ? sheet.FindCell(col, row) : sheet.GetCell(col, row))
-        cell->SetAsString(text);
-}
-
-bool IsTitlePosition(const TXLSheet& sheet, int col, int row)
-{
-    return col >= -sheet.TitleCols() && row >= -sheet.TitleRows() && col < sheet.ColCount()
-        && row < sheet.RowCount();
-}
-
 // The common library reports a sheet filled from a table or reset. The report names no
 // sheet: it is the current editor's only while that window fills it (its grid let go of the
 // sheet, or the sheet is held for the update), so another window's header, which a reload in
@@ -52,18 +33,18 @@ void AutoNumberHeaderHook(int flag)
     const bool filling
         = w->StringGridTable->Sheet() != sheet || sheet->UpdateCount() > 0 || sheet->Loading();
     if (filling)
-        w->AutoNumberHeader(flag != 0);
+        AutoNumberHeader(*sheet, w->Document().Base(), w->Options(), flag != 0);
 }
 
 // The numbering commands write titles only while the header is being edited.
 void NumberWhileEditingHeader(TCommandContext& c, int mode)
 {
-    if (!c.Window.HeaderEditing()) {
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("ViewCommands", "Ошибка"),
+    if (!c.Window().HeaderEditing()) {
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("ViewCommands", "Ошибка"),
             QCoreApplication::translate("ViewCommands", "Необходимо вначале выбрать опцию редактировать заголовок"));
         return;
     }
-    c.Window.NumberHeader(mode);
+    NumberHeader(c.Table.Sheet(), c.Document.Base(), mode);
 }
 
 } // namespace
@@ -84,36 +65,6 @@ void TFormEditBase1::LeaveHeaderEditing()
         SetHeaderEditing(false);
 }
 
-void TFormEditBase1::NumberHeader(int mode)
-{
-    TXLSheet& sheet = *XLSheet1;
-    const int titleRow = ColumnTitleRow(Document().Base());
-    const auto write = [&sheet](int col, int row, const AnsiString& text) {
-        if (IsTitlePosition(sheet, col, row))
-            WriteTitle(sheet, col, row, text);
-    };
-    sheet.WhileUpdating([&] {
-        if (mode == 0 || mode == 1)
-            for (int row = 0; row < sheet.RowCount(); ++row)
-                write(-1, row, mode == 0 ? AnsiString() : AnsiString(std::to_string(row)));
-        if (mode == 0 || mode == 2)
-            for (int col = 0; col < sheet.ColCount(); ++col)
-                write(col, titleRow, mode == 0 ? AnsiString() : AnsiString(std::to_string(col)));
-    });
-}
-
-void TFormEditBase1::AutoNumberHeader(bool clear)
-{
-    if (!m_options.CreateHeader)
-        return;
-    if (m_options.NumberHeader) {
-        NumberHeader(1);
-        NumberHeader(2);
-    } else if (clear) {
-        NumberHeader(0);
-    }
-}
-
 void TFormEditBase1::SetUpSizesHeaderView()
 {
     OnSheetFilled = AutoNumberHeaderHook;
@@ -124,7 +75,7 @@ void TFormEditBase1::SetUpSizesHeaderView()
 
 void ToggleHeaderEditing(TCommandContext& c)
 {
-    c.Window.SetHeaderEditing(c.Checked(TCommandId::ToggleHeaderEditing));
+    c.Window().SetHeaderEditing(c.Checked(TCommandId::ToggleHeaderEditing));
 }
 
 void FormatA1ToolClick(TCommandContext& c)
@@ -141,13 +92,13 @@ void AutoNumMenuClick(TCommandContext& c)
 {
     // Numbering writes over typed titles and switching it off empties them: the header as it
     // was is one undo step.
-    if (c.Options.CreateHeader && !c.Window.IsReadOnly()) {
-        TXLSheet& sheet = *c.Window.XLSheet1;
+    if (c.Options.CreateHeader && !c.Window().IsReadOnly()) {
+        TXLSheet& sheet = *c.Window().XLSheet1;
         const int titleRow = ColumnTitleRow(c.Document.Base());
-        c.Window.Table().RecordCells(
+        c.Window().Table().RecordCells(
             { TXLRect(-1, 0, 0, sheet.RowCount()), TXLRect(0, titleRow, sheet.ColCount(), titleRow + 1) });
     }
-    c.Window.AutoNumberHeader(true);
+    AutoNumberHeader(c.Table.Sheet(), c.Document.Base(), c.Options, true);
 }
 
 } // namespace ql::kelmo

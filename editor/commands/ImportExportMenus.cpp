@@ -1,5 +1,6 @@
 #include "ImportExportMenus.h"
 
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "StartPage.h"
 #include "WaitCursor.h"
@@ -205,12 +206,12 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
         return;
     // The imported base takes the document's place: its changes are asked about first, as
     // before opening a file.
-    if (w.Document().IsModified() && w.AskToSave() == SaveAnswer::Cancel)
+    if (w.Document().IsModified() && w.Session().AskToSave() == SaveAnswer::Cancel)
         return;
     const QString filter = m_plugins.filter(format);
     QString source;
     if (!filter.isEmpty()) {
-        source = ImpExpFileDialogs().OpenFile(&w, w.DialogFolder(), NameFiltersOf(filter));
+        source = ImpExpFileDialogs().OpenFile(&w, w.Session().DialogFolder(), NameFiltersOf(filter));
         if (source.isEmpty())
             return;
     }
@@ -232,7 +233,7 @@ void TImpExpMenus::ImportMenuClick(QAction* item)
     }
     // The exchange file is no folder of the user's: the dialogs keep starting where they did.
     const QString folder = BaseFolder;
-    const bool loaded = w.LoadDocument(exchange.path());
+    const bool loaded = w.Session().Load(exchange.path());
     BaseFolder = folder;
     if (!loaded)
         return;
@@ -251,7 +252,7 @@ bool TImpExpMenus::SaveExchangeCopy(const QString& file)
     TArrayList& doc = w.Document().Base();
     doc.TableCount = w.TabSet->count();
     // The table could not be stored: the user was told why.
-    if (!w.TryStoreSheet())
+    if (!w.Session().TryStoreSheet())
         return false;
     const uint8_t formatting = doc.WithFormatting;
     doc.WithFormatting = 1;
@@ -271,7 +272,8 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
     const QString filter = m_plugins.filter(format);
     QString target;
     if (!filter.isEmpty()) {
-        target = ImpExpFileDialogs().SaveFile(&w, w.DialogFolder(), NameFiltersOf(filter), DefaultSuffixOf(filter));
+        target = ImpExpFileDialogs().SaveFile(
+            &w, w.Session().DialogFolder(), NameFiltersOf(filter), DefaultSuffixOf(filter));
         if (target.isEmpty())
             return;
     }
@@ -290,7 +292,7 @@ void TImpExpMenus::ExportMenuClick(QAction* item)
         if (!SaveExchangeCopy(exchange->path()))
             return;
         base = exchange->path();
-    } else if (w.Document().IsModified() && !w.SaveDocument()) {
+    } else if (w.Document().IsModified() && !w.Session().Write()) {
         // The save said why; the file on disk is not what the window shows.
         return;
     }

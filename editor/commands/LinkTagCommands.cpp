@@ -7,6 +7,7 @@
 // only scrambled: they keep them out of sight, not out of reach.
 #include "CellSelection.h"
 #include "LinkTagCommands.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "WindowCellHost.h"
 #include "WindowCommands.h"
@@ -86,7 +87,7 @@ void TFormEditBase1::SetUpLinkCommands()
 
 void relationshipMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TComunicForm form(&w);
@@ -146,12 +147,12 @@ void relationshipMenuClick(TCommandContext& c)
 
 void OpenSvyazMenuClick(TCommandContext& c)
 {
-    XLSheet1CellDblClick(c, c.Window.StringGridTable->GetCurCol(), c.Window.StringGridTable->GetCurRow());
+    XLSheet1CellDblClick(c, c.Window().StringGridTable->GetCurCol(), c.Window().StringGridTable->GetCurRow());
 }
 
 void XLSheet1CellDblClick(TCommandContext& c, int col, int row)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     w.XLSheet1->FillCell(col, row);
     TXLCell* cell = w.XLSheet1->FindCell(col, row);
     if (!cell || !OpensLinkedCell(LinkKindFromStored(cell->GetRelationShipD())))
@@ -189,7 +190,7 @@ void XLSheet1CellDblClick(TCommandContext& c, int col, int row)
             return;
         // The window asks for the password of an enciphered base itself; a window that got
         // no base (wrong password, cancelled, unreadable) is closed again.
-        if (!target->LoadDocument(file)) {
+        if (!target->Session().Load(file)) {
             target->close();
             CurrentWindowIndex = w.Tag();
             return;
@@ -236,7 +237,7 @@ void XLSheet1CellDblClick(TCommandContext& c, int col, int row)
 
 void NewTagMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TXLCell* cell = linkFilledCurrentCell(w);
@@ -257,7 +258,7 @@ void NewTagMenuClick(TCommandContext& c)
 
 void DelTagMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     linkSetSelectionHints(w, AnsiString());
@@ -265,7 +266,7 @@ void DelTagMenuClick(TCommandContext& c)
 
 void HintMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
     TXLCell* cell = linkFilledCurrentCell(w);

@@ -60,7 +60,7 @@ bool layPagesOut(TFormEditBase1& window, QPrinter& printer)
 
 void PrintMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (!w.FinishCellEdit())
         return;
     QPrinter& printer = printerOf(w);
@@ -93,7 +93,7 @@ void PrintMenuClick(TCommandContext& c)
 
 void PreviewPrintMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     // A click has set the state before the command runs.
     const bool show = w.View().PrintPreview;
     TXLOptions options = w.StringGridTable->Options();

@@ -1,5 +1,6 @@
 // Pictures and hyperlinks in cells: a picture file merged into the selection as one picture
 // cell, a picture's background made transparent, and a hyperlink cell with its hint.
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "PictureCommands.h"
 #include "FormatCommand.h"
@@ -47,10 +48,10 @@ QByteArray TransparentPng(const QImage& image, QRgb transparent)
 
 void PictMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly())
         return;
-    const QString file = FormatDialogs().OpenPicture(&w, w.DialogFolder());
+    const QString file = FormatDialogs().OpenPicture(&w, w.Session().DialogFolder());
     if (file.isEmpty())
         return;
     // Read before anything changes: a file that is no picture leaves the cells as they were.
@@ -73,7 +74,7 @@ void PictMenuClick(TCommandContext& c)
 
 void TransPictPopupClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     const TXLRect cells = c.Selection();
     TXLCPicture* cell = PictureCellAt(*w.XLSheet1, cells.Left, cells.Top);
     // A picture that could not be decoded (a metafile) has no pixels to mask.
@@ -97,7 +98,7 @@ void TFormEditBase1::SelectionMenuPopup()
 
 void HyperLinkMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly() || !w.StringGridTable->GetSelection())
         return;
     const int col = w.StringGridTable->GetCurCol();

@@ -90,7 +90,7 @@ struct FormulaCell {
 
 void NewSchetMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     // Not in the middle of another recalculation; the open edit ends first.
     if (!CanEnter(w.Mode(), TWindowMode::Recalculating) || !w.FinishCellEdit())
         return;

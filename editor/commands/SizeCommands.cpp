@@ -23,14 +23,14 @@ constexpr int kWidestDefWidth = 32767;
 // with text.
 void FitCurrentLine(TCommandContext& c, TXLAxis axis)
 {
-    TXLGrid& grid = *c.Window.StringGridTable;
+    TXLGrid& grid = *c.Window().StringGridTable;
     const int line = axis == axCols ? grid.GetCurCol() : grid.GetCurRow();
-    c.Window.XLSheet1->SetSize(line, axis, -1);
+    c.Window().XLSheet1->SetSize(line, axis, -1);
 }
 
 void FitAllLines(TCommandContext& c, TXLAxis axis)
 {
-    TXLSheet& sheet = *c.Window.XLSheet1;
+    TXLSheet& sheet = *c.Window().XLSheet1;
     const bool byColumn = axis == axCols;
     const int count = byColumn ? sheet.ColCount() : sheet.RowCount();
     for (int line = 0; line < count; ++line)
@@ -52,25 +52,25 @@ void TFormEditBase1::StringGridTableRowDblClick(int row)
 
 void Width500MenuClick(TCommandContext& c)
 {
-    TXLSheet& sheet = *c.Window.XLSheet1;
-    const int col = c.Window.StringGridTable->GetCurCol();
-    c.Window.WidthBefore600 = sheet.GetSize(col, axCols);
+    TXLSheet& sheet = *c.Window().XLSheet1;
+    const int col = c.Window().StringGridTable->GetCurCol();
+    c.Window().WidthBefore600 = sheet.GetSize(col, axCols);
     sheet.SetSize(col, axCols, kWideColumn);
 }
 
 void PredWidthMenuClick(TCommandContext& c)
 {
     // Before the first "Ширина 600" there is no width to go back to; 0 would hide the column.
-    if (!c.Window.WidthBefore600)
+    if (!c.Window().WidthBefore600)
         return;
-    c.Window.XLSheet1->SetSize(c.Window.StringGridTable->GetCurCol(), axCols, *c.Window.WidthBefore600);
+    c.Window().XLSheet1->SetSize(c.Window().StringGridTable->GetCurCol(), axCols, *c.Window().WidthBefore600);
 }
 
 void WidthCellMenuClick(TCommandContext& c)
 {
-    TXLSheet& sheet = *c.Window.XLSheet1;
+    TXLSheet& sheet = *c.Window().XLSheet1;
     QString value = QString::number(sheet.ColDefWidth());
-    if (!Prompts().AskText(&c.Window, QCoreApplication::translate("ViewCommands", "Ширина ячеек"),
+    if (!Prompts().AskText(&c.Window(), QCoreApplication::translate("ViewCommands", "Ширина ячеек"),
             QCoreApplication::translate("ViewCommands", "Введите ширину ячеек по умолчанию:"), value))
         return;
     bool number = false;

@@ -304,10 +304,10 @@ void HunSpell1Click(TCommandContext& c)
         engine.ClearDictionaries();
         engine.CollectDictionaries(folders);
     }
-    if (QAction* languages = c.Window.Action(QStringLiteral("LangASpell2")))
+    if (QAction* languages = c.Window().Action(QStringLiteral("LangASpell2")))
         languages->setEnabled(false);
-    c.Window.Action(QStringLiteral("HunSpell1"))->setChecked(true);
-    c.Window.Action(QStringLiteral("ASpell1"))->setChecked(false);
+    c.Window().Action(QStringLiteral("HunSpell1"))->setChecked(true);
+    c.Window().Action(QStringLiteral("ASpell1"))->setChecked(false);
 }
 
 void ASpell1Click(TCommandContext& c)
@@ -316,7 +316,7 @@ void ASpell1Click(TCommandContext& c)
     if (!activeAspell())
         state.engine = std::make_unique<spell::TAspellEngine>(state.aspellHome);
     spell::TAspellEngine& engine = *activeAspell();
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     w.Action(QStringLiteral("ASpell1"))->setChecked(true);
     w.Action(QStringLiteral("HunSpell1"))->setChecked(false);
     w.Action(QStringLiteral("LangASpell2"))->setEnabled(true);
@@ -361,7 +361,7 @@ QAction* TFormEditBase1::AspellLanguageItem(int tag) const
 
 void BiblASpellMenuClick(TCommandContext& c)
 {
-    const QString chosen = SpellPrompts().ChooseAspellLibrary(&c.Window, AspellLibraryFile());
+    const QString chosen = SpellPrompts().ChooseAspellLibrary(&c.Window(), AspellLibraryFile());
     if (!chosen.isEmpty())
         SetAspellLibraryFile(chosen);
 }
@@ -370,7 +370,7 @@ void BiblASpellMenuClick(TCommandContext& c)
 
 void OrfoMenuClick(TCommandContext& c)
 {
-    TFormEditBase1& w = c.Window;
+    TFormEditBase1& w = c.Window();
     if (w.IsReadOnly() || !ActiveSpellEngine())
         return;
     // Without a dictionary every word would be put to the user.

@@ -5,20 +5,20 @@
 
 namespace ql::kelmo {
 
-void ListMenuClick(TCommandContext& c);
-void ColCountMenuClick(TCommandContext& c);
-void CountStrokMenuClick(TCommandContext& c);
-void NewTablePopupClick(TCommandContext& c);
-void CopyTableMenuClick(TCommandContext& c);
-void DelTablePopupClick(TCommandContext& c);
-void NewNameTablePopupClick(TCommandContext& c);
-void MoveTableLeftClick(TCommandContext& c);
-void MoveTableRightClick(TCommandContext& c);
-void NextTableMenuClick(TCommandContext& c);
-void LostTableMeuClick(TCommandContext& c);
-void PasteStrokaMenuClick(TCommandContext& c);
-void PasteStolbMenuClick(TCommandContext& c);
-void DelStrokaMenuClick(TCommandContext& c);
-void DelStolbMenuClick(TCommandContext& c);
+void ShowTablesPopup(TCommandContext& c);
+void SetColumnCount(TCommandContext& c);
+void SetRowCount(TCommandContext& c);
+void AddTable(TCommandContext& c);
+void CopyTable(TCommandContext& c);
+void DeleteTable(TCommandContext& c);
+void RenameTable(TCommandContext& c);
+void MoveTableLeft(TCommandContext& c);
+void MoveTableRight(TCommandContext& c);
+void ShowNextTable(TCommandContext& c);
+void ShowPreviousTable(TCommandContext& c);
+void InsertRow(TCommandContext& c);
+void InsertColumn(TCommandContext& c);
+void DeleteRow(TCommandContext& c);
+void DeleteColumn(TCommandContext& c);
 
 } // namespace ql::kelmo

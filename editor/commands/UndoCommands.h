@@ -5,7 +5,7 @@
 
 namespace ql::kelmo {
 
-void UndoButtonClick(TCommandContext& c);
-void RedoButtonClick(TCommandContext& c);
+void Undo(TCommandContext& c);
+void Redo(TCommandContext& c);
 
 } // namespace ql::kelmo

@@ -136,13 +136,13 @@ void TFormEditBase1::StringGridTableMouseWheelDown()
 
 void ScaleMenuClick(TCommandContext& c)
 {
-    c.Window.ScaleSelector->setFocus();
-    c.Window.ScaleSelector->lineEdit()->selectAll();
+    c.Window().ScaleSelector->setFocus();
+    c.Window().ScaleSelector->lineEdit()->selectAll();
 }
 
 void AutoNewCellMenuClick(TCommandContext& c)
 {
-    c.Window.XLSheet1->NewCellsFilled = c.Options.NewCellsFilled;
+    c.Window().XLSheet1->NewCellsFilled = c.Options.NewCellsFilled;
 }
 
 namespace {
@@ -157,22 +157,22 @@ void ShowBar(TCommandContext& c, QToolBar* bar, TCommandId id)
 
 void ShowFileBar(TCommandContext& c)
 {
-    ShowBar(c, c.Window.ToolBarEditBase3, TCommandId::ShowFileBar);
+    ShowBar(c, c.Window().ToolBarEditBase3, TCommandId::ShowFileBar);
 }
 
 void ShowExtrasBar(TCommandContext& c)
 {
-    ShowBar(c, c.Window.ToolBarEditBase1, TCommandId::ShowExtrasBar);
+    ShowBar(c, c.Window().ToolBarEditBase1, TCommandId::ShowExtrasBar);
 }
 
 void ShowBorderBar(TCommandContext& c)
 {
-    ShowBar(c, c.Window.StandardBar, TCommandId::ShowBorderBar);
+    ShowBar(c, c.Window().StandardBar, TCommandId::ShowBorderBar);
 }
 
 void ShowFormatBar(TCommandContext& c)
 {
-    ShowBar(c, c.Window.FormattingBar, TCommandId::ShowFormatBar);
+    ShowBar(c, c.Window().FormattingBar, TCommandId::ShowFormatBar);
 }
 
 } // namespace ql::kelmo

@@ -24,7 +24,7 @@ namespace {
 // The window after (step +1) or before (-1) the current one becomes the active one.
 void moveBetweenWindows(TCommandContext& c, int step)
 {
-    if (!c.Window.FinishCellEdit())
+    if (!c.Window().FinishCellEdit())
         return;
     int i = CurrentWindowIndex;
     // Empty slots are skipped in the same direction; slot 0 always holds the main window.
@@ -52,12 +52,12 @@ void showHelpFile(TCommandContext& c, const QString& name)
 {
     const QString file = programFolder() + QLatin1Char('/') + name + QStringLiteral(".chm");
     if (!QFileInfo(file).isFile()) {
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("WindowCommands", "Справка"),
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("WindowCommands", "Справка"),
             QCoreApplication::translate("WindowCommands", "Файл справки не найден: %1").arg(file));
         return;
     }
     if (!Prompts().OpenWithDesktop(file))
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("WindowCommands", "Справка"),
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("WindowCommands", "Справка"),
             QCoreApplication::translate("WindowCommands", "Не удалось открыть файл справки: %1").arg(file));
 }
 
@@ -67,7 +67,7 @@ void NewDocMenuClick(TCommandContext& c)
 {
     const int slot = FindFreeWindowSlot();
     if (slot < 0) {
-        Prompts().ShowMessage(&c.Window, QCoreApplication::translate("WindowCommands", "Новый документ"),
+        Prompts().ShowMessage(&c.Window(), QCoreApplication::translate("WindowCommands", "Новый документ"),
             QCoreApplication::translate(
                 "WindowCommands", "Открыто наибольшее число окон (%1). Закройте одно из них, чтобы открыть новое.")
                 .arg(kWindowSlots - 1));
@@ -88,20 +88,20 @@ void ExitMenuClick(TCommandContext& c)
 {
     if (!TFormEditBase1::AskToSaveAllWindows())
         return;
-    c.Window.CloseProgram(false);
+    c.Window().CloseProgram(false);
 }
 
 void ApplyPrintGridLines(TCommandContext& c)
 {
-    c.Window.ApplyOptionsToSheet();
+    c.Window().ApplyOptionsToSheet();
 }
 
 void DirincludefileMenuClick(TCommandContext& c)
 {
     const QString current = IncludeFolder();
     const QString start = !current.isEmpty() && QFileInfo(current).isDir() ? current : QString();
-    QString chosen
-        = Prompts().ChooseFolder(&c.Window, QCoreApplication::translate("WindowCommands", "Выберите директорию"), start);
+    QString chosen = Prompts().ChooseFolder(
+        &c.Window(), QCoreApplication::translate("WindowCommands", "Выберите директорию"), start);
     if (chosen.isEmpty())
         return;
     if (!chosen.endsWith(QLatin1Char('/')))
@@ -111,13 +111,14 @@ void DirincludefileMenuClick(TCommandContext& c)
 
 void SwitchLanguage(TCommandContext& c)
 {
-    c.Window.SwitchLanguage(0);
+    c.Window().SwitchLanguage(0);
 }
 
 void StandartMenuClick(TCommandContext& c)
 {
     const bool standard = c.Options.StandardButtons;
-    for (QToolBar* bar : { c.Window.ToolBarEditBase3, c.Window.ToolBarEditBase1, c.Window.StandardBar, c.Window.FormattingBar })
+    for (QToolBar* bar :
+        { c.Window().ToolBarEditBase3, c.Window().ToolBarEditBase1, c.Window().StandardBar, c.Window().FormattingBar })
         for (QToolButton* button : bar->findChildren<QToolButton*>())
             button->setAutoRaise(!standard);
 }
@@ -153,7 +154,7 @@ void HelpFuncMenuClick(TCommandContext& c)
 
 void AboutMenuClick(TCommandContext& c)
 {
-    TAboutBox box(&c.Window);
+    TAboutBox box(&c.Window());
     box.exec();
 }
 

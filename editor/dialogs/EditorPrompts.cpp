@@ -51,11 +51,6 @@ EditorPrompts& installed()
 
 } // namespace
 
-QString PasswordPromptLine()
-{
-    return QCoreApplication::translate("EditorPrompts", "Введите пароль для доступа к базе данных:");
-}
-
 EditorPrompts EditorPrompts::Dialogs()
 {
     EditorPrompts p;
@@ -153,6 +148,36 @@ const EditorPrompts& Prompts()
 void SetEditorPrompts(EditorPrompts prompts)
 {
     installed() = std::move(prompts);
+}
+
+SaveAnswer TPromptsAsker::AskSave()
+{
+    return Prompts().AskSave(m_owner);
+}
+
+bool TPromptsAsker::AskPassword(const QString& prompt, QString& typed)
+{
+    return Prompts().AskPassword(m_owner, prompt, typed);
+}
+
+CutAnswer TPromptsAsker::AskCutTexts(const QString& text)
+{
+    return Prompts().AskCutTexts(m_owner, text);
+}
+
+void TPromptsAsker::ShowMessage(const QString& caption, const QString& text)
+{
+    Prompts().ShowMessage(m_owner, caption, text);
+}
+
+QString TPromptsAsker::OpenFileName(const QString& folder)
+{
+    return Prompts().OpenBaseName(m_owner, folder);
+}
+
+QString TPromptsAsker::SaveFileName(const QString& folder, SaveFilter& filter)
+{
+    return Prompts().SaveBaseName(m_owner, folder, filter);
 }
 
 } // namespace ql::kelmo

@@ -4,6 +4,8 @@
 // dropped, messages, the password prompt, the file and folder dialogs, the data-length
 // dialog, opening a help file and starting the program again. Dialogs() gives the real ones;
 // a test installs its own with SetEditorPrompts().
+#include "DocumentView.h"
+
 #include <QString>
 
 #include <array>
@@ -12,15 +14,6 @@
 class QWidget;
 
 namespace ql::kelmo {
-
-enum class SaveAnswer { Yes, No, Cancel };
-
-// The filters of the save dialog, in the order they are offered.
-enum class SaveFilter { WithFormatting = 0, WithoutFormatting = 1 };
-
-// Storage mode 2 would cut texts longer than their fields: widen the fields to the texts, cut
-// the texts, or do nothing.
-enum class CutAnswer { Widen, Cut, Cancel };
 
 // The six values of the data-length dialog, as decimal texts: default field length, font
 // name, format, formula, hint and link lengths.
@@ -66,11 +59,24 @@ struct EditorPrompts {
     static EditorPrompts Dialogs();
 };
 
-// The line every password prompt ends with, "Введите пароль для доступа к базе данных:".
-QString PasswordPromptLine();
-
 // The prompts the editor uses; Dialogs() until a test installs others.
 const EditorPrompts& Prompts();
 void SetEditorPrompts(EditorPrompts prompts);
+
+// The document session's questions (DocumentView.h) asked through the prompts above, their
+// dialogs owned by `owner` (none: null).
+class TPromptsAsker final : public IDocumentAsker {
+public:
+    explicit TPromptsAsker(QWidget* owner) : m_owner(owner) { }
+    SaveAnswer AskSave() override;
+    bool AskPassword(const QString& prompt, QString& typed) override;
+    CutAnswer AskCutTexts(const QString& text) override;
+    void ShowMessage(const QString& caption, const QString& text) override;
+    QString OpenFileName(const QString& folder) override;
+    QString SaveFileName(const QString& folder, SaveFilter& filter) override;
+
+private:
+    QWidget* m_owner;
+};
 
 } // namespace ql::kelmo

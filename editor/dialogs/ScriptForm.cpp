@@ -2,6 +2,7 @@
 
 #include "EditorPrompts.h"
 #include "EditorWindows.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "FunctionLibrary.h"
 #include "FunctionLibraryFile.h"
@@ -163,7 +164,7 @@ void TScriptForm::ReNameButtonClick()
 void TScriptForm::SinhButtonClick()
 {
     TFormEditBase1* main = MainWindow();
-    const QString file = Prompts().OpenBaseName(this, main ? main->DialogFolder() : QString());
+    const QString file = Prompts().OpenBaseName(this, main ? main->Session().DialogFolder() : QString());
     if (file.isEmpty())
         return;
     TArrayList source;

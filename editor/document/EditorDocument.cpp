@@ -4,6 +4,8 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ql::kelmo {
 
 TEditorDocument::TEditorDocument(std::function<void(bool modified)> modifiedShown)
@@ -17,6 +19,20 @@ QString TEditorDocument::Folder() const
     if (m_fileName.isEmpty())
         return {};
     return QFileInfo(m_fileName).absolutePath() + QLatin1Char('/');
+}
+
+int TEditorDocument::TableCount() const
+{
+    return std::max(m_base->TableCount, 1);
+}
+
+int TEditorDocument::AddTable()
+{
+    const int table = TableCount();
+    if (table >= kMaxStoredTables)
+        return -1;
+    m_base->TableCount = table + 1;
+    return table;
 }
 
 void TEditorDocument::Replace(std::unique_ptr<TArrayList> base, const QString& fileName)

@@ -54,6 +54,12 @@ public:
 
     TArrayList& Base() { return *m_base; }
     const TArrayList& Base() const { return *m_base; }
+    // The tables the document has: those stored, and always the first, which a new document
+    // shows before anything is stored. What a save writes and the window shows tabs for.
+    int TableCount() const;
+    // A table after the last one, its cells to come with its first store: its slot, or -1 when
+    // the document has as many tables as a base may hold.
+    int AddTable();
     const QString& FileName() const { return m_fileName; }
     // The file the document is saved under from now on; the base stays (a window letting go of
     // its file, an import that names none).

@@ -8,15 +8,44 @@
 #include "BackgroundFiller.h"
 #include "EditorDocument.h"
 #include "SheetTransfer.h"
+#include "XLCell.h"
 #include "XLRange.h"
 #include "XLSheet.h"
 
 #include <QTimer>
 
+#include <algorithm>
+
 namespace ql::kelmo {
 
 namespace {
 constexpr int kFillStartDelayMs = 100;
+}
+
+void TShownTable::Resize(int rows, int cols)
+{
+    const int oldRows = m_sheet.RowCount();
+    m_sheet.SetColCount(cols);
+    m_sheet.SetRowCount(rows);
+    // Cells that exist in the added rows (left from a larger count) start over; cells made
+    // later start filled or not as the sheet's option says. Positions the stored table still
+    // holds (rows cut and added again before a store) would be filled from it: with the option
+    // on they start empty instead.
+    const int t = std::max(m_index, 0);
+    const bool stored = m_index >= 0 && m_document.Base().Lists[size_t(t)] != nullptr;
+    const TTableObj& table = m_document.Base().Tables[size_t(t)];
+    for (int r = oldRows; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            const bool fromStore = stored && r < table.RowCount && c < table.ColCount;
+            TXLCell* cell = m_sheet.NewCellsFilled && fromStore ? m_sheet.GetCell(c, r) : m_sheet.FindCell(c, r);
+            if (cell) {
+                if (m_sheet.NewCellsFilled)
+                    cell->SetAsString(AnsiString());
+                cell->SetFilled(m_sheet.NewCellsFilled);
+            }
+        }
+    MarkChanged();
+    m_document.SetModified(true);
 }
 
 TShownTable::TShownTable(TEditorDocument& document, TXLSheet& sheet, QObject* parent)
@@ -205,6 +234,18 @@ void TShownTable::RecordCells(const std::vector<TXLRect>& rects)
 void TShownTable::ClearUndo()
 {
     ClearUndoLists(m_undo);
+    UndoChanged();
+}
+
+void TShownTable::UndoStep()
+{
+    UndoCells(m_document.Base(), m_sheet, m_undo);
+    UndoChanged();
+}
+
+void TShownTable::RedoStep()
+{
+    RedoCells(m_document.Base(), m_sheet, m_undo);
     UndoChanged();
 }
 

@@ -45,6 +45,9 @@ public:
     // moved or deleted).
     void SetIndex(int table) { m_index = table; }
     TXLSheet& Sheet() { return m_sheet; }
+    // The sheet's counts; rows added get empty cells or wait for the on-demand fill. The new
+    // shape is stored with the next store: the table and the document are changed.
+    void Resize(int rows, int cols);
 
     // ---- Showing ----
     // The sheet takes table `table`'s shape; nothing of the table shown before stays (cells,
@@ -104,6 +107,10 @@ public:
     // Several rectangles, one after the other, as one step.
     void RecordCells(const std::vector<TXLRect>& rects);
     void ClearUndo();
+    // The last recorded step taken back, and the last one taken back done again: the cells go
+    // back into the sheet and the step moves to the other list.
+    void UndoStep();
+    void RedoStep();
     // To be called after every change of the lists: a recorded change marks the sheet and the
     // document changed; then OnUndoChanged.
     void UndoChanged();

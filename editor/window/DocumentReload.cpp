@@ -6,6 +6,7 @@
 // A window with unsaved changes asks first, and No keeps its version and watches on. The
 // window stops watching while it saves, so its own saves cause no reload.
 #include "FileWatcher.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "ObjectNames.h"
 #include "StartPage.h"
@@ -89,7 +90,7 @@ void TFormEditBase1::CheckReload()
         StartFileWatcher();
         return;
     }
-    LoadDocument(Document().FileName());
+    Session().Load(Document().FileName());
 }
 
 } // namespace ql::kelmo

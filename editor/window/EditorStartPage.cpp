@@ -2,6 +2,7 @@
 // first show, the reload that waits for a slide's end, and the clicks on its links.
 #include "EditorSettings.h"
 #include "FileCommands.h"
+#include "DocumentSession.h"
 #include "FormEditBase.h"
 #include "ImportExportMenus.h"
 #include "StartPage.h"
@@ -22,7 +23,7 @@ void TFormEditBase1::BuildStartPage()
     Panel3->OnImportClicked = [this](QLabel* link) { Label2Click(link); };
     Panel3->OnOpenClicked = [this] {
         TCommandContext c = Context();
-        OpenButtonClick(c);
+        OpenDocument(c);
     };
     Panel3->OnSlideFinished = [this] {
         if (m_reloadState == TReloadState::Requested)
@@ -43,10 +44,10 @@ void TFormEditBase1::Label1Click(QLabel* link)
 {
     TStartPage::FlashLabel(link);
     // The file takes the document's place: its changes are asked about first.
-    if (Document().IsModified() && AskToSave() == SaveAnswer::Cancel)
+    if (Document().IsModified() && Session().AskToSave() == SaveAnswer::Cancel)
         return;
     // A file that did not open leaves the page, so another one can be chosen.
-    if (LoadDocument(link->property("Hint").toString()))
+    if (Session().Load(link->property("Hint").toString()))
         ShowStartPage(false);
 }
 

@@ -1,13 +1,17 @@
 #include "FormEditBase.h"
 
+#include "CellSelection.h"
+#include "DocumentSession.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"
 #include "FileCommands.h"
 #include "FirstPaintProbe.h"
 #include "ObjectNames.h"
 #include "SearchBar.h"
+#include "SheetHeader.h"
 #include "StartPage.h"
 #include "WindowCommands.h"
+#include "WindowView.h"
 
 #include "About.h"
 #include "Compile.h"
@@ -34,6 +38,7 @@ namespace ql::kelmo {
 TFormEditBase1::TFormEditBase1(int slot, const QString& commandLineFile)
     : m_slot(slot)
     , m_document(std::make_unique<TEditorDocument>([this](bool modified) { ShowModifiedMark(modified); }))
+    , m_editorView(std::make_unique<TWindowView>(*this))
 {
     setObjectName(slot == kMainSlot ? QLatin1String(names::MainWindow)
                                     : QLatin1String(names::ExtraWindowPrefix) + QString::number(slot));
@@ -48,7 +53,8 @@ TFormEditBase1::~TFormEditBase1()
 {
     StopWorkers();
     StringGridTable->SetSheet(nullptr);
-    // Unhooks itself from the sheet before the widgets go.
+    // Unhooks itself from the sheet before the widgets go; the session over it goes first.
+    m_session.reset();
     m_table.reset();
     if (EditorWindows[size_t(m_slot)] == this)
         EditorWindows[size_t(m_slot)] = nullptr;
@@ -69,7 +75,17 @@ void TFormEditBase1::RunCommand(TCommandId id)
 
 TCommandContext TFormEditBase1::Context()
 {
-    return { *this, Document(), m_options };
+    return TCommandContext(Document(), Table(), m_options, *m_editorView, Session(), this);
+}
+
+IEditorView& TFormEditBase1::EditorView()
+{
+    return *m_editorView;
+}
+
+TDocumentSession& TFormEditBase1::Session()
+{
+    return *m_session;
 }
 
 QMenu* TFormEditBase1::Menu(const QString& name) const
@@ -129,8 +145,8 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     SetUpSizesHeaderView();
     SetUpFormatting();
     SetUpClipboard();
-    CreateHeadMenuClick(c);
-    AutoNumberHeader(false);
+    ApplyHeaderOption(c);
+    AutoNumberHeader(*XLSheet1, Document().Base(), m_options, false);
     Document().SetLinkedCellsChanged(false);
     Document().Base().WithFormatting = 1;
     Document().Base().ReadOnlyLock = 0;
@@ -141,7 +157,7 @@ void TFormEditBase1::FormCreate(const QString& commandLineFile)
     Table().SetChanged(false);
     if (IsMainWindow() && !commandLineFile.isEmpty()) {
         ShowStartPage(false);
-        if (LoadDocument(commandLineFile))
+        if (Session().Load(commandLineFile))
             return;
         ShowStartPage(true);
     }
@@ -279,7 +295,7 @@ bool TFormEditBase1::FormCloseQuery()
 {
     if (!FinishCellEdit())
         return false;
-    return !Document().IsModified() || AskToSave() != SaveAnswer::Cancel;
+    return !Document().IsModified() || Session().AskToSave() != SaveAnswer::Cancel;
 }
 
 void TFormEditBase1::StopWorkers()
@@ -320,7 +336,7 @@ bool TFormEditBase1::AskToSaveAllWindows()
             w->showNormal();
         w->raise();
         w->activateWindow();
-        if (w->AskToSave() == SaveAnswer::Cancel)
+        if (w->Session().AskToSave() == SaveAnswer::Cancel)
             return false;
     }
     return true;
@@ -377,6 +393,30 @@ void TFormEditBase1::SwitchLanguage(int language)
         return;
     }
     CloseProgram(false);
+}
+
+// ---- Undo steps ----
+
+void TFormEditBase1::TakeUndoSnapshot()
+{
+    TakeUndoSnapshot(Table().Undo());
+}
+
+void TFormEditBase1::TakeUndoSnapshot(TUndoLists& lists)
+{
+    if (IsReadOnly())
+        return;
+    Table().RecordCells(SelectionSheetRect(*StringGridTable), lists);
+}
+
+void TFormEditBase1::ShowUndoState()
+{
+    const bool canUndo = Table().Undo().Undo.Index >= 0;
+    const bool canRedo = Table().Undo().Redo.Index >= 0;
+    for (const char* name : { "UndoMenu", "UndoButton" })
+        SetItemEnabled(name, canUndo);
+    for (const char* name : { "RedoMenu", "RedoButton" })
+        SetItemEnabled(name, canRedo);
 }
 
 } // namespace ql::kelmo

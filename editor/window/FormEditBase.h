@@ -67,16 +67,13 @@ struct NumericChangeResult;
 class TFileWatcher;
 class TSearchBar;
 class TStartPage;
+class TWindowView;
+class TDocumentSession;
+class TPromptsAsker;
+class IEditorView;
 
 // A file changed elsewhere is to be read again once the window is free for it.
 enum class TReloadState : unsigned char { Idle, Requested };
-
-// Which texts the question before a fixed-length store counts.
-enum class TFieldLengthCheck : unsigned char {
-    ShownSheet, // the shown sheet goes into its table
-    Save, // the document is written: the shown sheet and every stored table
-    MethodSwitch, // the method was chosen: every table; blanks typed before stay until a store
-};
 
 // The text a cell held when in-place editing of it began: the undo step and the numeric change
 // of that edit start from it.
@@ -145,6 +142,8 @@ public:
     // The table the sheet shows: its filling, storing and undo lists.
     TShownTable& Table() { return *m_table; }
     const TShownTable& Table() const { return *m_table; }
+    // Opening and saving the document, the storage method (DocumentSession.h).
+    TDocumentSession& Session();
 
     // ---- What the window is doing (WindowMode.h) ----
     TWindowMode Mode() const { return m_mode; }
@@ -217,32 +216,14 @@ public:
     // What the application commands created, in creation order.
     std::vector<QPointer<QObject>> FAppCommands;
 
-    // ---- Documents (WindowDocument.cpp) ----
-    // Opens the file into the window; the document and its file name change only when the file
-    // was read. False when it was not (the user was told why, unless a password prompt was
-    // cancelled).
-    bool LoadDocument(const QString& fileName);
-    // Saves under the document's file name; true when the file was written.
-    bool SaveDocument();
-    // Yes, No or Cancel; Yes saves first and turns into Cancel when nothing was saved.
-    SaveAnswer AskToSave();
+    // ---- Documents (WindowDocument.cpp; opening and saving are Session()'s) ----
     void SetReadOnlyMode(bool readOnly);
     // The read-only view of the edit lock: SetReadOnlyMode, the grid's read-only option, the
     // captions "Разрешить редактирование" / "Доступ только для чтения" and the tool's Tag.
     void ShowReadOnlyState(bool readOnly);
     bool IsReadOnly() const;
-    // The storage-method item of the mode, as its click: title rows and field lengths follow.
-    void ChooseStorageMode(TStorageMode mode);
     // Only the check marks of the storage-method items.
     void CheckStorageItem(TStorageMode mode);
-    // Storage mode 2 keeps a text only up to its field's length. Before a store would cut
-    // texts, the user hears how many cells of which tables and widens the fields, lets the
-    // texts be cut, or cancels (false); `check` says which tables count. Afterwards the sheet
-    // shows the texts as the file keeps them.
-    bool ConfirmFieldLengths(TFieldLengthCheck check);
-    void FillLenPole();
-    // Widens the title column, never narrows it, so the length row's name is not cut.
-    void FitLengthRowTitle();
     void XLSheet1Modified();
 
     // ---- Clipboard (ClipboardCommands.cpp; the commands in ClipboardCommands.h) ----
@@ -259,7 +240,7 @@ public:
     // Follows the clipboard and previews the grid's keys; run once by FormCreate.
     void SetUpClipboard();
 
-    // ---- Filling on demand (EditorTables.cpp; the filling itself is Table()'s) ----
+    // ---- Filling on demand (WindowTables.cpp; the filling itself is Table()'s) ----
     // The grid's click: the selected cells are filled.
     void StringGridTableClick();
 
@@ -325,10 +306,6 @@ public:
     bool HeaderEditing() const { return m_view.HeaderEditing; }
     // Leaves header editing as a click would (after a load).
     void LeaveHeaderEditing();
-    // 0 empties the row and column titles, 1 numbers the rows, 2 the columns, from 0.
-    void NumberHeader(int mode);
-    // Renumbers (option "Автоматически нумеровать заголовок") or, with clear, empties the header.
-    void AutoNumberHeader(bool clear);
     void SetUpViewCommands();
     // The scale box's text as the grid's scale; a text that is no whole number is refused.
     void ScaleSelectorClick();
@@ -354,15 +331,10 @@ public:
     void LangASpellItemClick(QAction* item);
     QAction* AspellLanguageItem(int tag) const;
 
-    // ---- Tables (EditorTables.cpp) ----
-    void StoreSheet();
+    // ---- Tables (WindowTables.cpp; the commands in TableCommands.h) ----
     // Shows table newTab; the sheet of the table being left is stored first.
     void TabSetChange(int newTab);
     void ApplyDefaultSheetSize();
-
-    // ---- Tables, rows and columns (TableCommands.cpp; the commands in TableCommands.h) ----
-    // The sheet's counts; rows added get empty cells or wait for the on-demand fill.
-    void SetSheetSize(int rows, int cols);
     // Two more rows when the selection reaches the last two.
     void ExtendRowsNearEnd();
     // Presses and moves of the mouse over the tabs: two left presses at one place within
@@ -372,15 +344,13 @@ public:
     // The tab menu asked for at `pos` of the tab set: the commands act on the shown table, so
     // the tab under the mouse is shown first (no menu when it cannot be).
     void TabSetContextMenu(QPoint pos);
-    // StoreSheet that says whether the table could be stored (the user is told why not).
-    bool TryStoreSheet();
 
     // ---- Cell border colour (CellBorderColour.cpp) ----
     // The colour of the first of the cell's left, top, right and bottom lines with a colour of
     // its own, or clNone; copies and the border colour button show it.
     TColor ColorsBorder(int col, int row);
 
-    // ---- Undo and redo (EditorUndo.cpp; the commands in UndoCommands.h) ----
+    // ---- Undo steps (the commands in UndoCommands.h) ----
     // Records every selected cell before a command changes them (into another pair of lists
     // for a command that may change nothing).
     void TakeUndoSnapshot();
@@ -392,8 +362,6 @@ public:
     // Loads the plug-ins (once per process) and builds the Import and Export menus.
     void LoadLibsImp();
     TImpExpMenus* ImpExpMenus = nullptr;
-    // Where the file dialogs start: the document's folder, else the last one used.
-    QString DialogFolder() const;
 
     // ---- Find, replace and sort (EditorFind.cpp, EditorSort.cpp) ----
     // Searches the stored tables from the cell after the current one; replaces in replace mode.
@@ -443,8 +411,11 @@ public:
 
     // Runs the command as a click on one of its places does (after the click's check mark).
     void RunCommand(TCommandId id);
-    // What a command run now acts on: this window, its document and options, the selection.
+    // What a command run now acts on: the document, the shown table, the options, this
+    // window's view and the document session.
     TCommandContext Context();
+    // The window as its commands and its document see it.
+    IEditorView& EditorView();
     // The window's actions by command and by name.
     const TCommandRegistry& Commands() const { return m_commands; }
 
@@ -470,6 +441,7 @@ protected:
 
 private:
     friend class EditorUiBuilder;
+    friend class TWindowView;
     void FormCreate(const QString& commandLineFile);
     void BuildComponents();
     void ConnectGrid();
@@ -489,14 +461,7 @@ private:
     void SetItemEnabled(const char* name, bool enabled);
     // The undo and redo items follow the shown table's lists (its OnUndoChanged).
     void ShowUndoState();
-    // Reads the file into a new document, asking for its password when it has one; null
-    // when it was not read (the user was told why unless a password prompt ended it).
-    std::unique_ptr<TArrayList> ReadDocument(const QString& fileName);
-    void TellLoadFailed(const BaseFileOutcome& outcome, const QString& fileName);
-    void ShowDocument(std::unique_ptr<TArrayList> document, const QString& fileName);
     void StopWorkers();
-    // SaveDocument's writing, without the watch around it.
-    bool WriteDocument();
     bool StartPageVisible() const;
 
     int m_slot = 0;
@@ -504,6 +469,9 @@ private:
     std::unique_ptr<TEditorDocument> m_document;
     // Made once the sheet is; destroyed before the widgets, unhooking itself from the sheet.
     std::unique_ptr<TShownTable> m_table;
+    // Made with the table, over this window's view and prompts; gone before it.
+    std::unique_ptr<TPromptsAsker> m_asker;
+    std::unique_ptr<TDocumentSession> m_session;
     TWindowMode m_mode = TWindowMode::Starting;
     TViewState m_view;
     TEditorOptions m_options;
@@ -516,6 +484,7 @@ private:
     QTimer* m_reloadTimer = nullptr;
     TReloadState m_reloadState = TReloadState::Idle;
     TCommandRegistry m_commands { *this, [this](TCommandId id) { RunCommand(id); } };
+    std::unique_ptr<TWindowView> m_editorView;
     std::map<QString, QMenu*> m_menus;
 };
 

@@ -41,7 +41,7 @@ TEST_F(EditorSandbox, SettingsFileKeepsItsSectionsKeysAndValues)
     main->setGeometry(30, 40, 640, 480);
     for (const OptionKey& option : OptionKeys())
         main->Action(QString::fromLatin1(option.Key))->setChecked(!option.Default);
-    main->ChooseStorageMode(TStorageMode::Ordinary);
+    main->Session().ChooseStorageMode(TStorageMode::Ordinary);
     ASSERT_TRUE(main->close());
     settle();
     delete main;

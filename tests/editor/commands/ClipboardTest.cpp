@@ -329,7 +329,7 @@ TEST_F(EditorSandbox, PlainTextPasteWritesTheCellsAndLeavesOthersAlone)
     // The final line break reaches no further cell.
     EXPECT_EQ(w->XLSheet1->FindCell(3, 4)->GetFormula(), "=9");
     // One undo step takes the whole paste back.
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_EQ(textAt(*w, 3, 2), "old");
     EXPECT_EQ(textAt(*w, 4, 2), "");
     EXPECT_EQ(textAt(*w, 3, 3), "");
@@ -372,7 +372,7 @@ TEST_F(EditorSandbox, ASpreadsheetRangeIsPastedWithItsMergesAndColours)
 TEST_F(EditorSandbox, ATableThatDoesNotFitGrowsTheSheet)
 {
     TFormEditBase1* w = startMain();
-    w->SetSheetSize(20, 10);
+    w->Table().Resize(20, 10);
     for (int col = 0; col < 5; ++col)
         for (int row = 0; row < 5; ++row)
             put(*w, col, row, QByteArray::number(col * 10 + row).constData());
@@ -407,7 +407,7 @@ TEST_F(EditorSandbox, CutClearsAfterCopyingAsOneUndoStep)
 
     // The cut is one step: a single undo brings everything back.
     EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore + 7); // six cells and their group marker
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_EQ(textAt(*w, 1, 2), "bold");
     EXPECT_EQ(textAt(*w, 2, 3), "hint");
     EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore);
@@ -453,7 +453,7 @@ TEST_F(EditorSandbox, ClearContentsKeepsHintsAndClearFormatsRemovesThem)
     EXPECT_EQ(w->XLSheet1->FindCell(1, 3)->FontInForce().GetColor(), clBlack);
 
     // Both are single undo steps.
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_EQ(w->XLSheet1->FindCell(2, 3)->GetHint(), "Tag:7");
 }
 
@@ -514,7 +514,7 @@ TEST_F(EditorSandbox, APastedPictureTakesACellOfItsOwn)
 TEST_F(EditorSandbox, CtrlArrowsMoveBetweenTablesAndDelClears)
 {
     TFormEditBase1* w = startMain();
-    RunCommand(NewTablePopupClick, *w);
+    RunCommand(AddTable, *w);
     ASSERT_EQ(w->Table().Index(), 0);
     QWidget* pane = w->StringGridTable->Pane(sClient);
     w->StringGridTable->SetCurCell(QPoint(3, 3));
@@ -579,7 +579,7 @@ TEST_F(EditorSandbox, UndoOfAPasteMergesTheRangesItSplitAgain)
     EXPECT_EQ(textAt(*w, 6, 6), "a");
     EXPECT_EQ(w->XLSheet1->FindCell(5, 5)->GetSheetRect(), TXLRect::Cell(5, 5));
 
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
     TXLCell* merged = w->XLSheet1->FindCell(5, 5);
     ASSERT_NE(merged, nullptr);
@@ -587,7 +587,7 @@ TEST_F(EditorSandbox, UndoOfAPasteMergesTheRangesItSplitAgain)
     EXPECT_EQ(textAt(*w, 5, 5), "M");
 
     // Redo splits it again and brings the pasted texts back.
-    RunCommand(RedoButtonClick, *w);
+    RunCommand(Redo, *w);
     EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
     EXPECT_EQ(w->XLSheet1->FindCell(5, 5)->GetSheetRect(), TXLRect::Cell(5, 5));
     EXPECT_EQ(textAt(*w, 6, 6), "a");
@@ -624,14 +624,14 @@ TEST_F(EditorSandbox, ABlackBackgroundStaysBlack)
     const QString file = QDir(dir.path()).filePath(QStringLiteral("black.mb"));
     prompts.saveNames.push_back({ file, SaveFilter::WithFormatting });
     TCommandContext ctx = w->Context();
-    ASSERT_TRUE(SaveAsButtonClick(ctx));
+    ASSERT_TRUE(SaveDocumentAs(ctx));
     TArrayList stored;
     ASSERT_TRUE(LoadBase(file, stored, ""));
     const TGridObj* obj = GetCellObj(stored.Lists[0], 1, 1, stored.Tables[0].ColCount);
     ASSERT_TRUE(obj && obj->Formating);
     EXPECT_EQ(obj->Formating->Color, clBlack);
     ClearBase(stored);
-    ASSERT_TRUE(w->LoadDocument(file));
+    ASSERT_TRUE(w->Session().Load(file));
     EXPECT_EQ(cellAt(*w, 1, 1)->GetColor(), clBlack);
     EXPECT_EQ(cellAt(*w, 4, 4)->GetColor(), clBlack);
     EXPECT_NE(cellAt(*w, 2, 2)->GetColor(), clBlack);
@@ -662,7 +662,7 @@ TEST_F(EditorSandbox, UndoOfAPasteGivesBackEveryMergedRangeAsItWas)
     ASSERT_EQ(rectAt(9, 9), TXLRect::Cell(9, 9));
     ASSERT_EQ(rectAt(11, 11), TXLRect::Cell(11, 11));
 
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
     EXPECT_EQ(rectAt(9, 9), TXLRect(9, 9, 11, 11));
     EXPECT_EQ(textAt(*w, 9, 9), "above");
@@ -672,7 +672,7 @@ TEST_F(EditorSandbox, UndoOfAPasteGivesBackEveryMergedRangeAsItWas)
     EXPECT_EQ(textAt(*w, 10, 12), "plain");
     EXPECT_EQ(rectAt(11, 10), TXLRect::Cell(11, 10)) << "the pasted range is gone";
 
-    RunCommand(RedoButtonClick, *w);
+    RunCommand(Redo, *w);
     EXPECT_TRUE(w->XLSheet1->CheckConsistency().empty()) << w->XLSheet1->CheckConsistency();
     EXPECT_EQ(rectAt(10, 10), TXLRect(10, 10, 12, 11));
     EXPECT_EQ(textAt(*w, 10, 12), "red");

@@ -14,6 +14,8 @@
 
 #include <map>
 #include <set>
+#include <string_view>
+#include <utility>
 
 using namespace ql;
 using namespace ql::kelmo;
@@ -70,6 +72,30 @@ TEST(CommandTableTest, EveryCommandHasOneFirstPlaceAndSharedPlacesLookAlike)
         EXPECT_NE(CommandRun(TCommandId(id)), nullptr) << "command " << id << " does nothing";
     }
     EXPECT_EQ(CommandRun(TCommandId::None), nullptr);
+}
+
+// A command is named after what it does; the handler it was known by stays beside it, so that a
+// description of the window that names the handler still leads to the command.
+TEST(CommandTableTest, EveryCommandKeepsTheHandlerItWasKnownBy)
+{
+    for (int id = 1; id < int(TCommandId::Count); ++id) {
+        const char* handler = CommandHandlerName(TCommandId(id));
+        ASSERT_NE(handler, nullptr) << "command " << id;
+        EXPECT_TRUE(std::string_view(handler).ends_with("Click")) << handler;
+    }
+    EXPECT_EQ(CommandHandlerName(TCommandId::None), nullptr);
+    const std::pair<TCommandId, std::string_view> cases[] = {
+        { TCommandId::InsertRow, "PasteStrokaMenuClick" },
+        { TCommandId::WidenColumnTo600, "Width500MenuClick" },
+        { TCommandId::ShowPreviousTable, "LostTableMeuClick" },
+        { TCommandId::SaveDocument, "SaveButtonClick" },
+        { TCommandId::Undo, "UndoButtonClick" },
+        // Split from one handler by the clicked button's Tag: each names the handler.
+        { TCommandId::ToggleItalic, "BBoldClick" },
+        { TCommandId::UseFixedLengthStorage, "StandartFormatMenuClick" },
+    };
+    for (const auto& [id, handler] : cases)
+        EXPECT_EQ(CommandHandlerName(id), handler) << handler;
 }
 
 TEST_F(EditorSandbox, EachCommandHasOneActionThatItsPlacesShareOrFollow)

@@ -580,7 +580,7 @@ TEST_F(FormatCommandsTest, FontNameAndStylesChangeOnlyTheirOwnPart)
     EXPECT_EQ(w->XLSheet1->GetCell(4, 4)->FontInForce().GetSize(), 12);
     EXPECT_EQ(w->XLSheet1->CheckConsistency(), "");
     // Undo brings the bold back.
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_TRUE(w->XLSheet1->GetCell(1, 1)->FontInForce().GetStyle().Contains(fsBold));
 }
 
@@ -759,7 +759,7 @@ TEST_F(FormatCommandsTest, HyperlinkDialogMakesALinkCell)
     EXPECT_EQ(cell->FontInForce().GetColor(), clBlue);
     EXPECT_EQ(cell->FontInForce().GetStyle(), TFontStyles({ fsUnderline }));
     // One undo step brings the old cell back.
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     cell = w->XLSheet1->GetCell(1, 1);
     EXPECT_EQ(cell->TextText(), QStringLiteral("старый текст"));
     EXPECT_NE(cell->GetCellClass(), &XLCellClasses::TXLCUrl);

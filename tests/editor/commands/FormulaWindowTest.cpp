@@ -172,7 +172,7 @@ protected:
         writeCasesBase(path(QStringLiteral("cases.mb")));
         TFormEditBase1* w = startMain();
         w->show();
-        EXPECT_TRUE(w->LoadDocument(path(QStringLiteral("cases.mb"))));
+        EXPECT_TRUE(w->Session().Load(path(QStringLiteral("cases.mb"))));
         w->Table().FillAll();
         type(*w, 0, 0, "5");
         return w;
@@ -200,7 +200,7 @@ protected:
     // Reads file into the window and fills its cells, as opening it and scrolling through does.
     static void reopen(TFormEditBase1& w, const QString& file)
     {
-        ASSERT_TRUE(w.LoadDocument(file));
+        ASSERT_TRUE(w.Session().Load(file));
         w.Table().FillAll();
     }
 
@@ -774,7 +774,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     writeStoredBase(file, { { 0, 0, "old", "=1+1" }, { 0, 500, "old", "=1+1" } }, 2, 600);
     TFormEditBase1* w = startMain();
     w->show();
-    ASSERT_TRUE(w->LoadDocument(file));
+    ASSERT_TRUE(w->Session().Load(file));
     w->Table().FillRange(TXLRect(0, 0, 2, 2));
     type(*w, 1, 0, QStringLiteral("=3+3"));
 
@@ -789,7 +789,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     EXPECT_EQ(prompts.questions.size(), 1);
 
     // Opened again, Yes: the filled stored formula runs, the unfilled one is skipped.
-    ASSERT_TRUE(w->LoadDocument(file));
+    ASSERT_TRUE(w->Session().Load(file));
     w->Table().FillRange(TXLRect(0, 0, 2, 2));
     prompts.yesNo = { true };
     RunCommand(NewSchetMenuClick, *w);
@@ -798,7 +798,7 @@ TEST_F(FormulaWindow, StoredFormulasOfAForeignBaseRunOnlyAfterTheUserAgreed)
     TXLCell* far = w->XLSheet1->FindCell(0, 500);
     EXPECT_TRUE(!far || !far->Filled());
     // Yes is kept with the content: no question when it is opened again.
-    ASSERT_TRUE(w->LoadDocument(file));
+    ASSERT_TRUE(w->Session().Load(file));
     w->Table().FillRange(TXLRect(0, 0, 2, 2));
     RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 2);
@@ -867,7 +867,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     RunCommand(NewSchetMenuClick, *w);
     ASSERT_EQ(prompts.questions.size(), 1);
     type(*w, 1, 0, QStringLiteral("=3+3"));
-    ASSERT_TRUE(w->SaveDocument());
+    ASSERT_TRUE(w->Session().Write());
     w->XLSheet1->GetCell(1, 0)->SetAsString("stale");
     RunCommand(NewSchetMenuClick, *w);
     EXPECT_EQ(prompts.questions.size(), 1);
@@ -890,7 +890,7 @@ TEST_F(FormulaWindow, ASaveTrustsOnlyWhatWasTrustedOrTyped)
     type(*mine, 0, 0, QStringLiteral("=3*3"));
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     TCommandContext ctx = mine->Context();
-    ASSERT_TRUE(SaveAsButtonClick(ctx));
+    ASSERT_TRUE(SaveDocumentAs(ctx));
     reopen(*mine, path(QStringLiteral("mine.mb")));
     mine->XLSheet1->GetCell(0, 0)->SetAsString("stale");
     RunCommand(NewSchetMenuClick, *mine);
@@ -973,7 +973,7 @@ TEST_F(FormulaWindow, ForeignLinksChangeOtherBasesOnlyOnceTrusted)
     linked->SetRelationShipD(2);
     prompts.saveNames.push_back({ path(QStringLiteral("mine.mb")), SaveFilter::WithFormatting });
     TCommandContext ctx = mine->Context();
-    ASSERT_TRUE(SaveAsButtonClick(ctx));
+    ASSERT_TRUE(SaveDocumentAs(ctx));
     reopen(*mine, path(QStringLiteral("mine.mb")));
     type(*mine, 0, 0, QStringLiteral("2"));
     EXPECT_EQ(prompts.questions.size(), 3);
@@ -1128,8 +1128,8 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
             return;
         poll.stop();
         modeMeanwhile = w->Mode();
-        loaded = w->LoadDocument(other);
-        saved = w->SaveDocument();
+        loaded = w->Session().Load(other);
+        saved = w->Session().Write();
     });
     poll.start();
     RunCommand(NewSchetMenuClick, *w);
@@ -1147,7 +1147,7 @@ TEST_F(FormulaWindow, ALoadDuringARecalculationIsRefusedAndNothingIsLost)
         EXPECT_EQ(text(*w, 9, row), "1") << row;
     EXPECT_EQ(w->Mode(), TWindowMode::Ready);
     // Once F9 is over the same load goes ahead.
-    EXPECT_TRUE(w->LoadDocument(other));
+    EXPECT_TRUE(w->Session().Load(other));
     EXPECT_EQ(w->Document().FileName(), other);
 }
 

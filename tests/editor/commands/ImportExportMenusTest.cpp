@@ -476,7 +476,7 @@ TEST_F(ImportExportMenusTest, WorkbookExportCarriesEveryTable)
 
     // The window's storage method goes to the plug-in, which gives the new base that mode.
     ASSERT_EQ(w->Document().Base().StorageMode, TStorageMode::Ordinary);
-    w->ChooseStorageMode(TStorageMode::SharedFormats);
+    w->Session().ChooseStorageMode(TStorageMode::SharedFormats);
     w->Document().SetModified(false);
     files.openAnswers.push_back(target);
     click(*w, "I22");
@@ -614,7 +614,7 @@ TEST_F(ImportExportMenusTest, WhatThePlugInIsHanded)
 
     // Import: no dialog, an empty source, the window's storage method, an exchange file that
     // is gone afterwards.
-    w->ChooseStorageMode(TStorageMode::SharedFormats);
+    w->Session().ChooseStorageMode(TStorageMode::SharedFormats);
     w->Document().SetModified(false);
     menus->ImportMenuClick(importItem);
     ASSERT_EQ(calls().size(), 3);
@@ -737,16 +737,16 @@ TEST_F(ImportExportMenusTest, AFixedLengthFieldsPaddingIsNoDataOfAnExport)
             tables.prepend(shownCells(*w, 3, 2));
         }
         DefLenPole = 30;
-        w->ChooseStorageMode(TStorageMode::FixedLength);
+        w->Session().ChooseStorageMode(TStorageMode::FixedLength);
         // Both tables stored under the fixed lengths.
         w->TabSet->setCurrentIndex(1);
         w->Table().FillAll();
         w->TabSet->setCurrentIndex(0);
         if (c.Named) {
-            ASSERT_TRUE(w->SaveDocument());
+            ASSERT_TRUE(w->Session().Write());
         }
         if (c.SwitchBack)
-            w->ChooseStorageMode(TStorageMode::Ordinary);
+            w->Session().ChooseStorageMode(TStorageMode::Ordinary);
 
         const QString target = path(QStringLiteral("book.xls"));
         QFile::remove(target);
@@ -755,7 +755,7 @@ TEST_F(ImportExportMenusTest, AFixedLengthFieldsPaddingIsNoDataOfAnExport)
         ASSERT_TRUE(prompts.messages.empty()) << prompts.messages[0].second.toStdString();
 
         // Read back under the ordinary method, whose sheet shows the titles in row -1.
-        w->ChooseStorageMode(TStorageMode::Ordinary);
+        w->Session().ChooseStorageMode(TStorageMode::Ordinary);
         w->Document().SetModified(false);
         files.openAnswers.push_back(target);
         click(*w, "I22");

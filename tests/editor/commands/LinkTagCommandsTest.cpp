@@ -326,12 +326,12 @@ TEST_F(LinkTagCommands, SelectedRowsAreLinkedInTheCurrentColumnAdvancingPerRow)
     EXPECT_EQ(cellAt(*w, 1, 2).GetRelationShipDb(), "#C-4R-4::");
 
     // Undo puts the cells back as the link before left them.
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_EQ(cellAt(*w, 1, 3).GetRelationShipDb(), "||3#C2R5::");
     EXPECT_EQ(cellAt(*w, 1, 3).GetRelationShipD(), 2);
 
     // The links are part of the document: saved and read back.
-    ASSERT_TRUE(w->SaveDocument());
+    ASSERT_TRUE(w->Session().Write());
     TArrayList saved;
     ASSERT_TRUE(LoadBase(path("a.mb"), saved, AnsiString()));
     TGridObj* obj = GetCellObj(saved.Lists[0], 1, 2, saved.Tables[0].ColCount);
@@ -597,7 +597,7 @@ TEST_F(LinkTagCommands, TagsAreRefusedOrStoredCanonicallyAndHintsSpareNoTagButTh
     selectCells(*w, QPoint(0, 0), TXLRect(0, 0, 2, 1));
     w->Action(QStringLiteral("DelTagMenu"))->trigger();
     EXPECT_EQ(hintsOf(), (Hints { "", "note", "", "note" }));
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_EQ(hintsOf(), Hints(4, "note"));
 
     // The tag reference finds what the command wrote.

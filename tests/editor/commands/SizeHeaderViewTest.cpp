@@ -2,6 +2,7 @@
 // mouse wheel, new-cell option) of the editor window.
 #include "EditorSandbox.h"
 #include "FileCommands.h"
+#include "SheetHeader.h"
 #include "TableCommands.h"
 #include "UndoCommands.h"
 
@@ -299,21 +300,21 @@ TEST_F(SizeHeaderView, NumberingNeedsHeaderEditing)
     EXPECT_EQ(TextAt(*sheet, sheet->ColCount() - 1, -1), std::to_string(sheet->ColCount() - 1));
     EXPECT_TRUE(prompts.messages.empty());
 
-    w->NumberHeader(0);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 0);
     EXPECT_EQ(TextAt(*sheet, -1, 7), "");
     EXPECT_EQ(TextAt(*sheet, 3, -1), "");
 }
 
 TEST_F(SizeHeaderView, FixedLengthTitlesAreNumberedAboveTheLengths)
 {
-    w->ChooseStorageMode(TStorageMode::FixedLength);
+    w->Session().ChooseStorageMode(TStorageMode::FixedLength);
     ASSERT_EQ(sheet->TitleRows(), 2);
     Put(*sheet, 2, -1, "25");
     const AnsiString lengthOfColumn2 = "25";
-    w->NumberHeader(2);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 2);
     EXPECT_EQ(TextAt(*sheet, 2, -2), "2");
     EXPECT_EQ(TextAt(*sheet, 2, -1), lengthOfColumn2);
-    w->NumberHeader(0);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 0);
     EXPECT_EQ(TextAt(*sheet, 2, -2), "");
     EXPECT_EQ(TextAt(*sheet, 2, -1), lengthOfColumn2);
 
@@ -321,8 +322,8 @@ TEST_F(SizeHeaderView, FixedLengthTitlesAreNumberedAboveTheLengths)
     w->Action(QStringLiteral("CreateHeadMenu"))->trigger();
     ASSERT_EQ(sheet->TitleRows(), 1);
     Put(*sheet, 2, -1, "25");
-    w->NumberHeader(2);
-    w->NumberHeader(1);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 2);
+    NumberHeader(*w->XLSheet1, w->Document().Base(), 1);
     EXPECT_EQ(TextAt(*sheet, 2, -1), lengthOfColumn2);
 }
 
@@ -334,7 +335,7 @@ TEST_F(SizeHeaderView, AutomaticNumberingFollowsTheOptionAndShownTables)
     EXPECT_EQ(TextAt(*sheet, 3, -1), "3");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "4");
     // A new table is shown numbered.
-    RunCommand(NewTablePopupClick, *w);
+    RunCommand(AddTable, *w);
     w->TabSet->setCurrentIndex(1);
     ASSERT_EQ(w->Table().Index(), 1);
     EXPECT_EQ(TextAt(*sheet, 5, -1), "5");
@@ -365,29 +366,29 @@ TEST_F(SizeHeaderView, SwitchingAutomaticNumberingIsOneUndoStep)
     ASSERT_GT(w->Table().Undo().Undo.Index, undoBefore) << "no undo step";
     EXPECT_TRUE(w->Table().Undo().Undo.Entries[size_t(w->Table().Undo().Undo.Index)].IsGroup());
 
-    RunCommand(UndoButtonClick, *w); // the numbers again
+    RunCommand(Undo, *w); // the numbers again
     EXPECT_EQ(TextAt(*sheet, 3, -1), "3");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "4");
     EXPECT_EQ(TextAt(*sheet, 0, -1), "0");
-    RunCommand(UndoButtonClick, *w); // the typed titles again
+    RunCommand(Undo, *w); // the typed titles again
     EXPECT_EQ(TextAt(*sheet, 3, -1), "Name");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "fourth");
     EXPECT_EQ(TextAt(*sheet, 0, -1), "");
     EXPECT_EQ(w->Table().Undo().Undo.Index, undoBefore);
     EXPECT_TRUE(sheet->CheckConsistency().empty()) << sheet->CheckConsistency();
 
-    RunCommand(RedoButtonClick, *w);
-    RunCommand(RedoButtonClick, *w);
+    RunCommand(Redo, *w);
+    RunCommand(Redo, *w);
     EXPECT_EQ(TextAt(*sheet, 3, -1), "");
     EXPECT_EQ(TextAt(*sheet, -1, 4), "");
     // With fixed data lengths the titles lie above the lengths, which stay as they are.
-    w->ChooseStorageMode(TStorageMode::FixedLength);
+    w->Session().ChooseStorageMode(TStorageMode::FixedLength);
     ASSERT_EQ(sheet->TitleRows(), 2);
     Put(*sheet, 2, -2, "Price");
     Put(*sheet, 2, -1, "25");
     Trigger(*w, "AutoNumMenu");
     ASSERT_EQ(TextAt(*sheet, 2, -2), "2");
-    RunCommand(UndoButtonClick, *w);
+    RunCommand(Undo, *w);
     EXPECT_EQ(TextAt(*sheet, 2, -2), "Price");
     EXPECT_EQ(TextAt(*sheet, 2, -1), "25");
 }
@@ -413,10 +414,10 @@ TEST_F(SizeHeaderView, LoadingLeavesHeaderEditingAndKeepsTheStoredTitles)
     Put(*sheet, -1, 2, "third");
     prompts.saveNames.push_back({ path(QStringLiteral("titles.mb")), SaveFilter::WithFormatting });
     TCommandContext ctx = w->Context();
-    ASSERT_TRUE(SaveAsButtonClick(ctx));
+    ASSERT_TRUE(SaveDocumentAs(ctx));
     Put(*sheet, 1, -1, "changed");
     Trigger(*w, "UnFixColTool");
-    ASSERT_TRUE(w->LoadDocument(path(QStringLiteral("titles.mb"))));
+    ASSERT_TRUE(w->Session().Load(path(QStringLiteral("titles.mb"))));
     EXPECT_FALSE(w->HeaderEditing());
     EXPECT_FALSE(w->Action(QStringLiteral("NewSagolMenu"))->isChecked());
     // The header is emptied before the table's titles come in, not after.

@@ -292,15 +292,15 @@ TEST_F(EditorSandbox, ReadOnlyDocumentsIgnoreEveryEditingCommandEvenThroughShort
     w->ShowReadOnlyState(true);
     // The handlers are called directly: a shortcut reaches them while a menu is disabled.
     // Any prompt would fail the test (none is scripted).
-    RunCommand(UndoButtonClick, *w);
-    RunCommand(PasteStrokaMenuClick, *w);
-    RunCommand(DelStolbMenuClick, *w);
-    RunCommand(CopyTableMenuClick, *w);
-    RunCommand(DelTablePopupClick, *w);
-    RunCommand(NewNameTablePopupClick, *w);
-    RunCommand(ColCountMenuClick, *w);
-    RunCommand(CountStrokMenuClick, *w);
-    RunCommand(MoveTableRightClick, *w);
+    RunCommand(Undo, *w);
+    RunCommand(InsertRow, *w);
+    RunCommand(DeleteColumn, *w);
+    RunCommand(CopyTable, *w);
+    RunCommand(DeleteTable, *w);
+    RunCommand(RenameTable, *w);
+    RunCommand(SetColumnCount, *w);
+    RunCommand(SetRowCount, *w);
+    RunCommand(MoveTableRight, *w);
     w->TakeUndoSnapshot();
     EXPECT_EQ(shownCell(*w, 0, 0), "changed");
     EXPECT_EQ(w->XLSheet1->RowCount(), 100);

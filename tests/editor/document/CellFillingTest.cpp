@@ -266,7 +266,7 @@ TEST_F(CellFilling, ClosingWindowsWhileTheirFillerRuns)
     for (int i = 0; i < 50; ++i) {
         auto* w = new TFormEditBase1(1);
         WindowHighWater = 2;
-        ASSERT_TRUE(w->LoadDocument(file));
+        ASSERT_TRUE(w->Session().Load(file));
         w->show();
         // What the first paint does, done at once: on a loaded machine the paint may come after
         // the filler's start, which then sees the stop request and ends.
@@ -328,7 +328,7 @@ TEST_F(CellFilling, ChangesThatAreNoReason)
                 w.Document().SetModified(true);
                 w.Table().MarkChanged();
                 TCommandContext ctx = w.Context();
-                ASSERT_TRUE(SaveButtonClick(ctx));
+                ASSERT_TRUE(SaveDocument(ctx));
             },
             true },
     };
@@ -385,14 +385,14 @@ TEST_F(CellFilling, SavingInOneWindowReloadsAnotherShowingTheSameFile)
     quickWatch(*main);
     auto* other = new TFormEditBase1(1);
     WindowHighWater = 2;
-    ASSERT_TRUE(other->LoadDocument(main->Document().FileName()));
+    ASSERT_TRUE(other->Session().Load(main->Document().FileName()));
     quickWatch(*other);
     const TArrayList* mainDoc = &main->Document().Base();
     const TArrayList* otherDoc = &other->Document().Base();
     main->XLSheet1->FillCell(2, 1);
     main->XLSheet1->GetCell(2, 1)->SetAsString("saved in the main window");
     TCommandContext ctx = main->Context();
-    ASSERT_TRUE(SaveButtonClick(ctx));
+    ASSERT_TRUE(SaveDocument(ctx));
     ASSERT_TRUE(QTest::qWaitFor([&] { return &other->Document().Base() != otherDoc; }, 3000));
     other->XLSheet1->FillCell(2, 1);
     EXPECT_EQ(seen(*other, 2, 1).text, "saved in the main window");

@@ -168,7 +168,7 @@ TEST_F(EditorSandbox, FixturesOpenShowTheirStateAndSaveAsTheyCame)
             const QByteArray before = bytesOf(file);
             click(*w, "SaveDocMenu");
             TCommandContext ctx = w->Context();
-            EXPECT_FALSE(SaveButtonClick(ctx));
+            EXPECT_FALSE(SaveDocument(ctx));
             EXPECT_EQ(bytesOf(file), before);
             prompts.passwords = { QStringLiteral("wrong") };
             click(*w, "ReadOnlyDocTool");
@@ -554,7 +554,7 @@ TEST_F(EditorSandbox, SaveAsFiltersDecideFormattingAndTheIndexOptionRemovesAStal
     // A cancelled dialog changes nothing.
     prompts.saveNames = { { QString(), SaveFilter::WithoutFormatting } };
     TCommandContext ctx = w->Context();
-    EXPECT_FALSE(SaveAsButtonClick(ctx));
+    EXPECT_FALSE(SaveDocumentAs(ctx));
     EXPECT_EQ(w->Document().FileName(), formatted);
     EXPECT_EQ(w->Document().Base().WithFormatting, 1);
 }
@@ -620,7 +620,7 @@ TEST_F(EditorSandbox, LocksSetInAnEditableWindowTakeEffectWithTheNextSave)
     EXPECT_TRUE(other->IsReadOnly());
     // The access lock is refused while read-only.
     TCommandContext ctx = other->Context();
-    BlockDocToolClick(ctx);
+    SetAccessPassword(ctx);
     EXPECT_EQ(prompts.passwordPrompts, 8);
 
     // A file without the lock opened into the same window: editable again, as its items show.
@@ -747,7 +747,7 @@ TEST_F(EditorSandbox, EditLockPromptsNameTheEditPassword)
         click(*w, "ReadOnlyMenu");
         EXPECT_EQ(prompts.passwordPromptTexts, c.setting);
         click(*w, "SaveDocMenu");
-        ASSERT_TRUE(w->LoadDocument(file));
+        ASSERT_TRUE(w->Session().Load(file));
         ASSERT_TRUE(w->IsReadOnly());
 
         prompts.passwordPromptTexts.clear();

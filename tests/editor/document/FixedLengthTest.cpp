@@ -298,7 +298,7 @@ TEST_F(EditorSandbox, FixedLengthPaddingNeverReachesACellOrAnotherMethod)
             continue;
         }
         if (c.Way == Then::ReopenThenShared) {
-            ASSERT_TRUE(w->LoadDocument(file));
+            ASSERT_TRUE(w->Session().Load(file));
             w->Table().FillAll();
         }
         chooseItem(*w, c.Way == Then::Ordinary ? "StandartFormatMenu1" : "StandartFormatMenu3");

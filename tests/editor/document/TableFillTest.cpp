@@ -247,7 +247,7 @@ TEST_F(TableFilling, ASaveInTheMiddleOfTheBackgroundFillLeavesTheFillingAsItWas)
     ASSERT_FALSE(before.exists && before.filled);
     w->XLSheet1->GetCell(0, 0)->SetAsString("changed");
     ASSERT_TRUE(w->Document().IsModified());
-    ASSERT_TRUE(w->SaveDocument());
+    ASSERT_TRUE(w->Session().Write());
     EXPECT_EQ(w->Mode(), TWindowMode::Ready);
     EXPECT_EQ(w->XLSheet1->FillState.load(), TXLFillState::Idle);
 

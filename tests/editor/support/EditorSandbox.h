@@ -3,6 +3,7 @@
 // settings file in a temporary folder, every question to the user is answered from a script
 // of answers (an unexpected question fails the test), and every window is gone when a test
 // ends.
+#include "DocumentSession.h"
 #include "EditorPrompts.h"
 #include "EditorSettings.h"
 #include "EditorWindows.h"

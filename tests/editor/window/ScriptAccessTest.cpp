@@ -110,7 +110,7 @@ TEST_F(EditorScripts, CannotFreeTheWindowsOwnObjects)
     ASSERT_FALSE(tabs.isNull());
 
     // The window still works: a new table, and a script switching to it shows it.
-    RunCommand(NewTablePopupClick, *main);
+    RunCommand(AddTable, *main);
     ASSERT_EQ(main->TabSet->count(), 2);
     EXPECT_EQ(run(kPrint + "e(setprop('TabSet', 'TabIndex', 1), getprop('StringGridTable', 'Name'));"),
         "true;'StringGridTable';");
