@@ -82,8 +82,22 @@ private:
 
 // ---- message ----
 
+// Platforms that draw nowhere a user could see (a run without a display falls back to one).
+bool screenIsVisible()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 void runModally(QMessageBox& box)
 {
+    // Nobody could see the box or answer it, and the script would wait for ever: its words go
+    // where the host's reasons go, and the script goes on (it learns no answer either way).
+    if (!screenIsVisible()) {
+        WarnScript("there is no screen to show the box on; its caption: '" + toAnsi(box.windowTitle())
+            + "', its text: '" + toAnsi(box.text()) + "'");
+        return;
+    }
     box.exec();
 }
 

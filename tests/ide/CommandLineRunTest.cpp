@@ -225,6 +225,23 @@ TEST_F(NeritRun, OutputGoesToStandardOutputAndReasonsToStandardError)
         << failed.err;
 }
 
+// Without a display nobody can see or answer a message box: the script must not wait for one.
+// Its words go to standard error with the other reasons, and the script goes on.
+TEST_F(NeritRun, AMessageBoxWithoutADisplayDoesNotWait)
+{
+    const QString file = script(QStringLiteral("m.php"),
+        "<?php\ncreateobj('TForm', 'F', ''); setprop('F', 'Visible', true); processmessages();\n"
+        "var_dump(message('F', 'hi', 'cap', 0x24));\necho 'end';\n");
+    const RunResult r = run({ QStringLiteral("run"), file });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "NULL\nend");
+    EXPECT_NE(r.err.find("Warning:  message(): there is no screen to show the box on; its caption: 'cap', its text: "
+                         "'hi' in "
+                  + file.toStdString() + " on line 3"),
+        std::string::npos)
+        << r.err;
+}
+
 TEST_F(NeritRun, AProjectRunsItsFirstScriptWithItsConsoleFlag)
 {
     ql::ide::ScriptProject project;
