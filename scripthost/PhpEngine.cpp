@@ -190,6 +190,20 @@ void throwStop()
     zend_throw_unwind_exit();
 }
 
+// What error_get_last() gives, kept as PHP's own handler keeps it: also for an error that @ or
+// error_reporting() silenced.
+void recordLastError(int kind, zend_string* file, uint32_t line, zend_string* message)
+{
+    if (PG(last_error_message))
+        zend_string_release(PG(last_error_message));
+    if (PG(last_error_file))
+        zend_string_release(PG(last_error_file));
+    PG(last_error_type) = kind;
+    PG(last_error_message) = zend_string_copy(message);
+    PG(last_error_file) = zend_string_copy(file ? file : ZSTR_KNOWN(ZEND_STR_UNKNOWN_CAPITALIZED));
+    PG(last_error_lineno) = int(line);
+}
+
 void hostErrorCb(int type, zend_string* file, const uint32_t line, zend_string* message)
 {
     if (!g.inRun()) {
@@ -200,6 +214,7 @@ void hostErrorCb(int type, zend_string* file, const uint32_t line, zend_string* 
     const bool fatal = (kind & fatalKinds) && !(type & E_DONT_BAIL);
     if (kind & (E_DEPRECATED | E_USER_DEPRECATED))
         return;
+    recordLastError(kind, file, line, message);
     if (!fatal && !(EG(error_reporting) & kind))
         return; // silenced with @ or error_reporting()
     storeError(kindName(kind), ZSTR_VAL(message), ZSTR_LEN(message), file ? ZSTR_VAL(file) : "", line);
