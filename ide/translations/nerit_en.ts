@@ -26,6 +26,10 @@
 <context>
     <name>ScriptProject</name>
     <message>
+        <source>Файл «%1» повреждён или не является проектом.</source>
+        <translation>File "%1" is damaged or is not a project.</translation>
+    </message>
+    <message>
         <source>В проекте %1 нет таблицы его параметров.</source>
         <translation>The project %1 has no table of its settings.</translation>
     </message>
