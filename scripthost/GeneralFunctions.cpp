@@ -173,9 +173,6 @@ std::string readWholeFile(const QString& path)
     return code;
 }
 
-// A file's text in the engine's Windows-1251, read as the script editor reads a script file
-// (ScriptText.h): valid UTF-8 that holds a byte above 127, or opens with UTF-8's byte-order mark,
-// is UTF-8; any other file is Windows-1251 already.
 // Characters of a text that Windows-1251 lacks: how many, the first and where it stands.
 struct LostCharacters {
     int count = 0;
@@ -213,6 +210,10 @@ LostCharacters findLostCharacters(const QString& text)
     return lost;
 }
 
+// A file's text in the engine's Windows-1251, read as the script editor reads a script file
+// (ScriptText.h): valid UTF-8 that holds a byte above 127, or opens with UTF-8's byte-order mark,
+// is UTF-8; any other file is Windows-1251 already. What a UTF-8 file held that Windows-1251
+// lacks is counted in `lost`.
 std::string engineTextOfFile(const std::string& bytes, LostCharacters& lost)
 {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
