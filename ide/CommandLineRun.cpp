@@ -10,6 +10,8 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace ql::ide {
 namespace {
 
@@ -21,9 +23,22 @@ void writeLine(std::FILE* out, const QByteArray& text)
     std::fflush(out);
 }
 
+bool isUtf8Codeset(const std::string& codeset)
+{
+    QString name = QString::fromLatin1(codeset.c_str()).toLower();
+    name.remove(QLatin1Char('-'));
+    return name == QLatin1String("utf8");
+}
+
+// In the terminal's character set, as the script's output and the host's reasons are.
 void writeMessage(std::FILE* out, const QString& text)
 {
-    writeLine(out, ("Nerit: " + text).toLocal8Bit());
+    const QString line = QStringLiteral("Nerit: ") + text;
+    const std::string& codeset = consoleCodeset();
+    if (isUtf8Codeset(codeset))
+        writeLine(out, line.toUtf8());
+    else
+        writeLine(out, QByteArray::fromStdString(ansiToConsole(toAnsi(line), codeset)));
 }
 
 QString folderOf(const QString& fileName)
@@ -46,10 +61,7 @@ std::vector<std::string> ScriptArgumentsOfCommandLine()
     size_t run = 1;
     while (run < all.size() && !IsRunCommand(QString::fromLocal8Bit(all[run].c_str())))
         ++run;
-    std::vector<std::string> out;
-    for (size_t i = run + 2; i < all.size(); ++i)
-        out.push_back(consoleToAnsi(all[i], consoleCodeset()));
-    return out;
+    return std::vector<std::string>(all.begin() + ptrdiff_t(std::min(run + 2, all.size())), all.end());
 }
 
 int RunFromCommandLine(const QString& fileName, const std::vector<std::string>& arguments, TFormCompileAndRun& host,
@@ -93,7 +105,19 @@ int RunFromCommandLine(const QString& fileName, const std::vector<std::string>& 
     ScriptRunOptions options;
     options.sourceName = toAnsi(scriptName);
     options.arguments = std::vector<std::string> { toAnsi(scriptName) };
-    options.arguments->insert(options.arguments->end(), arguments.begin(), arguments.end());
+    for (const std::string& given : arguments) {
+        std::string ansi = consoleToAnsi(given, codeset);
+        // What does not come back as it was given lost characters on the way to Windows-1251.
+        if (ansiToConsole(ansi, codeset) != given)
+            writeMessage(errors,
+                QCoreApplication::translate("CommandLineRun",
+                    "в аргументе %1 («%2») есть символы, которых нет в кодировке Windows-1251: скрипт получит "
+                    "вместо них «?».")
+                    .arg(options.arguments->size())
+                    .arg(isUtf8Codeset(codeset) ? QString::fromUtf8(given.data(), qsizetype(given.size()))
+                                                : fromAnsi(ansi)));
+        options.arguments->push_back(std::move(ansi));
+    }
     options.onOutput = [output, &codeset](std::string_view piece) {
         const std::string text = ansiToConsole(piece, codeset);
         std::fwrite(text.data(), 1, text.size(), output);

@@ -26,14 +26,15 @@ enum class RunExitCode : int { Ran = 0, ScriptFailed = 1, NotLoaded = 2 };
 // True when the first argument asks for a run ("run" in any case).
 bool IsRunCommand(const QString& argument);
 
-// Runs the file in the host with the arguments (the engine's Windows-1251 texts); the script's
-// output goes to `output`, every message to `errors`. The process's exit code: a RunExitCode, or
-// the script's exit() status.
+// Runs the file in the host with the arguments (as the terminal gave them: the script gets them in
+// the engine's Windows-1251, and a notice for each that loses characters on the way); the
+// script's output goes to `output`, every message to `errors`. The process's exit code: a
+// RunExitCode, or the script's exit() status.
 int RunFromCommandLine(const QString& fileName, const std::vector<std::string>& arguments, TFormCompileAndRun& host,
     std::FILE* output, std::FILE* errors);
 
 // The arguments after "run FILE" as the user gave them (options Qt knows included), in the
-// engine's Windows-1251.
+// terminal's character set.
 std::vector<std::string> ScriptArgumentsOfCommandLine();
 
 } // namespace ql::ide

@@ -58,6 +58,20 @@ bool ParseProjectFlag(const QString& text, bool& value)
     return true;
 }
 
+namespace {
+
+// A project is a base, but the user opened a project: a file that no base reader takes (or one
+// enciphered, which no project is) is called what it failed to be.
+QString notReadMessage(const BaseFileOutcome& loaded, const QString& fileName)
+{
+    if (loaded.What == BaseFileReason::Damaged || loaded.What == BaseFileReason::PasswordNeeded)
+        return QCoreApplication::translate("ScriptProject", "Файл «%1» повреждён или не является проектом.")
+            .arg(QDir::toNativeSeparators(fileName));
+    return BaseFileMessage(loaded, fileName);
+}
+
+} // namespace
+
 ProjectFileOutcome ReadProjectFile(const QString& fileName, ScriptProject& project)
 {
     project = {};
@@ -66,7 +80,7 @@ ProjectFileOutcome ReadProjectFile(const QString& fileName, ScriptProject& proje
     // A base cut short keeps the tables before the damage; the scripts are then still listed.
     const BaseFileOutcome loaded = LoadBaseFile(fileName, base, {});
     if (base.TableCount < 1 && !loaded)
-        return { ProjectFileReason::NotRead, BaseFileMessage(loaded, fileName) };
+        return { ProjectFileReason::NotRead, notReadMessage(loaded, fileName) };
 
     // The count is the file's claim: only the entries it held were read. A table whose texts
     // were cut off has entries without text, which name no script.
@@ -80,7 +94,7 @@ ProjectFileOutcome ReadProjectFile(const QString& fileName, ScriptProject& proje
     }
     // Cut short or damaged: that is the reason, not a setting the read never reached.
     if (!loaded)
-        return { ProjectFileReason::NotRead, BaseFileMessage(loaded, fileName) };
+        return { ProjectFileReason::NotRead, notReadMessage(loaded, fileName) };
 
     if (base.TableCount < 2)
         return { ProjectFileReason::NoSettingsTable, {} };

@@ -174,6 +174,7 @@ void TFormCompileAndRun::setErrorReporter(std::function<void(const std::string&)
 void TFormCompileAndRun::PHPCompileAndRunBeforeExecute()
 {
     EventBindings.clear();
+    BoundFunctionPlaces.clear();
     BaseSlotsTable.ResetAll();
 }
 
@@ -333,11 +334,25 @@ bool TFormCompileAndRun::EvalInRun(const std::string& code, const char* label, b
     return false;
 }
 
-bool TFormCompileAndRun::CallInRun(const std::string& func, const std::vector<std::string>& args, const char* label)
+bool TFormCompileAndRun::CurrentPlace(std::string& source, uint32_t& line) const
+{
+    return m_engine && m_runActive && m_engine->currentLocation(source, line);
+}
+
+bool TFormCompileAndRun::CallInRun(const std::string& func, const std::vector<std::string>& args)
 {
     if (!m_engine || !m_runActive)
         return false;
-    if (m_engine->callFunction(func, args, label))
+    // The user looks for the function's name where the script bound it, not in the host's code.
+    std::string source = kHostCodeLabel;
+    uint32_t line = 1;
+    if (const auto bound = BoundFunctionPlaces.find(ansiLowerCase(func)); bound != BoundFunctionPlaces.end()) {
+        source = bound->second.first;
+        line = bound->second.second;
+    } else {
+        CurrentPlace(source, line);
+    }
+    if (m_engine->callFunction(func, args, source, line))
         return true;
     comp::endModalLoops();
     return false;

@@ -20,6 +20,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -129,8 +130,11 @@ public:
     // script, so the modal windows it waits in are closed too.
     bool EvalInRun(const std::string& code, const char* label = kHostCodeLabel, bool asFile = false);
     // Calls a function of the running script by name with text arguments (event handlers); false,
-    // with the same consequences, when no run is active or the call ended the script.
-    bool CallInRun(const std::string& func, const std::vector<std::string>& args, const char* label = kHostCodeLabel);
+    // with the same consequences, when no run is active or the call ended the script. A function
+    // the script lacks is reported where setevent bound it, else where the script waits.
+    bool CallInRun(const std::string& func, const std::vector<std::string>& args);
+    // Where the running script is now (its source and line); false outside a run.
+    bool CurrentPlace(std::string& source, uint32_t& line) const;
 
     // Wall-clock seconds that each following run may take (0: no limit); a run over it ends with
     // the engine's time-limit error text. The editor limits formulas; scripts run without one.
@@ -150,6 +154,8 @@ public:
 
     // Host state shared by the script functions.
     std::vector<std::string> EventBindings;
+    // Where the run's setevent calls bound each function (lowercased) first: source and line.
+    std::unordered_map<std::string, std::pair<std::string, uint32_t>> BoundFunctionPlaces;
     // Handlers of the program's components that bindings replaced; back when the run ends.
     DisplacedHandlers DisplacedEventHandlers;
     BaseSlots BaseSlotsTable;

@@ -156,6 +156,9 @@ ScriptValue seteventFunction(TFormCompileAndRun& host, ScriptCall& call)
     if (!prop || !prop->type || prop->type->kind != comp::TypeKind::Method)
         host.ScriptWarning(owner + " has no event '" + event + "'");
     host.EventBindings.push_back(JoinBinding(comp, event, func));
+    std::pair<std::string, uint32_t> place;
+    if (host.CurrentPlace(place.first, place.second))
+        host.BoundFunctionPlaces.emplace(ansiLowerCase(func), std::move(place));
     if (QObject* object = found.qobject()) {
         BindScriptEvent(host, object, ansiLowerCase(event));
     } else if (comp::TPersistent* object = found.persistent()) {

@@ -82,8 +82,22 @@ private:
 
 // ---- message ----
 
+// Platforms that draw nowhere a user could see (a run without a display falls back to one).
+bool screenIsVisible()
+{
+    const QString platform = QGuiApplication::platformName();
+    return platform != QLatin1String("offscreen") && platform != QLatin1String("minimal");
+}
+
 void runModally(QMessageBox& box)
 {
+    // Nobody could see the box or answer it, and the script would wait for ever: its words go
+    // where the host's reasons go, and the script goes on (it learns no answer either way).
+    if (!screenIsVisible()) {
+        WarnScript("there is no screen to show the box on; its caption: '" + toAnsi(box.windowTitle())
+            + "', its text: '" + toAnsi(box.text()) + "'");
+        return;
+    }
     box.exec();
 }
 
@@ -159,10 +173,48 @@ std::string readWholeFile(const QString& path)
     return code;
 }
 
+// Characters of a text that Windows-1251 lacks: how many, the first and where it stands.
+struct LostCharacters {
+    int count = 0;
+    std::string first; // its code point, "U+00FC": the engine's text cannot hold it
+    int line = 0;
+    int column = 0;
+};
+
+LostCharacters findLostCharacters(const QString& text)
+{
+    LostCharacters lost;
+    int line = 1;
+    int column = 1;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar ch = text[i];
+        const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
+        // '?' itself maps to '?': anything else that comes out as '?' is lost.
+        if (pair || (ch != u'?' && unicodeToAnsi(ch.unicode()) == '?')) {
+            if (lost.count++ == 0) {
+                const char32_t code = pair ? QChar::surrogateToUcs4(ch, text[i + 1]) : ch.unicode();
+                lost.first = "U+" + QString::number(uint(code), 16).toUpper().rightJustified(4, u'0').toStdString();
+                lost.line = line;
+                lost.column = column;
+            }
+        }
+        if (pair)
+            ++i;
+        if (ch == u'\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return lost;
+}
+
 // A file's text in the engine's Windows-1251, read as the script editor reads a script file
 // (ScriptText.h): valid UTF-8 that holds a byte above 127, or opens with UTF-8's byte-order mark,
-// is UTF-8; any other file is Windows-1251 already.
-std::string engineTextOfFile(const std::string& bytes)
+// is UTF-8; any other file is Windows-1251 already. What a UTF-8 file held that Windows-1251
+// lacks is counted in `lost`.
+std::string engineTextOfFile(const std::string& bytes, LostCharacters& lost)
 {
     constexpr std::string_view bom = "\xEF\xBB\xBF";
     std::string_view body = bytes;
@@ -174,7 +226,10 @@ std::string engineTextOfFile(const std::string& bytes)
         return bytes;
     QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
     const QString text = utf8.decode(QByteArrayView(body.data(), qsizetype(body.size())));
-    return utf8.hasError() ? bytes : toAnsi(text);
+    if (utf8.hasError())
+        return bytes;
+    lost = findLostCharacters(text);
+    return toAnsi(text);
 }
 
 QString multiLineText(QString text)
@@ -669,20 +724,42 @@ ScriptValue includefileFunction(TFormCompileAndRun& host, ScriptCall& call)
             return {};
         }
     } else {
+        // A file that an included file includes lies beside it first, as with PHP's include: a
+        // library that includes its siblings works wherever the main script lies.
+        QString callerFolder;
+        std::string caller;
+        uint32_t callerLine = 0;
+        if (!name.empty() && host.CurrentPlace(caller, callerLine) && caller != "-" && caller != kHostCodeLabel) {
+            const QFileInfo callerFile(fromAnsi(caller));
+            if (callerFile.isAbsolute() && callerFile.isFile())
+                callerFolder = callerFile.absolutePath() + QLatin1Char('/');
+        }
+        const QString besideCaller = callerFolder + fromAnsi(name);
         const QString inFolder = fromAnsi(host.IncludeDir + name);
         const QString asGiven = fromAnsi(name);
         QString file;
-        if (QFileInfo(inFolder).isFile())
+        if (!callerFolder.isEmpty() && QFileInfo(besideCaller).isFile())
+            file = besideCaller;
+        else if (QFileInfo(inFolder).isFile())
             file = inFolder;
         else if (!name.empty() && QFileInfo(asGiven).isFile())
             file = asGiven;
         else {
-            host.ScriptWarning("the file '" + name + "' was found neither in '" + host.IncludeDir + "' nor as given");
+            const std::string callerDir = toAnsi(QDir::toNativeSeparators(callerFolder));
+            host.ScriptWarning("the file '" + name + "' was found neither in '"
+                + (callerDir.empty() || callerDir == host.IncludeDir ? "" : callerDir + "' nor in '") + host.IncludeDir
+                + "' nor as given");
             return {};
         }
-        code = engineTextOfFile(readWholeFile(file));
+        LostCharacters lost;
+        code = engineTextOfFile(readWholeFile(file), lost);
         // Errors inside name the file and its line, as the script's own name its file.
         source = toAnsi(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
+        // Said once for the file, as for the script's own file, not for each character.
+        if (lost.count > 0)
+            host.ScriptWarning("the file '" + source + "' holds characters that Windows-1251 does not have ("
+                + std::to_string(lost.count) + "; the first: " + lost.first + ", line " + std::to_string(lost.line)
+                + ", column " + std::to_string(lost.column) + "); the script gets '?' in their place");
     }
     // A file that opens with its tag ("<?php", "<?") is read as PHP's include reads a file: code
     // between the tags, and what stands outside them is output. Anything else is plain code.

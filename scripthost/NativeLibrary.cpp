@@ -57,6 +57,7 @@ struct Element {
     double real = 0.0;
     std::string text;
     const char* what = ""; // Unusable: what it is, for the reason
+    bool null = false; // a text only as the array reading gives null one
 };
 
 std::vector<Element> readElements(const ScriptValue& array)
@@ -88,7 +89,8 @@ std::vector<Element> readElements(const ScriptValue& array)
             }
             break;
         case ScriptValue::Kind::Null:
-            break; // an empty text, as the array reading gives it
+            e.null = true; // an empty text, as the array reading gives it
+            break;
         case ScriptValue::Kind::Boolean:
             e.kind = Element::Kind::Unusable;
             e.what = "a boolean";
@@ -153,8 +155,10 @@ bool marshal(const NativeLibraries& libs, const std::vector<Element>& elements, 
             out.echoes.push_back(ScriptValue::floating(e.real));
         } else {
             if (i + 1 >= elements.size()) {
-                why = "the text of element " + std::to_string(i) + " ('" + e.text
-                    + "') is no number, and no buffer size follows it";
+                why = e.null ? "element " + std::to_string(i)
+                        + " is null, which passes as an empty text, and no buffer size follows it"
+                             : "the text of element " + std::to_string(i) + " ('" + e.text
+                        + "') is no number, and no buffer size follows it";
                 return false;
             }
             const int64_t size = bufferSize(elements[++i]);
@@ -345,9 +349,22 @@ ScriptValue createstrucFunction(TFormCompileAndRun& host, ScriptCall& call)
         return {};
     }
     // A float of the script is a float of the structure, whatever the decimal separator.
-    for (size_t i = 0; i < rec.Texts.size(); ++i)
-        if (const ScriptValue* v = param.elementAt(int64_t(i)); v && v->kind() == ScriptValue::Kind::Float)
+    for (size_t i = 0; i < rec.Texts.size(); ++i) {
+        const ScriptValue* v = param.elementAt(int64_t(i));
+        const ScriptValue::Kind kind = v ? v->kind() : ScriptValue::Kind::Null;
+        if (kind == ScriptValue::Kind::Float)
             rec.Texts[i] = floatElementText(v->floatValue());
+        // Refused as calllib refuses them: an empty text in their place is not what was meant.
+        if (kind == ScriptValue::Kind::Boolean || kind == ScriptValue::Kind::Array
+            || kind == ScriptValue::Kind::Object) {
+            host.ScriptWarning("element " + std::to_string(i) + " is "
+                + (kind == ScriptValue::Kind::Boolean      ? "a boolean"
+                        : kind == ScriptValue::Kind::Array ? "an array"
+                                                           : "an object")
+                + "; a structure holds integers, floats and texts");
+            return {};
+        }
+    }
     for (const std::string& t : rec.Texts)
         rec.Kinds.push_back(classifyStructElement(t));
     StructBuild build = BuildStructBuffer(rec);

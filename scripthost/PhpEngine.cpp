@@ -190,6 +190,20 @@ void throwStop()
     zend_throw_unwind_exit();
 }
 
+// What error_get_last() gives, kept as PHP's own handler keeps it: also for an error that @ or
+// error_reporting() silenced.
+void recordLastError(int kind, zend_string* file, uint32_t line, zend_string* message)
+{
+    if (PG(last_error_message))
+        zend_string_release(PG(last_error_message));
+    if (PG(last_error_file))
+        zend_string_release(PG(last_error_file));
+    PG(last_error_type) = kind;
+    PG(last_error_message) = zend_string_copy(message);
+    PG(last_error_file) = zend_string_copy(file ? file : ZSTR_KNOWN(ZEND_STR_UNKNOWN_CAPITALIZED));
+    PG(last_error_lineno) = int(line);
+}
+
 void hostErrorCb(int type, zend_string* file, const uint32_t line, zend_string* message)
 {
     if (!g.inRun()) {
@@ -200,6 +214,7 @@ void hostErrorCb(int type, zend_string* file, const uint32_t line, zend_string* 
     const bool fatal = (kind & fatalKinds) && !(type & E_DONT_BAIL);
     if (kind & (E_DEPRECATED | E_USER_DEPRECATED))
         return;
+    recordLastError(kind, file, line, message);
     if (!fatal && !(EG(error_reporting) & kind))
         return; // silenced with @ or error_reporting()
     storeError(kindName(kind), ZSTR_VAL(message), ZSTR_LEN(message), file ? ZSTR_VAL(file) : "", line);
@@ -488,10 +503,10 @@ bool isScriptIdentifier(const std::string& name)
 }
 
 // Ends the script with the engine's complaint about a call of a function that does not exist.
-void reportUndefinedFunction(const char* name, size_t nameLen, const char* label)
+void reportUndefinedFunction(const char* name, size_t nameLen, const char* label, uint32_t line)
 {
     zend_string* message = zend_strpprintf(0, "Call to undefined function %.*s()", int(nameLen), name);
-    storeError("Fatal error", ZSTR_VAL(message), ZSTR_LEN(message), label, 1);
+    storeError("Fatal error", ZSTR_VAL(message), ZSTR_LEN(message), label, line);
     zend_string_release(message);
     g.endScript();
     throwStop();
@@ -499,7 +514,8 @@ void reportUndefinedFunction(const char* name, size_t nameLen, const char* label
 
 // Calls a function of the script with text arguments. Nothing here owns a destructor: a bailout
 // inside the call may pass these frames.
-bool callInScript(const char* name, size_t nameLen, const std::string* args, uint32_t argc, const char* label)
+bool callInScript(
+    const char* name, size_t nameLen, const std::string* args, uint32_t argc, const char* label, uint32_t line)
 {
     zend_string* key = zend_string_init(name, nameLen, 0);
     zend_string* lower = zend_string_tolower(key);
@@ -507,7 +523,7 @@ bool callInScript(const char* name, size_t nameLen, const std::string* args, uin
     zend_function* fn = static_cast<zend_function*>(zend_hash_find_ptr(EG(function_table), lower));
     zend_string_release(lower);
     if (!fn) {
-        reportUndefinedFunction(name, nameLen, label);
+        reportUndefinedFunction(name, nameLen, label, line);
         return false;
     }
     zval* params = argc ? static_cast<zval*>(safe_emalloc(argc, sizeof(zval), 0)) : nullptr;
@@ -1104,12 +1120,13 @@ public:
         return ok;
     }
 
-    bool callFunction(const std::string& name, const std::vector<std::string>& args, const std::string& label) override
+    bool callFunction(
+        const std::string& name, const std::vector<std::string>& args, const std::string& label, uint32_t line) override
     {
         if (!g.inRun() || g.ending() || g.bailPending || EG(exception) || !EG(current_execute_data))
             return false;
         if (!isScriptIdentifier(name)) {
-            reportUndefinedFunction(name.data(), name.size(), label.c_str());
+            reportUndefinedFunction(name.data(), name.size(), label.c_str(), line);
             return false;
         }
         const LibcMessagesIn engineCode(kEngineCodeset);
@@ -1117,7 +1134,7 @@ public:
         volatile bool ok = false;
         zend_try
         {
-            ok = callInScript(name.data(), name.size(), args.data(), uint32_t(args.size()), label.c_str());
+            ok = callInScript(name.data(), name.size(), args.data(), uint32_t(args.size()), label.c_str(), line);
         }
         zend_catch
         {

@@ -77,9 +77,10 @@ public:
     virtual bool evalString(const std::string& code, const std::string& label, bool asFile) = 0;
     // Calls a function of the running script by name with text arguments, from the place of the
     // current call; no argument is ever read as code. A name that is no identifier or names no
-    // function, an error inside the function or an exception leaving it ends the script, with
-    // `label` as the source of the engine's own complaints; false then, or when nothing runs.
-    virtual bool callFunction(const std::string& name, const std::vector<std::string>& args, const std::string& label)
+    // function, an error inside the function or an exception leaving it ends the script; a missing
+    // function is reported at `label` and `line`. False then, or when nothing runs.
+    virtual bool callFunction(
+        const std::string& name, const std::vector<std::string>& args, const std::string& label, uint32_t line)
         = 0;
 };
 

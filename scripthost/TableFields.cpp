@@ -39,7 +39,10 @@ constexpr int64_t kLastFieldCode = 35;
 
 template <class T> T* elementAt(std::vector<T>& array, int64_t x)
 {
-    return x >= 0 && x < int64_t(array.size()) ? &array[size_t(x)] : nullptr;
+    if (x >= 0 && x < int64_t(array.size()))
+        return &array[size_t(x)];
+    WarnScript("there is no element " + std::to_string(x) + "; the array holds " + std::to_string(array.size()));
+    return nullptr;
 }
 
 // A 32-bit field: read, or written from a value that must lie in [low, high].
@@ -48,8 +51,11 @@ ScriptValue intField(int32_t& field, bool write, int64_t value, int64_t low = st
 {
     if (!write)
         return ScriptValue::integer(field);
-    if (value < low || value > high)
+    if (value < low || value > high) {
+        WarnScript("the value " + std::to_string(value) + " lies outside " + std::to_string(low) + " to "
+            + std::to_string(high));
         return {};
+    }
     field = int32_t(value);
     return ScriptValue::boolean(true);
 }
@@ -81,8 +87,10 @@ ScriptValue storageModeField(TArrayList& base, bool write, int64_t value)
     if (!write)
         return ScriptValue::integer(StoredByte(base.StorageMode));
     const std::optional<TStorageMode> mode = StorageModeFromNumber(int(std::clamp<int64_t>(value, 0, 4)));
-    if (!mode)
+    if (!mode) {
+        WarnScript("there is no storage mode " + std::to_string(value) + "; modes are 1 to 3");
         return {};
+    }
     base.StorageMode = *mode;
     return ScriptValue::boolean(true);
 }
@@ -91,8 +99,10 @@ ScriptValue storageModeField(TArrayList& base, bool write, int64_t value)
 ScriptValue replaceColTitles(TTableObj& table, const ScriptValue& capt)
 {
     std::vector<std::string> titles;
-    if (!ArrayToStringList(capt, titles))
+    if (!ArrayToStringList(capt, titles)) {
+        WarnScript("the titles are no array");
         return {};
+    }
     table.ColTitles.assign(titles.begin(), titles.end());
     return ScriptValue::boolean(true);
 }
@@ -104,8 +114,13 @@ ScriptValue tablebaseFunction(TFormCompileAndRun& host, ScriptCall& call)
     TArrayList* base = slotBase(host, call.integer("nomer"), true);
     const std::optional<int> ntable = tableNumber(call.integer("ntable"));
     const int64_t code = call.integer("Param");
-    if (!base || !ntable || code < 0 || code > kLastFieldCode)
+    if (!base || !ntable)
         return {};
+    if (code < 0 || code > kLastFieldCode) {
+        WarnScript(
+            "there is no field code " + std::to_string(code) + "; codes are 0 to " + std::to_string(kLastFieldCode));
+        return {};
+    }
     TTableObj& t = base->Tables[size_t(*ntable)];
     const int64_t x = call.integer("X");
     const ScriptValue& capt = call.value("capt");

@@ -11,6 +11,10 @@
         <source>в проекте %1 нет ни одного скрипта.</source>
         <translation>the project %1 lists no script.</translation>
     </message>
+    <message>
+        <source>в аргументе %1 («%2») есть символы, которых нет в кодировке Windows-1251: скрипт получит вместо них «?».</source>
+        <translation>argument %1 (“%2”) holds characters that Windows-1251 does not have: the script gets “?” in their place.</translation>
+    </message>
 </context>
 <context>
     <name>NeritMain</name>
@@ -21,6 +25,10 @@
 </context>
 <context>
     <name>ScriptProject</name>
+    <message>
+        <source>Файл «%1» повреждён или не является проектом.</source>
+        <translation>File "%1" is damaged or is not a project.</translation>
+    </message>
     <message>
         <source>В проекте %1 нет таблицы его параметров.</source>
         <translation>The project %1 has no table of its settings.</translation>
@@ -42,7 +50,7 @@
     <name>ScriptText</name>
     <message>
         <source>Символов, которых нет в кодировке Windows-1251, в тексте: %1 (первый: «%2», строка %3, позиция %4). Скрипт получит вместо них «?».</source>
-        <translation>The text holds %1 characters that Windows-1251 does not have (the first: “%2”, line %3, column %4). The script gets “?” in their place.</translation>
+        <translation>Characters that Windows-1251 does not have, in the text: %1 (the first: “%2”, line %3, column %4). The script gets “?” in their place.</translation>
     </message>
     <message>
         <source>Не удалось открыть файл %1: %2</source>

@@ -1,6 +1,9 @@
 // "Nerit run FILE" as a caller sees it: the program started as a process, its exit code, its
 // standard output and standard error, and what the script left on disk.
 #include "ScriptProject.h"
+#include "ScriptText.h"
+
+#include "AnsiText.h"
 
 #include "TestSupport.h"
 
@@ -225,6 +228,23 @@ TEST_F(NeritRun, OutputGoesToStandardOutputAndReasonsToStandardError)
         << failed.err;
 }
 
+// Without a display nobody can see or answer a message box: the script must not wait for one.
+// Its words go to standard error with the other reasons, and the script goes on.
+TEST_F(NeritRun, AMessageBoxWithoutADisplayDoesNotWait)
+{
+    const QString file = script(QStringLiteral("m.php"),
+        "<?php\ncreateobj('TForm', 'F', ''); setprop('F', 'Visible', true); processmessages();\n"
+        "var_dump(message('F', 'hi', 'cap', 0x24));\necho 'end';\n");
+    const RunResult r = run({ QStringLiteral("run"), file });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "NULL\nend");
+    EXPECT_NE(r.err.find("Warning:  message(): there is no screen to show the box on; its caption: 'cap', its text: "
+                         "'hi' in "
+                  + file.toStdString() + " on line 3"),
+        std::string::npos)
+        << r.err;
+}
+
 TEST_F(NeritRun, AProjectRunsItsFirstScriptWithItsConsoleFlag)
 {
     ql::ide::ScriptProject project;
@@ -271,6 +291,39 @@ TEST_F(NeritRun, Utf8AndWindows1251ScriptsReachTheConsoleAlike)
     EXPECT_EQ(lost.out, "?? ok");
     EXPECT_NE(lost.err.find("\xE6\x97\xA5"), std::string::npos) << lost.err;
     EXPECT_EQ(lost.err.find("Nerit:"), lost.err.rfind("Nerit:")) << lost.err;
+}
+
+// An argument that loses characters on its way to the engine's Windows-1251 is named once.
+TEST_F(NeritRun, ArgumentsThatLoseCharactersAreNamed)
+{
+    const QString file = script(QStringLiteral("a.php"), "<?php echo implode('|', array_slice($argv, 1));");
+    const QString lossy = QStringLiteral(u"日本 ü é €");
+    const RunResult r = run({ QStringLiteral("run"), file, QStringLiteral("ok"), lossy, QStringLiteral(u"Мир €") });
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "ok|?? ? ? \xE2\x82\xAC|\xD0\x9C\xD0\xB8\xD1\x80 \xE2\x82\xAC");
+    const size_t notice = r.err.find("Nerit: ");
+    ASSERT_NE(notice, std::string::npos) << r.err;
+    EXPECT_EQ(notice, r.err.rfind("Nerit: ")) << r.err;
+    const std::string line = r.err.substr(notice, r.err.find('\n', notice) - notice);
+    EXPECT_NE(line.find(" 2 "), std::string::npos) << line;
+    EXPECT_NE(line.find(lossy.toStdString()), std::string::npos) << line;
+}
+
+// Nerit's own notices reach a terminal in its character set, as the script's output does.
+TEST_F(NeritRun, NoticesAreInTheTerminalsCharacterSet)
+{
+    ASSERT_TRUE(QDir().mkpath(path(QStringLiteral("config"))));
+    ASSERT_TRUE(qltest::writeFileBytes(path(QStringLiteral("config/Nerit.ini")), "[Setup]\r\nLang=0\r\n"));
+    const QString text = QStringLiteral(u"<? echo 'Мир 日'; ?>");
+    const QString file = script(QStringLiteral("u.php"), text.toStdString());
+    // The locale need not be installed: its name gives the terminal's character set.
+    const RunResult r = run({ QStringLiteral("run"), file }, QStringLiteral("ru_RU.CP1251"));
+    EXPECT_EQ(r.exitCode, 0) << r.err;
+    EXPECT_EQ(r.out, "\xCC\xE8\xF0 ?");
+    const std::string expected
+        = ql::toAnsi(QStringLiteral("Nerit: ") + ql::ide::UnrepresentableMessage(ql::ide::FindUnrepresentable(text)))
+        + "\n";
+    EXPECT_NE(r.err.find(expected), std::string::npos) << r.err;
 }
 
 // The system's reasons (the C library's, the loader's) in a Russian UTF-8 locale read as they are

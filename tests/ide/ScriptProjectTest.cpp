@@ -2,9 +2,11 @@
 #include "ScriptProject.h"
 
 #include "AnsiText.h"
+#include "BaseOutcome.h"
 #include "TableFunc.h"
 #include "TestSupport.h"
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -132,6 +134,28 @@ TEST_F(ProjectFileTest, AClaimBeyondTheFileIsDamaged)
     EXPECT_EQ(outcome.What, ProjectFileReason::NotRead);
     EXPECT_TRUE(project.Scripts.isEmpty());
     EXPECT_TRUE(ProjectFileMessage(outcome, file).contains(QStringLiteral("vxr_cellcount_loop.vxr")));
+}
+
+// A file that is no project is called so, not "no base": the user opened a project.
+TEST_F(ProjectFileTest, AFileThatIsNoProjectIsCalledSo)
+{
+    const QString junk = path("junk.vxr");
+    ASSERT_TRUE(qltest::writeFileBytes(junk, std::string(200, 'j')));
+    const QString damaged = qltest::dataPath(QStringLiteral("ide/vxr_cellcount_loop.vxr"));
+    for (const QString& file : { junk, damaged }) {
+        SCOPED_TRACE(file.toStdString());
+        ScriptProject project;
+        const ProjectFileOutcome outcome = ReadProjectFile(file, project);
+        ASSERT_EQ(outcome.What, ProjectFileReason::NotRead);
+        EXPECT_EQ(ProjectFileMessage(outcome, file),
+            QStringLiteral(u"Файл «%1» повреждён или не является проектом.").arg(QDir::toNativeSeparators(file)));
+    }
+    // A file that is not there keeps the base layer's words for it.
+    ScriptProject project;
+    const QString missing = path("missing.vxr");
+    const ProjectFileOutcome outcome = ReadProjectFile(missing, project);
+    EXPECT_EQ(ProjectFileMessage(outcome, missing),
+        ql::BaseFileMessage(ql::BaseFileOutcome::failed(ql::BaseFileReason::NotFound), missing));
 }
 
 // A project file cut short at any point is damaged, whatever its console entry would have read;

@@ -30,6 +30,7 @@
 #include <QWidget>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <set>
@@ -289,9 +290,16 @@ TEST_F(EventScripts, ARenamedObjectKeepsItsBindings)
     EXPECT_EQ(out, "show;Renamed;end");
 }
 
+// The line of a text, counted from 1, at which `what` first stands.
+int lineOf(const std::string& text, const std::string& what)
+{
+    return int(std::count(text.begin(), text.begin() + ptrdiff_t(text.find(what)), '\n')) + 1;
+}
+
 TEST_F(EventScripts, AnUndefinedFunctionEndsTheRunWithItsText)
 {
-    // A bound text that is no function name is never read as code.
+    // A bound text that is no function name is never read as code. The error names the script
+    // and the line of the setevent that bound it, where the user can mend the name.
     const struct {
         const char* bound;
         const char* text;
@@ -301,13 +309,17 @@ TEST_F(EventScripts, AnUndefinedFunctionEndsTheRunWithItsText)
         { "", "" },
     };
     for (const auto& c : cases) {
-        const std::string out = runWithInput(
-            std::string("setevent('B1', 'onclick', '") + c.bound + "'); setevent('P1', 'onclick', 'show');",
-            [] {
-                QTest::mouseClick(widget("B1"), Qt::LeftButton);
-                QTest::mouseClick(widget("P1"), Qt::LeftButton);
-            });
-        EXPECT_EQ(out, std::string("Fatal error:  Call to undefined function ") + c.text + "() in PHP quillane machine on line 1");
+        SCOPED_TRACE(c.bound);
+        const std::string bindings
+            = std::string("setevent('P1', 'onclick', 'show');\nsetevent('B1', 'onclick', '") + c.bound + "');";
+        const std::string out = runWithInput(bindings, [] {
+            QTest::mouseClick(widget("B1"), Qt::LeftButton);
+            QTest::mouseClick(widget("P1"), Qt::LeftButton);
+        });
+        const int line = lineOf(bridgetest::kFormPrelude + bindings, "setevent('B1'");
+        EXPECT_EQ(out,
+            std::string("Fatal error:  Call to undefined function ") + c.text + "() in - on line "
+                + std::to_string(line));
         bridgetest::freeScriptObjects();
     }
 }

@@ -233,6 +233,73 @@ TEST_F(IncludeFile, ErrorsInsideAnIncludedFileNameTheFileAndItsLine)
         "Parse error:  syntax error, unexpected token \"echo\", expecting \",\" or \";\" in " + parse + " on line 3");
 }
 
+// A file that an included file includes is looked for beside that file first, then where the main
+// script's includes are looked for.
+TEST_F(IncludeFile, AnIncludedFileFindsItsSiblingsFirst)
+{
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir(QStringLiteral("lib")));
+    write(QStringLiteral("lib/nested.php"), "<?php\nincludefile('sibling.php');\nincludefile('top.php');\n");
+    write(QStringLiteral("top.php"), "<?php function top() { return 'top'; }");
+    const struct {
+        const char* name;
+        const char* besideNested; // nullptr: none
+        const char* inIncludeDir; // nullptr: none
+        const char* expected;
+    } cases[] = {
+        { "only beside the including file", "function sib() { return 'lib'; }", nullptr, "lib/top" },
+        { "in both places", "function sib() { return 'lib'; }", "function sib() { return 'main'; }", "lib/top" },
+        { "only in the include folder", nullptr, "function sib() { return 'main'; }", "main/top" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_dir.filePath(QStringLiteral("lib/sibling.php")));
+        QFile::remove(m_dir.filePath(QStringLiteral("sibling.php")));
+        if (c.besideNested)
+            write(QStringLiteral("lib/sibling.php"), c.besideNested);
+        if (c.inIncludeDir)
+            write(QStringLiteral("sibling.php"), c.inIncludeDir);
+        EXPECT_EQ(run("includefile('lib/nested.php'); echo sib(), '/', top();"), c.expected);
+    }
+    // The main script's own includes are looked for as before: in the include folder.
+    write(QStringLiteral("lib/sibling.php"), "function sib() { return 'lib'; }");
+    EXPECT_EQ(run("includefile('sibling.php'); echo sib();"), "main");
+}
+
+// A UTF-8 file with characters the engine's Windows-1251 lacks says so once, naming the file, the
+// first of them and where it stands; the script goes on with '?' in their place.
+TEST_F(IncludeFile, CharactersWindows1251LacksAreReportedOncePerFile)
+{
+    const struct {
+        const char* name;
+        std::string text;
+        std::string output;
+        std::string reason; // empty: none
+    } cases[] = {
+        { "one character", "<?php\necho 'a\xC3\xBC';", "a?", "1; the first: U+00FC, line 2, column 8" },
+        { "several, also outside the plane",
+            "<?php echo '\xE2\x82\xAC';\n\n?>\xF0\x9F\x98\x80 \xE6\x97\xA5\xE6\x97\xA5", "\x88? ??",
+            "3; the first: U+1F600, line 3, column 3" },
+        { "none lost", "<?php echo '\xD0\x9C\xE2\x82\xAC';", "\xCC\x88", "" },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string file = write(QStringLiteral("lost.php"), c.text);
+        ql::ScriptRunOptions options;
+        options.sourceName = "main.php";
+        const ql::ScriptRunResult r = host().RunScriptFile("<?php\nincludefile('lost.php');", false, false, options);
+        EXPECT_EQ(r.error, "");
+        EXPECT_EQ(r.output, c.output);
+        if (c.reason.empty()) {
+            EXPECT_TRUE(r.warnings.empty()) << ::testing::PrintToString(r.warnings);
+        } else {
+            EXPECT_EQ(r.warnings,
+                std::vector<std::string> { "Warning:  includefile(): the file '" + file
+                    + "' holds characters that Windows-1251 does not have (" + c.reason
+                    + "); the script gets '?' in their place in main.php on line 2" });
+        }
+    }
+}
+
 TEST_F(IncludeFile, FileThatCannotBeReadGivesNullAndTheScriptGoesOn)
 {
     const std::string path = write("held.php", "function held() {}");
