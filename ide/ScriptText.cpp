@@ -12,65 +12,7 @@ namespace {
 
 constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
 
-bool hasHighByte(std::string_view bytes)
-{
-    for (const char c : bytes)
-        if (static_cast<unsigned char>(c) > 127)
-            return true;
-    return false;
-}
-
 } // namespace
-
-ScriptFileText DecodeScriptBytes(std::string_view bytes)
-{
-    ScriptFileText file;
-    std::string_view body = bytes;
-    const bool bom = body.substr(0, kUtf8Bom.size()) == kUtf8Bom;
-    if (bom)
-        body.remove_prefix(kUtf8Bom.size());
-    if (hasHighByte(body) || bom) {
-        QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-        QString text = utf8.decode(QByteArrayView(body.data(), qsizetype(body.size())));
-        if (!utf8.hasError()) {
-            file.Text = std::move(text);
-            file.Encoding = ScriptEncoding::Utf8;
-            file.ByteOrderMark = bom;
-            return file;
-        }
-    }
-    file.Text = fromAnsi(bytes);
-    return file;
-}
-
-UnrepresentableChars FindUnrepresentable(const QString& text)
-{
-    UnrepresentableChars lost;
-    int line = 1;
-    int column = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        // '?' itself maps to '?': anything else that comes out as '?' is lost.
-        const bool fits = !pair && (ch == u'?' || unicodeToAnsi(ch.unicode()) != '?');
-        if (!fits) {
-            if (lost.Count++ == 0) {
-                lost.FirstLine = line;
-                lost.FirstColumn = column;
-                lost.FirstChar = pair ? text.mid(i, 2) : QString(ch);
-            }
-        }
-        if (pair)
-            ++i;
-        if (ch == u'\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return lost;
-}
 
 QByteArray EncodeScriptText(const QString& text, ScriptEncoding encoding, bool byteOrderMark)
 {

@@ -8,6 +8,8 @@
 // The engine works in Windows-1251 bytes: a character that code page cannot hold is counted
 // and the first one located, so the caller can say so once instead of letting it turn into
 // '?' unnoticed.
+#include "AnsiText.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -16,27 +18,13 @@
 
 namespace ql::ide {
 
-enum class ScriptEncoding { Windows1251, Utf8 };
-
-struct ScriptFileText {
-    QString Text;
-    ScriptEncoding Encoding = ScriptEncoding::Windows1251;
-    bool ByteOrderMark = false; // UTF-8 only
-};
-
-ScriptFileText DecodeScriptBytes(std::string_view bytes);
-
-// Characters of the text that Windows-1251 cannot hold; the first one's place (1-based line and
-// column, counted in characters) when there is one.
-struct UnrepresentableChars {
-    int Count = 0;
-    int FirstLine = 0;
-    int FirstColumn = 0;
-    QString FirstChar;
-    explicit operator bool() const { return Count > 0; }
-};
-
-UnrepresentableChars FindUnrepresentable(const QString& text);
+// The decoding and the count of lost characters are the text crossing's own (AnsiText.h), which
+// the script host's includefile shares.
+using ql::DecodeScriptBytes;
+using ql::FindUnrepresentable;
+using ql::ScriptEncoding;
+using ql::ScriptFileText;
+using ql::UnrepresentableChars;
 
 // The file's bytes in the encoding. Windows-1251 turns what it cannot hold into '?': callers
 // check FindUnrepresentable first (the editor offers UTF-8 instead).

@@ -42,4 +42,30 @@ AnsiString ansiLowerCase(std::string_view text);
 int ansiCompareText(std::string_view a, std::string_view b);
 bool ansiSameText(std::string_view a, std::string_view b);
 
+// Characters of a text that Windows-1251 cannot hold; the first one's place (1-based line and
+// column, counted in characters) when there is one, so a caller can say so once instead of
+// letting them turn into '?' unnoticed.
+struct UnrepresentableChars {
+    int Count = 0;
+    int FirstLine = 0;
+    int FirstColumn = 0;
+    QString FirstChar;
+    explicit operator bool() const { return Count > 0; }
+};
+
+UnrepresentableChars FindUnrepresentable(const QString& text);
+
+// A text file's bytes as scripts are written: valid UTF-8 that holds a byte above 127, or opens
+// with UTF-8's byte-order mark, is UTF-8 (scripts written on Linux usually are); any other file
+// is Windows-1251, the suite's own code page. Plain ASCII is the same in both.
+enum class ScriptEncoding { Windows1251, Utf8 };
+
+struct ScriptFileText {
+    QString Text;
+    ScriptEncoding Encoding = ScriptEncoding::Windows1251;
+    bool ByteOrderMark = false; // UTF-8 only
+};
+
+ScriptFileText DecodeScriptBytes(std::string_view bytes);
+
 } // namespace ql

@@ -173,63 +173,22 @@ std::string readWholeFile(const QString& path)
     return code;
 }
 
-// Characters of a text that Windows-1251 lacks: how many, the first and where it stands.
-struct LostCharacters {
-    int count = 0;
-    std::string first; // its code point, "U+00FC": the engine's text cannot hold it
-    int line = 0;
-    int column = 0;
-};
-
-LostCharacters findLostCharacters(const QString& text)
+// A file's text in the engine's Windows-1251, read as the script editor reads a script file
+// (DecodeScriptBytes). What a UTF-8 file held that Windows-1251 lacks is counted in `lost`.
+std::string engineTextOfFile(const std::string& bytes, UnrepresentableChars& lost)
 {
-    LostCharacters lost;
-    int line = 1;
-    int column = 1;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar ch = text[i];
-        const bool pair = ch.isHighSurrogate() && i + 1 < text.size() && text[i + 1].isLowSurrogate();
-        // '?' itself maps to '?': anything else that comes out as '?' is lost.
-        if (pair || (ch != u'?' && unicodeToAnsi(ch.unicode()) == '?')) {
-            if (lost.count++ == 0) {
-                const char32_t code = pair ? QChar::surrogateToUcs4(ch, text[i + 1]) : ch.unicode();
-                lost.first = "U+" + QString::number(uint(code), 16).toUpper().rightJustified(4, u'0').toStdString();
-                lost.line = line;
-                lost.column = column;
-            }
-        }
-        if (pair)
-            ++i;
-        if (ch == u'\n') {
-            ++line;
-            column = 1;
-        } else {
-            ++column;
-        }
-    }
-    return lost;
+    const ScriptFileText file = DecodeScriptBytes(bytes);
+    if (file.Encoding != ScriptEncoding::Utf8)
+        return bytes;
+    lost = FindUnrepresentable(file.Text);
+    return toAnsi(file.Text);
 }
 
-// A file's text in the engine's Windows-1251, read as the script editor reads a script file
-// (ScriptText.h): valid UTF-8 that holds a byte above 127, or opens with UTF-8's byte-order mark,
-// is UTF-8; any other file is Windows-1251 already. What a UTF-8 file held that Windows-1251
-// lacks is counted in `lost`.
-std::string engineTextOfFile(const std::string& bytes, LostCharacters& lost)
+// A character the engine's text cannot hold, as its code point: "U+00FC".
+std::string codePointText(const QString& ch)
 {
-    constexpr std::string_view bom = "\xEF\xBB\xBF";
-    std::string_view body = bytes;
-    const bool marked = body.substr(0, bom.size()) == bom;
-    if (marked)
-        body.remove_prefix(bom.size());
-    const bool high = std::any_of(body.begin(), body.end(), [](char c) { return static_cast<unsigned char>(c) > 127; });
-    if (!high && !marked)
-        return bytes;
-    QStringDecoder utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
-    const QString text = utf8.decode(QByteArrayView(body.data(), qsizetype(body.size())));
-    if (utf8.hasError())
-        return bytes;
-    lost = findLostCharacters(text);
-    return toAnsi(text);
+    const char32_t code = ch.size() == 2 ? QChar::surrogateToUcs4(ch[0], ch[1]) : ch[0].unicode();
+    return "U+" + QString::number(uint(code), 16).toUpper().rightJustified(4, u'0').toStdString();
 }
 
 QString multiLineText(QString text)
@@ -751,15 +710,16 @@ ScriptValue includefileFunction(TFormCompileAndRun& host, ScriptCall& call)
                 + "' nor as given");
             return {};
         }
-        LostCharacters lost;
+        UnrepresentableChars lost;
         code = engineTextOfFile(readWholeFile(file), lost);
         // Errors inside name the file and its line, as the script's own name its file.
         source = toAnsi(QDir::toNativeSeparators(QFileInfo(file).absoluteFilePath()));
         // Said once for the file, as for the script's own file, not for each character.
-        if (lost.count > 0)
+        if (lost)
             host.ScriptWarning("the file '" + source + "' holds characters that Windows-1251 does not have ("
-                + std::to_string(lost.count) + "; the first: " + lost.first + ", line " + std::to_string(lost.line)
-                + ", column " + std::to_string(lost.column) + "); the script gets '?' in their place");
+                + std::to_string(lost.Count) + "; the first: " + codePointText(lost.FirstChar) + ", line "
+                + std::to_string(lost.FirstLine) + ", column " + std::to_string(lost.FirstColumn)
+                + "); the script gets '?' in their place");
     }
     // A file that opens with its tag ("<?php", "<?") is read as PHP's include reads a file: code
     // between the tags, and what stands outside them is output. Anything else is plain code.
