@@ -33,6 +33,21 @@ const TArrayList& library(Lib which)
     return l0;
 }
 
+// The script of C0R5's formula echoes `expression`; an empty one means the formula is refused for
+// the place of the reference #C9R9.
+void ExpectWrittenOrRefusedForItsPlace(const FormulaScript& built, const AnsiString& expression)
+{
+    if (expression.empty()) {
+        EXPECT_EQ(built.script, "");
+        ASSERT_TRUE(built.refused);
+        EXPECT_EQ(built.refused->kind, FormulaRefusalKind::UnsafePlace);
+        EXPECT_EQ(built.refused->reference, "#C9R9");
+    } else {
+        EXPECT_FALSE(built.refused);
+        EXPECT_EQ(built.script, kAt05 + "echo " + expression);
+    }
+}
+
 struct FormulaCase {
     const char* id;
     AnsiString formula;
@@ -209,16 +224,8 @@ TEST_F(FormulaCasesTest, ReferencesAreWrittenForThePlaceTheyStandIn)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const FormulaScript built = ComposeFormulaScript(c.formula, 0, 5, reader, library(Lib::L0));
-        if (c.expression.empty()) {
-            EXPECT_EQ(built.script, "");
-            ASSERT_TRUE(built.refused);
-            EXPECT_EQ(built.refused->kind, FormulaRefusalKind::UnsafePlace);
-            EXPECT_EQ(built.refused->reference, "#C9R9");
-        } else {
-            EXPECT_FALSE(built.refused);
-            EXPECT_EQ(built.script, kAt05 + "echo " + c.expression);
-        }
+        ExpectWrittenOrRefusedForItsPlace(
+            ComposeFormulaScript(c.formula, 0, 5, reader, library(Lib::L0)), c.expression);
     }
 }
 
@@ -268,16 +275,8 @@ TEST_F(FormulaCasesTest, BacktickValuesAreOneShellWordOrRefused)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         editor.SetSheetText(9, 9, c.value);
-        const FormulaScript built = ComposeFormulaScript(c.formula, 0, 5, reader, library(Lib::L0));
-        if (c.expression.empty()) {
-            EXPECT_EQ(built.script, "");
-            ASSERT_TRUE(built.refused);
-            EXPECT_EQ(built.refused->kind, FormulaRefusalKind::UnsafePlace);
-            EXPECT_EQ(built.refused->reference, "#C9R9");
-        } else {
-            EXPECT_FALSE(built.refused);
-            EXPECT_EQ(built.script, kAt05 + "echo " + c.expression);
-        }
+        ExpectWrittenOrRefusedForItsPlace(
+            ComposeFormulaScript(c.formula, 0, 5, reader, library(Lib::L0)), c.expression);
     }
 }
 
