@@ -60,6 +60,20 @@ struct Element {
     bool null = false; // a text only as the array reading gives null one
 };
 
+// What an element of a kind no native call takes (a boolean, an array, an object or a resource)
+// is called in a reason.
+const char* unusableKind(ScriptValue::Kind kind)
+{
+    switch (kind) {
+    case ScriptValue::Kind::Boolean:
+        return "a boolean";
+    case ScriptValue::Kind::Array:
+        return "an array";
+    default:
+        return "an object";
+    }
+}
+
 std::vector<Element> readElements(const ScriptValue& array)
 {
     std::vector<Element> out;
@@ -91,17 +105,9 @@ std::vector<Element> readElements(const ScriptValue& array)
         case ScriptValue::Kind::Null:
             e.null = true; // an empty text, as the array reading gives it
             break;
-        case ScriptValue::Kind::Boolean:
-            e.kind = Element::Kind::Unusable;
-            e.what = "a boolean";
-            break;
-        case ScriptValue::Kind::Array:
-            e.kind = Element::Kind::Unusable;
-            e.what = "an array";
-            break;
         default:
             e.kind = Element::Kind::Unusable;
-            e.what = "an object";
+            e.what = unusableKind(v->kind());
             break;
         }
         out.push_back(std::move(e));
@@ -357,10 +363,7 @@ ScriptValue createstrucFunction(TFormCompileAndRun& host, ScriptCall& call)
         // Refused as calllib refuses them: an empty text in their place is not what was meant.
         if (kind == ScriptValue::Kind::Boolean || kind == ScriptValue::Kind::Array
             || kind == ScriptValue::Kind::Object) {
-            host.ScriptWarning("element " + std::to_string(i) + " is "
-                + (kind == ScriptValue::Kind::Boolean      ? "a boolean"
-                        : kind == ScriptValue::Kind::Array ? "an array"
-                                                           : "an object")
+            host.ScriptWarning("element " + std::to_string(i) + " is " + unusableKind(kind)
                 + "; a structure holds integers, floats and texts");
             return {};
         }
