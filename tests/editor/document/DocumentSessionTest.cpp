@@ -7,6 +7,7 @@
 #include "EditorOptions.h"
 #include "FakeDocumentView.h"
 #include "ShownTable.h"
+#include "StoredTables.h"
 
 #include "AnsiText.h"
 #include "TableFunc.h"
@@ -22,23 +23,6 @@
 using namespace ql;
 using namespace ql::kelmo;
 
-namespace {
-
-// Table `slot` named `name`: cols x rows cells, cell (c, r) holding name + "rRcC".
-void storeTable(TArrayList& base, int slot, int cols, int rows, const std::string& name)
-{
-    TTableObj& t = base.Tables[size_t(slot)];
-    t.Name = name;
-    t.ColCount = cols;
-    t.RowCount = rows;
-    t.CellCount = cols * rows;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            PutCell(base.Lists[size_t(slot)], c + r * cols, name + "r" + std::to_string(r) + "c" + std::to_string(c),
-                false, true, nullptr);
-}
-
-} // namespace
 
 class DocumentSessionTest : public ::testing::Test {
 protected:
@@ -63,8 +47,8 @@ protected:
         InitBase(base);
         base.WithFormatting = 1;
         base.TableCount = 2;
-        storeTable(base, 0, 3, 2, "a");
-        storeTable(base, 1, 2, 4, "b");
+        StoreTable(base, 0, 3, 2, "a");
+        StoreTable(base, 1, 2, 4, "b");
         const QString file = path(QStringLiteral("two.mb"));
         EXPECT_TRUE(bool(SaveBaseFile(file, base, false)));
         return file;

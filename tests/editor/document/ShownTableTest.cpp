@@ -5,6 +5,7 @@
 
 #include "BackgroundFiller.h"
 #include "EditorDocument.h"
+#include "StoredTables.h"
 
 #include "TableFunc.h"
 #include "XLSheet.h"
@@ -19,27 +20,6 @@
 using namespace ql;
 using namespace ql::kelmo;
 
-namespace {
-
-std::string shownText(const std::string& prefix, int col, int row)
-{
-    return prefix + "r" + std::to_string(row) + "c" + std::to_string(col);
-}
-
-// Table `slot` of cols x rows cells, cell (c, r) holding shownText(prefix, c, r).
-void storeShownTable(TArrayList& base, int slot, int cols, int rows, const std::string& prefix)
-{
-    TTableObj& t = base.Tables[size_t(slot)];
-    t.Name = prefix;
-    t.ColCount = cols;
-    t.RowCount = rows;
-    t.CellCount = cols * rows;
-    for (int r = 0; r < rows; ++r)
-        for (int c = 0; c < cols; ++c)
-            PutCell(base.Lists[size_t(slot)], c + r * cols, shownText(prefix, c, r), false, true, nullptr);
-}
-
-} // namespace
 
 class ShownTableTest : public ::testing::Test {
 protected:
@@ -48,8 +28,8 @@ protected:
         TArrayList& base = document.Base();
         base.TableCount = 3;
         base.WithFormatting = 1;
-        storeShownTable(base, 0, 3, 2, "a");
-        storeShownTable(base, 1, 2, 4, "b");
+        StoreTable(base, 0, 3, 2, "a");
+        StoreTable(base, 1, 2, 4, "b");
         // Slot 2 was never stored.
         table->OnUndoChanged = [this] { ++undoChanges; };
         table->Show(0, false);
@@ -115,7 +95,7 @@ TEST_F(ShownTableTest, ShowsTheShapeAndFillsCellsOnlyWhenAsked)
     table->FillAll();
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 2; ++c)
-            EXPECT_EQ(shown(c, r), shownText("b", c, r)) << c << "," << r;
+            EXPECT_EQ(shown(c, r), StoredText("b", c, r)) << c << "," << r;
 }
 
 TEST_F(ShownTableTest, FillsInTheBackgroundAndStopsWhenTold)
